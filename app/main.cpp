@@ -1,0 +1,35 @@
+#include "app/Avvio.h"
+#include "app/Windows.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+// Without a display the toolkit would abort; say so plainly instead.
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!hasDisplay()) {
+        std::fputs("Mensoria: nessuno schermo disponibile (DISPLAY non impostato). "
+                   "Avviare il programma da una sessione grafica.\n",
+                   stderr);
+        return 1;
+    }
+    // Draw with the software renderer, as the program always has.
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mensoria"));
+    QApplication::setQuitOnLastWindowClosed(false); // the startup screen's close ends the program
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mensoria.svg")));
+
+    WindowSet::create();
+    frmAvvio->show();
+    const int result = QApplication::exec();
+    WindowSet::destroy();
+    return result;
+}

@@ -1,0 +1,210 @@
+#include "archive/Archivio.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Makes the new file's name durable: the folder's entry is flushed as well as the file.
+void syncFolder(const QString& folder) {
+    int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+class FileLock {
+public:
+    explicit FileLock(int fd) : m_fd(fd) {
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~FileLock() { ::flock(m_fd, LOCK_UN); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd;
+};
+} // namespace
+
+Archivio::Archivio(QString folder) : m_path(pathIn(folder)), m_folder(std::move(folder)) {}
+
+Archivio::~Archivio() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString Archivio::pathIn(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(FileName)); }
+
+void Archivio::fail(const QString& what, int error) const {
+    throw ArchiveError(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_path), systemReason(error)));
+}
+
+void Archivio::open() {
+    close();
+    const QByteArray path = QFile::encodeName(m_path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        if (m_fd >= 0)
+            break;
+        if (errno != ENOENT)
+            fail(QStringLiteral("Impossibile aprire"), errno);
+        // Missing: create it, never truncating a file that another process created meanwhile.
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            if (::fsync(m_fd) != 0) {
+                int error = errno;
+                ::close(m_fd);
+                m_fd = -1;
+                fail(QStringLiteral("Impossibile creare"), error);
+            }
+            syncFolder(m_folder);
+            break;
+        }
+        if (errno != EEXIST)
+            fail(QStringLiteral("Impossibile creare"), errno);
+    }
+    if (m_fd < 0)
+        fail(QStringLiteral("Impossibile aprire"), ENOENT);
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        fail(QStringLiteral("Impossibile leggere"), errno);
+    if (!S_ISREG(st.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        fail(QStringLiteral("Impossibile aprire"), EISDIR);
+    }
+    m_index = 0;
+}
+
+int Archivio::count() const {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0)
+        fail(QStringLiteral("Impossibile leggere"), errno);
+    return int(st.st_size / TScheda::Size);
+}
+
+bool Archivio::atEnd() const { return m_index >= count(); }
+
+void Archivio::seek(qint64 index) {
+    if (index < 0)
+        fail(QStringLiteral("Posizione non valida in"), EINVAL);
+    m_index = index;
+}
+
+int Archivio::readBlock(std::vector<char>& buffer, int maxRecords) {
+    const qint64 want = qint64(maxRecords) * TScheda::Size;
+    buffer.resize(size_t(want));
+    qint64 have = 0;
+    const qint64 offset = m_index * TScheda::Size;
+    while (have < want) {
+        ssize_t n = ::pread(m_fd, buffer.data() + have, size_t(want - have), offset + have);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Impossibile leggere"), errno);
+        }
+        if (n == 0)
+            break;
+        have += n;
+    }
+    int records = int(have / TScheda::Size);
+    m_index += records;
+    return records;
+}
+
+TScheda Archivio::read() {
+    std::vector<char> buffer;
+    if (readBlock(buffer, 1) != 1)
+        throw ArchiveError(QStringLiteral("Lettura oltre la fine di %1").arg(QDir::toNativeSeparators(m_path)));
+    return TScheda::fromBytes(buffer.data());
+}
+
+void Archivio::writeAll(const char* data, qint64 size, qint64 offset) {
+    qint64 done = 0;
+    while (done < size) {
+        ssize_t n = ::pwrite(m_fd, data + done, size_t(size - done), offset + done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Impossibile scrivere"), errno);
+        }
+        done += n;
+    }
+    if (::fdatasync(m_fd) != 0)
+        fail(QStringLiteral("Impossibile scrivere"), errno);
+}
+
+void Archivio::write(const TScheda& card) {
+    writeAll(card.bytes(), TScheda::Size, m_index * TScheda::Size);
+    ++m_index;
+}
+
+void Archivio::close() {
+    if (m_fd < 0)
+        return;
+    int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && errno != EINTR)
+        fail(QStringLiteral("Impossibile chiudere"), errno);
+}
+
+TScheda Archivio::readAt(const QString& folder, int position) {
+    Archivio archive(folder);
+    archive.open();
+    archive.seek(qint64(position) - 1);
+    TScheda card = archive.read();
+    archive.close();
+    return card;
+}
+
+int Archivio::rewriteAt(const QString& folder, int position, const TScheda& card) {
+    Archivio archive(folder);
+    archive.open();
+    archive.seek(qint64(position) - 1);
+    archive.write(card);
+    int written = int(archive.position());
+    archive.close();
+    return written;
+}
+
+int Archivio::append(const QString& folder, const TScheda& card) {
+    Archivio archive(folder);
+    archive.open();
+    int position;
+    {
+        FileLock lock(archive.m_fd);
+        struct stat st {};
+        if (::fstat(archive.m_fd, &st) != 0)
+            archive.fail(QStringLiteral("Impossibile leggere"), errno);
+        const int n = int(st.st_size / TScheda::Size);
+        archive.seek(n);
+        try {
+            archive.write(card);
+        } catch (const ArchiveError&) {
+            // Leave the file as it was: a half-written record would only be a fragment, but it is ours.
+            if (::ftruncate(archive.m_fd, st.st_size) == 0)
+                ::fdatasync(archive.m_fd);
+            throw;
+        }
+        position = n + 1;
+    }
+    archive.close();
+    return position;
+}
+
+void Archivio::openOnly(const QString& folder) {
+    Archivio archive(folder);
+    archive.open();
+    archive.close();
+}

@@ -1,0 +1,84 @@
+#pragma once
+#include "archive/TScheda.h"
+
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+// A failure of the file system while working on the archive, with the system's reason.
+class ArchiveError : public std::runtime_error {
+public:
+    explicit ArchiveError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// The archive file: fixed 1265-byte records, no header. A record's 1-based position is its identity.
+//
+// Callers never hold the file open between events: they use one of the five patterns at the bottom
+// (scan, readAt, rewriteAt, append, openOnly), each of which opens, works and closes, also on errors.
+class Archivio {
+public:
+    static constexpr const char* FileName = "Archivio_Prenotazioni.pro";
+
+    explicit Archivio(QString folder);
+    ~Archivio();
+    Archivio(const Archivio&) = delete;
+    Archivio& operator=(const Archivio&) = delete;
+
+    static QString pathIn(const QString& folder);
+
+    // Opens the file for reading and writing; creates it, empty, only when it does not exist.
+    // An existing file that cannot be opened is an error and is left untouched.
+    void open();
+    int count() const;   // whole records; a trailing fragment is not one
+    bool atEnd() const;  // current index >= count
+    void seek(qint64 index);
+    TScheda read();
+    void write(const TScheda& card); // the data is on the device when this returns
+    qint64 position() const { return m_index; }
+    void close();
+
+    // --- the five ways the program touches the file ---
+
+    // Reads every record in file order and hands it, with its 1-based position, to handle(card, position).
+    // The file is read in large blocks; an exception thrown by handle ends the scan and propagates.
+    template <typename Handler> static void scan(const QString& folder, Handler&& handle);
+    static TScheda readAt(const QString& folder, int position);
+    // Returns the position written (equal to the one given).
+    static int rewriteAt(const QString& folder, int position, const TScheda& card);
+    // Appends under an exclusive lock, so two copies of the program never take the same slot.
+    // Returns the new record's position N + 1.
+    static int append(const QString& folder, const TScheda& card);
+    static void openOnly(const QString& folder);
+
+private:
+    // Reads up to maxRecords whole records starting at the current index into buffer; returns how many.
+    int readBlock(std::vector<char>& buffer, int maxRecords);
+    [[noreturn]] void fail(const QString& what, int error) const;
+    void writeAll(const char* data, qint64 size, qint64 offset);
+
+    QString m_path;
+    QString m_folder;
+    int m_fd = -1;
+    qint64 m_index = 0;
+};
+
+template <typename Handler> void Archivio::scan(const QString& folder, Handler&& handle) {
+    constexpr int kBlockRecords = 829; // about 1 MiB a read
+    Archivio archive(folder);
+    archive.open();
+    std::vector<char> buffer;
+    for (;;) {
+        int got = archive.readBlock(buffer, kBlockRecords);
+        qint64 first = archive.m_index - got; // index of buffer's first record
+        for (int i = 0; i < got; ++i)
+            handle(TScheda::fromBytes(buffer.data() + qsizetype(i) * TScheda::Size), int(first + i + 1));
+        if (got < kBlockRecords)
+            break;
+    }
+    archive.close();
+}

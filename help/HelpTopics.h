@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The help topics of the windows that have a help command.
+enum class HelpTopic {
+    Avvio,           // the startup screen
+    Archivio,        // the editor
+    ExpScadenzario,  // the export of the whole archive
+    Visualizzazione, // the imminent, day and month exports
+};
+
+struct HelpText {
+    QString title;
+    QString text; // paragraphs joined by CR LF CR LF
+};
+
+HelpText helpText(HelpTopic topic);
+
+// Opens a new help window owned by owner on the topic, modally; it is destroyed when it closes.
+void ShowHelp(QWidget* owner, const QString& title, const QString& text);
+void ShowHelp(QWidget* owner, HelpTopic topic);

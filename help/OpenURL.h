@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+#include <functional>
+
+// Hands a file path or an address (mailto:, https:) to the desktop's registered program.
+// Never through a shell, never waiting, never reporting: what happens next is the desktop's business.
+namespace TMisc {
+void Open(const QString& target);
+
+// --- for tests: replace the desktop opener (an empty function restores it) ---
+using Opener = std::function<void(const QString& target)>;
+void setOpener(Opener opener);
+} // namespace TMisc

@@ -1,0 +1,15 @@
+#include "platform/AppEnv.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString g_folder;
+QDate g_today;
+} // namespace
+
+namespace AppEnv {
+QString programFolder() { return g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder; }
+void setProgramFolder(const QString& folder) { g_folder = folder; }
+QDate today() { return g_today.isValid() ? g_today : QDate::currentDate(); }
+void setToday(QDate date) { g_today = date; }
+} // namespace AppEnv

@@ -1,0 +1,44 @@
+#pragma once
+#include <QFlags>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Every message box of the program goes through here. Tests switch to scripted mode, queue the
+// answers and read back each box that was shown, so no test waits on a real modal box.
+namespace Dialogs {
+
+enum class Kind { Warning, Information, Error, Confirmation, Plain };
+
+enum Button { NoButton = 0, Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+Q_DECLARE_FLAGS(Buttons, Button)
+
+struct Shown {
+    Kind kind;
+    QString text;
+    Buttons buttons;
+};
+
+// Shows a modal box and returns the button pressed (closing the box counts as Cancel, or No, or Ok,
+// whichever it offers, in that order).
+Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons);
+
+// The boxes the program uses most.
+inline void warning(QWidget* p, const QString& t) { show(p, Kind::Warning, t, Buttons(Ok) | Cancel); }
+inline void information(QWidget* p, const QString& t) { show(p, Kind::Information, t, Buttons(Ok) | Cancel); }
+inline void error(QWidget* p, const QString& t) { show(p, Kind::Error, t, Buttons(Ok) | Cancel); }
+inline void plain(QWidget* p, const QString& t) { show(p, Kind::Plain, t, Ok); }
+
+// The box every editor command shows when the archive cannot be used.
+QString archiveErrorText();
+
+// --- for tests ---
+void setScripted(bool scripted);
+void queueAnswer(Button answer);       // the next scripted box returns this
+QList<Shown> shown();                  // every box shown since the last clearShown()
+void clearShown();
+
+} // namespace Dialogs
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Dialogs::Buttons)
