@@ -2,6 +2,8 @@
 #include "app/Windows.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -26,6 +28,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Mensoria"));
     QApplication::setQuitOnLastWindowClosed(false); // the startup screen's close ends the program
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mensoria.svg")));
+
+    // An Italian program: the toolkit's own texts (print dialog, calendar, buttons) in Italian too.
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
 
     WindowSet::create();
     frmAvvio->show();

@@ -1,0 +1,151 @@
+// Selection rules, chronological code, summary line and the text helpers, with a fixed today.
+#include "archive/Formats.h"
+#include "archive/Rules.h"
+#include "archive/Text.h"
+#include "archive/Windows1252.h"
+#include "support/RawRecord.h"
+
+#include <QTest>
+
+namespace {
+TScheda cardFrom(const QByteArray& bytes) { return TScheda::fromBytes(bytes.constData()); }
+const QDate kToday(2021, 12, 15);
+} // namespace
+
+class RulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { Formats::applyProgramFormats(); }
+
+    void rules_data() {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QByteArray>("avviso");
+        QTest::addColumn<QByteArray>("flag");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<bool>("imminent");
+        QTest::addColumn<bool>("expired");
+        QTest::addColumn<bool>("pending");
+        QTest::addColumn<bool>("fulfilled");
+        const QDate d10(2021, 12, 10);
+        QTest::newRow("notice reaches today") << QByteArray("20/12/2021") << QByteArray("5") << Raw::No << kToday
+                                              << true << false << true << false;
+        QTest::newRow("notice one day short") << QByteArray("20/12/2021") << QByteArray("4") << Raw::No << kToday
+                                              << false << false << true << false;
+        QTest::newRow("fulfilled never imminent") << QByteArray("20/12/2021") << QByteArray("5") << Raw::Si << kToday
+                                                  << false << false << false << true;
+        QTest::newRow("past and unfulfilled") << QByteArray("10/12/2021") << QByteArray("0") << Raw::No << kToday
+                                              << true << true << true << false;
+        QTest::newRow("its own day: imminent, not expired") << QByteArray("10/12/2021") << QByteArray("0") << Raw::No
+                                                            << d10 << true << false << true << false;
+        QTest::newRow("notice across a year") << QByteArray("03/01/2022") << QByteArray("19") << Raw::No << kToday
+                                              << true << false << true << false;
+        // A card that cannot be converted passes neither date rule, and stops nothing (mended).
+        QTest::newRow("no such day") << QByteArray("31/02/2021") << QByteArray("0") << Raw::No << kToday << false
+                                     << false << true << false;
+        QTest::newRow("empty date") << QByteArray() << QByteArray("0") << Raw::No << kToday << false << false << true
+                                    << false;
+        QTest::newRow("notice not a number") << QByteArray("10/12/2021") << QByteArray("x") << Raw::No << kToday
+                                             << false << true << true << false;
+        QTest::newRow("flag in capitals") << QByteArray("10/12/2021") << QByteArray("0") << QByteArray("NO") << kToday
+                                          << false << false << false << false;
+        QTest::newRow("flag without accent") << QByteArray("10/12/2021") << QByteArray("0") << QByteArray("Si")
+                                             << kToday << false << false << false << false;
+        QTest::newRow("empty flag") << QByteArray("10/12/2021") << QByteArray("0") << QByteArray() << kToday << false
+                                    << false << false << false;
+    }
+    void rules() {
+        QFETCH(QByteArray, data);
+        QFETCH(QByteArray, avviso);
+        QFETCH(QByteArray, flag);
+        QFETCH(QDate, today);
+        const TScheda card = cardFrom(Raw::card(data, avviso, flag));
+        QTEST(Rules::imminent(card, today), "imminent");
+        QTEST(Rules::expired(card, today), "expired");
+        QTEST(Rules::pending(card), "pending");
+        QTEST(Rules::fulfilled(card), "fulfilled");
+    }
+
+    void dayAndMonthCompareTexts() {
+        const QDate chosen(2021, 12, 24);
+        struct Case {
+            QByteArray data;
+            bool day, month;
+        };
+        const Case cases[] = {{"24/12/2021", true, true},
+                              {"01/12/2021", false, true},
+                              {"24/12/2020", false, false},
+                              {"24/11/2021", false, false},
+                              {"31/02/2021", false, false},
+                              {"xx/12/2021", false, true}};
+        for (const Case& c : cases) {
+            const TScheda card = cardFrom(Raw::card(c.data, "0", Raw::No));
+            QVERIFY2(Rules::day(card, chosen) == c.day, c.data.constData());
+            QVERIFY2(Rules::month(card, chosen) == c.month, c.data.constData());
+        }
+    }
+
+    void codiceOrdersByArrival() {
+        QCOMPARE(Codice(cardFrom(Raw::card("05/03/2022", "0", Raw::No, "X", "09", "05"))), QStringLiteral("202203050905"));
+        QCOMPARE(Codice(cardFrom(Raw::card("24/12/2021", "0", Raw::No, "X", "20", "30"))), QStringLiteral("202112242030"));
+        // An emptied hour makes a shorter code; it is still just text.
+        QCOMPARE(Codice(cardFrom(Raw::card("24/12/2021", "0", Raw::No, "X", "", "30"))), QStringLiteral("2021122430"));
+    }
+
+    void summaryLineOfAFullCard() {
+        const TScheda card = cardFrom(Raw::card("24/12/2021", "2", Raw::No, "Rossi Mario", "20", "30"));
+        const QString expected = QStringLiteral("Cod. 202112242030  Data: 24/12/2021  Ora: 20:30  ") +
+                                 QStringLiteral("Cena                     ") + QStringLiteral("  Cliente: ") +
+                                 QStringLiteral("Rossi Mario                   ") + QStringLiteral("  Tel. ") +
+                                 QStringLiteral("333 1234567    ") + QStringLiteral("  Persone: 4");
+        QCOMPARE(SummaryLine(card), expected);
+        QCOMPARE(SummaryLine(card).indexOf(QStringLiteral("Cliente")), 76); // column 77 = piece 9 + 2 blanks
+    }
+
+    void summaryLineCutsLongFields() {
+        QByteArray r = Raw::card("24/12/2021", "2", Raw::No, QByteArray(50, 'C'), "20", "30");
+        Raw::put(r, "Tipologia", QByteArray(30, 'T'));
+        Raw::put(r, "Tel", "  " + QByteArray(28, '9'));
+        Raw::put(r, "Cel", "12");
+        const QString line = SummaryLine(cardFrom(r));
+        QCOMPARE(line.mid(49, 25), QString(25, QLatin1Char('T')));
+        QCOMPARE(line.mid(74, 11), QStringLiteral("  Cliente: "));
+        QCOMPARE(line.mid(85, 30), QString(30, QLatin1Char('C')));
+        QCOMPARE(line.mid(115, 7), QStringLiteral("  Tel. "));
+        QCOMPARE(line.mid(122, 15), QString(15, QLatin1Char('9')));
+        QVERIFY(line.endsWith(QStringLiteral("  Persone: 12")));
+        QCOMPARE(line.size(), 150);
+    }
+
+    void textHelpers() {
+        QCOMPARE(LeftOf(u"abc", 5), QStringLiteral("abc"));
+        QCOMPARE(LeftOf(u"abc", 0), QString());
+        QCOMPARE(MidOf(u"24/12/2021", 7, 4), QStringLiteral("2021"));
+        QCOMPARE(MidOf(u"24/12/2021", 4, 2), QStringLiteral("12"));
+        QCOMPARE(MidOf(u"abc", 5, 2), QString());
+        QCOMPARE(MidOf(u"abc", 2, 0), QString());
+        QCOMPARE(MidOf(u"abc", 2, 65535), QStringLiteral("bc"));
+        QCOMPARE(Trimmed(QStringLiteral("\t\r\n a b \x01")), QStringLiteral("a b"));
+    }
+
+    void conversionsUseTheProgramFormats() {
+        QCOMPARE(Formats::DateToStr(QDate(2022, 3, 5)), QStringLiteral("05/03/2022"));
+        QCOMPARE(Formats::StrToDate(u"05/03/2022"), std::optional<QDate>(QDate(2022, 3, 5)));
+        QCOMPARE(Formats::StrToDate(u"5/3/2022"), std::optional<QDate>(QDate(2022, 3, 5)));
+        for (const char* bad : {"", "31/02/2021", "2022-03-05", "05.03.2022", "05/03/2022x", "05/13/2022"})
+            QVERIFY2(!Formats::StrToDate(QString::fromLatin1(bad)), bad);
+        QCOMPARE(Formats::StrToInt(u"999"), std::optional<qint64>(999));
+        for (const char* bad : {"", "1,5", "3 ", "x", "99999999999"})
+            QVERIFY2(!Formats::StrToInt(QString::fromLatin1(bad)), bad);
+    }
+
+    void windows1252RoundTripsEveryByte() {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        QCOMPARE(Cp1252::encode(Cp1252::decode(all)), all);
+        QCOMPARE(Cp1252::encode(QString::fromUtf8("€ è Ł 😀")), QByteArray("\x80 \xE8 ? ?"));
+    }
+};
+
+QTEST_GUILESS_MAIN(RulesTest)
+#include "Rules.moc"
