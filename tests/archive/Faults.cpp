@@ -1,0 +1,193 @@
+// Real faults on real file systems: a full disk, no room for a new file, a process killed in the
+// middle of saving, and two copies of the program writing at once. Nothing reported as saved may be
+// lost, and no record other than the one being written may change.
+#include "archive/Archivio.h"
+#include "support/RawRecord.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+template <typename Fn> int inChild(Fn fn) {
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(fn());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+// In a child: a private mount namespace with a tmpfs mounted at dir with the given options.
+bool privateTmpfs(const QString& dir, const char* options) {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options) == 0;
+}
+
+TScheda numbered(int n) {
+    TScheda card;
+    card.set(Campo::Data, QStringLiteral("15/12/2021"));
+    card.set(Campo::Contatto, QStringLiteral("Cliente %1").arg(n));
+    card.set(Campo::Note, QString(200, QLatin1Char('a' + n % 26)));
+    card.set(Campo::Ottemperata, QStringLiteral("No"));
+    return card;
+}
+} // namespace
+
+class FaultsTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { QVERIFY2(::geteuid() == 0, "these tests need root for private mounts"); }
+
+    void fullDiskFailsTheAppendAndKeepsEveryRecord() {
+        const QString mnt = m_dir.filePath(QStringLiteral("full"));
+        QVERIFY(QDir().mkpath(mnt));
+        const int rc = inChild([&]() -> int {
+            if (!privateTmpfs(mnt, "size=64k"))
+                return 10;
+            int saved = 0;
+            try {
+                for (;; ++saved)
+                    Archivio::append(mnt, numbered(saved));
+            } catch (const ArchiveError&) {
+            }
+            if (saved < 10)
+                return 11;
+            const QByteArray before = Raw::readFile(Archivio::pathIn(mnt));
+            if (before.size() != saved * Raw::RecordSize)
+                return 12; // the failed append left nothing behind
+            // A rewrite in place needs no new room and still works.
+            TScheda changed = numbered(1000);
+            if (Archivio::rewriteAt(mnt, 2, changed) != 2)
+                return 13;
+            const QByteArray after = Raw::readFile(Archivio::pathIn(mnt));
+            if (after.left(Raw::RecordSize) != before.left(Raw::RecordSize) ||
+                after.mid(2 * Raw::RecordSize) != before.mid(2 * Raw::RecordSize) ||
+                after.mid(Raw::RecordSize, Raw::RecordSize) != QByteArray(changed.bytes(), TScheda::Size))
+                return 14;
+            // Room again (four records dropped by hand): the next append lands after the last whole record.
+            ::truncate(QFile::encodeName(Archivio::pathIn(mnt)).constData(), qint64(saved - 4) * Raw::RecordSize);
+            return Archivio::append(mnt, numbered(7)) == saved - 3 ? 0 : 15;
+        });
+        QCOMPARE(rc, 0);
+    }
+
+    void noRoomForANewFileCreatesNothing() {
+        const QString mnt = m_dir.filePath(QStringLiteral("noinodes"));
+        QVERIFY(QDir().mkpath(mnt));
+        const int rc = inChild([&]() -> int {
+            if (!privateTmpfs(mnt, "size=1m,nr_inodes=1"))
+                return 10;
+            try {
+                Archivio::openOnly(mnt);
+                return 11;
+            } catch (const ArchiveError&) {
+            }
+            return QDir(mnt).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty() ? 0 : 12;
+        });
+        QCOMPARE(rc, 0);
+    }
+
+    // A saving process killed at random moments: every save it reported done is there, intact, and
+    // the count only counts whole records. SIGKILL leaves the page cache alone, so this proves the
+    // record logic, not the flush to the device.
+    void killedWhileSavingLosesNothingReported() {
+        const QString folder = QStringLiteral("/dev/shm/mensoria-kill-%1").arg(::getpid());
+        QVERIFY(QDir().mkpath(folder));
+        auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        const int kills = qEnvironmentVariableIntValue("MENSORIA_KILLS") > 0 ? qEnvironmentVariableIntValue("MENSORIA_KILLS") : 25;
+        QSet<int> reported;
+        int next = 0;
+        for (int round = 0; round < kills; ++round) {
+            int pipeFd[2];
+            QVERIFY(::pipe(pipeFd) == 0);
+            const int first = next;
+            pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(pipeFd[0]);
+                for (int n = first;; ++n) {
+                    Archivio::append(folder, numbered(n));
+                    if (::write(pipeFd[1], &n, sizeof n) != sizeof n)
+                        ::_exit(1);
+                }
+            }
+            ::close(pipeFd[1]);
+            QTest::qSleep(int(QRandomGenerator::global()->bounded(2, 25)));
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            int n;
+            while (::read(pipeFd[0], &n, sizeof n) == sizeof n) {
+                reported.insert(n);
+                next = qMax(next, n + 1);
+            }
+            ::close(pipeFd[0]);
+            next += 1000; // a save cut short may have landed without being reported; keep numbers apart
+        }
+        QVERIFY(!reported.isEmpty());
+        const qint64 size = QFileInfo(Archivio::pathIn(folder)).size();
+        QSet<QString> found;
+        int count = 0;
+        Archivio::scan(folder, [&](const TScheda& card, int) {
+            ++count;
+            found.insert(card.get(Campo::Contatto));
+            const int n = card.get(Campo::Contatto).mid(8).toInt();
+            QCOMPARE(card, numbered(n)); // intact, byte for byte
+        });
+        QCOMPARE(count, int(size / Raw::RecordSize));
+        for (int n : reported)
+            QVERIFY2(found.contains(QStringLiteral("Cliente %1").arg(n)), qPrintable(QString::number(n)));
+    }
+
+    void twoCopiesAppendingAndRewriting() {
+        const QString folder = QStringLiteral("/dev/shm/mensoria-two-%1").arg(::getpid());
+        QVERIFY(QDir().mkpath(folder));
+        auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
+        Archivio::append(folder, numbered(100000)); // position 1: copy A rewrites it
+        Archivio::append(folder, numbered(200000)); // position 2: copy B rewrites it
+        constexpr int each = 2000;
+        auto copy = [&](int base, int rewritePosition) {
+            return [=]() -> int {
+                for (int i = 0; i < each; ++i) {
+                    Archivio::append(folder, numbered(base + i));
+                    if (i % 10 == 0)
+                        Archivio::rewriteAt(folder, rewritePosition, numbered(base + 50000 + i));
+                }
+                return 0;
+            };
+        };
+        pid_t a = ::fork();
+        if (a == 0)
+            ::_exit(copy(0, 1)());
+        pid_t b = ::fork();
+        if (b == 0)
+            ::_exit(copy(10000, 2)());
+        int sa = -1, sb = -1;
+        ::waitpid(a, &sa, 0);
+        ::waitpid(b, &sb, 0);
+        QCOMPARE(sa, 0);
+        QCOMPARE(sb, 0);
+        QSet<QString> names;
+        QList<TScheda> cards;
+        Archivio::scan(folder, [&](const TScheda& card, int) {
+            names.insert(card.get(Campo::Contatto));
+            cards << card;
+        });
+        QCOMPARE(cards.size(), 2 * each + 2);
+        QCOMPARE(names.size(), 2 * each + 2);
+        QCOMPARE(cards[0], numbered(50000 + each - 10)); // A's last rewrite
+        QCOMPARE(cards[1], numbered(60000 + each - 10)); // B's last rewrite
+        for (const TScheda& card : cards.mid(2))
+            QCOMPARE(card, numbered(card.get(Campo::Contatto).mid(8).toInt()));
+    }
+};
+
+QTEST_GUILESS_MAIN(FaultsTest)
+#include "Faults.moc"
