@@ -2,68 +2,123 @@
 
 #include "archive/Formats.h"
 #include "archive/Text.h"
+#include "archive/Windows1252.h"
 
+#include <QVarLengthArray>
+
+// The lists build one line per card, often hundreds of thousands at a time, and the rules run on
+// every card of every scan: both work on the stored bytes, one byte being one character. Trimming
+// bytes and trimming decoded text agree, since the bytes up to 32 are the same characters in
+// Windows-1252.
 namespace {
-// The flag, trimmed, compared byte for byte: "No" is 4E 6F, "Sì" is 53 EC in Windows-1252.
-QByteArrayView trimmedFlag(const TScheda& card) {
-    QByteArrayView flag = card.raw(Campo::Ottemperata);
-    while (!flag.isEmpty() && static_cast<unsigned char>(flag.front()) <= 32)
-        flag = flag.sliced(1);
-    while (!flag.isEmpty() && static_cast<unsigned char>(flag.back()) <= 32)
-        flag.chop(1);
-    return flag;
+
+QByteArrayView trimmed(QByteArrayView v) {
+    while (!v.isEmpty() && static_cast<unsigned char>(v.front()) <= 32)
+        v = v.sliced(1);
+    while (!v.isEmpty() && static_cast<unsigned char>(v.back()) <= 32)
+        v.chop(1);
+    return v;
 }
-bool flagIsNo(const TScheda& card) { return trimmedFlag(card) == QByteArrayView("No", 2); }
-bool flagIsYes(const TScheda& card) { return trimmedFlag(card) == QByteArrayView("S\xEC", 2); }
+
+QByteArrayView trimmedRaw(const TScheda& card, Campo field) { return trimmed(card.raw(field)); }
+
+// "No" is 4E 6F and "Sì" is 53 EC in Windows-1252.
+bool flagIsNo(const TScheda& card) { return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("No", 2); }
+bool flagIsYes(const TScheda& card) { return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("S\xEC", 2); }
+
+QByteArrayView midOf(QByteArrayView v, qsizetype from, qsizetype count) {
+    if (from > v.size())
+        return {};
+    return v.sliced(from - 1, qMin(count, v.size() - from + 1));
+}
+
+// The code's bytes: year, month and day cut from the trimmed date, then hour and minutes.
+QVarLengthArray<char, 32> codiceBytes(const TScheda& card) {
+    const QByteArrayView data = trimmedRaw(card, Campo::Data);
+    QVarLengthArray<char, 32> code;
+    for (QByteArrayView piece : {midOf(data, 7, 4), midOf(data, 4, 2), midOf(data, 1, 2),
+                                 trimmedRaw(card, Campo::OreApp), trimmedRaw(card, Campo::MinutiApp)})
+        code.append(piece.data(), piece.size());
+    return code;
+}
+
+// Writes a line straight into its final buffer, with no intermediate strings.
+class LineWriter {
+public:
+    explicit LineWriter(QChar* at) : m_at(at) {}
+    void text(QLatin1StringView s) {
+        for (char c : s)
+            *m_at++ = QLatin1Char(c);
+    }
+    void field(QByteArrayView bytes) { m_at = Cp1252::decodeInto(m_at, bytes.data(), bytes.size()); }
+    // The text followed by blanks, cut to exactly width characters.
+    void padded(QByteArrayView bytes, int width) {
+        field(bytes.first(qMin<qsizetype>(bytes.size(), width)));
+        for (qsizetype i = bytes.size(); i < width; ++i)
+            *m_at++ = QLatin1Char(' ');
+    }
+
+private:
+    QChar* m_at;
+};
+
 } // namespace
 
 QString Codice(const TScheda& card) {
-    const QString data = Trimmed(card.get(Campo::Data));
-    return MidOf(data, 7, 4) + MidOf(data, 4, 2) + MidOf(data, 1, 2) + Trimmed(card.get(Campo::OreApp)) +
-           Trimmed(card.get(Campo::MinutiApp));
+    const auto code = codiceBytes(card);
+    return Cp1252::decode(code.data(), code.size());
 }
 
 QString SummaryLine(const TScheda& card) {
-    QString line;
-    line.reserve(160);
-    line += QLatin1String("Cod. ");
-    line += Trimmed(Codice(card));
-    line += QLatin1String("  Data: ");
-    line += Padded(card.get(Campo::Data), 10);
-    line += QLatin1String("  Ora: ");
-    line += Padded(card.get(Campo::Ora), 5);
-    line += QLatin1String("  ");
-    line += Padded(card.get(Campo::Tipologia), 25);
-    line += QLatin1String("  Cliente: ");
-    line += Padded(card.get(Campo::Contatto), 30);
-    line += QLatin1String("  Tel. ");
-    line += Padded(card.get(Campo::Tel), 15);
-    line += QLatin1String("  Persone: ");
-    line += Trimmed(card.get(Campo::Cel));
+    static constexpr QLatin1StringView kCod("Cod. "), kData("  Data: "), kOra("  Ora: "), kGap("  "),
+        kCliente("  Cliente: "), kTel("  Tel. "), kPersone("  Persone: ");
+    const auto codeBytes = codiceBytes(card);
+    const QByteArrayView code = trimmed(QByteArrayView(codeBytes.data(), codeBytes.size()));
+    const QByteArrayView persons = trimmedRaw(card, Campo::Cel);
+    const qsizetype length = kCod.size() + code.size() + kData.size() + 10 + kOra.size() + 5 + kGap.size() + 25 +
+                             kCliente.size() + 30 + kTel.size() + 15 + kPersone.size() + persons.size();
+    QString line(length, Qt::Uninitialized);
+    LineWriter w(line.data());
+    w.text(kCod);
+    w.field(code);
+    w.text(kData);
+    w.padded(trimmedRaw(card, Campo::Data), 10);
+    w.text(kOra);
+    w.padded(trimmedRaw(card, Campo::Ora), 5);
+    w.text(kGap);
+    w.padded(trimmedRaw(card, Campo::Tipologia), 25);
+    w.text(kCliente);
+    w.padded(trimmedRaw(card, Campo::Contatto), 30);
+    w.text(kTel);
+    w.padded(trimmedRaw(card, Campo::Tel), 15);
+    w.text(kPersone);
+    w.field(persons);
     return line;
 }
 
 namespace Rules {
 
+// The flag is looked at first: most cards of a long archive are fulfilled, and a card whose date
+// cannot be converted fails the date rules anyway, so the order changes no result.
 bool imminent(const TScheda& card, QDate today) {
+    if (!flagIsNo(card))
+        return false;
     const auto date = Formats::StrToDate(card.get(Campo::Data));
     if (!date)
         return false;
     const auto notice = Formats::StrToInt(card.get(Campo::Avviso));
     if (!notice)
         return false;
-    if (date->toJulianDay() - *notice > today.toJulianDay())
-        return false;
-    return flagIsNo(card);
+    return date->toJulianDay() - *notice <= today.toJulianDay();
 }
 
 bool pending(const TScheda& card) { return flagIsNo(card); }
 
 bool expired(const TScheda& card, QDate today) {
-    const auto date = Formats::StrToDate(card.get(Campo::Data));
-    if (!date || !(today > *date))
+    if (!flagIsNo(card))
         return false;
-    return flagIsNo(card);
+    const auto date = Formats::StrToDate(card.get(Campo::Data));
+    return date && today > *date;
 }
 
 bool fulfilled(const TScheda& card) { return flagIsYes(card); }

@@ -38,13 +38,17 @@ QByteArray encode(QStringView text) {
     return out;
 }
 
-QString decode(const char* bytes, qsizetype length) {
-    QString out(length, Qt::Uninitialized);
-    QChar* dst = out.data();
+QChar* decodeInto(QChar* dst, const char* bytes, qsizetype length) {
     for (qsizetype i = 0; i < length; ++i) {
         auto b = static_cast<unsigned char>(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
     }
+    return dst;
+}
+
+QString decode(const char* bytes, qsizetype length) {
+    QString out(length, Qt::Uninitialized);
+    decodeInto(out.data(), bytes, length);
     return out;
 }
 

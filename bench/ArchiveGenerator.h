@@ -1,0 +1,16 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// Writes N realistic reservation cards through the program's own record code: dates over ten
+// years up to a fixed today plus a few weeks ahead, past cards mostly fulfilled, Italian names and
+// texts with accented letters, notes of varied length, and a few damaged dates.
+struct ArchiveSpec {
+    int cards = 10000;
+    QDate today = QDate(2026, 12, 15);
+    bool noneFulfilled = false; // worst case for the pending list
+    quint32 seed = 20261215;
+};
+
+// Writes the archive file into folder (replacing any); returns false on a write error.
+bool generateArchive(const QString& folder, const ArchiveSpec& spec);
