@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -196,6 +197,19 @@ private slots:
         QVERIFY(got.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(got.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines, QStringList({QStringLiteral("1"), folder + QStringLiteral("/Guida.pdf")}));
+    }
+
+    // Every picture of these windows draws, and the maker's strip shows the site the links open.
+    void artwork() {
+        const QStringList pictures = QDir(QStringLiteral(":/art/help")).entryList({QStringLiteral("*.svg")});
+        QVERIFY(pictures.size() >= 7);
+        for (const QString& name : pictures) {
+            QSvgRenderer svg(QStringLiteral(":/art/help/") + name);
+            QVERIFY2(svg.isValid(), qPrintable(name));
+        }
+        QFile strip(QStringLiteral(":/art/help/marchio.svg"));
+        QVERIFY(strip.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(strip.readAll()).contains(QLatin1Char('>') + Maker::webSiteShown() + QLatin1Char('<')));
     }
 
 private:
