@@ -3,26 +3,236 @@
 
 #include "app/Avvio.h"
 #include "app/Windows.h"
+#include "archive/Archivio.h"
 #include "archive/Formats.h"
+#include "archive/Mailto.h"
+#include "archive/Price.h"
 #include "archive/Text.h"
+#include "editor/Calendario.h"
+#include "editor/StampaScadenza.h"
+#include "editor/Startup.h"
+#include "export/ExpScadenzario.h"
+#include "help/HelpTopics.h"
+#include "help/OpenURL.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Modal.h"
+#include "summaries/Assolti.h"
+#include "summaries/Confermati.h"
+#include "summaries/Scaduti.h"
+#include "summaries/TrovaScadenze.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
 #include <QShowEvent>
+
+static void initEditorArt() { Q_INIT_RESOURCE(editor); }
+
+namespace {
+
+const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
+
+QString textOf(const QWidget* control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(control))
+        return edit->text();
+    if (auto* combo = qobject_cast<const QComboBox*>(control))
+        return combo->currentText();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    return {};
+}
+
+// Sets the text of an edit, a combo edit (its list selection stays as it is) or a label.
+void setTextOf(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        combo->setEditText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+}
+
+// Clears the list selection of a combo edit without touching its text.
+void clearSelection(QComboBox* combo) {
+    const QString text = combo->currentText();
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// Keys that move between fields or only modify other keys: they are not typing.
+bool isNavigationOrModifier(const QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Focus changes that only come from another window or a drop-down list opening: the field is not left.
+bool isRealFocusChange(const QFocusEvent* event) {
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
+           event->reason() != Qt::MenuBarFocusReason;
+}
+
+QFont makeFont(const char* family, int pixels, bool bold, QFont::StyleHint hint = QFont::SansSerif) {
+    QFont f(QString::fromLatin1(family));
+    f.setStyleHint(hint);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
 
 TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmArchivio_Scadenze>()) {
+    initEditorArt();
     ui->setupUi(this);
     Form::setupMainFrame(this);
-    connect(ui->cmdEsci, &ClickablePicture::clicked, this, &TfrmArchivio_Scadenze::cmdEsciClick);
+    setMouseTracking(true);
+    ui->lblOra->hide();
+
+    // Fonts: the fields in bold Verdana, the captions a little smaller, the status line in Tahoma.
+    const QFont fieldFont = makeFont("Verdana", 12, true);
+    for (QWidget* w : {static_cast<QWidget*>(ui->txtData), static_cast<QWidget*>(ui->txtOreApp),
+                       static_cast<QWidget*>(ui->txtMinutiApp), static_cast<QWidget*>(ui->txtAvviso),
+                       static_cast<QWidget*>(ui->txtTipologia), static_cast<QWidget*>(ui->txtCausale),
+                       static_cast<QWidget*>(ui->txtDettagli), static_cast<QWidget*>(ui->txtContatto),
+                       static_cast<QWidget*>(ui->txtTel), static_cast<QWidget*>(ui->txtCel),
+                       static_cast<QWidget*>(ui->txtEmail), static_cast<QWidget*>(ui->txtLuogo),
+                       static_cast<QWidget*>(ui->txtImporto), static_cast<QWidget*>(ui->txtNote)})
+        w->setFont(fieldFont);
+    const QFont captionFont = makeFont("Verdana", 11, true);
+    for (QLabel* l : findChildren<QLabel*>()) {
+        if (l->buddy()) {
+            l->setFont(captionFont);
+            l->setStyleSheet(QStringLiteral("color: #1b365d;"));
+        }
+    }
+    ui->lblDuePunti->setFont(makeFont("Verdana", 16, true));
+    ui->lblDuePunti->setStyleSheet(QStringLiteral("color: #1b365d;"));
+    ui->chkOttemperata->setFont(makeFont("Verdana", 12, true));
+    ui->chkOttemperata->setCursor(Qt::PointingHandCursor);
+    ui->chkOttemperata->setStyleSheet(QStringLiteral("QCheckBox#chkOttemperata { color: #1e6b3c; }"));
+    ui->lblPosizione->setFont(makeFont("Verdana", 16, true));
+    ui->lblPosizione->setStyleSheet(QStringLiteral("color: #1b365d;"));
+    ui->panInfo->setFont(makeFont("Tahoma", 12, false));
+
+    // Commands: handler, status-line text and a name for screen readers.
+    struct Command {
+        ClickablePicture* picture;
+        void (TfrmArchivio_Scadenze::*handler)();
+        const char* name;
+        const char* status;
+    };
+    const Command commands[] = {
+        {ui->cmdNuovo, &TfrmArchivio_Scadenze::cmdNuovoClick, "Nuovo",
+         "Prepara la schermata per la registrazione di una nuova scheda."},
+        {ui->cmdDuplica, &TfrmArchivio_Scadenze::cmdDuplicaClick, "Duplica",
+         "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
+        {ui->cmdSalva, &TfrmArchivio_Scadenze::cmdSalvaClick, "Salva", "Salva la scheda corrente in archivio."},
+        {ui->cmdTrova, &TfrmArchivio_Scadenze::cmdTrovaClick, "Trova", "Trova una scheda in archivio."},
+        {ui->cmdAnteprima, &TfrmArchivio_Scadenze::cmdAnteprimaClick, "Anteprima",
+         "Visualizza l'anteprima di stampa della scheda corrente."},
+        {ui->cmdStampa, &TfrmArchivio_Scadenze::cmdStampaClick, "Stampa", "Stampa la scheda corrente."},
+        {ui->cmdAssolti, &TfrmArchivio_Scadenze::cmdAssoltiClick, "Assolti",
+         "Visualizza il riepilogo degli impegni assolti."},
+        {ui->cmdDaAssolvere, &TfrmArchivio_Scadenze::cmdDaAssolvereClick, "Da assolvere",
+         "Visualizza il riepilogo degli impegni da assolvere, sia scaduti che non."},
+        {ui->cmdScaduti, &TfrmArchivio_Scadenze::cmdScadutiClick, "Scaduti",
+         "Visualizza il riepilogo degli impegni scaduti e non assolti."},
+        {ui->cmdEsporta, &TfrmArchivio_Scadenze::cmdEsportaClick, "Esporta", "Esporta l'archivio in un file di Excel."},
+        {ui->cmdGuida, &TfrmArchivio_Scadenze::cmdGuidaClick, "Guida", "Visualizza la guida in linea."},
+        {ui->cmdEsci, &TfrmArchivio_Scadenze::cmdEsciClick, "Esci", "Esci da questa schermata di lavoro."},
+        {ui->cmdPrimo, &TfrmArchivio_Scadenze::cmdPrimoClick, "Prima scheda", "Visualizza la prima scheda in archivio."},
+        {ui->cmdIndietro, &TfrmArchivio_Scadenze::cmdIndietroClick, "Scheda precedente",
+         "Visualizza la scheda precedente in archivio."},
+        {ui->cmdAvanti, &TfrmArchivio_Scadenze::cmdAvantiClick, "Scheda successiva",
+         "Visualizza la scheda successiva in archivio."},
+        {ui->cmdUltimo, &TfrmArchivio_Scadenze::cmdUltimoClick, "Ultima scheda", "Visualizza l'ultima scheda in archivio."},
+        {ui->impData, &TfrmArchivio_Scadenze::impDataClick, "Calendario", "Importa la data dal calendario."},
+        {ui->btnEmail, &TfrmArchivio_Scadenze::btnEmailClick, "E-mail di conferma",
+         "Invia al cliente una e-mail di conferma prenotazione."},
+    };
+    for (const Command& c : commands) {
+        connect(c.picture, &ClickablePicture::clicked, this, c.handler);
+        c.picture->setAccessibleName(QString::fromUtf8(c.name));
+        c.picture->setAccessibleDescription(QString::fromUtf8(c.status));
+        c.picture->installEventFilter(this);
+        m_statusText.insert(c.picture, QString::fromUtf8(c.status));
+    }
+    ui->chkOttemperata->setMouseTracking(true);
+    ui->chkOttemperata->installEventFilter(this);
+    m_statusText.insert(ui->chkOttemperata,
+                        QString::fromUtf8("Spunta questa casella per indicare che l'impegno è stato assolto."));
+
+    // Decoration: moving over it empties the status line, as over the window's background.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.startsWith(QLatin1String("shp")) || name.startsWith(QLatin1String("bkg")) ||
+            name.startsWith(QLatin1String("ico")) || name.startsWith(QLatin1String("rec")) ||
+            name == QLatin1String("panControlli") || name == QLatin1String("lblPosizione")) {
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+            m_statusText.insert(w, QString());
+        }
+    }
+
+    // Field rules.
+    for (QWidget* field : {static_cast<QWidget*>(ui->txtData), static_cast<QWidget*>(ui->txtAvviso),
+                           static_cast<QWidget*>(ui->txtCausale), static_cast<QWidget*>(ui->txtDettagli),
+                           static_cast<QWidget*>(ui->txtContatto), static_cast<QWidget*>(ui->txtTel),
+                           static_cast<QWidget*>(ui->txtCel), static_cast<QWidget*>(ui->txtEmail),
+                           static_cast<QWidget*>(ui->txtLuogo), static_cast<QWidget*>(ui->txtImporto),
+                           static_cast<QWidget*>(ui->txtNote)})
+        field->installEventFilter(this);
+    for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp, ui->txtTipologia}) {
+        combo->installEventFilter(this);
+        combo->lineEdit()->installEventFilter(this);
+    }
+    connect(ui->txtEmail, &QLineEdit::textEdited, this, &TfrmArchivio_Scadenze::txtEmailTyping);
+    connect(ui->btnFocus, &QPushButton::clicked, this, &TfrmArchivio_Scadenze::btnFocusClick);
+
     FormCreate();
 }
 
 TfrmArchivio_Scadenze::~TfrmArchivio_Scadenze() = default;
 
+// ---------------------------------------------------------------------------------------------------
+// The window
+
 void TfrmArchivio_Scadenze::FormCreate() {
     Formats::applyProgramFormats();
     ui->txtData->setMaxLength(10);
+    ui->txtOreApp->lineEdit()->setMaxLength(2);
+    ui->txtMinutiApp->lineEdit()->setMaxLength(2);
+    ui->txtAvviso->setMaxLength(3);
+    ui->txtTipologia->lineEdit()->setMaxLength(25);
+    ui->txtCausale->setMaxLength(250);
+    ui->txtDettagli->setMaxLength(250);
+    ui->txtContatto->setMaxLength(50);
+    ui->txtTel->setMaxLength(30);
+    ui->txtCel->setMaxLength(4);
+    ui->txtEmail->setMaxLength(50);
+    ui->txtLuogo->setMaxLength(250);
+    ui->txtImporto->setMaxLength(15);
+    ui->txtNote->setMaxLength(250);
+    ui->txtTipologia->setCurrentIndex(-1); // the design leaves the meal empty, with nothing chosen
 }
 
 void TfrmArchivio_Scadenze::showEvent(QShowEvent* event) {
@@ -45,15 +255,496 @@ void TfrmArchivio_Scadenze::FormClose() {
     hide();
 }
 
-void TfrmArchivio_Scadenze::resetBlankCard() {
-    ui->txtData->clear();
-    ui->lblPosizione->clear();
-    ui->txtData->setFocus();
+void TfrmArchivio_Scadenze::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(0x46, 0x82, 0xB4)); // steel blue
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(rect(), gradient);
 }
 
+void TfrmArchivio_Scadenze::mouseMoveEvent(QMouseEvent* event) {
+    FormMouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+void TfrmArchivio_Scadenze::FormMouseMove() { setStatus(QString()); }
+
+void TfrmArchivio_Scadenze::setStatus(const QString& text) { ui->panInfo->setText(text); }
+
+bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        // Handled here so that the move does not travel on to the background below.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (auto it = m_statusText.constFind(watched); it != m_statusText.cend()) {
+            setStatus(*it); // empty over the decoration
+            return watched != ui->chkOttemperata || mouse->buttons() == Qt::NoButton;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        QObject* field = watched;
+        for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp, ui->txtTipologia})
+            if (watched == combo->lineEdit())
+                field = combo;
+        if (field == ui->txtData)
+            return txtDataKeyDown(key);
+        if (field == ui->txtOreApp || field == ui->txtMinutiApp)
+            return txtTimeKeyDown(static_cast<QWidget*>(field), key);
+        if (field == ui->txtAvviso || field == ui->txtCel)
+            return txtDigitsKeyDown(static_cast<QWidget*>(field), key, false);
+        if (field == ui->txtImporto)
+            return txtDigitsKeyDown(ui->txtImporto, key, true);
+        for (QWidget* text : {static_cast<QWidget*>(ui->txtTipologia), static_cast<QWidget*>(ui->txtCausale),
+                              static_cast<QWidget*>(ui->txtDettagli), static_cast<QWidget*>(ui->txtContatto),
+                              static_cast<QWidget*>(ui->txtTel), static_cast<QWidget*>(ui->txtEmail),
+                              static_cast<QWidget*>(ui->txtLuogo), static_cast<QWidget*>(ui->txtNote)})
+            if (field == text)
+                return txtTextKeyDown(text, key);
+        break;
+    }
+    case QEvent::FocusIn:
+        if (watched == ui->txtTipologia && isRealFocusChange(static_cast<QFocusEvent*>(event)))
+            txtTipologiaCanFocus();
+        break;
+    case QEvent::FocusOut:
+        if (isRealFocusChange(static_cast<QFocusEvent*>(event)))
+            leaveField(qobject_cast<QWidget*>(watched));
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Loading a card, the blank card, navigation, duplicating
+
 void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
-    ui->txtData->setText(Trimmed(card.get(Campo::Data)));
+    const std::pair<Campo, QWidget*> fields[] = {
+        {Campo::Data, ui->txtData},         {Campo::OreApp, ui->txtOreApp},   {Campo::MinutiApp, ui->txtMinutiApp},
+        {Campo::Ora, ui->lblOra},           {Campo::Avviso, ui->txtAvviso},   {Campo::Tipologia, ui->txtTipologia},
+        {Campo::Causale, ui->txtCausale},   {Campo::Dettagli, ui->txtDettagli}, {Campo::Contatto, ui->txtContatto},
+        {Campo::Tel, ui->txtTel},           {Campo::Cel, ui->txtCel},         {Campo::Email, ui->txtEmail},
+        {Campo::Luogo, ui->txtLuogo},       {Campo::Importo, ui->txtImporto}, {Campo::Note, ui->txtNote},
+    };
+    for (const auto& [campo, control] : fields)
+        setTextOf(control, Trimmed(card.get(campo)));
+    const QString fulfilled = Trimmed(card.get(Campo::Ottemperata));
+    if (fulfilled == QString::fromUtf8("Sì"))
+        ui->chkOttemperata->setChecked(true);
+    else if (fulfilled == QLatin1String("No"))
+        ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->setText(QString::number(position));
 }
 
+void TfrmArchivio_Scadenze::resetBlankCard() {
+    ui->txtOreApp->setCurrentIndex(-1);
+    ui->txtMinutiApp->setCurrentIndex(-1);
+    ui->txtData->clear();
+    ui->txtOreApp->setEditText(QStringLiteral("00"));
+    ui->txtMinutiApp->setEditText(QStringLiteral("00"));
+    ui->txtAvviso->setText(QStringLiteral("0"));
+    ui->txtTipologia->setEditText(QString());
+    for (QLineEdit* e : {ui->txtCausale, ui->txtDettagli, ui->txtContatto, ui->txtTel, ui->txtCel, ui->txtEmail,
+                         ui->txtLuogo})
+        e->clear();
+    ui->txtImporto->setText(QStringLiteral("0,00"));
+    ui->txtNote->clear();
+    ui->chkOttemperata->setChecked(false);
+    ui->lblPosizione->clear();
+    ui->txtData->setFocus(Qt::OtherFocusReason);
+}
+
+QString TfrmArchivio_Scadenze::position() const { return Trimmed(ui->lblPosizione->text()); }
+
+void TfrmArchivio_Scadenze::cmdNuovoClick() { resetBlankCard(); }
+
+void TfrmArchivio_Scadenze::cmdPrimoClick() {
+    try {
+        Archivio archive(AppEnv::programFolder());
+        archive.open();
+        if (archive.count() == 0) {
+            archive.close();
+            Dialogs::information(this, kEmptyArchive);
+            return;
+        }
+        archive.seek(0);
+        const TScheda card = archive.read();
+        archive.close();
+        MostraScheda(card, 1);
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+    }
+}
+
+void TfrmArchivio_Scadenze::cmdUltimoClick() {
+    try {
+        Archivio archive(AppEnv::programFolder());
+        archive.open();
+        const int n = archive.count();
+        if (n == 0) {
+            archive.close();
+            Dialogs::information(this, kEmptyArchive);
+            return;
+        }
+        archive.seek(n - 1);
+        const TScheda card = archive.read();
+        archive.close();
+        MostraScheda(card, n);
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+    }
+}
+
+void TfrmArchivio_Scadenze::cmdAvantiClick() {
+    // A card that is not in the archive counts as position 0. The label itself is only changed by
+    // the outcome, so a failure leaves a new card new.
+    const int p = position().isEmpty() ? 0 : position().toInt();
+    try {
+        Archivio archive(AppEnv::programFolder());
+        archive.open();
+        const int n = archive.count();
+        if (n == 0) {
+            ui->lblPosizione->clear();
+            archive.close();
+            Dialogs::information(this, kEmptyArchive);
+            return;
+        }
+        if (p >= n) { // the last card is on screen
+            archive.close();
+            return;
+        }
+        archive.seek(p);
+        const TScheda card = archive.read();
+        archive.close();
+        MostraScheda(card, p + 1);
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+    }
+}
+
+void TfrmArchivio_Scadenze::cmdIndietroClick() {
+    try {
+        Archivio archive(AppEnv::programFolder());
+        archive.open();
+        if (position() == QLatin1String("1")) { // the first card is on screen
+            archive.close();
+            return;
+        }
+        if (archive.count() == 0) {
+            archive.close();
+            Dialogs::information(this, kEmptyArchive);
+            return;
+        }
+        const int target = position().isEmpty() ? 1 : position().toInt() - 1;
+        archive.seek(target - 1);
+        const TScheda card = archive.read();
+        archive.close();
+        MostraScheda(card, target);
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+    }
+}
+
+void TfrmArchivio_Scadenze::cmdDuplicaClick() {
+    if (position().isEmpty()) {
+        Dialogs::warning(this, QString::fromUtf8("Attenzione: la duplicazione di una scheda può avvenire soltanto "
+                                                 "dopo che questa è stata inserita in archivio."));
+        return;
+    }
+    // From here on the fields form a new card, which a save appends.
+    ui->lblPosizione->clear();
+    try {
+        Archivio archive(AppEnv::programFolder());
+        archive.open();
+        ui->txtOreApp->setEditText(QStringLiteral("00"));
+        ui->txtMinutiApp->setEditText(QStringLiteral("00"));
+        clearSelection(ui->txtOreApp);
+        clearSelection(ui->txtMinutiApp);
+        ui->txtData->clear();
+        ui->txtData->setFocus(Qt::OtherFocusReason);
+        archive.close();
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+        return;
+    }
+    Dialogs::information(this, QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente."
+                                              "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Saving
+
+bool TfrmArchivio_Scadenze::requireFilled(const QList<std::pair<QWidget*, QString>>& checks) {
+    for (const auto& [control, message] : checks) {
+        if (Trimmed(textOf(control)).isEmpty()) {
+            Dialogs::warning(this, message);
+            control->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+TScheda TfrmArchivio_Scadenze::cardFromControls() const {
+    TScheda card;
+    const std::pair<Campo, const QWidget*> fields[] = {
+        {Campo::Data, ui->txtData},         {Campo::OreApp, ui->txtOreApp},   {Campo::MinutiApp, ui->txtMinutiApp},
+        {Campo::Ora, ui->lblOra},           {Campo::Avviso, ui->txtAvviso},   {Campo::Tipologia, ui->txtTipologia},
+        {Campo::Causale, ui->txtCausale},   {Campo::Dettagli, ui->txtDettagli}, {Campo::Contatto, ui->txtContatto},
+        {Campo::Tel, ui->txtTel},           {Campo::Cel, ui->txtCel},         {Campo::Email, ui->txtEmail},
+        {Campo::Luogo, ui->txtLuogo},       {Campo::Importo, ui->txtImporto}, {Campo::Note, ui->txtNote},
+    };
+    for (const auto& [campo, control] : fields)
+        card.set(campo, textOf(control)); // trimmed, single-byte and cut to the field's width
+    card.set(Campo::Ottemperata,
+             ui->chkOttemperata->isChecked() ? QString::fromUtf8("Sì") : QStringLiteral("No"));
+    return card;
+}
+
+void TfrmArchivio_Scadenze::cmdSalvaClick() {
+    // Leave the field being edited first, so that its leave rule has run on what is saved. In a
+    // window that is not active Qt moves the focus without telling the field, so apply the rule here.
+    QWidget* left = focusWidget();
+    ui->btnFocus->setFocus(Qt::OtherFocusReason);
+    if (!isActiveWindow() && left && left != ui->btnFocus)
+        leaveField(left);
+
+    if (!requireFilled({
+            {ui->txtData, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare la data per la "
+                                            "quale si è prenotato.")},
+            {ui->txtAvviso, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare i giorni di "
+                                              "preavviso rispetto alla data per la quale si è prenotato.")},
+            {ui->txtTipologia,
+             QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare la tipologia di pasto.")},
+            {ui->txtContatto, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare il nome del "
+                                                "cliente che ha effettuato la prenotazione.")},
+            {ui->txtCel, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare il numero totale "
+                                           "delle persone per cui si è prenotato.")},
+        }))
+        return;
+
+    if (Trimmed(ui->txtImporto->text()).isEmpty())
+        ui->txtImporto->setText(QStringLiteral("0,00"));
+    ui->lblOra->setText(Trimmed(ui->txtOreApp->currentText()) + QLatin1Char(':') +
+                        Trimmed(ui->txtMinutiApp->currentText()));
+
+    const TScheda card = cardFromControls();
+    const QString p = position();
+    QString done;
+    try {
+        if (!p.isEmpty()) {
+            const int at = p.toInt();
+            Archivio::rewriteAt(AppEnv::programFolder(), at, card);
+            ui->lblPosizione->setText(QString::number(at));
+            done = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+        } else {
+            const int at = Archivio::append(AppEnv::programFolder(), card);
+            ui->lblPosizione->setText(QString::number(at));
+            done = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+        }
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+        return;
+    }
+    Dialogs::information(this, done); // the record is on disk by now
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The other windows
+
+void TfrmArchivio_Scadenze::cmdTrovaClick() {
+    TfrmTrovaScadenze window(this);
+    window.lblMemory()->setText(QStringLiteral("scadenze")); // its double-click then loads into the editor
+    Modal::exec(&window);
+}
+
+void TfrmArchivio_Scadenze::cmdAnteprimaClick() {
+    TfrmStartup window(this);
+    Modal::exec(&window);
+}
+
+void TfrmArchivio_Scadenze::cmdStampaClick() {
+    TfrmStampaScadenza window(this);
+    Modal::exec(&window);
+}
+
+void TfrmArchivio_Scadenze::cmdAssoltiClick() {
+    TfrmAssolti window(this);
+    Modal::exec(&window);
+}
+
+void TfrmArchivio_Scadenze::cmdDaAssolvereClick() {
+    TfrmConfermati window(this);
+    Modal::exec(&window);
+}
+
+void TfrmArchivio_Scadenze::cmdScadutiClick() {
+    TfrmScaduti window(this);
+    Modal::exec(&window);
+}
+
+void TfrmArchivio_Scadenze::cmdEsportaClick() {
+    TfrmExpScadenzario window(this);
+    Modal::exec(&window);
+}
+
+void TfrmArchivio_Scadenze::cmdGuidaClick() { ShowHelp(this, HelpTopic::Archivio); }
+
 void TfrmArchivio_Scadenze::cmdEsciClick() { close(); }
+
+void TfrmArchivio_Scadenze::impDataClick() {
+    TfrmCalendario dialog(this);
+    dialog.lblMemory()->setText(QStringLiteral("data"));
+    Modal::exec(&dialog);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The confirmation e-mail
+
+void TfrmArchivio_Scadenze::btnEmailClick() {
+    if (!requireFilled({
+            {ui->txtEmail, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
+                                             "necessario indicare l'indirizzo di posta elettronica.")},
+            {ui->txtContatto, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione è necessario "
+                                                "indicare il nome del cliente.")},
+            {ui->txtData, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
+                                            "necessario indicare la data di arrivo.")},
+            {ui->txtCel, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
+                                           "necessario indicare il numero totale delle persone per cui si è "
+                                           "prenotato.")},
+        }))
+        return;
+
+    const QString subject = QStringLiteral("Conferma prenotazione tavoli");
+    const QString body =
+        QString::fromUtf8("Gentile Cliente, le comunichiamo che la prenotazione effettuata presso il nostro locale a "
+                          "nome di ") +
+        Trimmed(ui->txtContatto->text()) + QStringLiteral(" per n. ") + Trimmed(ui->txtCel->text()) +
+        QString::fromUtf8(" persone è stata registrata correttamente. Le confermiamo") + QStringLiteral(" la data del ") +
+        Trimmed(ui->txtData->text()) + QStringLiteral(" alle ore ") + Trimmed(ui->txtOreApp->currentText()) +
+        QLatin1Char(':') + Trimmed(ui->txtMinutiApp->currentText()) + QStringLiteral(". Ringraziandola per la") +
+        QStringLiteral(" preferenza accordataci, le porgiamo cordiali saluti.");
+    // Each part is percent-encoded on its own, so the mail program gets back exactly these texts.
+    const QString address = MailtoAddress(Trimmed(ui->txtEmail->text()), subject, body);
+    TMisc::Open(QLatin1Char('"') + address + QLatin1Char('"'));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Field rules
+
+void TfrmArchivio_Scadenze::moveOn(QWidget* from) {
+    static const char* const ring[][2] = {
+        {"txtOreApp", "txtMinutiApp"}, {"txtMinutiApp", "txtAvviso"}, {"txtAvviso", "txtTipologia"},
+        {"txtTipologia", "txtCausale"}, {"txtCausale", "txtDettagli"}, {"txtDettagli", "txtContatto"},
+        {"txtContatto", "txtTel"},     {"txtTel", "txtCel"},          {"txtCel", "txtEmail"},
+        {"txtEmail", "txtLuogo"},      {"txtLuogo", "txtImporto"},    {"txtImporto", "txtNote"},
+        {"txtNote", "txtData"},
+    };
+    for (const auto& [field, next] : ring) {
+        if (from->objectName() == QLatin1String(field)) {
+            if (auto* target = findChild<QWidget*>(QLatin1String(next)))
+                target->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+bool TfrmArchivio_Scadenze::txtDataKeyDown(QKeyEvent* key) {
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+        ui->txtData->clear();
+        return true;
+    }
+    if (isNavigationOrModifier(key))
+        return false;
+    impDataClick(); // every other key, Enter included, opens the date dialog
+    return true;
+}
+
+bool TfrmArchivio_Scadenze::txtTimeKeyDown(QWidget* field, QKeyEvent* key) {
+    if (isEnter(key)) {
+        moveOn(field);
+        return true;
+    }
+    // Only the list chooses a time: typing, deleting and scrolling with the keys do nothing.
+    return !isNavigationOrModifier(key);
+}
+
+bool TfrmArchivio_Scadenze::txtDigitsKeyDown(QWidget* field, QKeyEvent* key, bool commaToo) {
+    if (isEnter(key)) {
+        moveOn(field);
+        return true;
+    }
+    switch (key->key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return false;
+    default:
+        break;
+    }
+    if (isNavigationOrModifier(key))
+        return false;
+    const QString text = key->text();
+    if (text.size() == 1) {
+        const QChar c = text.at(0);
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (commaToo && c == Formats::decimalSeparator()))
+            return false;
+    }
+    return true;
+}
+
+bool TfrmArchivio_Scadenze::txtTextKeyDown(QWidget* field, QKeyEvent* key) {
+    if (isEnter(key)) {
+        moveOn(field);
+        return true;
+    }
+    return false;
+}
+
+void TfrmArchivio_Scadenze::leaveField(QWidget* field) {
+    if (field == ui->txtOreApp)
+        txtOreAppExit();
+    else if (field == ui->txtMinutiApp)
+        txtMinutiAppExit();
+    else if (field == ui->txtImporto)
+        txtImportoExit();
+}
+
+namespace {
+// Empties a time combo unless it holds one of the texts of its list ("00", "01", … up to the last).
+void keepListTextOnly(QComboBox* combo, int items) {
+    const QString text = Trimmed(combo->currentText());
+    for (int i = 0; i < items; ++i)
+        if (text == QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')))
+            return;
+    combo->setEditText(QString());
+}
+} // namespace
+
+void TfrmArchivio_Scadenze::txtOreAppExit() { keepListTextOnly(ui->txtOreApp, 24); }
+
+void TfrmArchivio_Scadenze::txtMinutiAppExit() { keepListTextOnly(ui->txtMinutiApp, 60); }
+
+void TfrmArchivio_Scadenze::txtImportoExit() { ui->txtImporto->setText(PriceAfterLeaving(ui->txtImporto->text())); }
+
+void TfrmArchivio_Scadenze::txtTipologiaCanFocus() { clearSelection(ui->txtTipologia); }
+
+void TfrmArchivio_Scadenze::txtEmailTyping() {
+    const QString text = ui->txtEmail->text();
+    const QString trimmed = Trimmed(text);
+    if (trimmed == text)
+        return;
+    qsizetype leading = 0;
+    while (leading < text.size() && text.at(leading).unicode() <= 32)
+        ++leading;
+    const int cursor = ui->txtEmail->cursorPosition();
+    ui->txtEmail->setText(trimmed);
+    ui->txtEmail->setCursorPosition(qBound(0, cursor - int(leading), int(trimmed.size())));
+}
+
+void TfrmArchivio_Scadenze::btnFocusClick() { ui->txtData->setText(Trimmed(ui->txtData->text())); }

@@ -1,15 +1,24 @@
 #pragma once
 #include "archive/TScheda.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
+
+class QComboBox;
+class QKeyEvent;
 
 namespace Ui {
 class TfrmArchivio_Scadenze;
 }
 
 // The reservation editor: one card at a time, with navigation, saving and the working windows.
+//
+// The card on screen is either new (lblPosizione empty: a save appends it) or the filed card at the
+// position lblPosizione shows (a save rewrites that record). The summary and search windows load a
+// card through MostraScheda; the date dialog writes txtData; the print windows read the controls by
+// their object names.
 class TfrmArchivio_Scadenze : public QWidget {
     Q_OBJECT
 public:
@@ -24,12 +33,57 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    void FormMouseMove();
     void resetBlankCard();
 
+    // Commands
+    void cmdNuovoClick();
+    void cmdDuplicaClick();
+    void cmdSalvaClick();
+    void cmdPrimoClick();
+    void cmdIndietroClick();
+    void cmdAvantiClick();
+    void cmdUltimoClick();
+    void cmdTrovaClick();
+    void cmdAnteprimaClick();
+    void cmdStampaClick();
+    void cmdAssoltiClick();
+    void cmdDaAssolvereClick();
+    void cmdScadutiClick();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void btnEmailClick();
+    void btnFocusClick();
+    void impDataClick();
+
+    // Field rules. The key handlers return true when the key is used up (discarded or acted on).
+    bool txtDataKeyDown(QKeyEvent* key);
+    bool txtTimeKeyDown(QWidget* field, QKeyEvent* key); // txtOreAppKeyDown, txtMinutiAppKeyDown
+    bool txtDigitsKeyDown(QWidget* field, QKeyEvent* key, bool commaToo); // notice, persons, price
+    bool txtTextKeyDown(QWidget* field, QKeyEvent* key); // the free-text fields: Enter moves on
+    void txtOreAppExit();
+    void txtMinutiAppExit();
+    void txtImportoExit();
+    void txtTipologiaCanFocus();
+    void txtEmailTyping();
+    void leaveField(QWidget* field);
+    void moveOn(QWidget* from);
+
+    // Helpers
+    TScheda cardFromControls() const;
+    QString position() const; // lblPosizione trimmed
+    bool requireFilled(const QList<std::pair<QWidget*, QString>>& checks);
+    void setStatus(const QString& text);
+
     std::unique_ptr<Ui::TfrmArchivio_Scadenze> ui;
+    // What the status line shows while the mouse is over a command (its text) or a decoration (nothing).
+    QHash<QObject*, QString> m_statusText;
 };

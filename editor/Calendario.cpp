@@ -1,12 +1,75 @@
 #include "editor/Calendario.h"
 #include "ui_Calendario.h"
 
+#include "app/Windows.h"
 #include "archive/Formats.h"
+#include "editor/Archivio_Scadenze.h"
+#include "platform/AppEnv.h"
 
-TfrmCalendario::TfrmCalendario(QWidget* owner) : ModalForm(owner, Placement::Owner), ui(std::make_unique<Ui::TfrmCalendario>()) {
+#include <QLineEdit>
+#include <QPainter>
+#include <QTextCharFormat>
+
+TfrmCalendario::TfrmCalendario(QWidget* owner)
+    : ModalForm(owner, Placement::Owner), ui(std::make_unique<Ui::TfrmCalendario>()) {
     ui->setupUi(this);
     fixFrame();
-    Formats::applyProgramFormats(); // FormCreate
+    ui->lblMemory->hide();
+
+    QFont caption(QStringLiteral("Verdana"));
+    caption.setStyleHint(QFont::SansSerif);
+    caption.setPixelSize(13);
+    caption.setBold(true);
+    ui->lblCampo001->setFont(caption);
+    QFont buttons = caption;
+    buttons.setPixelSize(12);
+    ui->btnAnnulla->setFont(buttons);
+    ui->btnImportaData->setFont(buttons);
+    ui->btnAnnulla->setCursor(Qt::PointingHandCursor);
+    ui->btnImportaData->setCursor(Qt::PointingHandCursor);
+
+    // An Italian month calendar: weeks start on Monday, Sundays in red.
+    ui->calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
+    ui->calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
+    ui->calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    QTextCharFormat sunday;
+    sunday.setForeground(QColor(0xC0, 0x39, 0x2B));
+    ui->calAppuntamenti->setWeekdayTextFormat(Qt::Sunday, sunday);
+    QTextCharFormat saturday;
+    saturday.setForeground(QColor(0x1B, 0x36, 0x5D));
+    ui->calAppuntamenti->setWeekdayTextFormat(Qt::Saturday, saturday);
+
+    connect(ui->btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
+    connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
+    FormCreate();
 }
 
 TfrmCalendario::~TfrmCalendario() = default;
+
+QLabel* TfrmCalendario::lblMemory() const { return ui->lblMemory; }
+
+void TfrmCalendario::FormCreate() {
+    Formats::applyProgramFormats();
+    ui->calAppuntamenti->setSelectedDate(AppEnv::today());
+}
+
+void TfrmCalendario::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(0x35, 0x25, 0x25)); // dark brown
+    gradient.setColorAt(1, Qt::white);
+    painter.fillRect(rect(), gradient);
+}
+
+void TfrmCalendario::btnImportaDataClick() {
+    if (ui->lblMemory->text() != QLatin1String("data"))
+        return; // opened for something else: nothing to import, the dialog stays open
+    // The dialog writes into the program's one editor directly; it returns nothing to its caller.
+    if (frmArchivio_Scadenze) {
+        if (auto* txtData = frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtData")))
+            txtData->setText(Formats::DateToStr(ui->calAppuntamenti->selectedDate()));
+    }
+    accept();
+}
+
+void TfrmCalendario::btnAnnullaClick() { reject(); }

@@ -3,16 +3,30 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace Ui {
 class TfrmCalendario;
 }
 
+// The date dialog of the editor: a month calendar opened on today; "Importa" writes the chosen date
+// into the editor's arrival date when the caller marker says "data", "Annulla" leaves it alone.
 class TfrmCalendario : public ModalForm {
     Q_OBJECT
 public:
     explicit TfrmCalendario(QWidget* owner);
     ~TfrmCalendario() override;
 
+    // The hidden caller marker: the opener writes what the dialog is for.
+    QLabel* lblMemory() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void FormCreate();
+    void btnImportaDataClick();
+    void btnAnnullaClick();
+
     std::unique_ptr<Ui::TfrmCalendario> ui;
 };

@@ -7,6 +7,8 @@ namespace Ui {
 class TfrmGuida;
 }
 
+// The help window: a topic's title and text, a link to the complete guide in PDF and "Chiudi".
+// ShowHelp creates one for each opening.
 class TfrmGuida : public ModalForm {
     Q_OBJECT
 public:
@@ -15,6 +17,17 @@ public:
 
     void setTopic(const QString& title, const QString& text);
 
+    void btnChiudiClick();
+    void lnkWebClick();
+    void lnkWebMouseDown();
+    void lnkWebMouseUp();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void FormShow();
+
     std::unique_ptr<Ui::TfrmGuida> ui;
 };

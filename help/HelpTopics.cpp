@@ -3,16 +3,189 @@
 #include "help/Guida.h"
 #include "platform/Modal.h"
 
+#include <initializer_list>
+
+namespace {
+
+// The paragraphs of the help texts, numbered from 1 as the topics below refer to them. Several
+// topics share paragraphs, so each is written once.
+constexpr const char16_t* kParagraphs[] = {
+    // 1
+    u"Mensoria è un software che offre a chi gestisce un ristorante, una trattoria, una pizzeria ecc. "
+    u"un semplice e accurato sistema di prenotazione dei tavoli per colazioni, pranzi e cene. Il "
+    u"programma permette di gestire tavoli di qualunque capienza e di registrare le prenotazioni dei "
+    u"pasti nei minimi dettagli per essere pronti a servire i clienti nel modo migliore. Con pochi "
+    u"clic, si è in grado di visualizzare e stampare in ogni momento l'elenco completo delle "
+    u"prenotazioni del giorno, di una certa data o anche di un intero mese.",
+    // 2
+    u"L'applicazione Archivio Prenotazioni va utilizzata per registrare o modificare, appunto, le "
+    u"prenotazioni dei tavoli effettuate dai clienti del ristorante. Dopo aver registrato le "
+    u"prenotazioni, basterà avviare il programma per essere avvertiti al sopraggiungere della data. Le "
+    u"prenotazioni inserite potranno essere esportate in Excel e visualizzate in ordine cronologico in "
+    u"base alla data e all'ora.",
+    // 3
+    u"Mensoria è studiato per tenere sotto controllo un numero illimitato di prenotazioni e per essere "
+    u"avvertiti al sopraggiungere della data. Le prenotazioni dei tavoli possono essere descritte "
+    u"indicando la data e l'ora di arrivo del cliente presso il ristorante, il pasto per cui si "
+    u"prenota (colazione, pranzo o cena), i tavoli assegnati, eventuali richieste speciali avanzate "
+    u"dal cliente (ad esempio, posizione preferita del tavolo, segnalazione di eventuali allergie o "
+    u"intolleranze a determinati cibi ecc.), il nome del cliente, un suo recapito telefonico, il "
+    u"numero totale delle persone, il menu prescelto e il prezzo concordato. E' inoltre possibile "
+    u"registrare qualsiasi altra informazione nel campo delle note.",
+    // 4
+    u"Una volta entrati nella schermata per la gestione delle prenotazioni dei tavoli, si può "
+    u"provvedere a compilare una nuova scheda facendo clic sull'icona Nuovo, compilando i campi di "
+    u"testo e premendo Salva. Per salvare una scheda, è necessario indicare almeno la data e l'ora di "
+    u"arrivo del cliente presso il ristorante, quanti giorni prima si desidera essere avvisati, la "
+    u"tipologia di pasto, il nome del cliente e il numero totale di coperti.",
+    // 5
+    u"L'utente può registrare un numero illimitato di prenotazioni per ciascun giorno. Se si ha la "
+    u"necessità di inserire in archivio prenotazioni che si ripeteranno nel tempo (ad esempio, "
+    u"prenotazioni relative a clienti abituali del proprio ristorante o trattoria), dopo aver salvato "
+    u"la prima scheda si può sfruttare il pulsante Duplica per trasportare tutti i dati (ad eccezione "
+    u"della data e dell'ora di arrivo) in un nuovo record. A questo punto bisognerà soltanto esprimere "
+    u"giorno, mese e ora e salvare la nuova scheda.",
+    // 6
+    u"Nell'archivio delle prenotazioni è disponibile una funzione di ricerca avanzata che consente di "
+    u"creare riepiloghi delle prenotazioni dei tavoli utilizzando più criteri di ricerca "
+    u"contemporaneamente. E' possibile, ad esempio, visualizzare l'elenco delle prenotazioni per un "
+    u"certo pasto, con riferimento ad un determinato cliente o ad un certo menu, eccetera. L'elenco "
+    u"dei risultati di ricerca può essere stampato.",
+    // 7
+    u"Come già accennato, per ogni prenotazione è possibile stabilire con quanti giorni di anticipo si "
+    u"desidera essere avvisati. La presenza di prenotazioni imminenti viene segnalata sia in maniera "
+    u"visiva attraverso un messaggio informativo, sia in maniera sonora mediante un segnale acustico "
+    u"che si attiva automaticamente all'avvio del programma.",
+    // 8
+    u"E' necessario aggiornare lo scadenzario delle prenotazioni ogni volta che viene servito un "
+    u"cliente mettendo il segno di spunta sulla casella Impegno assolto e salvando i cambiamenti. Così "
+    u"facendo, la prenotazione in questione non apparirà più nell'elenco delle prenotazioni imminenti. "
+    u"Tale casella va spuntata anche nel caso in cui la prenotazione sia stata annullata.",
+    // 9
+    u"Il pulsante Assolti visualizza l'elenco di tutti gli impegni già assolti (ossia di tutti i "
+    u"clienti già serviti) presenti in archivio, mentre il pulsante Da assolvere riepiloga quelli in "
+    u"sospeso, sia scaduti che non. Il pulsante Scaduti consente di ottenere la lista degli impegni "
+    u"scaduti e non assolti, vale a dire dei clienti che, pur avendo prenotato, non si sono presentati "
+    u"presso il ristorante.",
+    // 10
+    u"Giova ripetere che, nel momento in cui si è ottemperato a una prenotazione (ossia dopo aver "
+    u"servito un cliente al tavolo), bisogna riaprire la sua scheda, spuntare la casella Impegno "
+    u"assolto e, infine, fare clic sul pulsante Salva per confermare l'aggiornamento. All'avvio del "
+    u"programma l'elenco delle prenotazioni imminenti non mostrerà gli impegni futuri assolti in "
+    u"anticipo se l'utente ha provveduto ad aggiornare le relative schede. Per rintracciare "
+    u"nell'elenco la scheda della prenotazione da aggiornare, bisogna visualizzare il riepilogo "
+    u"desiderato tramite l'apposito pulsante, evidenziare la prenotazione nella lista, selezionarla "
+    u"con un doppio clic per richiamare i dati nella finestra di lavoro principale. A questo punto, "
+    u"come già spiegato, è possibile spuntare la casella Impegno assolto e premere Salva per "
+    u"registrare le modifiche.",
+    // 11
+    u"La scheda della singola prenotazione può essere visualizzata in anteprima o stampata "
+    u"direttamente su carta. Il pulsante Esporta archivio consente di esportare lo storico di tutte le "
+    u"prenotazioni in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi "
+    u"applicazione in grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre "
+    u"Office o Microsoft Office).",
+    // 12
+    u"La schermata di partenza del programma permette di essere informati sulle prenotazioni imminenti "
+    u"nonché di ottenere il riepilogo delle prenotazioni relative a un giorno o a un mese dell'anno. "
+    u"Si ricorda che l'eventuale modifica dei dati visualizzati in questo ambiente deve essere "
+    u"effettuata all'interno dell'applicazione Archivio Prenotazioni.",
+    // 13
+    u"All'avvio del programma appare immediatamente una scritta accompagnata da un breve allarme "
+    u"sonoro che ci comunica se ci sono o meno prenotazioni imminenti. Quando sono presenti "
+    u"prenotazioni imminenti, queste compaiono all'interno di un elenco che può essere stampato su "
+    u"carta o esportato in un file di Excel. L'elenco presente nella schermata di avvio contiene una "
+    u"sintesi dei dati principali relativi a ogni prenotazione imminente, mentre la griglia dei dati "
+    u"visualizzabile tramite il pulsante Esporta in Excel mostra nel dettaglio tutte le informazioni "
+    u"relative alle prenotazioni dei tavoli registrate in archivio. Se non sono presenti prenotazioni "
+    u"imminenti, la schermata iniziale visualizzerà un elenco vuoto.",
+    // 14
+    u"Si capisce, quindi, che la schermata di avvio è un ambiente di sola lettura utile a verificare "
+    u"se ci sono prenotazioni imminenti. In tale schermata è inoltre presente un calendario che "
+    u"consente di selezionare un giorno o un mese all'interno di un qualsiasi anno solare. In calce al "
+    u"calendario ci sono due pulsanti che servono a visualizzare le prenotazioni dei tavoli riferite "
+    u"al giorno o al mese selezionato.",
+    // 15
+    u"Si osservi che la lista delle prenotazioni imminenti tiene conto del numero di giorni di "
+    u"preavviso indicato dall'utente per ciascuna prenotazione. Questo significa che tale lista "
+    u"potrebbe visualizzare anche prenotazioni non proprio prossime se l'utente ha deciso di essere "
+    u"avvisato con notevole anticipo.",
+    // 16
+    u"Le prenotazioni imminenti visualizzate nella griglia di dati esportabile in Excel sono ordinate "
+    u"in base alla data e all'ora di arrivo del cliente e la loro disposizione cronologica avviene "
+    u"indipendentemente dall'ordine con cui l'utente le ha archiviate.",
+    // 17
+    u"Il software può essere utilizzato anche in una rete locale se si ha necessità di condividere gli "
+    u"archivi fra più postazioni di lavoro. L'acquisto di una singola licenza autorizza l'utente ad "
+    u"installare il programma su tutte le macchine di sua proprietà.",
+    // 18
+    u"Mensoria può essere utilizzato anche su chiavetta USB. A tal fine, basta copiare la cartella del "
+    u"programma su pen-drive e fare doppio clic sull'icona dell'applicazione per eseguirla. La copia "
+    u"della cartella su dispositivo esterno è anche il metodo più veloce per effettuare il backup di "
+    u"tutti gli archivi.",
+    // 19
+    u"Mensoria è quindi l'app ideale per i gestori di ristoranti e trattorie che vogliono avvalersi "
+    u"del proprio computer per gestire velocemente le prenotazioni dei tavoli e rivolgere la giusta "
+    u"attenzione ai clienti, dal loro arrivo fino alla loro uscita dal locale. L'utente resterà "
+    u"piacevolmente sorpreso nel constatare come il software richieda tempi di apprendimento "
+    u"praticamente nulli.",
+    // 20
+    u"Le prenotazioni imminenti appaiono in automatico nella schermata di avvio del programma. Facendo "
+    u"clic sul pulsante Esporta in Excel è possibile visualizzare le stesse prenotazioni in una "
+    u"griglia di dati esportabile nel software della Microsoft. Si ricorda che è necessario spuntare "
+    u"la casella Impegno assolto e salvare le modifiche alla scheda nel momento in cui si è "
+    u"ottemperato alla prenotazione, ossia dopo aver servito il cliente al tavolo. Così facendo, la "
+    u"voce relativa all'impegno assolto non apparirà più nell'elenco delle prenotazioni imminenti.",
+    // 21
+    u"In calce al calendario sono presenti due pulsanti che consentono di richiamare le prenotazioni "
+    u"relative al giorno o al mese selezionato.",
+    // 22
+    u"Le prenotazioni visualizzate nella griglia di dati esportabile in Excel sono ordinate in base "
+    u"alla data e all'ora e la loro disposizione cronologica avviene indipendentemente dall'ordine con "
+    u"cui l'utente le ha archiviate.",
+    // 23
+    u"Per esportare la lista delle prenotazioni in un foglio di Microsoft Excel basta fare clic sulla "
+    u"relativa icona e salvare il file XLS che viene generato in tempo reale.",
+    // 24
+    u"Il pulsante Esporta archivio consente di esportare tutte le prenotazioni registrate in archivio "
+    u"in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in "
+    u"grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft "
+    u"Office).",
+    // 25
+    u"Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di "
+    u"Excel. Questa operazione crea in tempo reale un file in formato XLS contenente tutte le schede "
+    u"in archivio, che potrà essere aperto immediatamente rispondendo affermativamente al messaggio di "
+    u"domanda che appare.",
+    // 26
+    u"A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
+    u"qualsiasi.",
+};
+constexpr int kParagraphCount = int(sizeof kParagraphs / sizeof kParagraphs[0]);
+static_assert(kParagraphCount == 26);
+
+// One empty line between two paragraphs in the memo, none before the first or after the last.
+QString joined(std::initializer_list<int> numbers) {
+    QString text;
+    for (int n : numbers) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\r\n\r\n");
+        text += QString::fromUtf16(kParagraphs[n - 1]);
+    }
+    return text;
+}
+
+} // namespace
+
 HelpText helpText(HelpTopic topic) {
     switch (topic) {
     case HelpTopic::Avvio:
-        return {QStringLiteral("Uno sguardo a Mensoria."), QString()};
+        return {QStringLiteral("Uno sguardo a Mensoria."),
+                joined({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19})};
     case HelpTopic::Archivio:
-        return {QStringLiteral("Applicazione Archivio Prenotazioni."), QString()};
+        return {QStringLiteral("Applicazione Archivio Prenotazioni."), joined({2, 3, 4, 5, 6, 7, 8, 9, 10, 11})};
     case HelpTopic::ExpScadenzario:
-        return {QStringLiteral("Esportazione archivio prenotazioni in Microsoft Excel."), QString()};
+        return {QStringLiteral("Esportazione archivio prenotazioni in Microsoft Excel."), joined({24, 25, 26})};
     case HelpTopic::Visualizzazione:
-        return {QStringLiteral("Visualizzazione prenotazioni."), QString()};
+        return {QStringLiteral("Visualizzazione prenotazioni."), joined({20, 15, 21, 22, 23})};
     }
     return {};
 }

@@ -7,11 +7,24 @@ namespace Ui {
 class TfrmInfo;
 }
 
+// The information window: a few words on the program and the maker's contact address, which
+// opens a new message to the maker with the information request already written.
 class TfrmInfo : public ModalForm {
     Q_OBJECT
 public:
     explicit TfrmInfo(QWidget* owner);
     ~TfrmInfo() override;
+
+    // The mailto: address of the information request, percent-encoded part by part.
+    static QString informationRequest();
+
+    void btnChiudiClick();
+    void lnkWebClick();
+    void lnkWebMouseDown();
+    void lnkWebMouseUp();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TfrmInfo> ui;

@@ -10,3 +10,5 @@ TfrmTrovaScadenze::TfrmTrovaScadenze(QWidget* owner) : ModalForm(owner, Placemen
 }
 
 TfrmTrovaScadenze::~TfrmTrovaScadenze() = default;
+
+QLabel* TfrmTrovaScadenze::lblMemory() const { return ui->lblMemory; }

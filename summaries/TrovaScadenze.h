@@ -3,6 +3,8 @@
 
 #include <memory>
 
+class QLabel;
+
 namespace Ui {
 class TfrmTrovaScadenze;
 }
@@ -12,6 +14,9 @@ class TfrmTrovaScadenze : public ModalForm {
 public:
     explicit TfrmTrovaScadenze(QWidget* owner);
     ~TfrmTrovaScadenze() override;
+
+    // The hidden caller marker: "scadenze" when the editor opened the search.
+    QLabel* lblMemory() const;
 
 private:
     std::unique_ptr<Ui::TfrmTrovaScadenze> ui;

@@ -1,0 +1,221 @@
+#include "help/guidegen/Screenshots.h"
+
+#include "app/Avvio.h"
+#include "app/Windows.h"
+#include "archive/Archivio.h"
+#include "archive/TScheda.h"
+#include "editor/Archivio_Scadenze.h"
+#include "editor/Calendario.h"
+#include "editor/StampaScadenza.h"
+#include "editor/Startup.h"
+#include "export/ExpGiornaliere.h"
+#include "export/ExpImminenti.h"
+#include "export/ExpMensili.h"
+#include "export/ExpScadenzario.h"
+#include "help/Guida.h"
+#include "help/HelpTopics.h"
+#include "help/Info.h"
+#include "help/Splash.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "summaries/Assolti.h"
+#include "summaries/Confermati.h"
+#include "summaries/Scaduti.h"
+#include "summaries/TrovaScadenze.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+// The day the pictures are taken on, so that they never change with the calendar.
+const QDate kToday(2025, 5, 16);
+
+struct SampleCard {
+    const char16_t *data, *ore, *minuti, *avviso, *pasto, *tavoli, *richieste, *cliente, *tel, *persone, *email,
+        *menu, *prezzo, *note, *assolto;
+};
+
+// A small restaurant's week: some reservations coming up, one expired, some served.
+const SampleCard kSample[] = {
+    {u"16/05/2025", u"20", u"30", u"2", u"Cena", u"5 e 6", u"Tavolo vicino alla finestra, un seggiolone",
+     u"Rossi Mario", u"333 1234567", u"6", u"mario.rossi@esempio.it", u"Menu degustazione di pesce", u"240,00",
+     u"Compleanno della figlia: torta alle 22", u"No"},
+    {u"17/05/2025", u"13", u"00", u"1", u"Pranzo", u"12", u"Una persona intollerante al glutine", u"Bianchi Lucia",
+     u"348 7654321", u"4", u"lucia.bianchi@esempio.it", u"Menu del giorno", u"100,00", u"", u"No"},
+    {u"10/05/2025", u"21", u"00", u"1", u"Cena", u"3", u"", u"Ferrari Paolo", u"340 1112223", u"3", u"", u"Alla carta",
+     u"0,00", u"", u"Sì"},
+    {u"24/05/2025", u"20", u"00", u"2", u"Cena", u"Sala grande", u"Festa di laurea, musica dalle 23",
+     u"Esposito Anna", u"339 5556667", u"25", u"anna.esposito@esempio.it", u"Menu pizza e bevande", u"375,00",
+     u"Acconto di 100,00 versato", u"No"},
+    {u"18/05/2025", u"08", u"30", u"3", u"Colazione", u"2", u"", u"Verdi Giuseppe", u"320 9998887", u"2", u"",
+     u"Colazione continentale", u"24,00", u"", u"No"},
+    {u"12/05/2025", u"13", u"30", u"0", u"Pranzo", u"7", u"", u"Romano Giulia", u"347 2223334", u"5", u"",
+     u"Menu del giorno", u"125,00", u"Non si sono presentati", u"No"},
+    {u"31/05/2025", u"19", u"30", u"7", u"Cena", u"8 e 9", u"Due vegetariani", u"Colombo Luca", u"335 4445556", u"8",
+     u"luca.colombo@esempio.it", u"Menu della tradizione", u"280,00", u"", u"No"},
+    {u"03/05/2025", u"12", u"45", u"0", u"Pranzo", u"Sala grande", u"", u"Ricci Elena", u"328 6667778", u"10", u"",
+     u"Menu comunione", u"450,00", u"", u"Sì"},
+    {u"16/05/2025", u"13", u"15", u"0", u"Pranzo", u"4", u"", u"Marino Franco", u"331 7778889", u"2", u"",
+     u"Alla carta", u"0,00", u"", u"No"},
+};
+
+void writeSampleArchive(const QString& folder) {
+    for (const SampleCard& c : kSample) {
+        TScheda card;
+        const std::pair<Campo, const char16_t*> fields[] = {
+            {Campo::Data, c.data},         {Campo::OreApp, c.ore},      {Campo::MinutiApp, c.minuti},
+            {Campo::Avviso, c.avviso},     {Campo::Tipologia, c.pasto}, {Campo::Causale, c.tavoli},
+            {Campo::Dettagli, c.richieste}, {Campo::Contatto, c.cliente}, {Campo::Tel, c.tel},
+            {Campo::Cel, c.persone},       {Campo::Email, c.email},     {Campo::Luogo, c.menu},
+            {Campo::Importo, c.prezzo},    {Campo::Note, c.note},       {Campo::Ottemperata, c.assolto},
+        };
+        for (const auto& [field, text] : fields)
+            card.set(field, QStringView(text));
+        card.set(Campo::Ora, QString::fromUtf16(c.ore) + QLatin1Char(':') + QString::fromUtf16(c.minuti));
+        Archivio::append(folder, card);
+    }
+}
+
+// Puts the first sample card into the editor's controls by their names, as a user would have typed it.
+// A control the editor does not have (yet) is simply left out.
+void fillEditor(QWidget* editor) {
+    const SampleCard& c = kSample[0];
+    const std::pair<const char*, const char16_t*> fields[] = {
+        {"txtData", c.data},       {"txtOreApp", c.ore},     {"txtMinutiApp", c.minuti}, {"txtAvviso", c.avviso},
+        {"txtTipologia", c.pasto}, {"txtCausale", c.tavoli}, {"txtDettagli", c.richieste}, {"txtContatto", c.cliente},
+        {"txtTel", c.tel},         {"txtCel", c.persone},    {"txtEmail", c.email},      {"txtLuogo", c.menu},
+        {"txtImporto", c.prezzo},  {"txtNote", c.note},
+    };
+    for (const auto& [name, text] : fields) {
+        const QString value = QString::fromUtf16(text);
+        if (auto* edit = editor->findChild<QLineEdit*>(QLatin1String(name)))
+            edit->setText(value);
+        else if (auto* combo = editor->findChild<QComboBox*>(QLatin1String(name)))
+            combo->setCurrentText(value);
+    }
+    if (auto* position = editor->findChild<QLabel*>(QStringLiteral("lblPosizione")))
+        position->setText(QStringLiteral("1"));
+}
+
+void typeInto(QWidget* window, const char* name, const QString& text) {
+    if (auto* edit = window->findChild<QLineEdit*>(QLatin1String(name)))
+        edit->setText(text);
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// The window as the user sees it: its client area under a title bar with its caption, and the
+// minimise and close boxes on the two main windows.
+QImage framed(QWidget* window, bool mainWindow) {
+    const QPixmap client = window->grab();
+    const qreal dpr = client.devicePixelRatio();
+    const QSize logical = (QSizeF(client.size()) / dpr).toSize();
+    constexpr int bar = 28, border = 1;
+    QImage image(QSize(logical.width() + 2 * border, logical.height() + bar + border) * dpr, QImage::Format_RGB32);
+    image.setDevicePixelRatio(dpr);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF whole(0, 0, logical.width() + 2 * border, logical.height() + bar + border);
+    p.fillRect(whole, QColor(0x5a, 0x6b, 0x7c));
+    QLinearGradient title(0, 0, 0, bar);
+    title.setColorAt(0, QColor(0xf4, 0xf6, 0xf9));
+    title.setColorAt(1, QColor(0xdc, 0xe3, 0xea));
+    p.fillRect(QRectF(border, border, logical.width(), bar - border), title);
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(QColor(0x20, 0x20, 0x20));
+    p.drawText(QRectF(12, 0, logical.width() - 80, bar), Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
+    if (mainWindow) {
+        const qreal right = logical.width() + border;
+        p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1.4));
+        p.drawLine(QPointF(right - 62, bar / 2.0 + 4), QPointF(right - 52, bar / 2.0 + 4)); // minimise
+        p.drawLine(QPointF(right - 22, bar / 2.0 - 5), QPointF(right - 12, bar / 2.0 + 5)); // close
+        p.drawLine(QPointF(right - 22, bar / 2.0 + 5), QPointF(right - 12, bar / 2.0 - 5));
+    }
+    p.drawPixmap(QPointF(border, bar), client);
+    return image;
+}
+
+// Shows a window as its opener would (its show handler runs), photographs it and closes it.
+template <typename Window> QImage shoot(QWidget* owner, const std::function<void(Window&)>& prepare = {}) {
+    Window window(owner);
+    window.show();
+    settle();
+    if (prepare) {
+        prepare(window);
+        settle();
+    }
+    QImage image = framed(&window, false);
+    window.close();
+    settle();
+    return image;
+}
+
+} // namespace
+
+QMap<QString, QImage> takeScreenshots() {
+    QTemporaryDir folder;
+    AppEnv::setProgramFolder(folder.path());
+    AppEnv::setToday(kToday);
+    Dialogs::setScripted(true); // a message box would only wait for nobody
+    writeSampleArchive(folder.path());
+
+    QMap<QString, QImage> shots;
+    WindowSet::create();
+    frmAvvio->show();
+    settle();
+    shots[QStringLiteral("avvio")] = framed(frmAvvio, true);
+
+    QWidget* editor = frmArchivio_Scadenze;
+    editor->show();
+    settle();
+    fillEditor(editor);
+    settle();
+    shots[QStringLiteral("archivio")] = framed(editor, true);
+
+    shots[QStringLiteral("calendario")] = shoot<TfrmCalendario>(editor);
+    shots[QStringLiteral("confermati")] = shoot<TfrmConfermati>(editor);
+    shots[QStringLiteral("scaduti")] = shoot<TfrmScaduti>(editor);
+    shots[QStringLiteral("assolti")] = shoot<TfrmAssolti>(editor);
+    shots[QStringLiteral("trova")] = shoot<TfrmTrovaScadenze>(editor, [](TfrmTrovaScadenze& w) {
+        typeInto(&w, "txtTipologia", QStringLiteral("cena"));
+    });
+    shots[QStringLiteral("trova_risultati")] = shoot<TfrmTrovaScadenze>(editor, [](TfrmTrovaScadenze& w) {
+        typeInto(&w, "txtTipologia", QStringLiteral("cena"));
+        if (auto* search = w.findChild<QAbstractButton*>(QStringLiteral("btnCerca")))
+            search->click();
+    });
+    shots[QStringLiteral("stampa")] = shoot<TfrmStampaScadenza>(editor);
+    shots[QStringLiteral("anteprima")] = shoot<TfrmStartup>(editor);
+    shots[QStringLiteral("esportazione")] = shoot<TfrmExpScadenzario>(editor);
+    shots[QStringLiteral("imminenti")] = shoot<TfrmExpImminenti>(frmAvvio);
+    shots[QStringLiteral("giornaliere")] = shoot<TfrmExpGiornaliere>(frmAvvio);
+    shots[QStringLiteral("mensili")] = shoot<TfrmExpMensili>(frmAvvio);
+    shots[QStringLiteral("guida")] = shoot<TfrmGuida>(frmAvvio, [](TfrmGuida& w) {
+        const HelpText topic = helpText(HelpTopic::Avvio);
+        w.setTopic(topic.title, topic.text);
+    });
+    shots[QStringLiteral("info")] = shoot<TfrmInfo>(frmAvvio);
+    shots[QStringLiteral("crediti")] = shoot<TfrmSplash>(frmAvvio);
+
+    editor->hide();
+    frmAvvio->hide();
+    WindowSet::destroy();
+    AppEnv::setProgramFolder(QString());
+    AppEnv::setToday(QDate());
+    return shots;
+}

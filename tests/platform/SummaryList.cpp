@@ -1,0 +1,117 @@
+// The list every summary window shows: its order, its one-sort filling, what an archive error
+// leaves behind, and its fixed-pitch look with 1600-unit items.
+#include "platform/SummaryList.h"
+#include "archive/Archivio.h"
+
+#include <QFontInfo>
+#include <QScrollBar>
+#include <QTest>
+
+class SummaryListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void order_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("chronological code") << "Cod. 202112151930  Data"
+                                            << "Cod. 202112152030  Data";
+        QTest::newRow("a-z taken as A-Z") << "a"
+                                          << "B";
+        QTest::newRow("folded a before _") << "Cod. a"
+                                           << "Cod. _"; // by raw codes _ (5F) precedes a (61)
+        QTest::newRow("z before [") << "z"
+                                    << "[";
+        QTest::newRow("accents are not folded") << "e" << QStringLiteral("È");
+        QTest::newRow("accented small after F") << "F" << QStringLiteral("è");
+        QTest::newRow("shorter prefix first") << "Cod. 2021"
+                                              << "Cod. 20211";
+        QTest::newRow("short code stands by text") << "Cod. 2021121520  Data"
+                                                   << "Cod. 202112152030  Data";
+    }
+    void order() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QVERIFY(SummaryList::lessThan(before, after));
+        QVERIFY(!SummaryList::lessThan(after, before));
+    }
+
+    void lettersDifferingOnlyInCaseCompareEqual() {
+        QVERIFY(!SummaryList::lessThan(u"Rossi", u"ROSSI"));
+        QVERIFY(!SummaryList::lessThan(u"ROSSI", u"Rossi"));
+    }
+
+    void fillSortsAndCarriesPositions() {
+        SummaryList list;
+        list.setLineFontSize(14);
+        const bool complete = list.fill([](SummaryList::Lines& lines) {
+            lines.push_back({QStringLiteral("Cod. 202112241930 c"), 1});
+            lines.push_back({QStringLiteral("Cod. 202112151200 a"), 2});
+            lines.push_back({QStringLiteral("Cod. 202112201300 b"), 3});
+        });
+        QVERIFY(complete);
+        QCOMPARE(list.lines(), QStringList({"Cod. 202112151200 a", "Cod. 202112201300 b", "Cod. 202112241930 c"}));
+        QCOMPARE(list.position(0), 2);
+        QCOMPARE(list.position(1), 3);
+        QCOMPARE(list.position(2), 1);
+        QCOMPARE(list.selectedRow(), -1);
+        QVERIFY(list.isWidened());
+        QCOMPARE(list.horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(list.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+        list.selectRow(1);
+        QCOMPARE(list.selectedRow(), 1);
+        list.setLines(QStringList{"x"}); // a new filling leaves nothing selected
+        QCOMPARE(list.selectedRow(), -1);
+    }
+
+    void archiveErrorKeepsWhatWasReadAndSkipsTheWidening() {
+        SummaryList list;
+        const bool complete = list.fill([](SummaryList::Lines& lines) {
+            lines.push_back({QStringLiteral("Cod. 2 second"), 7});
+            lines.push_back({QStringLiteral("Cod. 1 first"), 9});
+            throw ArchiveError(QStringLiteral("Impossibile leggere"));
+        });
+        QVERIFY(!complete);
+        QCOMPARE(list.lines(), QStringList({"Cod. 1 first", "Cod. 2 second"}));
+        QCOMPARE(list.position(0), 9);
+        QVERIFY(!list.isWidened());
+        QCOMPARE(list.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+
+        QVERIFY(list.fill([](SummaryList::Lines&) {}));
+        QCOMPARE(list.count(), 0);
+        QVERIFY(list.isWidened());
+    }
+
+    void otherExceptionsAreNotSwallowed() {
+        SummaryList list;
+        QVERIFY_THROWS_EXCEPTION(std::logic_error,
+                                 list.fill([](SummaryList::Lines&) { throw std::logic_error("bug"); }));
+    }
+
+    void fixedPitchTextAnd1600UnitItems() {
+        QWidget window;
+        window.resize(700, 250);
+        auto* list = new SummaryList(&window);
+        list->setGeometry(10, 10, 654, 188);
+        list->setLineFontSize(14);
+        QFontInfo info(list->font());
+        QVERIFY(info.fixedPitch());
+        QCOMPARE(info.pixelSize(), 14);
+        QCOMPARE(list->palette().color(QPalette::Text), QColor(0xFF000000u));
+
+        QStringList lines;
+        for (int i = 0; i < 40; ++i)
+            lines
+                << QStringLiteral("Cod. 2021121%1  Data: 15/12/2021  Ora: 20:30  Cena").arg(i, 2, 10, QLatin1Char('0'));
+        list->setLines(lines);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        list->widenItems();
+        QTRY_COMPARE(list->horizontalScrollBar()->maximum() + list->viewport()->width(), SummaryList::ItemWidth);
+        QTRY_VERIFY(list->verticalScrollBar()->isVisible());
+        QCOMPARE(list->visualRect(list->model()->index(0, 0)).width(), SummaryList::ItemWidth);
+    }
+};
+
+QTEST_MAIN(SummaryListTest)
+#include "SummaryList.moc"
