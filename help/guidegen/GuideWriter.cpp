@@ -30,9 +30,9 @@ QFont bodyFont(qreal points) {
 
 // The page: A4 with its margins; the text area leaves room for the footer at the bottom.
 struct Page {
-    QSizeF body;      // device pixels
-    qreal footerTop;  // device pixels from the top of the printable area
-    qreal px96;       // device pixels per 96-dpi pixel (the unit of picture widths)
+    QSizeF body;     // device pixels
+    qreal footerTop; // device pixels from the top of the printable area
+    qreal px96;      // device pixels per 96-dpi pixel (the unit of picture widths)
 };
 
 bool isImageOnly(const QTextBlock& block, QTextImageFormat* image = nullptr) {
@@ -211,7 +211,8 @@ void drawCover(QPainter& painter, const QRectF& area, qreal px96) {
     text(area.height() * 0.45, 40, true, kChapterColour, QStringLiteral("Mensoria"));
     text(area.height() * 0.53, 20, false, kSectionColour, QStringLiteral("Guida all'utilizzo del software"));
     painter.setPen(QPen(kRuleColour, 2 * px96));
-    painter.drawLine(QPointF(area.width() * 0.3, area.height() * 0.6), QPointF(area.width() * 0.7, area.height() * 0.6));
+    painter.drawLine(QPointF(area.width() * 0.3, area.height() * 0.6),
+                     QPointF(area.width() * 0.7, area.height() * 0.6));
     text(area.height() * 0.63, 12, false, QColor(0x40, 0x40, 0x40),
          QStringLiteral("Il libro delle prenotazioni per ristoranti, trattorie e pizzerie"));
     text(area.height() * 0.66, 12, false, QColor(0x40, 0x40, 0x40), QStringLiteral("Versione 1.0"));
@@ -248,8 +249,8 @@ std::unique_ptr<QTextDocument> contents(const QList<Entry>& entries, QPaintDevic
     tf.setCellPadding(1.5);
     tf.setCellSpacing(0);
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 92),
-                                  QTextLength(QTextLength::PercentageLength, 8)});
+    tf.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 92), QTextLength(QTextLength::PercentageLength, 8)});
     QTextTable* table = c.insertTable(int(entries.size()), 2, tf);
     for (int row = 0; row < entries.size(); ++row) {
         const Entry& e = entries[row];
