@@ -18,6 +18,7 @@
 #include "help/Splash.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/Modal.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
@@ -116,6 +117,16 @@ void settle() {
         QApplication::processEvents();
 }
 
+// Any modal window that a window opens while it is photographed closes again at once: nobody is
+// there to answer it.
+struct NoModalWaits {
+    NoModalWaits() {
+        for (int i = 0; i < 8; ++i)
+            Modal::onNext([](QDialog*) {});
+    }
+    ~NoModalWaits() { Modal::clear(); }
+};
+
 // The window as the user sees it: its client area under a title bar with its caption, and the
 // minimise and close boxes on the two main windows.
 QImage framed(QWidget* window, bool mainWindow) {
@@ -152,6 +163,7 @@ QImage framed(QWidget* window, bool mainWindow) {
 
 // Shows a window as its opener would (its show handler runs), photographs it and closes it.
 template <typename Window> QImage shoot(QWidget* owner, const std::function<void(Window&)>& prepare = {}) {
+    NoModalWaits noWaits;
     Window window(owner);
     window.show();
     settle();
@@ -176,16 +188,19 @@ QMap<QString, QImage> takeScreenshots() {
 
     QMap<QString, QImage> shots;
     WindowSet::create();
-    frmAvvio->show();
-    settle();
-    shots[QStringLiteral("avvio")] = framed(frmAvvio, true);
-
     QWidget* editor = frmArchivio_Scadenze;
-    editor->show();
-    settle();
-    fillEditor(editor);
-    settle();
-    shots[QStringLiteral("archivio")] = framed(editor, true);
+    {
+        NoModalWaits noWaits;
+        frmAvvio->show();
+        settle();
+        shots[QStringLiteral("avvio")] = framed(frmAvvio, true);
+
+        editor->show();
+        settle();
+        fillEditor(editor);
+        settle();
+        shots[QStringLiteral("archivio")] = framed(editor, true);
+    }
 
     shots[QStringLiteral("calendario")] = shoot<TfrmCalendario>(editor);
     shots[QStringLiteral("confermati")] = shoot<TfrmConfermati>(editor);
