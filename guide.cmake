@@ -10,7 +10,7 @@ set(guide_pdf ${CMAKE_BINARY_DIR}/Mensoria/Guida.pdf)
 add_custom_command(
     OUTPUT ${guide_pdf}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/Mensoria
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QT_HASH_SEED=0
             $<TARGET_FILE:guidegen> ${CMAKE_SOURCE_DIR}/resources/guide/Guida.md ${guide_pdf}
     DEPENDS guidegen ${guide_sources}
     COMMENT "Guida.pdf: pictures of the windows and the guide's pages"

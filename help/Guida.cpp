@@ -62,9 +62,13 @@ void TfrmGuida::paintEvent(QPaintEvent*) {
     HelpLook::paintGradient(this, Qt::white, QColor::fromRgba(0xFFBFD8EF));
 }
 
-void TfrmGuida::FormShow() { setFixedSize(kOuterSize.shrunkBy(kFrame)); }
+void TfrmGuida::FormShow() {
+    setFixedSize(kOuterSize.shrunkBy(kFrame));
+}
 
-void TfrmGuida::btnChiudiClick() { close(); }
+void TfrmGuida::btnChiudiClick() {
+    close();
+}
 
 void TfrmGuida::lnkWebClick() {
     ui->lnkWeb->setColor(LinkText::normalColor());
@@ -73,6 +77,10 @@ void TfrmGuida::lnkWebClick() {
                 QLatin1Char('"'));
 }
 
-void TfrmGuida::lnkWebMouseDown() { ui->lnkWeb->setColor(LinkText::heldColor()); }
+void TfrmGuida::lnkWebMouseDown() {
+    ui->lnkWeb->setColor(LinkText::heldColor());
+}
 
-void TfrmGuida::lnkWebMouseUp() { ui->lnkWeb->setColor(LinkText::normalColor()); }
+void TfrmGuida::lnkWebMouseUp() {
+    ui->lnkWeb->setColor(LinkText::normalColor());
+}

@@ -17,20 +17,21 @@ TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std
     HelpLook::styleCloseButton(ui->btnChiudi);
 
     ui->lblDescrizione->setFont(HelpLook::font(QStringLiteral("Verdana"), 13));
-    ui->lblDescrizione->setStyleSheet(QStringLiteral(
-        "#lblDescrizione { background: rgba(255, 255, 255, 225); color: #1f1f1f; border-radius: 6px; padding: 14px; }"));
-    ui->lblDescrizione->setText(QStringLiteral(
-        "Mensoria è il libro delle prenotazioni per ristoranti, trattorie e pizzerie: registra le prenotazioni "
-        "dei tavoli per colazioni, pranzi e cene, avvisa delle prenotazioni imminenti a ogni avvio, riepiloga "
-        "gli impegni da assolvere, scaduti e assolti, stampa elenchi e schede ed esporta le prenotazioni in "
-        "fogli di lavoro.\n\n"
-        "Versione 1.0 di %1.\n\n"
-        "Il programma e il suo archivio stanno in un'unica cartella: copiarla, anche su una chiavetta USB, "
-        "basta per trasferire o salvare tutto.\n\n"
-        "Per domande sul programma, fate clic sull'indirizzo di posta elettronica qui sotto: si aprirà un "
-        "nuovo messaggio già indirizzato, con l'oggetto e il saluto pronti, da completare con la vostra "
-        "richiesta.")
-                                     .arg(Maker::name()));
+    ui->lblDescrizione->setStyleSheet(QStringLiteral("#lblDescrizione { background: rgba(255, 255, 255, 225); color: "
+                                                     "#1f1f1f; border-radius: 6px; padding: 14px; }"));
+    ui->lblDescrizione->setText(
+        QStringLiteral(
+            "Mensoria è il libro delle prenotazioni per ristoranti, trattorie e pizzerie: registra le prenotazioni "
+            "dei tavoli per colazioni, pranzi e cene, avvisa delle prenotazioni imminenti a ogni avvio, riepiloga "
+            "gli impegni da assolvere, scaduti e assolti, stampa elenchi e schede ed esporta le prenotazioni in "
+            "fogli di lavoro.\n\n"
+            "Versione 1.0 di %1.\n\n"
+            "Il programma e il suo archivio stanno in un'unica cartella: copiarla, anche su una chiavetta USB, "
+            "basta per trasferire o salvare tutto.\n\n"
+            "Per domande sul programma, fate clic sull'indirizzo di posta elettronica qui sotto: si aprirà un "
+            "nuovo messaggio già indirizzato, con l'oggetto e il saluto pronti, da completare con la vostra "
+            "richiesta.")
+            .arg(Maker::name()));
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
     connect(ui->lnkWeb, &LinkText::clicked, this, &TfrmInfo::lnkWebClick);
@@ -49,21 +50,30 @@ QString TfrmInfo::informationRequest() {
     // letters, digits and "-._~".
     const QByteArray address = Maker::contactEmail().toUtf8().toPercentEncoding("@!$'()*+,:");
     const QByteArray subject = QStringLiteral("Software Mensoria").toUtf8().toPercentEncoding();
-    const QByteArray body =
-        QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:").toUtf8().toPercentEncoding();
+    const QByteArray body = QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:")
+                                .toUtf8()
+                                .toPercentEncoding();
     return QStringLiteral("mailto:") + QString::fromLatin1(address) + QStringLiteral("?subject=") +
            QString::fromLatin1(subject) + QStringLiteral("&body=") + QString::fromLatin1(body);
 }
 
-void TfrmInfo::paintEvent(QPaintEvent*) { HelpLook::paintGradient(this, Qt::black, Qt::white); }
+void TfrmInfo::paintEvent(QPaintEvent*) {
+    HelpLook::paintGradient(this, Qt::black, Qt::white);
+}
 
-void TfrmInfo::btnChiudiClick() { close(); }
+void TfrmInfo::btnChiudiClick() {
+    close();
+}
 
 void TfrmInfo::lnkWebClick() {
     ui->lnkWeb->setColor(LinkText::normalColor());
     TMisc::Open(QLatin1Char('"') + informationRequest() + QLatin1Char('"'));
 }
 
-void TfrmInfo::lnkWebMouseDown() { ui->lnkWeb->setColor(LinkText::heldColor()); }
+void TfrmInfo::lnkWebMouseDown() {
+    ui->lnkWeb->setColor(LinkText::heldColor());
+}
 
-void TfrmInfo::lnkWebMouseUp() { ui->lnkWeb->setColor(LinkText::normalColor()); }
+void TfrmInfo::lnkWebMouseUp() {
+    ui->lnkWeb->setColor(LinkText::normalColor());
+}

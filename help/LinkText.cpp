@@ -16,7 +16,9 @@ LinkText::LinkText(QWidget* parent) : QLabel(parent) {
     setColor(normalColor());
 }
 
-QColor LinkText::color() const { return palette().color(QPalette::WindowText); }
+QColor LinkText::color() const {
+    return palette().color(QPalette::WindowText);
+}
 
 void LinkText::setColor(const QColor& color) {
     QPalette p = palette();

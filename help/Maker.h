@@ -7,13 +7,21 @@
 namespace Maker {
 
 // The maker's name, as the credits window's caption and the guide show it.
-inline QString name() { return QStringLiteral("Mensoria Software"); }
+inline QString name() {
+    return QStringLiteral("Mensoria Software");
+}
 
 // The address that receives the information requests.
-inline QString contactEmail() { return QStringLiteral("info@mensoria.example"); }
+inline QString contactEmail() {
+    return QStringLiteral("info@mensoria.example");
+}
 
 // The web site, as the browser is given it and as the windows show it (without the scheme).
-inline QString webSiteShown() { return QStringLiteral("www.mensoria.example"); }
-inline QString webSite() { return QStringLiteral("https://") + webSiteShown(); }
+inline QString webSiteShown() {
+    return QStringLiteral("www.mensoria.example");
+}
+inline QString webSite() {
+    return QStringLiteral("https://") + webSiteShown();
+}
 
 } // namespace Maker

@@ -27,15 +27,23 @@ TfrmSplash::TfrmSplash(QWidget* owner) : ModalForm(owner, Placement::Owner), ui(
 
 TfrmSplash::~TfrmSplash() = default;
 
-void TfrmSplash::paintEvent(QPaintEvent*) { HelpLook::paintGradient(this, Qt::white, QColor::fromRgba(0xFF352525)); }
+void TfrmSplash::paintEvent(QPaintEvent*) {
+    HelpLook::paintGradient(this, Qt::white, QColor::fromRgba(0xFF352525));
+}
 
-void TfrmSplash::btnChiudiClick() { close(); }
+void TfrmSplash::btnChiudiClick() {
+    close();
+}
 
 void TfrmSplash::lnkWebClick() {
     ui->lnkWeb->setColor(LinkText::normalColor());
     TMisc::Open(Maker::webSite()); // an address, not a path: no quotes
 }
 
-void TfrmSplash::lnkWebMouseDown() { ui->lnkWeb->setColor(LinkText::heldColor()); }
+void TfrmSplash::lnkWebMouseDown() {
+    ui->lnkWeb->setColor(LinkText::heldColor());
+}
 
-void TfrmSplash::lnkWebMouseUp() { ui->lnkWeb->setColor(LinkText::normalColor()); }
+void TfrmSplash::lnkWebMouseUp() {
+    ui->lnkWeb->setColor(LinkText::normalColor());
+}

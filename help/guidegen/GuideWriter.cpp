@@ -30,24 +30,21 @@ QFont bodyFont(qreal points) {
 
 // The page: A4 with its margins; the text area leaves room for the footer at the bottom.
 struct Page {
-    QSizeF body;      // device pixels
-    qreal footerTop;  // device pixels from the top of the printable area
-    qreal px96;       // device pixels per 96-dpi pixel (the unit of picture widths)
+    QSizeF body;     // device pixels
+    qreal footerTop; // device pixels from the top of the printable area
+    qreal px96;      // device pixels per 96-dpi pixel (the unit of picture widths)
 };
 
-bool isImageOnly(const QTextBlock& block, QTextImageFormat* image = nullptr) {
-    bool found = false;
+// The picture in a block, if any: a picture stands in a paragraph of its own, with its caption
+// after a line break.
+bool pictureIn(const QTextBlock& block, QTextImageFormat* image) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment f = it.fragment();
-        if (f.charFormat().isImageFormat()) {
-            found = true;
-            if (image)
-                *image = f.charFormat().toImageFormat();
-        } else if (!f.text().trimmed().isEmpty()) {
-            return false;
+        if (it.fragment().charFormat().isImageFormat()) {
+            *image = it.fragment().charFormat().toImageFormat();
+            return true;
         }
     }
-    return found;
+    return false;
 }
 
 bool isAllItalic(const QTextBlock& block) {
@@ -62,17 +59,55 @@ bool isAllItalic(const QTextBlock& block) {
     return any;
 }
 
+// A caption is the italic line right under its picture. The importer makes it a paragraph of its
+// own; joined to the picture's paragraph by a line break, it can never be parted from it.
+void joinCaptions(QTextDocument& doc) {
+    QTextImageFormat image;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlock next = block.next();
+        if (next.isValid() && pictureIn(block, &image) && isAllItalic(next)) {
+            QTextCursor join(&doc);
+            join.setPosition(block.position() + block.length() - 1);
+            join.deleteChar();
+            join.insertText(QString(QChar::LineSeparator));
+        }
+    }
+}
+
+// Column widths after their texts, not all alike: a column gets room for its longest word (a file
+// name must not break) and for about half of its longest text.
+QList<QTextLength> columnWidths(QTextTable& table) {
+    QList<qreal> weight(table.columns(), 1.0);
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.columns(); ++c) {
+            QTextCursor text = table.cellAt(r, c).firstCursorPosition();
+            text.setPosition(table.cellAt(r, c).lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            const QString content = text.selectedText();
+            qsizetype longestWord = 0;
+            for (const QString& word : content.split(QLatin1Char(' ')))
+                longestWord = qMax(longestWord, word.size());
+            weight[c] = qMax(weight[c], qMax(qreal(longestWord), qMin(qreal(content.size()), 60.0) / 2.2));
+        }
+    }
+    qreal total = 0;
+    for (qreal w : weight)
+        total += w;
+    QList<QTextLength> widths;
+    for (qreal w : weight)
+        widths << QTextLength(QTextLength::PercentageLength, 100 * w / total);
+    return widths;
+}
+
 // Gives the imported Markdown the guide's look: chapter and section headings, paragraph spacing,
 // pictures centred and fitted to the page, captions, tables with rules and a shaded header.
 QString style(QTextDocument& doc, const QMap<QString, QImage>& shots, const Page& page) {
+    joinCaptions(doc);
     QTextCursor cursor(&doc);
     bool firstChapter = true;
-    bool afterImage = false;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         cursor.setPosition(block.position());
         cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
         QTextBlockFormat bf = block.blockFormat();
-        QTextCharFormat cf;
         const int level = bf.headingLevel();
         QTextImageFormat image;
         if (level > 0) {
@@ -98,8 +133,7 @@ QString style(QTextDocument& doc, const QMap<QString, QImage>& shots, const Page
                 firstChapter = false;
             }
             cursor.setBlockFormat(bf);
-            afterImage = false;
-        } else if (isImageOnly(block, &image)) {
+        } else if (pictureIn(block, &image)) {
             const QString name = image.name();
             if (!name.startsWith(QLatin1String("shot:")) || !shots.contains(name.mid(5)))
                 return QStringLiteral("la guida cita un'immagine che non esiste: ") + name;
@@ -108,35 +142,35 @@ QString style(QTextDocument& doc, const QMap<QString, QImage>& shots, const Page
             const qreal widest = page.body.width() / page.px96;
             image.setWidth(qMin(natural * 0.78, widest));
             image.setHeight(image.width() * shot.height() / shot.width());
-            QTextCursor one(block);
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                if (it.fragment().charFormat().isImageFormat()) {
-                    one.setPosition(it.fragment().position());
-                    one.setPosition(it.fragment().position() + it.fragment().length(), QTextCursor::KeepAnchor);
-                    one.setCharFormat(image);
+            QList<QTextFragment> parts;
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                parts << it.fragment();
+            for (const QTextFragment& f : parts) {
+                QTextCursor part(&doc);
+                part.setPosition(f.position());
+                part.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+                if (f.charFormat().isImageFormat()) {
+                    part.setCharFormat(image);
+                } else { // the caption
+                    QTextCharFormat caption;
+                    caption.setFontPointSize(9);
+                    caption.setForeground(QColor(0x40, 0x40, 0x40));
+                    part.mergeCharFormat(caption);
                 }
             }
+            // Picture and caption stay together on one page.
+            bf.setNonBreakableLines(true);
             bf.setAlignment(Qt::AlignHCenter);
             bf.setTopMargin(8);
-            bf.setBottomMargin(2);
-            bf.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            bf.setBottomMargin(12);
             cursor.setBlockFormat(bf);
-            afterImage = true;
         } else {
-            if (afterImage && isAllItalic(block)) { // the picture's caption
-                bf.setAlignment(Qt::AlignHCenter);
-                bf.setBottomMargin(12);
-                cf.setFontPointSize(9);
-                cf.setForeground(QColor(0x40, 0x40, 0x40));
-                cursor.mergeCharFormat(cf);
-            } else if (!block.textList() && !cursor.currentTable()) {
+            if (!block.textList() && !cursor.currentTable())
                 bf.setBottomMargin(7);
-            } else if (block.textList()) {
+            else if (block.textList())
                 bf.setBottomMargin(3);
-            }
             bf.setLineHeight(118, QTextBlockFormat::ProportionalHeight);
             cursor.setBlockFormat(bf);
-            afterImage = false;
         }
     }
     for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
@@ -154,6 +188,7 @@ QString style(QTextDocument& doc, const QMap<QString, QImage>& shots, const Page
         tf.setTopMargin(4);
         tf.setBottomMargin(10);
         tf.setHeaderRowCount(1);
+        tf.setColumnWidthConstraints(columnWidths(*table));
         table->setFormat(tf);
         for (int c = 0; c < table->columns(); ++c) {
             QTextTableCell cell = table->cellAt(0, c);
@@ -211,7 +246,8 @@ void drawCover(QPainter& painter, const QRectF& area, qreal px96) {
     text(area.height() * 0.45, 40, true, kChapterColour, QStringLiteral("Mensoria"));
     text(area.height() * 0.53, 20, false, kSectionColour, QStringLiteral("Guida all'utilizzo del software"));
     painter.setPen(QPen(kRuleColour, 2 * px96));
-    painter.drawLine(QPointF(area.width() * 0.3, area.height() * 0.6), QPointF(area.width() * 0.7, area.height() * 0.6));
+    painter.drawLine(QPointF(area.width() * 0.3, area.height() * 0.6),
+                     QPointF(area.width() * 0.7, area.height() * 0.6));
     text(area.height() * 0.63, 12, false, QColor(0x40, 0x40, 0x40),
          QStringLiteral("Il libro delle prenotazioni per ristoranti, trattorie e pizzerie"));
     text(area.height() * 0.66, 12, false, QColor(0x40, 0x40, 0x40), QStringLiteral("Versione 1.0"));
@@ -248,8 +284,8 @@ std::unique_ptr<QTextDocument> contents(const QList<Entry>& entries, QPaintDevic
     tf.setCellPadding(1.5);
     tf.setCellSpacing(0);
     tf.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-    tf.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 92),
-                                  QTextLength(QTextLength::PercentageLength, 8)});
+    tf.setColumnWidthConstraints(
+        {QTextLength(QTextLength::PercentageLength, 92), QTextLength(QTextLength::PercentageLength, 8)});
     QTextTable* table = c.insertTable(int(entries.size()), 2, tf);
     for (int row = 0; row < entries.size(); ++row) {
         const Entry& e = entries[row];

@@ -18,6 +18,7 @@
 #include "help/Splash.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/Modal.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
@@ -40,8 +41,8 @@ namespace {
 const QDate kToday(2025, 5, 16);
 
 struct SampleCard {
-    const char16_t *data, *ore, *minuti, *avviso, *pasto, *tavoli, *richieste, *cliente, *tel, *persone, *email,
-        *menu, *prezzo, *note, *assolto;
+    const char16_t *data, *ore, *minuti, *avviso, *pasto, *tavoli, *richieste, *cliente, *tel, *persone, *email, *menu,
+        *prezzo, *note, *assolto;
 };
 
 // A small restaurant's week: some reservations coming up, one expired, some served.
@@ -53,8 +54,8 @@ const SampleCard kSample[] = {
      u"348 7654321", u"4", u"lucia.bianchi@esempio.it", u"Menu del giorno", u"100,00", u"", u"No"},
     {u"10/05/2025", u"21", u"00", u"1", u"Cena", u"3", u"", u"Ferrari Paolo", u"340 1112223", u"3", u"", u"Alla carta",
      u"0,00", u"", u"Sì"},
-    {u"24/05/2025", u"20", u"00", u"2", u"Cena", u"Sala grande", u"Festa di laurea, musica dalle 23",
-     u"Esposito Anna", u"339 5556667", u"25", u"anna.esposito@esempio.it", u"Menu pizza e bevande", u"375,00",
+    {u"24/05/2025", u"20", u"00", u"2", u"Cena", u"Sala grande", u"Festa di laurea, musica dalle 23", u"Esposito Anna",
+     u"339 5556667", u"25", u"anna.esposito@esempio.it", u"Menu pizza e bevande", u"375,00",
      u"Acconto di 100,00 versato", u"No"},
     {u"18/05/2025", u"08", u"30", u"3", u"Colazione", u"2", u"", u"Verdi Giuseppe", u"320 9998887", u"2", u"",
      u"Colazione continentale", u"24,00", u"", u"No"},
@@ -72,11 +73,11 @@ void writeSampleArchive(const QString& folder) {
     for (const SampleCard& c : kSample) {
         TScheda card;
         const std::pair<Campo, const char16_t*> fields[] = {
-            {Campo::Data, c.data},         {Campo::OreApp, c.ore},      {Campo::MinutiApp, c.minuti},
-            {Campo::Avviso, c.avviso},     {Campo::Tipologia, c.pasto}, {Campo::Causale, c.tavoli},
+            {Campo::Data, c.data},          {Campo::OreApp, c.ore},       {Campo::MinutiApp, c.minuti},
+            {Campo::Avviso, c.avviso},      {Campo::Tipologia, c.pasto},  {Campo::Causale, c.tavoli},
             {Campo::Dettagli, c.richieste}, {Campo::Contatto, c.cliente}, {Campo::Tel, c.tel},
-            {Campo::Cel, c.persone},       {Campo::Email, c.email},     {Campo::Luogo, c.menu},
-            {Campo::Importo, c.prezzo},    {Campo::Note, c.note},       {Campo::Ottemperata, c.assolto},
+            {Campo::Cel, c.persone},        {Campo::Email, c.email},      {Campo::Luogo, c.menu},
+            {Campo::Importo, c.prezzo},     {Campo::Note, c.note},        {Campo::Ottemperata, c.assolto},
         };
         for (const auto& [field, text] : fields)
             card.set(field, QStringView(text));
@@ -90,9 +91,9 @@ void writeSampleArchive(const QString& folder) {
 void fillEditor(QWidget* editor) {
     const SampleCard& c = kSample[0];
     const std::pair<const char*, const char16_t*> fields[] = {
-        {"txtData", c.data},       {"txtOreApp", c.ore},     {"txtMinutiApp", c.minuti}, {"txtAvviso", c.avviso},
+        {"txtData", c.data},       {"txtOreApp", c.ore},     {"txtMinutiApp", c.minuti},   {"txtAvviso", c.avviso},
         {"txtTipologia", c.pasto}, {"txtCausale", c.tavoli}, {"txtDettagli", c.richieste}, {"txtContatto", c.cliente},
-        {"txtTel", c.tel},         {"txtCel", c.persone},    {"txtEmail", c.email},      {"txtLuogo", c.menu},
+        {"txtTel", c.tel},         {"txtCel", c.persone},    {"txtEmail", c.email},        {"txtLuogo", c.menu},
         {"txtImporto", c.prezzo},  {"txtNote", c.note},
     };
     for (const auto& [name, text] : fields) {
@@ -115,6 +116,16 @@ void settle() {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
 }
+
+// Any modal window that a window opens while it is photographed closes again at once: nobody is
+// there to answer it.
+struct NoModalWaits {
+    NoModalWaits() {
+        for (int i = 0; i < 8; ++i)
+            Modal::onNext([](QDialog*) {});
+    }
+    ~NoModalWaits() { Modal::clear(); }
+};
 
 // The window as the user sees it: its client area under a title bar with its caption, and the
 // minimise and close boxes on the two main windows.
@@ -152,6 +163,7 @@ QImage framed(QWidget* window, bool mainWindow) {
 
 // Shows a window as its opener would (its show handler runs), photographs it and closes it.
 template <typename Window> QImage shoot(QWidget* owner, const std::function<void(Window&)>& prepare = {}) {
+    NoModalWaits noWaits;
     Window window(owner);
     window.show();
     settle();
@@ -176,24 +188,26 @@ QMap<QString, QImage> takeScreenshots() {
 
     QMap<QString, QImage> shots;
     WindowSet::create();
-    frmAvvio->show();
-    settle();
-    shots[QStringLiteral("avvio")] = framed(frmAvvio, true);
-
     QWidget* editor = frmArchivio_Scadenze;
-    editor->show();
-    settle();
-    fillEditor(editor);
-    settle();
-    shots[QStringLiteral("archivio")] = framed(editor, true);
+    {
+        NoModalWaits noWaits;
+        frmAvvio->show();
+        settle();
+        shots[QStringLiteral("avvio")] = framed(frmAvvio, true);
+
+        editor->show();
+        settle();
+        fillEditor(editor);
+        settle();
+        shots[QStringLiteral("archivio")] = framed(editor, true);
+    }
 
     shots[QStringLiteral("calendario")] = shoot<TfrmCalendario>(editor);
     shots[QStringLiteral("confermati")] = shoot<TfrmConfermati>(editor);
     shots[QStringLiteral("scaduti")] = shoot<TfrmScaduti>(editor);
     shots[QStringLiteral("assolti")] = shoot<TfrmAssolti>(editor);
-    shots[QStringLiteral("trova")] = shoot<TfrmTrovaScadenze>(editor, [](TfrmTrovaScadenze& w) {
-        typeInto(&w, "txtTipologia", QStringLiteral("cena"));
-    });
+    shots[QStringLiteral("trova")] = shoot<TfrmTrovaScadenze>(
+        editor, [](TfrmTrovaScadenze& w) { typeInto(&w, "txtTipologia", QStringLiteral("cena")); });
     shots[QStringLiteral("trova_risultati")] = shoot<TfrmTrovaScadenze>(editor, [](TfrmTrovaScadenze& w) {
         typeInto(&w, "txtTipologia", QStringLiteral("cena"));
         if (auto* search = w.findChild<QAbstractButton*>(QStringLiteral("btnCerca")))

@@ -3,11 +3,14 @@
 //
 //   guidegen SOURCE.md OUTPUT.pdf [--shots FOLDER]
 //
-// Run with QT_QPA_PLATFORM=offscreen; --shots also saves the pictures as PNG files.
+// Run with QT_QPA_PLATFORM=offscreen; --shots also saves the pictures as PNG files. With
+// QT_HASH_SEED=0 (the order of the embedded fonts' glyphs) and SOURCE_DATE_EPOCH (the creation
+// date) the same source gives the same file, byte for byte.
 #include "help/guidegen/GuideWriter.h"
 #include "help/guidegen/Screenshots.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -19,6 +22,27 @@
 #include <thread>
 
 namespace {
+// The PDF's creation date follows SOURCE_DATE_EPOCH when the build sets it, as reproducible builds
+// do; the date keeps its length, so the file's cross-references stay valid.
+void stampCreationDate(const QString& path) {
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    QFile file(path);
+    if (!ok || !file.open(QIODevice::ReadWrite))
+        return;
+    QByteArray head = file.read(4096);
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype at = head.indexOf(key);
+    if (at < 0)
+        return;
+    const QByteArray stamp =
+        QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+    if (head.mid(at + key.size() + stamp.size(), 1) != "Z")
+        return;
+    file.seek(at + key.size());
+    file.write(stamp);
+}
+
 int fail(const QString& message) {
     std::fprintf(stderr, "guidegen: %s\n", qPrintable(message));
     return 1;
@@ -64,6 +88,7 @@ int main(int argc, char** argv) {
         QFile::remove(partial);
         return fail(problem);
     }
+    stampCreationDate(partial);
     QFile::remove(args[2]);
     if (!QFile::rename(partial, args[2]))
         return fail(QStringLiteral("impossibile scrivere ") + args[2]);

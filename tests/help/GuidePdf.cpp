@@ -22,7 +22,8 @@ class GuidePdf : public QObject {
 private slots:
     void initTestCase() {
         m_pdf = qEnvironmentVariable("MENSORIA_BUILD") + QStringLiteral("/Mensoria/Guida.pdf");
-        m_source = QDir::cleanPath(qEnvironmentVariable("TESTDATA") + QStringLiteral("/../../resources/guide/Guida.md"));
+        m_source =
+            QDir::cleanPath(qEnvironmentVariable("TESTDATA") + QStringLiteral("/../../resources/guide/Guida.md"));
         QVERIFY2(QFile::exists(m_pdf), qPrintable(m_pdf));
         QVERIFY2(QFile::exists(m_source), qPrintable(m_source));
     }
@@ -36,8 +37,8 @@ private slots:
             headings << m.captured(1).trimmed();
         QVERIFY(headings.size() >= 10);
 
-        const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), m_pdf,
-                                                               QStringLiteral("-")});
+        const QString text = run(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), m_pdf, QStringLiteral("-")});
         QVERIFY2(!text.isEmpty(), "pdftotext gave no text");
         // Each heading stands on a line of its own, in the body and in the contents.
         const QStringList lines = text.split(QLatin1Char('\n'));
@@ -59,7 +60,8 @@ private slots:
         QVERIFY(!list.isEmpty());
         // Two header lines, then one line per picture drawn on a page.
         const int images = int(list.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) - 2;
-        QVERIFY2(images >= referenced, qPrintable(QStringLiteral("%1 pictures, %2 referenced").arg(images).arg(referenced)));
+        QVERIFY2(images >= referenced,
+                 qPrintable(QStringLiteral("%1 pictures, %2 referenced").arg(images).arg(referenced)));
     }
 
 private:

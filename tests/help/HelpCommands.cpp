@@ -26,11 +26,16 @@ enum class Owner { Avvio, Archivio, ExpScadenzario, ExpImminenti, ExpGiornaliere
 
 std::unique_ptr<QDialog> makeExport(Owner owner, QWidget* parent) {
     switch (owner) {
-    case Owner::ExpScadenzario: return std::make_unique<TfrmExpScadenzario>(parent);
-    case Owner::ExpImminenti: return std::make_unique<TfrmExpImminenti>(parent);
-    case Owner::ExpGiornaliere: return std::make_unique<TfrmExpGiornaliere>(parent);
-    case Owner::ExpMensili: return std::make_unique<TfrmExpMensili>(parent);
-    default: return nullptr;
+    case Owner::ExpScadenzario:
+        return std::make_unique<TfrmExpScadenzario>(parent);
+    case Owner::ExpImminenti:
+        return std::make_unique<TfrmExpImminenti>(parent);
+    case Owner::ExpGiornaliere:
+        return std::make_unique<TfrmExpGiornaliere>(parent);
+    case Owner::ExpMensili:
+        return std::make_unique<TfrmExpMensili>(parent);
+    default:
+        return nullptr;
     }
 }
 
@@ -124,7 +129,8 @@ private slots:
     void startupScreenLinks_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("information") << "imgInfo" << " Informazioni su Mensoria";
+        QTest::newRow("information") << "imgInfo"
+                                     << " Informazioni su Mensoria";
         QTest::newRow("credits") << "imgCopyright" << (QStringLiteral(" Mensoria - ") + Maker::name());
     }
     void startupScreenLinks() {

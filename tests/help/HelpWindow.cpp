@@ -64,8 +64,10 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("startup screen") << int(HelpTopic::Avvio) << "Avvio" << "Uno sguardo a Mensoria." << 19;
-        QTest::newRow("editor") << int(HelpTopic::Archivio) << "Archivio" << "Applicazione Archivio Prenotazioni." << 10;
+        QTest::newRow("startup screen") << int(HelpTopic::Avvio) << "Avvio"
+                                        << "Uno sguardo a Mensoria." << 19;
+        QTest::newRow("editor") << int(HelpTopic::Archivio) << "Archivio"
+                                << "Applicazione Archivio Prenotazioni." << 10;
         QTest::newRow("archive export") << int(HelpTopic::ExpScadenzario) << "ExpScadenzario"
                                         << "Esportazione archivio prenotazioni in Microsoft Excel." << 3;
         QTest::newRow("other exports") << int(HelpTopic::Visualizzazione) << "Visualizzazione"
@@ -127,7 +129,7 @@ private slots:
             seen << look(d);
             auto* link = d->findChild<LinkText*>(QStringLiteral("lnkWeb"));
             linkAtStart << link->color();
-            QTest::mousePress(link, Qt::LeftButton); // leave this window's link orange
+            QTest::mousePress(link, Qt::LeftButton);            // leave this window's link orange
             QVERIFY(windows.size() < 2 || windows[0].isNull()); // the first is gone before the second opens
         };
         Modal::onNext(take);
@@ -201,8 +203,8 @@ private slots:
             QVERIFY(d->isVisible()); // the help window stays as it was
         });
         Modal::exec(&window);
-        const QString guide = QLatin1Char('"') + QDir(m_sandbox->folder()).filePath(QStringLiteral("Guida.pdf")) +
-                              QLatin1Char('"');
+        const QString guide =
+            QLatin1Char('"') + QDir(m_sandbox->folder()).filePath(QStringLiteral("Guida.pdf")) + QLatin1Char('"');
         QCOMPARE(opened, QStringList({guide, guide}));
     }
 

@@ -126,7 +126,8 @@ private slots:
         QVERIFY2(mail.onlyUriCharacters, qPrintable(address)); // no blank: a valid address for the mail program
         QCOMPARE(mail.to, Maker::contactEmail());
         QCOMPARE(mail.subject, QStringLiteral("Software Mensoria"));
-        QCOMPARE(mail.body, QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
+        QCOMPARE(mail.body,
+                 QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
         // The mail program's own reading agrees.
         const QUrl url(address, QUrl::StrictMode);
         QVERIFY(url.isValid());
@@ -182,7 +183,8 @@ private slots:
         QFile script(bin + QStringLiteral("/xdg-open"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
-                     "mv \"$0.tmp\" '" + record.toUtf8() + "'\n");
+                     "mv \"$0.tmp\" '" +
+                     record.toUtf8() + "'\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray path = qgetenv("PATH");
@@ -209,7 +211,8 @@ private slots:
         }
         QFile strip(QStringLiteral(":/art/help/marchio.svg"));
         QVERIFY(strip.open(QIODevice::ReadOnly));
-        QVERIFY(QString::fromUtf8(strip.readAll()).contains(QLatin1Char('>') + Maker::webSiteShown() + QLatin1Char('<')));
+        QVERIFY(
+            QString::fromUtf8(strip.readAll()).contains(QLatin1Char('>') + Maker::webSiteShown() + QLatin1Char('<')));
     }
 
 private:
