@@ -28,8 +28,6 @@
 #include <QPainter>
 #include <QShowEvent>
 
-static void initEditorArt() { Q_INIT_RESOURCE(editor); }
-
 namespace {
 
 const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
@@ -66,7 +64,6 @@ QFont makeFont(const char* family, int pixels, bool bold, QFont::StyleHint hint 
 
 TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmArchivio_Scadenze>()) {
-    initEditorArt();
     ui->setupUi(this);
     Form::setupMainFrame(this);
     setMouseTracking(true);
@@ -241,15 +238,18 @@ bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // Loading a card, the blank card, navigation, duplicating
 
-void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
-    const std::pair<Campo, QWidget*> fields[] = {
+std::array<std::pair<Campo, QWidget*>, 15> TfrmArchivio_Scadenze::textControls() const {
+    return {{
         {Campo::Data, ui->txtData},         {Campo::OreApp, ui->txtOreApp},   {Campo::MinutiApp, ui->txtMinutiApp},
         {Campo::Ora, ui->lblOra},           {Campo::Avviso, ui->txtAvviso},   {Campo::Tipologia, ui->txtTipologia},
         {Campo::Causale, ui->txtCausale},   {Campo::Dettagli, ui->txtDettagli}, {Campo::Contatto, ui->txtContatto},
         {Campo::Tel, ui->txtTel},           {Campo::Cel, ui->txtCel},         {Campo::Email, ui->txtEmail},
         {Campo::Luogo, ui->txtLuogo},       {Campo::Importo, ui->txtImporto}, {Campo::Note, ui->txtNote},
-    };
-    for (const auto& [campo, control] : fields)
+    }};
+}
+
+void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
+    for (const auto& [campo, control] : textControls())
         setTextOf(control, Trimmed(card.get(campo)));
     const QString fulfilled = Trimmed(card.get(Campo::Ottemperata));
     if (fulfilled == QString::fromUtf8("Sì"))
@@ -410,14 +410,7 @@ bool TfrmArchivio_Scadenze::requireFilled(const QList<std::pair<QWidget*, QStrin
 
 TScheda TfrmArchivio_Scadenze::cardFromControls() const {
     TScheda card;
-    const std::pair<Campo, const QWidget*> fields[] = {
-        {Campo::Data, ui->txtData},         {Campo::OreApp, ui->txtOreApp},   {Campo::MinutiApp, ui->txtMinutiApp},
-        {Campo::Ora, ui->lblOra},           {Campo::Avviso, ui->txtAvviso},   {Campo::Tipologia, ui->txtTipologia},
-        {Campo::Causale, ui->txtCausale},   {Campo::Dettagli, ui->txtDettagli}, {Campo::Contatto, ui->txtContatto},
-        {Campo::Tel, ui->txtTel},           {Campo::Cel, ui->txtCel},         {Campo::Email, ui->txtEmail},
-        {Campo::Luogo, ui->txtLuogo},       {Campo::Importo, ui->txtImporto}, {Campo::Note, ui->txtNote},
-    };
-    for (const auto& [campo, control] : fields)
+    for (const auto& [campo, control] : textControls())
         card.set(campo, textOf(control)); // trimmed, single-byte and cut to the field's width
     card.set(Campo::Ottemperata,
              ui->chkOttemperata->isChecked() ? QString::fromUtf8("Sì") : QStringLiteral("No"));

@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 class FieldRules;
 
@@ -64,6 +66,7 @@ private:
     void impDataClick();
 
     // Helpers
+    std::array<std::pair<Campo, QWidget*>, 15> textControls() const; // every text field of the card, in record order
     TScheda cardFromControls() const;
     QString position() const; // lblPosizione trimmed
     bool requireFilled(const QList<std::pair<QWidget*, QString>>& checks);
