@@ -121,12 +121,14 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         {ui->cmdEsporta, &TfrmArchivio_Scadenze::cmdEsportaClick, "Esporta", "Esporta l'archivio in un file di Excel."},
         {ui->cmdGuida, &TfrmArchivio_Scadenze::cmdGuidaClick, "Guida", "Visualizza la guida in linea."},
         {ui->cmdEsci, &TfrmArchivio_Scadenze::cmdEsciClick, "Esci", "Esci da questa schermata di lavoro."},
-        {ui->cmdPrimo, &TfrmArchivio_Scadenze::cmdPrimoClick, "Prima scheda", "Visualizza la prima scheda in archivio."},
+        {ui->cmdPrimo, &TfrmArchivio_Scadenze::cmdPrimoClick, "Prima scheda",
+         "Visualizza la prima scheda in archivio."},
         {ui->cmdIndietro, &TfrmArchivio_Scadenze::cmdIndietroClick, "Scheda precedente",
          "Visualizza la scheda precedente in archivio."},
         {ui->cmdAvanti, &TfrmArchivio_Scadenze::cmdAvantiClick, "Scheda successiva",
          "Visualizza la scheda successiva in archivio."},
-        {ui->cmdUltimo, &TfrmArchivio_Scadenze::cmdUltimoClick, "Ultima scheda", "Visualizza l'ultima scheda in archivio."},
+        {ui->cmdUltimo, &TfrmArchivio_Scadenze::cmdUltimoClick, "Ultima scheda",
+         "Visualizza l'ultima scheda in archivio."},
         {ui->impData, &TfrmArchivio_Scadenze::impDataClick, "Calendario", "Importa la data dal calendario."},
         {ui->btnEmail, &TfrmArchivio_Scadenze::btnEmailClick, "E-mail di conferma",
          "Invia al cliente una e-mail di conferma prenotazione."},
@@ -156,7 +158,8 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     }
 
     // Field rules: keys, leaving and the Enter ring.
-    m_rules = new FieldRules(ui.get(), [this] { impDataClick(); }, this);
+    m_rules = new FieldRules(
+        ui.get(), [this] { impDataClick(); }, this);
     connect(ui->btnFocus, &QPushButton::clicked, this, &TfrmArchivio_Scadenze::btnFocusClick);
 
     FormCreate();
@@ -199,7 +202,9 @@ void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event) {
     event->ignore(); // FormClose has hidden the window; the object stays alive
 }
 
-void TfrmArchivio_Scadenze::FormShow() { resetBlankCard(); }
+void TfrmArchivio_Scadenze::FormShow() {
+    resetBlankCard();
+}
 
 void TfrmArchivio_Scadenze::FormClose() {
     frmAvvio->show();
@@ -219,9 +224,13 @@ void TfrmArchivio_Scadenze::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void TfrmArchivio_Scadenze::FormMouseMove() { setStatus(QString()); }
+void TfrmArchivio_Scadenze::FormMouseMove() {
+    setStatus(QString());
+}
 
-void TfrmArchivio_Scadenze::setStatus(const QString& text) { ui->panInfo->setText(text); }
+void TfrmArchivio_Scadenze::setStatus(const QString& text) {
+    ui->panInfo->setText(text);
+}
 
 bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event) {
     // The mouse over a command shows its text, over the decoration nothing; the move is used up here
@@ -240,11 +249,21 @@ bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event) {
 
 std::array<std::pair<Campo, QWidget*>, 15> TfrmArchivio_Scadenze::textControls() const {
     return {{
-        {Campo::Data, ui->txtData},         {Campo::OreApp, ui->txtOreApp},   {Campo::MinutiApp, ui->txtMinutiApp},
-        {Campo::Ora, ui->lblOra},           {Campo::Avviso, ui->txtAvviso},   {Campo::Tipologia, ui->txtTipologia},
-        {Campo::Causale, ui->txtCausale},   {Campo::Dettagli, ui->txtDettagli}, {Campo::Contatto, ui->txtContatto},
-        {Campo::Tel, ui->txtTel},           {Campo::Cel, ui->txtCel},         {Campo::Email, ui->txtEmail},
-        {Campo::Luogo, ui->txtLuogo},       {Campo::Importo, ui->txtImporto}, {Campo::Note, ui->txtNote},
+        {Campo::Data, ui->txtData},
+        {Campo::OreApp, ui->txtOreApp},
+        {Campo::MinutiApp, ui->txtMinutiApp},
+        {Campo::Ora, ui->lblOra},
+        {Campo::Avviso, ui->txtAvviso},
+        {Campo::Tipologia, ui->txtTipologia},
+        {Campo::Causale, ui->txtCausale},
+        {Campo::Dettagli, ui->txtDettagli},
+        {Campo::Contatto, ui->txtContatto},
+        {Campo::Tel, ui->txtTel},
+        {Campo::Cel, ui->txtCel},
+        {Campo::Email, ui->txtEmail},
+        {Campo::Luogo, ui->txtLuogo},
+        {Campo::Importo, ui->txtImporto},
+        {Campo::Note, ui->txtNote},
     }};
 }
 
@@ -267,8 +286,8 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->txtMinutiApp->setEditText(QStringLiteral("00"));
     ui->txtAvviso->setText(QStringLiteral("0"));
     ui->txtTipologia->setEditText(QString());
-    for (QLineEdit* e : {ui->txtCausale, ui->txtDettagli, ui->txtContatto, ui->txtTel, ui->txtCel, ui->txtEmail,
-                         ui->txtLuogo})
+    for (QLineEdit* e :
+         {ui->txtCausale, ui->txtDettagli, ui->txtContatto, ui->txtTel, ui->txtCel, ui->txtEmail, ui->txtLuogo})
         e->clear();
     ui->txtImporto->setText(QStringLiteral("0,00"));
     ui->txtNote->clear();
@@ -277,9 +296,13 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->txtData->setFocus(Qt::OtherFocusReason);
 }
 
-QString TfrmArchivio_Scadenze::position() const { return Trimmed(ui->lblPosizione->text()); }
+QString TfrmArchivio_Scadenze::position() const {
+    return Trimmed(ui->lblPosizione->text());
+}
 
-void TfrmArchivio_Scadenze::cmdNuovoClick() { resetBlankCard(); }
+void TfrmArchivio_Scadenze::cmdNuovoClick() {
+    resetBlankCard();
+}
 
 void TfrmArchivio_Scadenze::cmdPrimoClick() {
     try {
@@ -412,8 +435,7 @@ TScheda TfrmArchivio_Scadenze::cardFromControls() const {
     TScheda card;
     for (const auto& [campo, control] : textControls())
         card.set(campo, textOf(control)); // trimmed, single-byte and cut to the field's width
-    card.set(Campo::Ottemperata,
-             ui->chkOttemperata->isChecked() ? QString::fromUtf8("Sì") : QStringLiteral("No"));
+    card.set(Campo::Ottemperata, ui->chkOttemperata->isChecked() ? QString::fromUtf8("Sì") : QStringLiteral("No"));
     return card;
 }
 
@@ -504,9 +526,13 @@ void TfrmArchivio_Scadenze::cmdEsportaClick() {
     Modal::exec(&window);
 }
 
-void TfrmArchivio_Scadenze::cmdGuidaClick() { ShowHelp(this, HelpTopic::Archivio); }
+void TfrmArchivio_Scadenze::cmdGuidaClick() {
+    ShowHelp(this, HelpTopic::Archivio);
+}
 
-void TfrmArchivio_Scadenze::cmdEsciClick() { close(); }
+void TfrmArchivio_Scadenze::cmdEsciClick() {
+    close();
+}
 
 void TfrmArchivio_Scadenze::impDataClick() {
     TfrmCalendario dialog(this);
@@ -536,13 +562,16 @@ void TfrmArchivio_Scadenze::btnEmailClick() {
         QString::fromUtf8("Gentile Cliente, le comunichiamo che la prenotazione effettuata presso il nostro locale a "
                           "nome di ") +
         Trimmed(ui->txtContatto->text()) + QStringLiteral(" per n. ") + Trimmed(ui->txtCel->text()) +
-        QString::fromUtf8(" persone è stata registrata correttamente. Le confermiamo") + QStringLiteral(" la data del ") +
-        Trimmed(ui->txtData->text()) + QStringLiteral(" alle ore ") + Trimmed(ui->txtOreApp->currentText()) +
-        QLatin1Char(':') + Trimmed(ui->txtMinutiApp->currentText()) + QStringLiteral(". Ringraziandola per la") +
+        QString::fromUtf8(" persone è stata registrata correttamente. Le confermiamo") +
+        QStringLiteral(" la data del ") + Trimmed(ui->txtData->text()) + QStringLiteral(" alle ore ") +
+        Trimmed(ui->txtOreApp->currentText()) + QLatin1Char(':') + Trimmed(ui->txtMinutiApp->currentText()) +
+        QStringLiteral(". Ringraziandola per la") +
         QStringLiteral(" preferenza accordataci, le porgiamo cordiali saluti.");
     // Each part is percent-encoded on its own, so the mail program gets back exactly these texts.
     const QString address = MailtoAddress(Trimmed(ui->txtEmail->text()), subject, body);
     TMisc::Open(QLatin1Char('"') + address + QLatin1Char('"'));
 }
 
-void TfrmArchivio_Scadenze::btnFocusClick() { ui->txtData->setText(Trimmed(ui->txtData->text())); }
+void TfrmArchivio_Scadenze::btnFocusClick() {
+    ui->txtData->setText(Trimmed(ui->txtData->text()));
+}

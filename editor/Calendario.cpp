@@ -51,7 +51,9 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
 
 TfrmCalendario::~TfrmCalendario() = default;
 
-QLabel* TfrmCalendario::lblMemory() const { return ui->lblMemory; }
+QLabel* TfrmCalendario::lblMemory() const {
+    return ui->lblMemory;
+}
 
 void TfrmCalendario::FormCreate() {
     Formats::applyProgramFormats();
@@ -77,4 +79,6 @@ void TfrmCalendario::btnImportaDataClick() {
     accept();
 }
 
-void TfrmCalendario::btnAnnullaClick() { reject(); }
+void TfrmCalendario::btnAnnullaClick() {
+    reject();
+}

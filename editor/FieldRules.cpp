@@ -9,7 +9,9 @@
 
 namespace {
 
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 
 // Keys that move between fields or only modify other keys: they are not typing.
 bool isNavigationOrModifier(const QKeyEvent* key) {
@@ -40,12 +42,12 @@ bool isRealFocusChange(const QFocusEvent* event) {
 
 FieldRules::FieldRules(Ui::TfrmArchivio_Scadenze* ui, std::function<void()> openDateDialog, QObject* parent)
     : QObject(parent), ui(ui), m_openDateDialog(std::move(openDateDialog)) {
-    for (QWidget* field : {static_cast<QWidget*>(ui->txtData), static_cast<QWidget*>(ui->txtAvviso),
-                           static_cast<QWidget*>(ui->txtCausale), static_cast<QWidget*>(ui->txtDettagli),
-                           static_cast<QWidget*>(ui->txtContatto), static_cast<QWidget*>(ui->txtTel),
-                           static_cast<QWidget*>(ui->txtCel), static_cast<QWidget*>(ui->txtEmail),
-                           static_cast<QWidget*>(ui->txtLuogo), static_cast<QWidget*>(ui->txtImporto),
-                           static_cast<QWidget*>(ui->txtNote)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(ui->txtData), static_cast<QWidget*>(ui->txtAvviso),
+          static_cast<QWidget*>(ui->txtCausale), static_cast<QWidget*>(ui->txtDettagli),
+          static_cast<QWidget*>(ui->txtContatto), static_cast<QWidget*>(ui->txtTel), static_cast<QWidget*>(ui->txtCel),
+          static_cast<QWidget*>(ui->txtEmail), static_cast<QWidget*>(ui->txtLuogo),
+          static_cast<QWidget*>(ui->txtImporto), static_cast<QWidget*>(ui->txtNote)})
         field->installEventFilter(this);
     // A combo edit takes the focus itself and hands the keys on to its line edit.
     for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp, ui->txtTipologia}) {
@@ -95,10 +97,10 @@ bool FieldRules::eventFilter(QObject* watched, QEvent* event) {
 
 void FieldRules::moveOn(QWidget* from) {
     static const char* const ring[][2] = {
-        {"txtOreApp", "txtMinutiApp"}, {"txtMinutiApp", "txtAvviso"}, {"txtAvviso", "txtTipologia"},
+        {"txtOreApp", "txtMinutiApp"},  {"txtMinutiApp", "txtAvviso"}, {"txtAvviso", "txtTipologia"},
         {"txtTipologia", "txtCausale"}, {"txtCausale", "txtDettagli"}, {"txtDettagli", "txtContatto"},
-        {"txtContatto", "txtTel"},     {"txtTel", "txtCel"},          {"txtCel", "txtEmail"},
-        {"txtEmail", "txtLuogo"},      {"txtLuogo", "txtImporto"},    {"txtImporto", "txtNote"},
+        {"txtContatto", "txtTel"},      {"txtTel", "txtCel"},          {"txtCel", "txtEmail"},
+        {"txtEmail", "txtLuogo"},       {"txtLuogo", "txtImporto"},    {"txtImporto", "txtNote"},
         {"txtNote", "txtData"},
     };
     for (const auto& [field, next] : ring) {
@@ -183,13 +185,21 @@ void keepListTextOnly(QComboBox* combo, int items) {
 }
 } // namespace
 
-void FieldRules::txtOreAppExit() { keepListTextOnly(ui->txtOreApp, 24); }
+void FieldRules::txtOreAppExit() {
+    keepListTextOnly(ui->txtOreApp, 24);
+}
 
-void FieldRules::txtMinutiAppExit() { keepListTextOnly(ui->txtMinutiApp, 60); }
+void FieldRules::txtMinutiAppExit() {
+    keepListTextOnly(ui->txtMinutiApp, 60);
+}
 
-void FieldRules::txtImportoExit() { ui->txtImporto->setText(PriceAfterLeaving(ui->txtImporto->text())); }
+void FieldRules::txtImportoExit() {
+    ui->txtImporto->setText(PriceAfterLeaving(ui->txtImporto->text()));
+}
 
-void FieldRules::txtTipologiaCanFocus() { clearSelection(ui->txtTipologia); }
+void FieldRules::txtTipologiaCanFocus() {
+    clearSelection(ui->txtTipologia);
+}
 
 void FieldRules::txtEmailTyping() {
     const QString text = ui->txtEmail->text();
@@ -203,4 +213,3 @@ void FieldRules::txtEmailTyping() {
     ui->txtEmail->setText(trimmed);
     ui->txtEmail->setCursorPosition(qBound(0, cursor - int(leading), int(trimmed.size())));
 }
-

@@ -39,15 +39,21 @@ private slots:
         if (folder.isEmpty())
             QSKIP("MENSORIA_SNAPSHOT not set");
         Editor editor;
-        QVERIFY(editor.sandbox.writeArchive(Raw::card("12/06/2025", "2", Raw::No) + Raw::card("13/06/2025", "2", Raw::No) +
+        QVERIFY(editor.sandbox.writeArchive(Raw::card("12/06/2025", "2", Raw::No) +
+                                            Raw::card("13/06/2025", "2", Raw::No) +
                                             Raw::card("14/06/2025", "2", Raw::No)));
         editor.window()->MostraScheda(TScheda(), 3);
         const std::pair<const char*, const char*> card[] = {
-            {"txtData", "14/06/2025"},   {"txtOreApp", "20"},   {"txtMinutiApp", "30"},
-            {"txtAvviso", "3"},          {"txtTipologia", "Cena"},
+            {"txtData", "14/06/2025"},
+            {"txtOreApp", "20"},
+            {"txtMinutiApp", "30"},
+            {"txtAvviso", "3"},
+            {"txtTipologia", "Cena"},
             {"txtCausale", "Tavoli 4 e 5, sala interna vicino alla finestra"},
             {"txtDettagli", "Un seggiolone; torta di compleanno da servire alle 22:00"},
-            {"txtContatto", "Bianchi Luca"}, {"txtTel", "0541 123456"}, {"txtCel", "8"},
+            {"txtContatto", "Bianchi Luca"},
+            {"txtTel", "0541 123456"},
+            {"txtCel", "8"},
             {"txtEmail", "luca.bianchi@example.org"},
             {"txtLuogo", "Menu degustazione di pesce con vini abbinati"},
             {"txtImporto", "280,00"},
