@@ -63,7 +63,9 @@ struct Decimal {
     }
 };
 
-bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // Digits with at most one decimal point; either side of the point may be empty, not both
 // unless the point is there ("," reads as 0).
@@ -92,7 +94,9 @@ bool parseDecimal(QStringView text, QChar point, Decimal& out) {
 
 } // namespace
 
-QString RightOf(QStringView text, quint16 n) { return text.right(n).toString(); }
+QString RightOf(QStringView text, quint16 n) {
+    return text.right(n).toString();
+}
 
 double RoundDecimals(double v, int n) {
     if (n < 0)

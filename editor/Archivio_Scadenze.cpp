@@ -6,9 +6,9 @@
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
 #include "archive/Mailto.h"
-#include "archive/Price.h"
 #include "archive/Text.h"
 #include "editor/Calendario.h"
+#include "editor/FieldRules.h"
 #include "editor/StampaScadenza.h"
 #include "editor/Startup.h"
 #include "export/ExpScadenzario.h"
@@ -24,12 +24,9 @@
 #include "summaries/TrovaScadenze.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QShowEvent>
-
-static void initEditorArt() { Q_INIT_RESOURCE(editor); }
 
 namespace {
 
@@ -55,40 +52,6 @@ void setTextOf(QWidget* control, const QString& text) {
         label->setText(text);
 }
 
-// Clears the list selection of a combo edit without touching its text.
-void clearSelection(QComboBox* combo) {
-    const QString text = combo->currentText();
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-}
-
-bool isEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
-
-// Keys that move between fields or only modify other keys: they are not typing.
-bool isNavigationOrModifier(const QKeyEvent* key) {
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Focus changes that only come from another window or a drop-down list opening: the field is not left.
-bool isRealFocusChange(const QFocusEvent* event) {
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
-           event->reason() != Qt::MenuBarFocusReason;
-}
-
 QFont makeFont(const char* family, int pixels, bool bold, QFont::StyleHint hint = QFont::SansSerif) {
     QFont f(QString::fromLatin1(family));
     f.setStyleHint(hint);
@@ -101,7 +64,6 @@ QFont makeFont(const char* family, int pixels, bool bold, QFont::StyleHint hint 
 
 TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmArchivio_Scadenze>()) {
-    initEditorArt();
     ui->setupUi(this);
     Form::setupMainFrame(this);
     setMouseTracking(true);
@@ -159,12 +121,14 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         {ui->cmdEsporta, &TfrmArchivio_Scadenze::cmdEsportaClick, "Esporta", "Esporta l'archivio in un file di Excel."},
         {ui->cmdGuida, &TfrmArchivio_Scadenze::cmdGuidaClick, "Guida", "Visualizza la guida in linea."},
         {ui->cmdEsci, &TfrmArchivio_Scadenze::cmdEsciClick, "Esci", "Esci da questa schermata di lavoro."},
-        {ui->cmdPrimo, &TfrmArchivio_Scadenze::cmdPrimoClick, "Prima scheda", "Visualizza la prima scheda in archivio."},
+        {ui->cmdPrimo, &TfrmArchivio_Scadenze::cmdPrimoClick, "Prima scheda",
+         "Visualizza la prima scheda in archivio."},
         {ui->cmdIndietro, &TfrmArchivio_Scadenze::cmdIndietroClick, "Scheda precedente",
          "Visualizza la scheda precedente in archivio."},
         {ui->cmdAvanti, &TfrmArchivio_Scadenze::cmdAvantiClick, "Scheda successiva",
          "Visualizza la scheda successiva in archivio."},
-        {ui->cmdUltimo, &TfrmArchivio_Scadenze::cmdUltimoClick, "Ultima scheda", "Visualizza l'ultima scheda in archivio."},
+        {ui->cmdUltimo, &TfrmArchivio_Scadenze::cmdUltimoClick, "Ultima scheda",
+         "Visualizza l'ultima scheda in archivio."},
         {ui->impData, &TfrmArchivio_Scadenze::impDataClick, "Calendario", "Importa la data dal calendario."},
         {ui->btnEmail, &TfrmArchivio_Scadenze::btnEmailClick, "E-mail di conferma",
          "Invia al cliente una e-mail di conferma prenotazione."},
@@ -193,19 +157,9 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         }
     }
 
-    // Field rules.
-    for (QWidget* field : {static_cast<QWidget*>(ui->txtData), static_cast<QWidget*>(ui->txtAvviso),
-                           static_cast<QWidget*>(ui->txtCausale), static_cast<QWidget*>(ui->txtDettagli),
-                           static_cast<QWidget*>(ui->txtContatto), static_cast<QWidget*>(ui->txtTel),
-                           static_cast<QWidget*>(ui->txtCel), static_cast<QWidget*>(ui->txtEmail),
-                           static_cast<QWidget*>(ui->txtLuogo), static_cast<QWidget*>(ui->txtImporto),
-                           static_cast<QWidget*>(ui->txtNote)})
-        field->installEventFilter(this);
-    for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp, ui->txtTipologia}) {
-        combo->installEventFilter(this);
-        combo->lineEdit()->installEventFilter(this);
-    }
-    connect(ui->txtEmail, &QLineEdit::textEdited, this, &TfrmArchivio_Scadenze::txtEmailTyping);
+    // Field rules: keys, leaving and the Enter ring.
+    m_rules = new FieldRules(
+        ui.get(), [this] { impDataClick(); }, this);
     connect(ui->btnFocus, &QPushButton::clicked, this, &TfrmArchivio_Scadenze::btnFocusClick);
 
     FormCreate();
@@ -248,7 +202,9 @@ void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event) {
     event->ignore(); // FormClose has hidden the window; the object stays alive
 }
 
-void TfrmArchivio_Scadenze::FormShow() { resetBlankCard(); }
+void TfrmArchivio_Scadenze::FormShow() {
+    resetBlankCard();
+}
 
 void TfrmArchivio_Scadenze::FormClose() {
     frmAvvio->show();
@@ -268,53 +224,22 @@ void TfrmArchivio_Scadenze::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void TfrmArchivio_Scadenze::FormMouseMove() { setStatus(QString()); }
+void TfrmArchivio_Scadenze::FormMouseMove() {
+    setStatus(QString());
+}
 
-void TfrmArchivio_Scadenze::setStatus(const QString& text) { ui->panInfo->setText(text); }
+void TfrmArchivio_Scadenze::setStatus(const QString& text) {
+    ui->panInfo->setText(text);
+}
 
 bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseMove: {
-        // Handled here so that the move does not travel on to the background below.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+    // The mouse over a command shows its text, over the decoration nothing; the move is used up here
+    // so that it does not travel on to the background below.
+    if (event->type() == QEvent::MouseMove) {
         if (auto it = m_statusText.constFind(watched); it != m_statusText.cend()) {
-            setStatus(*it); // empty over the decoration
-            return watched != ui->chkOttemperata || mouse->buttons() == Qt::NoButton;
+            setStatus(*it);
+            return watched != ui->chkOttemperata || static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;
         }
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        QObject* field = watched;
-        for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp, ui->txtTipologia})
-            if (watched == combo->lineEdit())
-                field = combo;
-        if (field == ui->txtData)
-            return txtDataKeyDown(key);
-        if (field == ui->txtOreApp || field == ui->txtMinutiApp)
-            return txtTimeKeyDown(static_cast<QWidget*>(field), key);
-        if (field == ui->txtAvviso || field == ui->txtCel)
-            return txtDigitsKeyDown(static_cast<QWidget*>(field), key, false);
-        if (field == ui->txtImporto)
-            return txtDigitsKeyDown(ui->txtImporto, key, true);
-        for (QWidget* text : {static_cast<QWidget*>(ui->txtTipologia), static_cast<QWidget*>(ui->txtCausale),
-                              static_cast<QWidget*>(ui->txtDettagli), static_cast<QWidget*>(ui->txtContatto),
-                              static_cast<QWidget*>(ui->txtTel), static_cast<QWidget*>(ui->txtEmail),
-                              static_cast<QWidget*>(ui->txtLuogo), static_cast<QWidget*>(ui->txtNote)})
-            if (field == text)
-                return txtTextKeyDown(text, key);
-        break;
-    }
-    case QEvent::FocusIn:
-        if (watched == ui->txtTipologia && isRealFocusChange(static_cast<QFocusEvent*>(event)))
-            txtTipologiaCanFocus();
-        break;
-    case QEvent::FocusOut:
-        if (isRealFocusChange(static_cast<QFocusEvent*>(event)))
-            leaveField(qobject_cast<QWidget*>(watched));
-        break;
-    default:
-        break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -322,15 +247,28 @@ bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event) {
 // ---------------------------------------------------------------------------------------------------
 // Loading a card, the blank card, navigation, duplicating
 
+std::array<std::pair<Campo, QWidget*>, 15> TfrmArchivio_Scadenze::textControls() const {
+    return {{
+        {Campo::Data, ui->txtData},
+        {Campo::OreApp, ui->txtOreApp},
+        {Campo::MinutiApp, ui->txtMinutiApp},
+        {Campo::Ora, ui->lblOra},
+        {Campo::Avviso, ui->txtAvviso},
+        {Campo::Tipologia, ui->txtTipologia},
+        {Campo::Causale, ui->txtCausale},
+        {Campo::Dettagli, ui->txtDettagli},
+        {Campo::Contatto, ui->txtContatto},
+        {Campo::Tel, ui->txtTel},
+        {Campo::Cel, ui->txtCel},
+        {Campo::Email, ui->txtEmail},
+        {Campo::Luogo, ui->txtLuogo},
+        {Campo::Importo, ui->txtImporto},
+        {Campo::Note, ui->txtNote},
+    }};
+}
+
 void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
-    const std::pair<Campo, QWidget*> fields[] = {
-        {Campo::Data, ui->txtData},         {Campo::OreApp, ui->txtOreApp},   {Campo::MinutiApp, ui->txtMinutiApp},
-        {Campo::Ora, ui->lblOra},           {Campo::Avviso, ui->txtAvviso},   {Campo::Tipologia, ui->txtTipologia},
-        {Campo::Causale, ui->txtCausale},   {Campo::Dettagli, ui->txtDettagli}, {Campo::Contatto, ui->txtContatto},
-        {Campo::Tel, ui->txtTel},           {Campo::Cel, ui->txtCel},         {Campo::Email, ui->txtEmail},
-        {Campo::Luogo, ui->txtLuogo},       {Campo::Importo, ui->txtImporto}, {Campo::Note, ui->txtNote},
-    };
-    for (const auto& [campo, control] : fields)
+    for (const auto& [campo, control] : textControls())
         setTextOf(control, Trimmed(card.get(campo)));
     const QString fulfilled = Trimmed(card.get(Campo::Ottemperata));
     if (fulfilled == QString::fromUtf8("Sì"))
@@ -348,8 +286,8 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->txtMinutiApp->setEditText(QStringLiteral("00"));
     ui->txtAvviso->setText(QStringLiteral("0"));
     ui->txtTipologia->setEditText(QString());
-    for (QLineEdit* e : {ui->txtCausale, ui->txtDettagli, ui->txtContatto, ui->txtTel, ui->txtCel, ui->txtEmail,
-                         ui->txtLuogo})
+    for (QLineEdit* e :
+         {ui->txtCausale, ui->txtDettagli, ui->txtContatto, ui->txtTel, ui->txtCel, ui->txtEmail, ui->txtLuogo})
         e->clear();
     ui->txtImporto->setText(QStringLiteral("0,00"));
     ui->txtNote->clear();
@@ -358,9 +296,13 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->txtData->setFocus(Qt::OtherFocusReason);
 }
 
-QString TfrmArchivio_Scadenze::position() const { return Trimmed(ui->lblPosizione->text()); }
+QString TfrmArchivio_Scadenze::position() const {
+    return Trimmed(ui->lblPosizione->text());
+}
 
-void TfrmArchivio_Scadenze::cmdNuovoClick() { resetBlankCard(); }
+void TfrmArchivio_Scadenze::cmdNuovoClick() {
+    resetBlankCard();
+}
 
 void TfrmArchivio_Scadenze::cmdPrimoClick() {
     try {
@@ -462,8 +404,8 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
         archive.open();
         ui->txtOreApp->setEditText(QStringLiteral("00"));
         ui->txtMinutiApp->setEditText(QStringLiteral("00"));
-        clearSelection(ui->txtOreApp);
-        clearSelection(ui->txtMinutiApp);
+        FieldRules::clearSelection(ui->txtOreApp);
+        FieldRules::clearSelection(ui->txtMinutiApp);
         ui->txtData->clear();
         ui->txtData->setFocus(Qt::OtherFocusReason);
         archive.close();
@@ -491,17 +433,9 @@ bool TfrmArchivio_Scadenze::requireFilled(const QList<std::pair<QWidget*, QStrin
 
 TScheda TfrmArchivio_Scadenze::cardFromControls() const {
     TScheda card;
-    const std::pair<Campo, const QWidget*> fields[] = {
-        {Campo::Data, ui->txtData},         {Campo::OreApp, ui->txtOreApp},   {Campo::MinutiApp, ui->txtMinutiApp},
-        {Campo::Ora, ui->lblOra},           {Campo::Avviso, ui->txtAvviso},   {Campo::Tipologia, ui->txtTipologia},
-        {Campo::Causale, ui->txtCausale},   {Campo::Dettagli, ui->txtDettagli}, {Campo::Contatto, ui->txtContatto},
-        {Campo::Tel, ui->txtTel},           {Campo::Cel, ui->txtCel},         {Campo::Email, ui->txtEmail},
-        {Campo::Luogo, ui->txtLuogo},       {Campo::Importo, ui->txtImporto}, {Campo::Note, ui->txtNote},
-    };
-    for (const auto& [campo, control] : fields)
+    for (const auto& [campo, control] : textControls())
         card.set(campo, textOf(control)); // trimmed, single-byte and cut to the field's width
-    card.set(Campo::Ottemperata,
-             ui->chkOttemperata->isChecked() ? QString::fromUtf8("Sì") : QStringLiteral("No"));
+    card.set(Campo::Ottemperata, ui->chkOttemperata->isChecked() ? QString::fromUtf8("Sì") : QStringLiteral("No"));
     return card;
 }
 
@@ -511,7 +445,7 @@ void TfrmArchivio_Scadenze::cmdSalvaClick() {
     QWidget* left = focusWidget();
     ui->btnFocus->setFocus(Qt::OtherFocusReason);
     if (!isActiveWindow() && left && left != ui->btnFocus)
-        leaveField(left);
+        m_rules->leaveField(left);
 
     if (!requireFilled({
             {ui->txtData, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare la data per la "
@@ -592,9 +526,13 @@ void TfrmArchivio_Scadenze::cmdEsportaClick() {
     Modal::exec(&window);
 }
 
-void TfrmArchivio_Scadenze::cmdGuidaClick() { ShowHelp(this, HelpTopic::Archivio); }
+void TfrmArchivio_Scadenze::cmdGuidaClick() {
+    ShowHelp(this, HelpTopic::Archivio);
+}
 
-void TfrmArchivio_Scadenze::cmdEsciClick() { close(); }
+void TfrmArchivio_Scadenze::cmdEsciClick() {
+    close();
+}
 
 void TfrmArchivio_Scadenze::impDataClick() {
     TfrmCalendario dialog(this);
@@ -624,127 +562,16 @@ void TfrmArchivio_Scadenze::btnEmailClick() {
         QString::fromUtf8("Gentile Cliente, le comunichiamo che la prenotazione effettuata presso il nostro locale a "
                           "nome di ") +
         Trimmed(ui->txtContatto->text()) + QStringLiteral(" per n. ") + Trimmed(ui->txtCel->text()) +
-        QString::fromUtf8(" persone è stata registrata correttamente. Le confermiamo") + QStringLiteral(" la data del ") +
-        Trimmed(ui->txtData->text()) + QStringLiteral(" alle ore ") + Trimmed(ui->txtOreApp->currentText()) +
-        QLatin1Char(':') + Trimmed(ui->txtMinutiApp->currentText()) + QStringLiteral(". Ringraziandola per la") +
+        QString::fromUtf8(" persone è stata registrata correttamente. Le confermiamo") +
+        QStringLiteral(" la data del ") + Trimmed(ui->txtData->text()) + QStringLiteral(" alle ore ") +
+        Trimmed(ui->txtOreApp->currentText()) + QLatin1Char(':') + Trimmed(ui->txtMinutiApp->currentText()) +
+        QStringLiteral(". Ringraziandola per la") +
         QStringLiteral(" preferenza accordataci, le porgiamo cordiali saluti.");
     // Each part is percent-encoded on its own, so the mail program gets back exactly these texts.
     const QString address = MailtoAddress(Trimmed(ui->txtEmail->text()), subject, body);
     TMisc::Open(QLatin1Char('"') + address + QLatin1Char('"'));
 }
 
-// ---------------------------------------------------------------------------------------------------
-// Field rules
-
-void TfrmArchivio_Scadenze::moveOn(QWidget* from) {
-    static const char* const ring[][2] = {
-        {"txtOreApp", "txtMinutiApp"}, {"txtMinutiApp", "txtAvviso"}, {"txtAvviso", "txtTipologia"},
-        {"txtTipologia", "txtCausale"}, {"txtCausale", "txtDettagli"}, {"txtDettagli", "txtContatto"},
-        {"txtContatto", "txtTel"},     {"txtTel", "txtCel"},          {"txtCel", "txtEmail"},
-        {"txtEmail", "txtLuogo"},      {"txtLuogo", "txtImporto"},    {"txtImporto", "txtNote"},
-        {"txtNote", "txtData"},
-    };
-    for (const auto& [field, next] : ring) {
-        if (from->objectName() == QLatin1String(field)) {
-            if (auto* target = findChild<QWidget*>(QLatin1String(next)))
-                target->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+void TfrmArchivio_Scadenze::btnFocusClick() {
+    ui->txtData->setText(Trimmed(ui->txtData->text()));
 }
-
-bool TfrmArchivio_Scadenze::txtDataKeyDown(QKeyEvent* key) {
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
-        ui->txtData->clear();
-        return true;
-    }
-    if (isNavigationOrModifier(key))
-        return false;
-    impDataClick(); // every other key, Enter included, opens the date dialog
-    return true;
-}
-
-bool TfrmArchivio_Scadenze::txtTimeKeyDown(QWidget* field, QKeyEvent* key) {
-    if (isEnter(key)) {
-        moveOn(field);
-        return true;
-    }
-    // Only the list chooses a time: typing, deleting and scrolling with the keys do nothing.
-    return !isNavigationOrModifier(key);
-}
-
-bool TfrmArchivio_Scadenze::txtDigitsKeyDown(QWidget* field, QKeyEvent* key, bool commaToo) {
-    if (isEnter(key)) {
-        moveOn(field);
-        return true;
-    }
-    switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        return false;
-    default:
-        break;
-    }
-    if (isNavigationOrModifier(key))
-        return false;
-    const QString text = key->text();
-    if (text.size() == 1) {
-        const QChar c = text.at(0);
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (commaToo && c == Formats::decimalSeparator()))
-            return false;
-    }
-    return true;
-}
-
-bool TfrmArchivio_Scadenze::txtTextKeyDown(QWidget* field, QKeyEvent* key) {
-    if (isEnter(key)) {
-        moveOn(field);
-        return true;
-    }
-    return false;
-}
-
-void TfrmArchivio_Scadenze::leaveField(QWidget* field) {
-    if (field == ui->txtOreApp)
-        txtOreAppExit();
-    else if (field == ui->txtMinutiApp)
-        txtMinutiAppExit();
-    else if (field == ui->txtImporto)
-        txtImportoExit();
-}
-
-namespace {
-// Empties a time combo unless it holds one of the texts of its list ("00", "01", … up to the last).
-void keepListTextOnly(QComboBox* combo, int items) {
-    const QString text = Trimmed(combo->currentText());
-    for (int i = 0; i < items; ++i)
-        if (text == QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')))
-            return;
-    combo->setEditText(QString());
-}
-} // namespace
-
-void TfrmArchivio_Scadenze::txtOreAppExit() { keepListTextOnly(ui->txtOreApp, 24); }
-
-void TfrmArchivio_Scadenze::txtMinutiAppExit() { keepListTextOnly(ui->txtMinutiApp, 60); }
-
-void TfrmArchivio_Scadenze::txtImportoExit() { ui->txtImporto->setText(PriceAfterLeaving(ui->txtImporto->text())); }
-
-void TfrmArchivio_Scadenze::txtTipologiaCanFocus() { clearSelection(ui->txtTipologia); }
-
-void TfrmArchivio_Scadenze::txtEmailTyping() {
-    const QString text = ui->txtEmail->text();
-    const QString trimmed = Trimmed(text);
-    if (trimmed == text)
-        return;
-    qsizetype leading = 0;
-    while (leading < text.size() && text.at(leading).unicode() <= 32)
-        ++leading;
-    const int cursor = ui->txtEmail->cursorPosition();
-    ui->txtEmail->setText(trimmed);
-    ui->txtEmail->setCursorPosition(qBound(0, cursor - int(leading), int(trimmed.size())));
-}
-
-void TfrmArchivio_Scadenze::btnFocusClick() { ui->txtData->setText(Trimmed(ui->txtData->text())); }

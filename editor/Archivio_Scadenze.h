@@ -4,10 +4,11 @@
 #include <QHash>
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <utility>
 
-class QComboBox;
-class QKeyEvent;
+class FieldRules;
 
 namespace Ui {
 class TfrmArchivio_Scadenze;
@@ -64,20 +65,8 @@ private:
     void btnFocusClick();
     void impDataClick();
 
-    // Field rules. The key handlers return true when the key is used up (discarded or acted on).
-    bool txtDataKeyDown(QKeyEvent* key);
-    bool txtTimeKeyDown(QWidget* field, QKeyEvent* key); // txtOreAppKeyDown, txtMinutiAppKeyDown
-    bool txtDigitsKeyDown(QWidget* field, QKeyEvent* key, bool commaToo); // notice, persons, price
-    bool txtTextKeyDown(QWidget* field, QKeyEvent* key); // the free-text fields: Enter moves on
-    void txtOreAppExit();
-    void txtMinutiAppExit();
-    void txtImportoExit();
-    void txtTipologiaCanFocus();
-    void txtEmailTyping();
-    void leaveField(QWidget* field);
-    void moveOn(QWidget* from);
-
     // Helpers
+    std::array<std::pair<Campo, QWidget*>, 15> textControls() const; // every text field of the card, in record order
     TScheda cardFromControls() const;
     QString position() const; // lblPosizione trimmed
     bool requireFilled(const QList<std::pair<QWidget*, QString>>& checks);
@@ -86,4 +75,5 @@ private:
     std::unique_ptr<Ui::TfrmArchivio_Scadenze> ui;
     // What the status line shows while the mouse is over a command (its text) or a decoration (nothing).
     QHash<QObject*, QString> m_statusText;
+    FieldRules* m_rules = nullptr;
 };

@@ -29,9 +29,14 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
     ui->btnImportaData->setCursor(Qt::PointingHandCursor);
 
     // An Italian month calendar: weeks start on Monday, Sundays in red.
+    QFont days = caption;
+    days.setBold(false);
+    days.setPixelSize(12);
+    ui->calAppuntamenti->setFont(days);
     ui->calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     ui->calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
     ui->calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    ui->calAppuntamenti->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     QTextCharFormat sunday;
     sunday.setForeground(QColor(0xC0, 0x39, 0x2B));
     ui->calAppuntamenti->setWeekdayTextFormat(Qt::Sunday, sunday);
@@ -46,7 +51,9 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
 
 TfrmCalendario::~TfrmCalendario() = default;
 
-QLabel* TfrmCalendario::lblMemory() const { return ui->lblMemory; }
+QLabel* TfrmCalendario::lblMemory() const {
+    return ui->lblMemory;
+}
 
 void TfrmCalendario::FormCreate() {
     Formats::applyProgramFormats();
@@ -72,4 +79,6 @@ void TfrmCalendario::btnImportaDataClick() {
     accept();
 }
 
-void TfrmCalendario::btnAnnullaClick() { reject(); }
+void TfrmCalendario::btnAnnullaClick() {
+    reject();
+}

@@ -16,15 +16,33 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
         const char* rows[][2] = {
-            {"", "0,00"},          {"   ", "0,00"},      {"12", "12,00"},         {"12,5", "12,50"},
-            {"007", "7,00"},       {",5", "0,50"},       {"5,", "5,00"},          {",", "0,00"},
-            {"1,2,3", "0,00"},     {"12,345", "12,35"},  {"0,125", "0,13"},       {"99,999", "100,00"},
+            {"", "0,00"},
+            {"   ", "0,00"},
+            {"12", "12,00"},
+            {"12,5", "12,50"},
+            {"007", "7,00"},
+            {",5", "0,50"},
+            {"5,", "5,00"},
+            {",", "0,00"},
+            {"1,2,3", "0,00"},
+            {"12,345", "12,35"},
+            {"0,125", "0,13"},
+            {"99,999", "100,00"},
             {"1234567", "1234567,00"},
             // Rounded half up on the decimal digits as typed, not on the nearest double.
-            {"2,675", "2,68"},     {"0,995", "1,00"},    {"1,005", "1,01"},       {"0,004", "0,00"},
-            {"0,005", "0,01"},     {"12,3449", "12,34"}, {"  8,1  ", "8,10"},     {"0", "0,00"},
+            {"2,675", "2,68"},
+            {"0,995", "1,00"},
+            {"1,005", "1,01"},
+            {"0,004", "0,00"},
+            {"0,005", "0,01"},
+            {"12,3449", "12,34"},
+            {"  8,1  ", "8,10"},
+            {"0", "0,00"},
             // Not a plain decimal number: the rule never fails, it gives nothing.
-            {"12.50", "0,00"},     {"-5", "0,00"},       {"1e3", "0,00"},         {"12 50", "0,00"},
+            {"12.50", "0,00"},
+            {"-5", "0,00"},
+            {"1e3", "0,00"},
+            {"12 50", "0,00"},
             {"abc", "0,00"},
             // Longer than the field: the text keeps at most 15 significant digits.
             {"1234567890123456,78", "1234567890123460,00"},
@@ -63,9 +81,12 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("body");
-        QTest::newRow("plain") << "mario.rossi@example.org" << "Conferma prenotazione tavoli"
+        QTest::newRow("plain") << "mario.rossi@example.org"
+                               << "Conferma prenotazione tavoli"
                                << "Gentile Cliente, alle ore 20:30.";
-        QTest::newRow("delimiters") << "a&b?c#d%e@x.it" << "S&P = 100% ?" << "Rossi & Figli #1, 50%+ ; a=b/c [x]";
+        QTest::newRow("delimiters") << "a&b?c#d%e@x.it"
+                                    << "S&P = 100% ?"
+                                    << "Rossi & Figli #1, 50%+ ; a=b/c [x]";
         QTest::newRow("accents") << QString::fromUtf8("niccolò@caffè.it") << QString::fromUtf8("Città")
                                  << QString::fromUtf8("è stata registrata: Forlì, Niccolò, €");
     }

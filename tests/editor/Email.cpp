@@ -77,8 +77,8 @@ private slots:
         Editor editor; // a new card: txtCel is empty
         for (const QString& f : filled)
             editor.setText(f.toLatin1().constData(), QStringLiteral("x"));
-        editor.setText("txtContatto", filled.contains(QStringLiteral("txtContatto")) ? QStringLiteral("x")
-                                                                                   : QStringLiteral("   "));
+        editor.setText("txtContatto",
+                       filled.contains(QStringLiteral("txtContatto")) ? QStringLiteral("x") : QStringLiteral("   "));
         editor.focus("txtNote");
         editor.click("btnEmail");
         QCOMPARE(Editor::boxes(), QStringList{QStringLiteral("warning|") + message});
@@ -103,8 +103,8 @@ private slots:
         const Mail mail = decode(m_opened.first());
         QCOMPARE(mail.to, QStringLiteral("mario.rossi@example.org"));
         QCOMPARE(mail.subject, QStringLiteral("Conferma prenotazione tavoli"));
-        QCOMPARE(mail.body, expectedBody(QStringLiteral("Rossi Mario"), QStringLiteral("4"), QStringLiteral("12/06/2025"),
-                                         QStringLiteral("20:30")));
+        QCOMPARE(mail.body, expectedBody(QStringLiteral("Rossi Mario"), QStringLiteral("4"),
+                                         QStringLiteral("12/06/2025"), QStringLiteral("20:30")));
         QVERIFY(m_opened.first().startsWith(QLatin1String("\"mailto:mario.rossi@example.org?subject=Conferma%20")));
 
         editor.setText("txtCel", QStringLiteral("0"));
@@ -131,7 +131,8 @@ private slots:
         QCOMPARE(m_opened.size(), 1);
         const Mail mail = decode(m_opened.first());
         QCOMPARE(mail.to, address);
-        QCOMPARE(mail.body, expectedBody(name, QStringLiteral("12"), QStringLiteral("01/01/2026"), QStringLiteral("00:00")));
+        QCOMPARE(mail.body,
+                 expectedBody(name, QStringLiteral("12"), QStringLiteral("01/01/2026"), QStringLiteral("00:00")));
     }
 };
 

@@ -89,12 +89,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<Key>("key");
         const std::pair<const char*, Key> keys[] = {
-            {"5", {Qt::Key_5, '5'}},           {"a", {Qt::Key_A, 'a'}},
-            {"Backspace", {Qt::Key_Backspace, 0}}, {"Delete", {Qt::Key_Delete, 0}},
-            {"Left", {Qt::Key_Left, 0}},       {"Right", {Qt::Key_Right, 0}},
-            {"Up", {Qt::Key_Up, 0}},           {"Down", {Qt::Key_Down, 0}},
-            {"PageDown", {Qt::Key_PageDown, 0}}, {"Home", {Qt::Key_Home, 0}},
-            {"Ctrl+V", {Qt::Key_V, 0, Qt::ControlModifier}}, {"Alt+Down", {Qt::Key_Down, 0, Qt::AltModifier}},
+            {"5", {Qt::Key_5, '5'}},
+            {"a", {Qt::Key_A, 'a'}},
+            {"Backspace", {Qt::Key_Backspace, 0}},
+            {"Delete", {Qt::Key_Delete, 0}},
+            {"Left", {Qt::Key_Left, 0}},
+            {"Right", {Qt::Key_Right, 0}},
+            {"Up", {Qt::Key_Up, 0}},
+            {"Down", {Qt::Key_Down, 0}},
+            {"PageDown", {Qt::Key_PageDown, 0}},
+            {"Home", {Qt::Key_Home, 0}},
+            {"Ctrl+V", {Qt::Key_V, 0, Qt::ControlModifier}},
+            {"Alt+Down", {Qt::Key_Down, 0, Qt::AltModifier}},
         };
         for (const char* field : {"txtOreApp", "txtMinutiApp"})
             for (const auto& [name, key] : keys)
@@ -122,14 +128,30 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("after");
-        QTest::newRow("minutes 60") << "txtMinutiApp" << "60" << "";
-        QTest::newRow("minutes 5") << "txtMinutiApp" << "5" << "";
-        QTest::newRow("minutes empty") << "txtMinutiApp" << "" << "";
-        QTest::newRow("minutes 05") << "txtMinutiApp" << "05" << "05";
-        QTest::newRow("minutes 59") << "txtMinutiApp" << "59" << "59";
-        QTest::newRow("hour 23") << "txtOreApp" << "23" << "23";
-        QTest::newRow("hour 24") << "txtOreApp" << "24" << "";
-        QTest::newRow("hour 7 of a loaded card") << "txtOreApp" << "7" << "";
+        QTest::newRow("minutes 60") << "txtMinutiApp"
+                                    << "60"
+                                    << "";
+        QTest::newRow("minutes 5") << "txtMinutiApp"
+                                   << "5"
+                                   << "";
+        QTest::newRow("minutes empty") << "txtMinutiApp"
+                                       << ""
+                                       << "";
+        QTest::newRow("minutes 05") << "txtMinutiApp"
+                                    << "05"
+                                    << "05";
+        QTest::newRow("minutes 59") << "txtMinutiApp"
+                                    << "59"
+                                    << "59";
+        QTest::newRow("hour 23") << "txtOreApp"
+                                 << "23"
+                                 << "23";
+        QTest::newRow("hour 24") << "txtOreApp"
+                                 << "24"
+                                 << "";
+        QTest::newRow("hour 7 of a loaded card") << "txtOreApp"
+                                                 << "7"
+                                                 << "";
     }
     void timeLeaveRule() {
         QFETCH(QString, field);
@@ -149,8 +171,8 @@ private slots:
         Editor editor;
         editor.focus("txtOreApp");
         const QStringList ring = {"txtMinutiApp", "txtAvviso", "txtTipologia", "txtCausale", "txtDettagli",
-                                  "txtContatto", "txtTel",    "txtCel",       "txtEmail",   "txtLuogo",
-                                  "txtImporto",  "txtNote",   "txtData"};
+                                  "txtContatto",  "txtTel",    "txtCel",       "txtEmail",   "txtLuogo",
+                                  "txtImporto",   "txtNote",   "txtData"};
         editor.setText("txtCausale", QStringLiteral("4 e 5"));
         for (const QString& next : ring) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -239,10 +261,10 @@ private slots:
     void priceOnLeaving_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("after");
-        const char* rows[][2] = {{"", "0,00"},          {"12", "12,00"},   {"007", "7,00"},   {",5", "0,50"},
-                                 {"5,", "5,00"},        {",", "0,00"},     {"1,2,3", "0,00"}, {"12,345", "12,35"},
-                                 {"2,675", "2,68"},     {"0,995", "1,00"}, {"0,125", "0,13"}, {"99,999", "100,00"},
-                                 {"1234567", "1234567,00"}};
+        const char* rows[][2] = {
+            {"", "0,00"},      {"12", "12,00"},      {"007", "7,00"},          {",5", "0,50"},    {"5,", "5,00"},
+            {",", "0,00"},     {"1,2,3", "0,00"},    {"12,345", "12,35"},      {"2,675", "2,68"}, {"0,995", "1,00"},
+            {"0,125", "0,13"}, {"99,999", "100,00"}, {"1234567", "1234567,00"}};
         for (const auto& r : rows)
             QTest::newRow(r[0][0] ? r[0] : "(empty)") << r[0] << r[1];
     }
@@ -315,13 +337,20 @@ private slots:
             const char* caption;
             int limit;
         };
-        const Field fields[] = {{"txtData", "Data arrivo:", 10},       {"txtOreApp", "Ore:", 2},
-                                {"txtMinutiApp", "Minuti:", 2},        {"txtAvviso", "Giorni di preavviso:", 3},
-                                {"txtTipologia", "Pasto:", 25},        {"txtCausale", "Tavoli assegnati:", 250},
-                                {"txtDettagli", "Richieste speciali:", 250}, {"txtContatto", "Cognome e nome:", 50},
-                                {"txtTel", "Telefono:", 30},           {"txtCel", "Tot. persone:", 4},
-                                {"txtEmail", "E-mail:", 50},           {"txtLuogo", "Menu prenotato:", 250},
-                                {"txtImporto", "Prezzo concordato:", 15}, {"txtNote", "Note:", 250}};
+        const Field fields[] = {{"txtData", "Data arrivo:", 10},
+                                {"txtOreApp", "Ore:", 2},
+                                {"txtMinutiApp", "Minuti:", 2},
+                                {"txtAvviso", "Giorni di preavviso:", 3},
+                                {"txtTipologia", "Pasto:", 25},
+                                {"txtCausale", "Tavoli assegnati:", 250},
+                                {"txtDettagli", "Richieste speciali:", 250},
+                                {"txtContatto", "Cognome e nome:", 50},
+                                {"txtTel", "Telefono:", 30},
+                                {"txtCel", "Tot. persone:", 4},
+                                {"txtEmail", "E-mail:", 50},
+                                {"txtLuogo", "Menu prenotato:", 250},
+                                {"txtImporto", "Prezzo concordato:", 15},
+                                {"txtNote", "Note:", 250}};
         QHash<QWidget*, QString> captions;
         for (QLabel* l : editor.window()->findChildren<QLabel*>())
             if (l->buddy())

@@ -20,8 +20,8 @@ class Navigation : public QObject {
 
 private slots:
     void commands_data() {
-        QTest::addColumn<QString>("archive");  // missing, empty or three
-        QTest::addColumn<QString>("start");    // lblPosizione before the command ("" for a new card)
+        QTest::addColumn<QString>("archive"); // missing, empty or three
+        QTest::addColumn<QString>("start");   // lblPosizione before the command ("" for a new card)
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("position"); // lblPosizione after it
         QTest::addColumn<QString>("contatto"); // the customer on screen after it
@@ -29,12 +29,28 @@ private slots:
 
         const QString kept = QStringLiteral("Sullo schermo");
         for (const char* cmd : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"})
-            QTest::addRow("missing, new card, %s", cmd) << "missing" << "" << cmd << "" << kept << true;
-        QTest::newRow("empty, card 2, cmdPrimo") << "empty" << "2" << "cmdPrimo" << "2" << kept << true;
-        QTest::newRow("empty, card 2, cmdIndietro") << "empty" << "2" << "cmdIndietro" << "2" << kept << true;
-        QTest::newRow("empty, card 2, cmdAvanti") << "empty" << "2" << "cmdAvanti" << "" << kept << true;
-        QTest::newRow("empty, card 2, cmdUltimo") << "empty" << "2" << "cmdUltimo" << "2" << kept << true;
-        QTest::newRow("empty, card 1, cmdIndietro") << "empty" << "1" << "cmdIndietro" << "1" << kept << false;
+            QTest::addRow("missing, new card, %s", cmd) << "missing"
+                                                        << "" << cmd << "" << kept << true;
+        QTest::newRow("empty, card 2, cmdPrimo") << "empty"
+                                                 << "2"
+                                                 << "cmdPrimo"
+                                                 << "2" << kept << true;
+        QTest::newRow("empty, card 2, cmdIndietro") << "empty"
+                                                    << "2"
+                                                    << "cmdIndietro"
+                                                    << "2" << kept << true;
+        QTest::newRow("empty, card 2, cmdAvanti") << "empty"
+                                                  << "2"
+                                                  << "cmdAvanti"
+                                                  << "" << kept << true;
+        QTest::newRow("empty, card 2, cmdUltimo") << "empty"
+                                                  << "2"
+                                                  << "cmdUltimo"
+                                                  << "2" << kept << true;
+        QTest::newRow("empty, card 1, cmdIndietro") << "empty"
+                                                    << "1"
+                                                    << "cmdIndietro"
+                                                    << "1" << kept << false;
 
         struct Row {
             const char* start;
@@ -42,10 +58,10 @@ private slots:
             const char* position; // nullptr: nothing changes
         };
         const Row three[] = {
-            {"", "cmdPrimo", "1"},  {"", "cmdIndietro", "1"},  {"", "cmdAvanti", "1"},  {"", "cmdUltimo", "3"},
-            {"1", "cmdPrimo", "1"}, {"1", "cmdIndietro", nullptr}, {"1", "cmdAvanti", "2"}, {"1", "cmdUltimo", "3"},
-            {"2", "cmdPrimo", "1"}, {"2", "cmdIndietro", "1"}, {"2", "cmdAvanti", "3"}, {"2", "cmdUltimo", "3"},
-            {"3", "cmdPrimo", "1"}, {"3", "cmdIndietro", "2"}, {"3", "cmdAvanti", nullptr}, {"3", "cmdUltimo", "3"},
+            {"", "cmdPrimo", "1"},  {"", "cmdIndietro", "1"},      {"", "cmdAvanti", "1"},      {"", "cmdUltimo", "3"},
+            {"1", "cmdPrimo", "1"}, {"1", "cmdIndietro", nullptr}, {"1", "cmdAvanti", "2"},     {"1", "cmdUltimo", "3"},
+            {"2", "cmdPrimo", "1"}, {"2", "cmdIndietro", "1"},     {"2", "cmdAvanti", "3"},     {"2", "cmdUltimo", "3"},
+            {"3", "cmdPrimo", "1"}, {"3", "cmdIndietro", "2"},     {"3", "cmdAvanti", nullptr}, {"3", "cmdUltimo", "3"},
         };
         for (const Row& r : three) {
             const QString position = r.position ? r.position : r.start;
@@ -184,14 +200,22 @@ private slots:
 
     void duplicate() {
         Editor editor;
-        const QByteArray original = Raw::record({{"Data", "12/06/2025"},   {"OreApp", "20"},
-                                                 {"MinutiApp", "30"},      {"Ora", "20:30"},
-                                                 {"Avviso", "5"},          {"Tipologia", "Cena"},
-                                                 {"Causale", "Tavoli 4 e 5"}, {"Dettagli", "Seggiolone"},
-                                                 {"Contatto", "Verdi Anna"}, {"Tel", "0541 123456"},
-                                                 {"Cel", "6"},             {"Email", "anna@example.org"},
-                                                 {"Luogo", "Menu pesce"},  {"Importo", "35,00"},
-                                                 {"Note", "Compleanno"},   {"Ottemperata", Raw::Si}});
+        const QByteArray original = Raw::record({{"Data", "12/06/2025"},
+                                                 {"OreApp", "20"},
+                                                 {"MinutiApp", "30"},
+                                                 {"Ora", "20:30"},
+                                                 {"Avviso", "5"},
+                                                 {"Tipologia", "Cena"},
+                                                 {"Causale", "Tavoli 4 e 5"},
+                                                 {"Dettagli", "Seggiolone"},
+                                                 {"Contatto", "Verdi Anna"},
+                                                 {"Tel", "0541 123456"},
+                                                 {"Cel", "6"},
+                                                 {"Email", "anna@example.org"},
+                                                 {"Luogo", "Menu pesce"},
+                                                 {"Importo", "35,00"},
+                                                 {"Note", "Compleanno"},
+                                                 {"Ottemperata", Raw::Si}});
         QVERIFY(editor.sandbox.writeArchive(cards(1) + original + cards(1)));
 
         editor.click("cmdDuplica"); // a new card cannot be copied
@@ -204,9 +228,10 @@ private slots:
         QCOMPARE(editor.position(), QStringLiteral("2"));
         editor.focus("txtNote");
         editor.click("cmdDuplica");
-        QCOMPARE(Editor::boxes(), QStringList{QStringLiteral(
-                                      "information|E' ora possibile apportare le proprie modifiche alla scheda "
-                                      "corrente.\n\r\n\rAl termine premere Salva per inserire la scheda in archivio.")});
+        QCOMPARE(Editor::boxes(),
+                 QStringList{
+                     QStringLiteral("information|E' ora possibile apportare le proprie modifiche alla scheda "
+                                    "corrente.\n\r\n\rAl termine premere Salva per inserire la scheda in archivio.")});
         QCOMPARE(editor.position(), QString());
         QCOMPARE(editor.text("txtData"), QString());
         QCOMPARE(editor.text("txtOreApp"), QStringLiteral("00"));
@@ -214,11 +239,17 @@ private slots:
         QCOMPARE(editor.combo("txtOreApp")->currentIndex(), -1);
         QCOMPARE(editor.combo("txtMinutiApp")->currentIndex(), -1);
         QCOMPARE(editor.focused(), QStringLiteral("txtData"));
-        const std::pair<const char*, const char*> kept[] = {
-            {"txtAvviso", "5"},          {"txtTipologia", "Cena"},         {"txtCausale", "Tavoli 4 e 5"},
-            {"txtDettagli", "Seggiolone"}, {"txtContatto", "Verdi Anna"},  {"txtTel", "0541 123456"},
-            {"txtCel", "6"},             {"txtEmail", "anna@example.org"}, {"txtLuogo", "Menu pesce"},
-            {"txtImporto", "35,00"},     {"txtNote", "Compleanno"}};
+        const std::pair<const char*, const char*> kept[] = {{"txtAvviso", "5"},
+                                                            {"txtTipologia", "Cena"},
+                                                            {"txtCausale", "Tavoli 4 e 5"},
+                                                            {"txtDettagli", "Seggiolone"},
+                                                            {"txtContatto", "Verdi Anna"},
+                                                            {"txtTel", "0541 123456"},
+                                                            {"txtCel", "6"},
+                                                            {"txtEmail", "anna@example.org"},
+                                                            {"txtLuogo", "Menu pesce"},
+                                                            {"txtImporto", "35,00"},
+                                                            {"txtNote", "Compleanno"}};
         for (const auto& [name, value] : kept)
             QCOMPARE(editor.text(name), QString::fromLatin1(value));
         QVERIFY(editor.check()->isChecked()); // a copy of a fulfilled card is still fulfilled
@@ -295,8 +326,8 @@ private slots:
         QCOMPARE(panInfo->text(), QString::fromUtf8(texts[5].second));
         // Points on the decoration where no control lies above it.
         const std::pair<const char*, QPoint> decoration[] = {
-            {"shpCorpo", {30, 85}},      {"icoContatto", {46, 332}}, {"lblPosizione", {838, 628}},
-            {"panControlli", {800, 300}}, {"shpFrecce", {703, 628}}, {"shpArchivio", {900, 30}},
+            {"shpCorpo", {30, 85}},       {"icoContatto", {46, 332}}, {"lblPosizione", {838, 628}},
+            {"panControlli", {800, 300}}, {"shpFrecce", {703, 628}},  {"shpArchivio", {900, 30}},
         };
         for (const auto& [name, point] : decoration) {
             QCOMPARE(editor.window()->childAt(point)->objectName(), QString::fromLatin1(name));
@@ -312,15 +343,24 @@ private slots:
     void commandsOpenTheirWindows_data() {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("window");
-        QTest::newRow("cmdTrova") << "cmdTrova" << "TfrmTrovaScadenze";
-        QTest::newRow("cmdAnteprima") << "cmdAnteprima" << "TfrmStartup";
-        QTest::newRow("cmdStampa") << "cmdStampa" << "TfrmStampaScadenza";
-        QTest::newRow("cmdAssolti") << "cmdAssolti" << "TfrmAssolti";
-        QTest::newRow("cmdDaAssolvere") << "cmdDaAssolvere" << "TfrmConfermati";
-        QTest::newRow("cmdScaduti") << "cmdScaduti" << "TfrmScaduti";
-        QTest::newRow("cmdEsporta") << "cmdEsporta" << "TfrmExpScadenzario";
-        QTest::newRow("cmdGuida") << "cmdGuida" << "TfrmGuida";
-        QTest::newRow("impData") << "impData" << "TfrmCalendario";
+        QTest::newRow("cmdTrova") << "cmdTrova"
+                                  << "TfrmTrovaScadenze";
+        QTest::newRow("cmdAnteprima") << "cmdAnteprima"
+                                      << "TfrmStartup";
+        QTest::newRow("cmdStampa") << "cmdStampa"
+                                   << "TfrmStampaScadenza";
+        QTest::newRow("cmdAssolti") << "cmdAssolti"
+                                    << "TfrmAssolti";
+        QTest::newRow("cmdDaAssolvere") << "cmdDaAssolvere"
+                                        << "TfrmConfermati";
+        QTest::newRow("cmdScaduti") << "cmdScaduti"
+                                    << "TfrmScaduti";
+        QTest::newRow("cmdEsporta") << "cmdEsporta"
+                                    << "TfrmExpScadenzario";
+        QTest::newRow("cmdGuida") << "cmdGuida"
+                                  << "TfrmGuida";
+        QTest::newRow("impData") << "impData"
+                                 << "TfrmCalendario";
     }
     void commandsOpenTheirWindows() {
         QFETCH(QString, command);

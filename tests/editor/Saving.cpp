@@ -215,10 +215,22 @@ private slots:
         QTest::addColumn<QString>("importo");
         QTest::addColumn<QString>("ore");
         QTest::addColumn<QString>("ora");
-        QTest::newRow("price emptied") << "txtImporto" << "" << false << "0,00" << "20" << "20:30";
-        QTest::newRow("price being typed") << "txtImporto" << "12,5" << true << "12,50" << "20" << "20:30";
-        QTest::newRow("hour emptied") << "txtOreApp" << "" << false << "0,00" << "" << ":30";
-        QTest::newRow("one-digit hour being left") << "txtOreApp" << "7" << true << "0,00" << "" << ":30";
+        QTest::newRow("price emptied") << "txtImporto"
+                                       << "" << false << "0,00"
+                                       << "20"
+                                       << "20:30";
+        QTest::newRow("price being typed") << "txtImporto"
+                                           << "12,5" << true << "12,50"
+                                           << "20"
+                                           << "20:30";
+        QTest::newRow("hour emptied") << "txtOreApp"
+                                      << "" << false << "0,00"
+                                      << ""
+                                      << ":30";
+        QTest::newRow("one-digit hour being left") << "txtOreApp"
+                                                   << "7" << true << "0,00"
+                                                   << ""
+                                                   << ":30";
     }
     void completionsAndLeaveRules() {
         QFETCH(QString, field);
@@ -258,7 +270,7 @@ private slots:
             editor.click("cmdSalva");
             QCOMPARE(Editor::boxes(), QStringList{QStringLiteral("error|") + Dialogs::archiveErrorText()});
             QCOMPARE(editor.position(), QString());
-            QCOMPARE(editor.text("lblOra"), QStringLiteral("20:30"));   // the completions stay
+            QCOMPARE(editor.text("lblOra"), QStringLiteral("20:30")); // the completions stay
             QCOMPARE(editor.text("txtImporto"), QStringLiteral("0,00"));
             QCOMPARE(editor.sandbox.archiveBytes(), cards(2));
 

@@ -1,0 +1,45 @@
+#pragma once
+#include <QObject>
+
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+class QWidget;
+
+namespace Ui {
+class TfrmArchivio_Scadenze;
+}
+
+// The input rules of the editor's fields: which keys each field takes, what leaving a field does,
+// and the Enter key walking the fields in a fixed ring. The editor creates it over its controls.
+class FieldRules : public QObject {
+    Q_OBJECT
+public:
+    FieldRules(Ui::TfrmArchivio_Scadenze* ui, std::function<void()> openDateDialog, QObject* parent);
+
+    // Applies the leave rule of a field (the save does so itself where Qt would not tell the field).
+    void leaveField(QWidget* field);
+
+    // Clears the list selection of a combo edit without touching its text.
+    static void clearSelection(QComboBox* combo);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Key handlers return true when the key is used up (discarded or acted on).
+    bool txtDataKeyDown(QKeyEvent* key);
+    bool txtTimeKeyDown(QWidget* field, QKeyEvent* key);                  // txtOreApp, txtMinutiApp
+    bool txtDigitsKeyDown(QWidget* field, QKeyEvent* key, bool commaToo); // txtAvviso, txtCel, txtImporto
+    bool txtTextKeyDown(QWidget* field, QKeyEvent* key);                  // the free-text fields
+    void txtOreAppExit();
+    void txtMinutiAppExit();
+    void txtImportoExit();
+    void txtTipologiaCanFocus();
+    void txtEmailTyping();
+    void moveOn(QWidget* from);
+
+    Ui::TfrmArchivio_Scadenze* ui;
+    std::function<void()> m_openDateDialog;
+};
