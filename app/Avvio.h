@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QWidget>
 
 #include <memory>
@@ -6,9 +7,12 @@
 namespace Ui {
 class TfrmAvvio;
 }
+class AlertPlayer;
 
-// The startup screen: the program's main window. Lists the imminent reservations each time it is
-// shown, and leads to the editor, the exports, help and information.
+// The startup screen: the program's main window. Each time it is shown it lists the imminent
+// reservations, shows by its pictures whether there are any and plays the alert when there are.
+// From here the user opens the editor, the day, month and imminent exports, the printed summary,
+// help, information and credits.
 class TfrmAvvio : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +24,13 @@ public:
 
     void btnCaricaListaClick();
     void appApriArchivioClick();
+    void btnGiornoClick();
+    void btnMeseClick();
+    void btnExcelClick();
+    void btnStampaClick();
+    void imgGuidaClick();
+    void imgInfoClick();
+    void imgCopyrightClick();
     void imgEsciClick();
 
 protected:
@@ -30,6 +41,11 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    // Counts the imminent cards again and sets pictures and sound accordingly.
+    void giveAlert();
+    void showImminentState(bool any);
+    void styleCalendar();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
+    AlertPlayer* MediaPlayer;
 };

@@ -70,8 +70,73 @@ bool SummaryList::lessThan(QStringView a, QStringView b) {
     return a.size() < b.size();
 }
 
+// Sorting hundreds of thousands of lines by comparing the strings themselves spends its time
+// waiting on memory, each string being a heap block of its own. So the lines are sorted as compact
+// records holding a stretch of their characters, already folded: first the opening stretch, then,
+// only within each run of lines that agree so far, the next stretch, and so on. Lines that compare
+// equal keep the order they were collected in.
+namespace {
+constexpr int StretchLength = 24; // the first is "Cod. yyyymmddHHMM  Data:"
+
+struct SortRecord {
+    char16_t key[StretchLength];
+    quint32 length;
+    quint32 index;
+};
+
+bool keyLess(const SortRecord& a, const SortRecord& b) {
+    for (int k = 0; k < StretchLength; ++k)
+        if (a.key[k] != b.key[k])
+            return a.key[k] < b.key[k];
+    return false;
+}
+
+// Sorts records (all agreeing in their first offset folded characters) from offset on.
+void sortFrom(const SummaryList::Lines& lines, SortRecord* begin, SortRecord* end, qsizetype offset) {
+    for (SortRecord* r = begin; r != end; ++r) {
+        const QStringView text = lines[r->index].text;
+        const qsizetype n = std::clamp<qsizetype>(text.size() - offset, 0, StretchLength);
+        const char16_t* p = text.utf16() + offset;
+        for (qsizetype k = 0; k < n; ++k)
+            r->key[k] = folded(p[k]);
+        std::fill(r->key + n, r->key + StretchLength, char16_t(0));
+    }
+    std::sort(begin, end, [](const SortRecord& a, const SortRecord& b) {
+        if (keyLess(a, b))
+            return true;
+        if (keyLess(b, a))
+            return false;
+        return a.index < b.index;
+    });
+    for (SortRecord* run = begin; run != end;) {
+        SortRecord* runEnd = std::find_if(run + 1, end, [&](const SortRecord& r) { return keyLess(*run, r); });
+        if (runEnd - run > 1) {
+            const bool allEnded = std::all_of(
+                run, runEnd, [&](const SortRecord& r) { return qsizetype(r.length) <= offset + StretchLength; });
+            if (allEnded) // equal up to their ends: the shorter first, then as collected
+                std::sort(run, runEnd, [](const SortRecord& a, const SortRecord& b) {
+                    return a.length != b.length ? a.length < b.length : a.index < b.index;
+                });
+            else
+                sortFrom(lines, run, runEnd, offset + StretchLength);
+        }
+        run = runEnd;
+    }
+}
+} // namespace
+
 void SummaryList::sortLines(Lines& lines) {
-    std::stable_sort(lines.begin(), lines.end(), [](const Line& x, const Line& y) { return lessThan(x.text, y.text); });
+    std::vector<SortRecord> records(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        records[i].length = quint32(lines[i].text.size());
+        records[i].index = quint32(i);
+    }
+    sortFrom(lines, records.data(), records.data() + records.size(), 0);
+    Lines sorted;
+    sorted.reserve(lines.size());
+    for (const SortRecord& r : records)
+        sorted.push_back(std::move(lines[r.index]));
+    lines = std::move(sorted);
 }
 
 SummaryList::SummaryList(QWidget* parent) : QListView(parent), m_model(new SummaryListModel(this)) {

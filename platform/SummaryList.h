@@ -27,8 +27,10 @@ class SummaryListModel;
 //     });
 //
 // fill() lists whatever was collected, sorted, also when the collecting ends on an ArchiveError
-// part way; only a complete filling is followed by the widening step (items 1600 units wide,
-// scroll bars on). Windows that fill in their own way call setLines() and then widenItems().
+// part way (so after a filling the list holds exactly what that filling read: nothing when the
+// archive could not be opened); only a complete filling is followed by the widening step (items
+// 1600 units wide, scroll bars on). Windows that fill in their own way call setLines() and then
+// widenItems().
 //
 // In a .ui file: a customwidget "SummaryList" extending QListView with header
 // "platform/SummaryList.h"; the property lineFontSize sets the size.

@@ -132,7 +132,8 @@ QString expanded(const QString& line) {
 struct Piece {
     const Object* object;
     QRectF rect;
-    QStringList lines;
+    QStringList lines; // all of the memo's lines; those from first on are still to be printed
+    qsizetype first = 0;
 };
 
 PreparedItem itemFor(const Piece& piece, QPointF origin) {
@@ -143,7 +144,7 @@ PreparedItem itemFor(const Piece& piece, QPointF origin) {
     case Object::Type::Memo: {
         item.kind = PreparedItem::Kind::Text;
         item.style = static_cast<const Memo*>(piece.object)->style();
-        item.lines = piece.lines;
+        item.lines = piece.first == 0 ? piece.lines : piece.lines.mid(piece.first);
         break;
     }
     case Object::Type::Shape: {
@@ -170,7 +171,7 @@ PreparedItem itemFor(const Piece& piece, QPointF origin) {
 std::vector<Piece> piecesOf(const ObjectList& list) {
     std::vector<Piece> pieces;
     for (const auto& o : list.objects()) {
-        Piece piece{o.get(), o->geometry(), {}};
+        Piece piece{o.get(), o->geometry(), {}, 0};
         if (o->type() == Object::Type::Memo) {
             auto* memo = static_cast<const Memo*>(o.get());
             piece.lines = memo->lines();
@@ -279,14 +280,14 @@ private:
             } else if (piece.object->type() == Object::Type::Memo) {
                 const double pitch = pitchOf(static_cast<const Memo*>(piece.object)->style());
                 const int fit = int(std::max(0.0, std::floor((cut - r.top()) / pitch + Epsilon)));
-                Piece head = piece;
-                head.lines = piece.lines.mid(0, fit);
+                // Only the lines printed here are copied; the rest stays shared with the tail.
+                Piece head{piece.object, r, piece.lines.mid(piece.first, fit), 0};
                 head.rect.setBottom(cut);
-                now.push_back(head);
-                Piece tail = piece;
-                tail.lines = piece.lines.mid(fit);
+                now.push_back(std::move(head));
+                Piece tail = std::move(piece);
+                tail.first = std::min(tail.first + fit, tail.lines.size());
                 tail.rect = QRectF(r.left(), 0, r.width(), r.bottom() - cut);
-                later.push_back(tail);
+                later.push_back(std::move(tail));
             } else {
                 piece.rect.moveTop(0); // whole, at the top of the next part
                 later.push_back(piece);

@@ -14,6 +14,7 @@
 //     report.findMemo(QStringLiteral("txtTitolo"))->setText(title);
 //     report.prepare();               // report.prepared() now holds the pages
 //     report.print(owner);            // print dialog, then the printer
+//     report.preview(owner, Report::Prepared::PreviewPrint | Report::Prepared::PreviewZoom);
 #include "platform/report/Prepared.h"
 
 #include <QColor>
@@ -211,6 +212,11 @@ public:
     // collated) and prints the prepared pages on the printer chosen. Returns false, quietly, when
     // the user cancels; a printer that cannot be used is reported in a message box.
     bool print(QWidget* owner) const { return m_prepared.print(owner, m_name); }
+    // Shows the prepared pages in the preview window, modal and maximised, offering the commands
+    // given; the user may print from there.
+    void preview(QWidget* owner, Prepared::PreviewActions actions = Prepared::PreviewAll) const {
+        m_prepared.preview(owner, m_name, actions);
+    }
     // Writes the prepared pages to a PDF file; false when the file cannot be written.
     bool exportPdf(const QString& fileName) const { return m_prepared.exportPdf(fileName, m_name); }
 

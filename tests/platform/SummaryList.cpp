@@ -64,6 +64,21 @@ private slots:
         QCOMPARE(list.selectedRow(), -1);
     }
 
+    // Cards of the same slot differ only far into their lines; lines equal but for letter case
+    // stay in the order they were read.
+    void sameCodeLinesOrderByTheRestOfTheLine() {
+        const QString slot = QStringLiteral("Cod. 202112152030  Data: 15/12/2021  Ora: 20:30  ");
+        SummaryList::Lines lines{{slot + "Pranzo  Cliente: Rossi", 1},     {slot + "cena  Cliente: Verdi", 2},
+                                 {slot + "Cena  Cliente: Bianchi", 3},     {slot + "CENA  Cliente: VERDI", 4},
+                                 {slot + "Cena  Cliente: Verdi", 5},       {slot + "Cena", 6},
+                                 {QStringLiteral("Cod. 202112152030"), 7}, {slot + "Cena  Cliente: Bianchi ", 8}};
+        SummaryList::sortLines(lines);
+        QList<int> order;
+        for (const auto& l : lines)
+            order << l.position;
+        QCOMPARE(order, QList<int>({7, 6, 3, 8, 2, 4, 5, 1}));
+    }
+
     void archiveErrorKeepsWhatWasReadAndSkipsTheWidening() {
         SummaryList list;
         const bool complete = list.fill([](SummaryList::Lines& lines) {
