@@ -11,6 +11,8 @@
 #include "export/ExpMensili.h"
 #include "help/HelpTopics.h"
 #include "help/Info.h"
+#include "help/Maker.h"
+#include "help/OpenURL.h"
 #include "help/Splash.h"
 #include "platform/AlertPlayer.h"
 #include "platform/AppEnv.h"
@@ -48,6 +50,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgGuida, &ClickablePicture::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(ui->imgInfo, &ClickablePicture::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(ui->imgCopyright, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(ui->imgQuilmarSoftware, &ClickablePicture::clicked, this, &TfrmAvvio::imgQuilmarSoftwareClick);
+    ui->imgQuilmarSoftware->setAccessibleName(QStringLiteral("Visita il sito ") + Maker::webSiteShown());
     connect(ui->imgEsci, &ClickablePicture::clicked, this, &TfrmAvvio::imgEsciClick);
     FormCreate();
 }
@@ -158,6 +162,9 @@ void TfrmAvvio::imgInfoClick() {
     TfrmInfo window(this);
     Modal::exec(&window);
 }
+
+// An address, not a path: handed over as it is, without quotes.
+void TfrmAvvio::imgQuilmarSoftwareClick() { TMisc::Open(Maker::webSite()); }
 
 void TfrmAvvio::imgCopyrightClick() {
     TfrmSplash window(this);

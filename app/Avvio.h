@@ -31,6 +31,7 @@ public:
     void imgGuidaClick();
     void imgInfoClick();
     void imgCopyrightClick();
+    void imgQuilmarSoftwareClick();
     void imgEsciClick();
 
 protected:
