@@ -17,14 +17,24 @@ QString unquoted(const QString& target) {
 namespace TMisc {
 
 void Open(const QString& target) {
+    // The quotes belong to the caller's shell quoting; the opener takes the bare path or address.
+    const QString bare = unquoted(target);
     if (g_opener) {
-        g_opener(target);
+        g_opener(bare);
         return;
     }
-    // Started detached with an argument list: the target is one argument, never shell text.
-    QProcess::startDetached(QStringLiteral("xdg-open"), {unquoted(target)});
+    // Started detached with an argument list: the target is one argument, never shell text. Its
+    // output goes nowhere, and whether it succeeds is the desktop's business.
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({bare});
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    opener.startDetached();
 }
 
-void setOpener(Opener opener) { g_opener = std::move(opener); }
+void setOpener(Opener opener) {
+    g_opener = std::move(opener);
+}
 
 } // namespace TMisc
