@@ -17,24 +17,20 @@ QString unquoted(const QString& target) {
 namespace TMisc {
 
 void Open(const QString& target) {
-    // The quotes belong to the caller's shell quoting; the opener takes the bare path or address.
-    const QString bare = unquoted(target);
     if (g_opener) {
-        g_opener(bare);
+        g_opener(target);
         return;
     }
     // Started detached with an argument list: the target is one argument, never shell text. Its
     // output goes nowhere, and whether it succeeds is the desktop's business.
     QProcess opener;
     opener.setProgram(QStringLiteral("xdg-open"));
-    opener.setArguments({bare});
+    opener.setArguments({unquoted(target)});
     opener.setStandardOutputFile(QProcess::nullDevice());
     opener.setStandardErrorFile(QProcess::nullDevice());
     opener.startDetached();
 }
 
-void setOpener(Opener opener) {
-    g_opener = std::move(opener);
-}
+void setOpener(Opener opener) { g_opener = std::move(opener); }
 
 } // namespace TMisc

@@ -295,7 +295,7 @@ private slots:
         QVERIFY(opener.received.isEmpty());
     }
 
-    // Yes to the second question hands the whole path, blanks included, to the desktop as one piece.
+    // Yes to the second question hands over the whole path, blanks included, in double quotes.
     void yesOpensTheFinishedFile() {
         ProgramSandbox sandbox;
         const QString folder = QDir(sandbox.folder()).filePath("Ristorante da Gino");
@@ -306,8 +306,9 @@ private slots:
         Dialogs::queueAnswer(Dialogs::Yes);
         Dialogs::queueAnswer(Dialogs::Yes);
         exportFrom(Kind::Imminenti);
-        QCOMPARE(opener.received, QStringList{QDir(folder).filePath("Prenotazioni_Imminenti.xls")});
-        QVERIFY(QFile::exists(opener.received.value(0)));
+        const QString path = QDir(folder).filePath("Prenotazioni_Imminenti.xls");
+        QCOMPARE(opener.received, QStringList{'"' + path + '"'});
+        QVERIFY(QFile::exists(path));
     }
 
     void unwritableFileShowsFailureAndStaysUnchanged() {
@@ -348,7 +349,7 @@ private slots:
     }
 
     // With the desktop's own opener: a stand-in xdg-open first on the PATH records its arguments and
-    // lingers; the export must hand over one argument and not wait for it.
+    // lingers; the export must hand over the bare path as one argument and not wait for it.
     void desktopOpenerGetsOneArgumentAndIsNotAwaited() {
         ProgramSandbox sandbox;
         const QString folder = QDir(sandbox.folder()).filePath("cartella con spazi");
