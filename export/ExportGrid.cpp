@@ -51,8 +51,10 @@ void writeSheet(const QString& path, const ExportGridModel& grid, const QString&
 }
 } // namespace
 
-void ExportGrid(QWidget* owner, const ExportGridView* grid, const QString& fileName, const QString& sheetName,
+void ExportGrid(QWidget* owner, ExportGridView* grid, const QString& fileName, const QString& sheetName,
                 int lastColumn) {
+    // The commands take no focus, so a cell may still be open for typing: what it shows is exported.
+    grid->finishEditing();
     if (Dialogs::show(owner, Dialogs::Kind::Confirmation, ExportTexts::askExport(), Dialogs::Yes | Dialogs::No) ==
         Dialogs::No)
         return;

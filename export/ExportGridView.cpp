@@ -35,6 +35,15 @@ void ExportGridView::configure(int columns, const QList<int>& editableColumns, i
         setColumnWidth(c, c == ExportColumns::Ora ? oraWidth : ExportColumns::screenWidth(c));
 }
 
+void ExportGridView::finishEditing() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void SortGridByColumn(ExportGridView* grid, int column) {
     const bool updates = grid->updatesEnabled();
     grid->setUpdatesEnabled(false);

@@ -16,6 +16,9 @@ public:
 
     ExportGridModel* grid() const { return m_model; }
 
+    // Puts the text of a cell still being typed into the grid, as leaving the cell would.
+    void finishEditing();
+
 private:
     ExportGridModel* m_model;
 };

@@ -16,6 +16,7 @@
 #include "platform/Picture.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -279,6 +280,32 @@ private slots:
                  head("Prenotazioni del giorno") + kHeaders14 + "</tr>" + row(lunch + QList<QByteArray>{"X1"}) +
                      row(kDinnerCells + QList<QByteArray>{"202112152030"}) + kTail);
         QCOMPARE(sandbox.archiveBytes(), kDinner + kLunch);
+    }
+
+    // The commands take no focus: a cell still open for typing when export is clicked counts as typed.
+    void cellStillBeingTypedIsExported() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        OpenerSpy opener;
+        QVERIFY(sandbox.writeArchive(kLunch));
+        Dialogs::queueAnswer(Dialogs::Yes);
+        Dialogs::queueAnswer(Dialogs::No);
+        bool typing = false;
+        exportFrom(Kind::Scadenzario, [&](QDialog& w) {
+            auto* grid = w.findChild<QTableView*>(QStringLiteral("grdRecords"));
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, 5));
+            QTest::keyClick(grid, Qt::Key_F2);
+            auto* editor = grid->viewport()->findChild<QLineEdit*>();
+            typing = editor != nullptr;
+            if (editor)
+                QTest::keyClicks(editor, "seggiolone");
+        });
+        QVERIFY(typing);
+        QList<QByteArray> lunch = kLunchCells;
+        lunch[4] = "seggiolone";
+        QCOMPARE(Raw::readFile(QDir(sandbox.folder()).filePath("Riepilogo_Prenotazioni.xls")),
+                 head("Riepilogo Prenotazioni") + kHeaders13 + "</tr>" + row(lunch) + kTail);
     }
 
     void noToTheFirstQuestionLeavesTheFileAlone() {

@@ -1,5 +1,5 @@
 // The four export windows, driven as the user drives them: what each lists, in which order and with
-// which numbers, the grid's columns and edits, the status line, help and exit.
+// which numbers, the grid's columns and edits, the status line and exit (the help command is covered with the help window).
 #include "support/TestSupport.h"
 
 #include "app/Avvio.h"
@@ -340,33 +340,6 @@ private slots:
             hover(target);
             QCOMPARE(status->text(), text);
         });
-    }
-
-    void helpShowsTheWindowsTopic_data() {
-        QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("archive") << int(Kind::Scadenzario) << "Esportazione archivio prenotazioni in Microsoft Excel.";
-        QTest::newRow("imminent") << int(Kind::Imminenti) << "Visualizzazione prenotazioni.";
-        QTest::newRow("day") << int(Kind::Giornaliere) << "Visualizzazione prenotazioni.";
-        QTest::newRow("month") << int(Kind::Mensili) << "Visualizzazione prenotazioni.";
-    }
-    void helpShowsTheWindowsTopic() {
-        QFETCH(int, kind);
-        QFETCH(QString, title);
-        ProgramSandbox sandbox;
-        WindowSetGuard windows;
-        QString shownTitle;
-        QWidget* helpOwner = nullptr;
-        std::unique_ptr<ExportWindow> window = make(Kind(kind));
-        Modal::onNext(
-            [&](QDialog* w) { QTest::mouseClick(w->findChild<ClickablePicture*>("cmdGuida"), Qt::LeftButton); });
-        Modal::onNext([&](QDialog* help) {
-            shownTitle = help->property("topicTitle").toString();
-            helpOwner = help->parentWidget();
-        });
-        Modal::exec(window.get());
-        QCOMPARE(shownTitle, title);
-        QCOMPARE(helpOwner, window.get());
     }
 
     void exitClosesTheWindow() {
