@@ -1,5 +1,6 @@
 // The four export windows, driven as the user drives them: what each lists, in which order and with
-// which numbers, the grid's columns and edits, the status line and exit (the help command is covered with the help window).
+// which numbers, the grid's columns and edits, the status line and exit. (Their help command is
+// driven with the help window's own tests.)
 #include "support/TestSupport.h"
 
 #include "app/Avvio.h"
