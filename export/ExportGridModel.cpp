@@ -10,12 +10,12 @@
 
 namespace ExportColumns {
 namespace {
-struct Spec {
+struct ColumnInfo {
     const char* header; // UTF-8
     int screen;
     int file;
 };
-constexpr Spec kSpecs[Count] = {
+constexpr ColumnInfo kColumns[Count] = {
     {"N.", 60, 0},
     {"Data arrivo", 120, 150},
     {"Ora arrivo", 100, 150},
@@ -35,13 +35,13 @@ constexpr Spec kSpecs[Count] = {
 } // namespace
 
 QString header(int column) {
-    return QString::fromUtf8(kSpecs[column].header);
+    return QString::fromUtf8(kColumns[column].header);
 }
 int screenWidth(int column) {
-    return kSpecs[column].screen;
+    return kColumns[column].screen;
 }
 int fileWidth(int column) {
-    return kSpecs[column].file;
+    return kColumns[column].file;
 }
 } // namespace ExportColumns
 
