@@ -1,12 +1,18 @@
 #include "export/ExpGiornaliere.h"
-#include "ui_ExpGiornaliere.h"
 
 #include "archive/Formats.h"
+#include "export/ExportGridModel.h"
 
-TfrmExpGiornaliere::TfrmExpGiornaliere(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmExpGiornaliere>()) {
-    ui->setupUi(this);
-    fixFrame();
+TfrmExpGiornaliere::TfrmExpGiornaliere(QWidget* owner)
+    : ExportWindow(owner, "TfrmExpGiornaliere",
+                   {
+                       QStringLiteral(" Prenotazioni del giorno"),
+                       QStringLiteral(":/art/export/logo_giorno.svg"),
+                       ExportWindowKind::Selection::Day,
+                       HelpTopic::Visualizzazione,
+                       QStringLiteral("Prenotazioni_Giornaliere.xls"),
+                       QStringLiteral("Prenotazioni del giorno"),
+                       {ExportColumns::Dettagli, ExportColumns::Contatto, ExportColumns::Tel, ExportColumns::Codice},
+                   }) {
     Formats::applyProgramFormats(); // FormCreate
 }
-
-TfrmExpGiornaliere::~TfrmExpGiornaliere() = default;

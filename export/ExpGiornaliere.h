@@ -1,18 +1,9 @@
 #pragma once
-#include "platform/Form.h"
+#include "export/ExportWindow.h"
 
-#include <memory>
-
-namespace Ui {
-class TfrmExpGiornaliere;
-}
-
-class TfrmExpGiornaliere : public ModalForm {
+// The reservations of the day chosen in the startup screen's calendar, by arrival.
+class TfrmExpGiornaliere : public ExportWindow {
     Q_OBJECT
 public:
     explicit TfrmExpGiornaliere(QWidget* owner);
-    ~TfrmExpGiornaliere() override;
-
-private:
-    std::unique_ptr<Ui::TfrmExpGiornaliere> ui;
 };

@@ -1,9 +1,15 @@
 #include "export/ExpImminenti.h"
-#include "ui_ExpImminenti.h"
 
-TfrmExpImminenti::TfrmExpImminenti(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmExpImminenti>()) {
-    ui->setupUi(this);
-    fixFrame();
-}
+#include "export/ExportGridModel.h"
 
-TfrmExpImminenti::~TfrmExpImminenti() = default;
+TfrmExpImminenti::TfrmExpImminenti(QWidget* owner)
+    : ExportWindow(owner, "TfrmExpImminenti",
+                   {
+                       QStringLiteral(" Prenotazioni imminenti"),
+                       QStringLiteral(":/art/export/logo_imminenti.svg"),
+                       ExportWindowKind::Selection::Imminent,
+                       HelpTopic::Visualizzazione,
+                       QStringLiteral("Prenotazioni_Imminenti.xls"),
+                       QStringLiteral("Prenotazioni imminenti"),
+                       {ExportColumns::Dettagli, ExportColumns::Contatto, ExportColumns::Cel, ExportColumns::Codice},
+                   }) {}

@@ -1,18 +1,9 @@
 #pragma once
-#include "platform/Form.h"
+#include "export/ExportWindow.h"
 
-#include <memory>
-
-namespace Ui {
-class TfrmExpImminenti;
-}
-
-class TfrmExpImminenti : public ModalForm {
+// The imminent reservations by arrival, exported to "Prenotazioni_Imminenti.xls".
+class TfrmExpImminenti : public ExportWindow {
     Q_OBJECT
 public:
     explicit TfrmExpImminenti(QWidget* owner);
-    ~TfrmExpImminenti() override;
-
-private:
-    std::unique_ptr<Ui::TfrmExpImminenti> ui;
 };

@@ -1,12 +1,19 @@
 #include "export/ExpMensili.h"
-#include "ui_ExpMensili.h"
 
 #include "archive/Formats.h"
+#include "export/ExportGridModel.h"
 
-TfrmExpMensili::TfrmExpMensili(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmExpMensili>()) {
-    ui->setupUi(this);
-    fixFrame();
+TfrmExpMensili::TfrmExpMensili(QWidget* owner)
+    : ExportWindow(owner, "TfrmExpMensili",
+                   {
+                       QStringLiteral(" Prenotazioni del mese"),
+                       QStringLiteral(":/art/export/logo_mese.svg"),
+                       ExportWindowKind::Selection::Month,
+                       HelpTopic::Visualizzazione,
+                       QStringLiteral("Prenotazioni_Mensili.xls"),
+                       QStringLiteral("Prenotazioni del mese"),
+                       {ExportColumns::Dettagli, ExportColumns::Contatto, ExportColumns::Tel, ExportColumns::Codice},
+                       120,
+                   }) {
     Formats::applyProgramFormats(); // FormCreate
 }
-
-TfrmExpMensili::~TfrmExpMensili() = default;

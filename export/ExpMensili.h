@@ -1,18 +1,9 @@
 #pragma once
-#include "platform/Form.h"
+#include "export/ExportWindow.h"
 
-#include <memory>
-
-namespace Ui {
-class TfrmExpMensili;
-}
-
-class TfrmExpMensili : public ModalForm {
+// The reservations of the month chosen in the startup screen's calendar, by arrival.
+class TfrmExpMensili : public ExportWindow {
     Q_OBJECT
 public:
     explicit TfrmExpMensili(QWidget* owner);
-    ~TfrmExpMensili() override;
-
-private:
-    std::unique_ptr<Ui::TfrmExpMensili> ui;
 };

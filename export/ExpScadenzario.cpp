@@ -1,9 +1,15 @@
 #include "export/ExpScadenzario.h"
-#include "ui_ExpScadenzario.h"
 
-TfrmExpScadenzario::TfrmExpScadenzario(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmExpScadenzario>()) {
-    ui->setupUi(this);
-    fixFrame();
-}
+#include "export/ExportGridModel.h"
 
-TfrmExpScadenzario::~TfrmExpScadenzario() = default;
+TfrmExpScadenzario::TfrmExpScadenzario(QWidget* owner)
+    : ExportWindow(owner, "TfrmExpScadenzario",
+                   {
+                       QStringLiteral(" Esportazione archivio prenotazioni"),
+                       QStringLiteral(":/art/export/logo_esportazione.svg"),
+                       ExportWindowKind::Selection::Archive,
+                       HelpTopic::ExpScadenzario,
+                       QStringLiteral("Riepilogo_Prenotazioni.xls"),
+                       QStringLiteral("Riepilogo Prenotazioni"),
+                       {ExportColumns::Dettagli, ExportColumns::Contatto, ExportColumns::Tel},
+                   }) {}

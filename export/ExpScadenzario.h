@@ -1,18 +1,9 @@
 #pragma once
-#include "platform/Form.h"
+#include "export/ExportWindow.h"
 
-#include <memory>
-
-namespace Ui {
-class TfrmExpScadenzario;
-}
-
-class TfrmExpScadenzario : public ModalForm {
+// The whole archive in archive order, exported to "Riepilogo_Prenotazioni.xls".
+class TfrmExpScadenzario : public ExportWindow {
     Q_OBJECT
 public:
     explicit TfrmExpScadenzario(QWidget* owner);
-    ~TfrmExpScadenzario() override;
-
-private:
-    std::unique_ptr<Ui::TfrmExpScadenzario> ui;
 };

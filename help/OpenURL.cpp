@@ -21,8 +21,14 @@ void Open(const QString& target) {
         g_opener(target);
         return;
     }
-    // Started detached with an argument list: the target is one argument, never shell text.
-    QProcess::startDetached(QStringLiteral("xdg-open"), {unquoted(target)});
+    // Started detached with an argument list: the target is one argument, never shell text. Its
+    // output goes nowhere, and whether it succeeds is the desktop's business.
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({unquoted(target)});
+    opener.setStandardOutputFile(QProcess::nullDevice());
+    opener.setStandardErrorFile(QProcess::nullDevice());
+    opener.startDetached();
 }
 
 void setOpener(Opener opener) { g_opener = std::move(opener); }

@@ -8,7 +8,8 @@
 namespace TMisc {
 void Open(const QString& target);
 
-// --- for tests: replace the desktop opener (an empty function restores it) ---
+// --- for tests: replace the desktop opener (an empty function restores it); the replacement is
+// given the target exactly as the caller passed it, quotes included ---
 using Opener = std::function<void(const QString& target)>;
 void setOpener(Opener opener);
 } // namespace TMisc

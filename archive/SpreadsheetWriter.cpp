@@ -1,0 +1,118 @@
+#include "archive/SpreadsheetWriter.h"
+
+#include "archive/Text.h"
+#include "archive/Windows1252.h"
+
+#include <QIODevice>
+
+namespace {
+constexpr QLatin1StringView kHead[] = {
+    QLatin1StringView("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+                      "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" xmlns=\"http://www.w3.org/TR/REC-html40\">"),
+    QLatin1StringView("<head>"),
+    QLatin1StringView("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"),
+    QLatin1StringView("<!--[if gte mso 9]><xml>"),
+    QLatin1StringView("<x:ExcelWorkbook>"),
+    QLatin1StringView("<x:ExcelWorksheets>"),
+    QLatin1StringView("<x:ExcelWorksheet>"),
+};
+constexpr QLatin1StringView kOptions[] = {
+    QLatin1StringView("<x:WorksheetOptions>"),
+    QLatin1StringView("<x:Selected/>"),
+    QLatin1StringView("<x:Panes>"),
+    QLatin1StringView("<x:Pane>"),
+    QLatin1StringView("<x:Number>1</x:Number>"),
+    QLatin1StringView("<x:ActiveRow>3</x:ActiveRow>"),
+    QLatin1StringView("</x:Pane>"),
+    QLatin1StringView("</x:Panes>"),
+    QLatin1StringView("<x:ProtectContents>False</x:ProtectContents>"),
+    QLatin1StringView("<x:ProtectObjects>False</x:ProtectObjects>"),
+    QLatin1StringView("<x:ProtectScenarios>False</x:ProtectScenarios>"),
+    QLatin1StringView("</x:WorksheetOptions>"),
+    QLatin1StringView("</x:ExcelWorksheet>"),
+    QLatin1StringView("</x:ExcelWorksheets>"),
+    QLatin1StringView("</x:ExcelWorkbook>"),
+    QLatin1StringView("</xml><![endif]-->"),
+    QLatin1StringView("</head>"),
+    QLatin1StringView("<body>"),
+    QLatin1StringView("<table x:str>"),
+    QLatin1StringView("<tr>"),
+};
+constexpr QLatin1StringView kTail[] = {
+    QLatin1StringView("</table>"),
+    QLatin1StringView("</body>"),
+    QLatin1StringView("</html>"),
+};
+} // namespace
+
+void SpreadsheetWriter::put(QLatin1StringView ascii) {
+    if (m_out.write(ascii.data(), ascii.size()) != ascii.size())
+        throw SpreadsheetError(m_out.errorString());
+}
+
+void SpreadsheetWriter::put(QStringView text) {
+    const QByteArray bytes = Cp1252::encode(text);
+    if (m_out.write(bytes) != bytes.size())
+        throw SpreadsheetError(m_out.errorString());
+}
+
+QString SpreadsheetWriter::escaped(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1StringView("&amp;");
+            break;
+        case '<':
+            out += QLatin1StringView("&lt;");
+            break;
+        case '>':
+            out += QLatin1StringView("&gt;");
+            break;
+        case '"':
+            out += QLatin1StringView("&quot;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+void SpreadsheetWriter::begin(const QString& sheetName, const QList<Column>& columns) {
+    for (QLatin1StringView piece : kHead)
+        put(piece);
+    put(QLatin1StringView("<x:Name>"));
+    put(sheetName);
+    put(QLatin1StringView("</x:Name>"));
+    for (QLatin1StringView piece : kOptions)
+        put(piece);
+    for (const Column& column : columns) {
+        put(QLatin1StringView("<td style=\"text-align: left; font-weight: bold;\" width="));
+        put(QLatin1StringView(QByteArray::number(column.width)));
+        put(QLatin1StringView(">"));
+        put(column.header);
+        put(QLatin1StringView("</td>"));
+    }
+    put(QLatin1StringView("</tr>"));
+}
+
+void SpreadsheetWriter::beginRow() {
+    put(QLatin1StringView("<tr>"));
+}
+
+void SpreadsheetWriter::cell(QStringView text) {
+    put(QLatin1StringView("<td style=\"text-align: left;\">"));
+    put(escaped(Trimmed(text)));
+    put(QLatin1StringView("</td>"));
+}
+
+void SpreadsheetWriter::endRow() {
+    put(QLatin1StringView("</tr>"));
+}
+
+void SpreadsheetWriter::finish() {
+    for (QLatin1StringView piece : kTail)
+        put(piece);
+}

@@ -1,0 +1,52 @@
+#include "export/ExportGridView.h"
+
+#include <QHeaderView>
+
+ExportGridView::ExportGridView(QWidget* parent) : QTableView(parent), m_model(new ExportGridModel(this)) {
+    setModel(m_model);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(true);
+
+    // Fixed row height: the view never measures a row, so a large archive opens at once.
+    QHeaderView* rows = verticalHeader();
+    rows->setVisible(false);
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(21);
+
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Interactive);
+    columns->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    columns->setHighlightSections(false);
+    columns->setStretchLastSection(false);
+}
+
+void ExportGridView::configure(int columns, const QList<int>& editableColumns, int oraWidth) {
+    m_model->setColumns(columns, editableColumns);
+    for (int c = 0; c < columns; ++c)
+        setColumnWidth(c, c == ExportColumns::Ora ? oraWidth : ExportColumns::screenWidth(c));
+}
+
+void ExportGridView::finishEditing() {
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void SortGridByColumn(ExportGridView* grid, int column) {
+    const bool updates = grid->updatesEnabled();
+    grid->setUpdatesEnabled(false);
+    grid->grid()->sortRows(column);
+    grid->setUpdatesEnabled(updates);
+}

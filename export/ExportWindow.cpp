@@ -1,0 +1,164 @@
+#include "export/ExportWindow.h"
+#include "ui_ExportWindow.h"
+
+#include "app/Avvio.h"
+#include "app/Windows.h"
+#include "archive/Archivio.h"
+#include "archive/Rules.h"
+#include "archive/Text.h"
+#include "export/ExportGrid.h"
+#include "platform/AppEnv.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QShowEvent>
+
+namespace {
+const QString kEsportaHint = QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
+const QString kGuidaHint = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
+const QString kEsciHint = QStringLiteral("Esci da questo ambiente di lavoro.");
+
+QFont fontOf(const char* family, int pixels, QFont::StyleHint hint, bool bold = false) {
+    QFont font(QString::fromLatin1(family));
+    font.setStyleHint(hint);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKind kind)
+    : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmExport>()), m_kind(std::move(kind)) {
+    setObjectName(QString::fromLatin1(className));
+    ui->setupUi(this);
+    setWindowTitle(m_kind.caption);
+    fixFrame();
+
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    ui->imgLogo->setPicture(m_kind.logo);
+    ui->imgLogo->setAccessibleName(Trimmed(m_kind.caption));
+    ui->cmdEsporta->setAccessibleName(kEsportaHint);
+    ui->cmdGuida->setAccessibleName(kGuidaHint);
+    ui->cmdEsci->setAccessibleName(kEsciHint);
+    ui->grdRecords->setAccessibleName(Trimmed(m_kind.caption));
+    ui->panInfo->setFont(fontOf("Tahoma", 12, QFont::SansSerif));
+    ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
+
+    ui->grdRecords->setFont(fontOf("Tahoma", 12, QFont::SansSerif));
+    ui->grdRecords->horizontalHeader()->setFont(fontOf("Tahoma", 12, QFont::SansSerif, true));
+    ui->grdRecords->configure(lastColumn() + 1, m_kind.editableColumns, m_kind.oraWidth);
+
+    connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(ui->cmdGuida, &ClickablePicture::clicked, this, &ExportWindow::cmdGuidaClick);
+    connect(ui->cmdEsci, &ClickablePicture::clicked, this, &ExportWindow::cmdEsciClick);
+    connect(ui->cmdEsporta, &ClickablePicture::hovered, this, &ExportWindow::cmdEsportaMouseMove);
+    connect(ui->cmdGuida, &ClickablePicture::hovered, this, &ExportWindow::cmdGuidaMouseMove);
+    connect(ui->cmdEsci, &ClickablePicture::hovered, this, &ExportWindow::cmdEsciMouseMove);
+    // The heading pictures are decoration: the pointer over them is over the heading strip.
+    connect(ui->imgLogo, &Picture::hovered, this, &ExportWindow::FormMouseMove);
+    connect(ui->icoHand, &Picture::hovered, this, &ExportWindow::FormMouseMove);
+    for (QWidget* surface : {static_cast<QWidget*>(this), ui->panContainer, static_cast<QWidget*>(ui->shpSfondo),
+                             static_cast<QWidget*>(ui->shpInfo), static_cast<QWidget*>(ui->panInfo),
+                             ui->grdRecords->viewport(), static_cast<QWidget*>(ui->grdRecords->horizontalHeader())}) {
+        surface->setMouseTracking(true);
+        surface->installEventFilter(this);
+    }
+}
+
+ExportWindow::~ExportWindow() = default;
+
+int ExportWindow::lastColumn() const {
+    return archiveOrder() ? ExportColumns::Note : ExportColumns::Codice;
+}
+
+void ExportWindow::showEvent(QShowEvent* event) {
+    ModalForm::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool ExportWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Over a command the command's own text stands, also when its move travels on to the background.
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (!qobject_cast<ClickablePicture*>(static_cast<QWidget*>(watched)->childAt(at)))
+            FormMouseMove();
+    }
+    return ModalForm::eventFilter(watched, event);
+}
+
+bool ExportWindow::selects(const TScheda& card) const {
+    switch (m_kind.selection) {
+    case ExportWindowKind::Selection::Archive:
+        return true;
+    case ExportWindowKind::Selection::Imminent:
+        return Rules::imminent(card, m_today);
+    case ExportWindowKind::Selection::Day:
+        return Rules::day(card, m_chosen);
+    case ExportWindowKind::Selection::Month:
+        return Rules::month(card, m_chosen);
+    }
+    return false;
+}
+
+void ExportWindow::FormShow() {
+    m_today = AppEnv::today();
+    m_chosen = frmAvvio ? frmAvvio->selectedDate() : m_today;
+
+    ExportGridRows rows(lastColumn() + 1);
+    int records = 0;
+    bool complete = false;
+    try {
+        const QString folder = AppEnv::programFolder();
+        if (archiveOrder()) {
+            // The whole archive has one row per record, laid out before reading.
+            Archivio archive(folder);
+            archive.open();
+            records = archive.count();
+            archive.close();
+        }
+        Archivio::scan(folder, [&](const TScheda& card, int position) {
+            if (archiveOrder())
+                rows.appendCard(position, card);
+            else if (selects(card))
+                rows.appendCard(rows.count() + 1, card);
+        });
+        complete = true;
+    } catch (const ArchiveError&) {
+        // The filling stops where it failed and keeps what it has; nothing is shown.
+    }
+    while (rows.count() < records)
+        rows.appendBlank();
+    ui->grdRecords->setRows(std::move(rows));
+    if (complete && !archiveOrder())
+        SortGridByColumn(ui->grdRecords, ExportColumns::Codice);
+}
+
+void ExportWindow::cmdEsportaClick() {
+    ExportGrid(this, ui->grdRecords, m_kind.fileName, m_kind.sheetName, lastColumn());
+}
+
+void ExportWindow::cmdGuidaClick() {
+    ShowHelp(this, m_kind.topic);
+}
+
+void ExportWindow::cmdEsciClick() {
+    close();
+}
+
+void ExportWindow::cmdEsportaMouseMove() {
+    ui->panInfo->setText(kEsportaHint);
+}
+void ExportWindow::cmdGuidaMouseMove() {
+    ui->panInfo->setText(kGuidaHint);
+}
+void ExportWindow::cmdEsciMouseMove() {
+    ui->panInfo->setText(kEsciHint);
+}
+void ExportWindow::FormMouseMove() {
+    ui->panInfo->clear();
+}
