@@ -10,7 +10,8 @@
 
 #include <sys/resource.h>
 
-// Best of `runs` wall-clock times, in milliseconds.
+// Best of `runs` wall-clock times, in milliseconds. Other work on the machine only ever adds time,
+// so the smallest figure is the one closest to what the code itself costs.
 inline double bestOf(int runs, const std::function<void()>& work) {
     double best = 1e300;
     for (int i = 0; i < runs; ++i) {
@@ -22,9 +23,12 @@ inline double bestOf(int runs, const std::function<void()>& work) {
     return best;
 }
 
+// Runs: fewer for the large archives, where one run already takes a good part of a second.
+inline int runsFor(int cards, int small = 7, int large = 3) { return cards > 150000 ? large : small; }
+
 // The physical floor: reading the whole file sequentially, from the page cache, in large blocks.
 inline double rawReadMs(const QString& path) {
-    return bestOf(5, [&] {
+    return bestOf(7, [&] {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return;
@@ -34,16 +38,23 @@ inline double rawReadMs(const QString& path) {
     });
 }
 
+// The process's peak resident memory so far, in MB.
 inline long peakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
 
-inline void report(const char* what, int n, double ms, double floorMs, long peakMb = -1) {
-    std::printf("%-44s N=%-7d %9.1f ms  %6.2fx raw", what, n, ms, ms / floorMs);
+// One result as a tab-separated line, for scripts/bench to gather:
+//   key  label  N  ms  raw-read-ms  peak-MB (or -)  note
+// The ratio to the raw read is ms / raw-read-ms, both measured in the same process.
+inline void report(const char* key, const char* label, int n, double ms, double rawMs, long peakMb = -1,
+                   const QString& note = QString()) {
+    std::printf("%s\t%s\t%d\t%.2f\t%.2f\t", key, label, n, ms, rawMs);
     if (peakMb >= 0)
-        std::printf("  peak %ld MB", peakMb);
-    std::printf("\n");
+        std::printf("%ld", peakMb);
+    else
+        std::printf("-");
+    std::printf("\t%s\n", note.toUtf8().constData());
     std::fflush(stdout);
 }

@@ -1,4 +1,4 @@
-// Scans of the archive core on generated archives: each time also as a ratio to the raw read.
+// Scans of the archive core on generated archives, each also against the raw read of the same file.
 // Usage: bench_core FOLDER   (FOLDER holds an archive made by mensoria-genarchive)
 #include "BenchUtil.h"
 
@@ -15,26 +15,34 @@ int main(int argc, char** argv) {
     const QDate today(2026, 12, 15);
     int n = 0;
     Archivio::scan(folder, [&](const TScheda&, int) { ++n; });
+    const int runs = runsFor(n);
     const double raw = rawReadMs(Archivio::pathIn(folder));
-    report("raw sequential read (page cache)", n, raw, raw);
-    report("scan, every card, nothing done", n, bestOf(3, [&] { Archivio::scan(folder, [](const TScheda&, int) {}); }), raw);
+    report("raw", "raw sequential read (page cache)", n, raw, raw);
+    report("core-scan", "scan, every card, nothing done", n,
+           bestOf(runs, [&] { Archivio::scan(folder, [](const TScheda&, int) {}); }), raw);
     int imminent = 0;
-    report("imminent rule over all cards", n, bestOf(3, [&] {
-               imminent = 0;
-               Archivio::scan(folder, [&](const TScheda& c, int) { imminent += Rules::imminent(c, today); });
-           }), raw);
-    std::printf("  (%d imminent)\n", imminent);
-    report("pending lines built", n, bestOf(3, [&] {
-               QStringList lines;
-               Archivio::scan(folder, [&](const TScheda& c, int) {
-                   if (Rules::pending(c))
-                       lines << SummaryLine(c);
-               });
-           }), raw);
-    report("every card's summary line", n, bestOf(3, [&] {
-               QStringList lines;
-               lines.reserve(n);
-               Archivio::scan(folder, [&](const TScheda& c, int) { lines << SummaryLine(c); });
-           }), raw);
+    const double imminentMs = bestOf(runs, [&] {
+        imminent = 0;
+        Archivio::scan(folder, [&](const TScheda& c, int) { imminent += Rules::imminent(c, today); });
+    });
+    report("core-imminent", "imminent rule over every card", n, imminentMs, raw, -1,
+           QStringLiteral("%1 imminent").arg(imminent));
+    int pending = 0;
+    const double pendingMs = bestOf(runs, [&] {
+        QStringList lines;
+        Archivio::scan(folder, [&](const TScheda& c, int) {
+            if (Rules::pending(c))
+                lines << SummaryLine(c);
+        });
+        pending = int(lines.size());
+    });
+    report("core-pending-lines", "pending cards' summary lines built", n, pendingMs, raw, -1,
+           QStringLiteral("%1 lines").arg(pending));
+    const double allMs = bestOf(runs, [&] {
+        QStringList lines;
+        lines.reserve(n);
+        Archivio::scan(folder, [&](const TScheda& c, int) { lines << SummaryLine(c); });
+    });
+    report("core-all-lines", "every card's summary line built", n, allMs, raw, peakRssMb());
     return 0;
 }

@@ -1,0 +1,265 @@
+// The program's windows driven offscreen on a generated archive, each result also against the raw
+// read of the same file in the same process.
+//
+// Usage: bench_windows CASE FOLDER
+//   startup        the startup list alone, and the whole showing (list and alert: two scans)
+//   lookup         a chosen line's card into the editor: read at the line's position, and the scan
+//   export-archive, export-imminent, export-day, export-month
+//                  the export window opened until its grid has painted (peak memory: this process)
+//   export-file    the whole archive's spreadsheet file written, against a plain buffered write
+// Each case runs in a process of its own, so that its peak memory is its own.
+#include "BenchUtil.h"
+
+#include "app/Avvio.h"
+#include "app/Windows.h"
+#include "archive/Archivio.h"
+#include "archive/Formats.h"
+#include "archive/Rules.h"
+#include "archive/Text.h"
+#include "editor/Archivio_Scadenze.h"
+#include "export/ExpGiornaliere.h"
+#include "export/ExpImminenti.h"
+#include "export/ExpMensili.h"
+#include "export/ExpScadenzario.h"
+#include "export/ExportGrid.h"
+#include "export/ExportGridView.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Modal.h"
+#include "platform/SummaryList.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QDate kToday(2026, 12, 15); // the generator's today
+
+// Counts the paint events a widget receives.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintWatch() override {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    bool painted() const { return m_paints > 0; }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    int m_paints = 0;
+};
+
+// Lets the event loop run until the widget has painted (what the user waits for), at most 20 s.
+void waitForPaint(const PaintWatch& watch) {
+    QElapsedTimer t;
+    t.start();
+    while (!watch.painted() && t.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+int cardsIn(const QString& folder) {
+    Archivio archive(folder);
+    archive.open();
+    const int n = archive.count();
+    archive.close();
+    return n;
+}
+
+void benchStartup(int n, double raw) {
+    const int runs = runsFor(n);
+    frmAvvio->show(); // the first showing pays for polishing the window; it is not timed
+    QCoreApplication::processEvents();
+    auto* list = frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"));
+    const double listMs = bestOf(runs, [&] { frmAvvio->btnCaricaListaClick(); });
+    report("startup-list", "startup list filled (imminent scan)", n, listMs, raw, -1,
+           QStringLiteral("%1 lines").arg(list->count()));
+    const double showMs = bestOf(runs, [&] {
+        frmAvvio->hide();
+        PaintWatch watch(list->viewport());
+        frmAvvio->show();
+        waitForPaint(watch);
+    });
+    report("startup-show", "startup screen shown: list and alert", n, showMs, raw, peakRssMb());
+}
+
+// The card a line was built from, the way the list windows trace it: the record at the line's
+// position when it still gives the line, otherwise the last record of the archive that does.
+std::optional<std::pair<TScheda, int>> trace(const QString& folder, const QString& line, int position) {
+    const QString wanted = Trimmed(line);
+    if (position > 0) {
+        TScheda card = Archivio::readAt(folder, position);
+        if (Trimmed(SummaryLine(card)) == wanted)
+            return std::make_pair(card, position);
+    }
+    std::optional<std::pair<TScheda, int>> last;
+    Archivio::scan(folder, [&](const TScheda& card, int at) {
+        if (Trimmed(SummaryLine(card)) == wanted)
+            last = std::make_pair(card, at);
+    });
+    return last;
+}
+
+void benchLookup(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 9, 5);
+    const int position = n / 2;
+    const QString line = SummaryLine(Archivio::readAt(folder, position));
+    int loaded = 0;
+    auto load = [&](int from) {
+        if (auto found = trace(folder, line, from)) {
+            frmArchivio_Scadenze->MostraScheda(found->first, found->second);
+            loaded = found->second;
+        }
+    };
+    const double directMs = bestOf(runs, [&] { load(position); });
+    report("lookup-direct", "chosen card: read at the line's position", n, directMs, raw);
+    const double scanMs = bestOf(runs, [&] { load(0); });
+    report("lookup-scan", "chosen card: scan of the whole archive", n, scanMs, raw, -1,
+           loaded == position ? QString() : QStringLiteral("found at %1").arg(loaded));
+}
+
+enum class ExportKind { Archive, Imminent, Day, Month };
+
+std::unique_ptr<ExportWindow> makeExport(ExportKind kind) {
+    switch (kind) {
+    case ExportKind::Archive:
+        return std::make_unique<TfrmExpScadenzario>(frmAvvio);
+    case ExportKind::Imminent:
+        return std::make_unique<TfrmExpImminenti>(frmAvvio);
+    case ExportKind::Day:
+        return std::make_unique<TfrmExpGiornaliere>(frmAvvio);
+    case ExportKind::Month:
+        return std::make_unique<TfrmExpMensili>(frmAvvio);
+    }
+    return {};
+}
+
+// Opens the window the way its opener does and waits until its grid has painted; then hands the
+// shown window to `then` (if any) and closes it. Returns the time to the painted grid and the rows.
+std::pair<double, int> openExport(ExportKind kind, const std::function<void(ExportWindow&)>& then = {}) {
+    QElapsedTimer t;
+    t.start();
+    double ms = 0;
+    int rows = 0;
+    std::unique_ptr<ExportWindow> window = makeExport(kind);
+    auto* grid = window->findChild<ExportGridView*>(QStringLiteral("grdRecords"));
+    PaintWatch watch(grid->viewport());
+    Modal::onNext([&](QDialog*) {
+        waitForPaint(watch);
+        ms = t.nsecsElapsed() / 1e6;
+        rows = grid->model()->rowCount();
+        if (then)
+            then(*window);
+    });
+    Modal::exec(window.get());
+    return {ms, rows};
+}
+
+void benchExport(ExportKind kind, const char* key, const char* label, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    double best = 1e300;
+    int rows = 0;
+    for (int i = 0; i < runs; ++i) {
+        auto [ms, r] = openExport(kind);
+        best = std::min(best, ms);
+        rows = r;
+    }
+    report(key, label, n, best, raw, peakRssMb(), QStringLiteral("%1 rows").arg(rows));
+}
+
+// The whole archive's file, and the same bytes written by a plain buffered write.
+void benchExportFile(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    const QString path = QDir(folder).filePath(QStringLiteral("Riepilogo_Prenotazioni.xls"));
+    double best = 1e300;
+    openExport(ExportKind::Archive, [&](ExportWindow& window) {
+        auto* grid = window.findChild<ExportGridView*>(QStringLiteral("grdRecords"));
+        best = bestOf(runs, [&] {
+            Dialogs::queueAnswer(Dialogs::Yes); // export now
+            Dialogs::queueAnswer(Dialogs::No);  // do not open the file
+            ExportGrid(&window, grid, QStringLiteral("Riepilogo_Prenotazioni.xls"),
+                       QStringLiteral("Riepilogo Prenotazioni"), ExportColumns::Note);
+        });
+    });
+    QFile written(path);
+    written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = written.readAll();
+    written.close();
+    const QString plainPath = QDir(folder).filePath(QStringLiteral("plain-write.bin"));
+    // The bytes handed to a buffered C stream in pieces about the size of a cell.
+    const double plain = bestOf(runs, [&] {
+        std::FILE* out = std::fopen(QFile::encodeName(plainPath).constData(), "wb");
+        if (!out)
+            return;
+        for (qsizetype at = 0; at < bytes.size(); at += 64)
+            std::fwrite(bytes.constData() + at, 1, size_t(std::min<qsizetype>(64, bytes.size() - at)), out);
+        std::fclose(out);
+    });
+    QFile::remove(plainPath);
+    QFile::remove(path);
+    report("export-file", "spreadsheet file of the whole archive written", n, best, raw, peakRssMb(),
+           QStringLiteral("%1 MB; %2x the plain write (%3 ms)")
+               .arg(bytes.size() / 1e6, 0, 'f', 0)
+               .arg(best / plain, 0, 'f', 2)
+               .arg(plain, 0, 'f', 0));
+    report("plain-write", "plain buffered write of the same bytes", n, plain, raw);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); // as the program does
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: bench_windows CASE FOLDER\n");
+        return 2;
+    }
+    const QString which = args[1];
+    const QString folder = args[2];
+    AppEnv::setProgramFolder(folder);
+    AppEnv::setToday(kToday);
+    Dialogs::setScripted(true);
+    const int n = cardsIn(folder);
+    const double raw = rawReadMs(Archivio::pathIn(folder));
+    WindowSet::create();
+    frmAvvio->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti"))->setSelectedDate(kToday);
+
+    if (which == QLatin1String("startup"))
+        benchStartup(n, raw);
+    else if (which == QLatin1String("lookup"))
+        benchLookup(folder, n, raw);
+    else if (which == QLatin1String("export-archive"))
+        benchExport(ExportKind::Archive, "export-archive", "whole-archive export window shown", n, raw);
+    else if (which == QLatin1String("export-imminent"))
+        benchExport(ExportKind::Imminent, "export-imminent", "imminent export window shown", n, raw);
+    else if (which == QLatin1String("export-day"))
+        benchExport(ExportKind::Day, "export-day", "day export window shown", n, raw);
+    else if (which == QLatin1String("export-month"))
+        benchExport(ExportKind::Month, "export-month", "month export window shown", n, raw);
+    else if (which == QLatin1String("export-file"))
+        benchExportFile(folder, n, raw);
+    else {
+        std::fprintf(stderr, "bench_windows: unknown case %s\n", qPrintable(which));
+        return 2;
+    }
+    WindowSet::destroy();
+    return 0;
+}
