@@ -102,13 +102,14 @@ void Archivio::seek(qint64 index) {
     m_index = index;
 }
 
-int Archivio::readBlock(std::vector<char>& buffer, int maxRecords) {
+int Archivio::readBlock(TScheda* records, int maxRecords) {
+    static_assert(sizeof(TScheda) == TScheda::Size && alignof(TScheda) == 1, "records are read as they lie");
+    char* into = reinterpret_cast<char*>(records);
     const qint64 want = qint64(maxRecords) * TScheda::Size;
-    buffer.resize(size_t(want));
     qint64 have = 0;
     const qint64 offset = m_index * TScheda::Size;
     while (have < want) {
-        ssize_t n = ::pread(m_fd, buffer.data() + have, size_t(want - have), offset + have);
+        ssize_t n = ::pread(m_fd, into + have, size_t(want - have), offset + have);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -118,16 +119,16 @@ int Archivio::readBlock(std::vector<char>& buffer, int maxRecords) {
             break;
         have += n;
     }
-    int records = int(have / TScheda::Size);
-    m_index += records;
-    return records;
+    const int got = int(have / TScheda::Size);
+    m_index += got;
+    return got;
 }
 
 TScheda Archivio::read() {
-    std::vector<char> buffer;
-    if (readBlock(buffer, 1) != 1)
+    TScheda card;
+    if (readBlock(&card, 1) != 1)
         throw ArchiveError(QStringLiteral("Lettura oltre la fine di %1").arg(QDir::toNativeSeparators(m_path)));
-    return TScheda::fromBytes(buffer.data());
+    return card;
 }
 
 void Archivio::writeAll(const char* data, qint64 size, qint64 offset) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 // A failure of the file system while working on the archive, with the system's reason.
@@ -56,8 +57,8 @@ public:
     static void openOnly(const QString& folder);
 
 private:
-    // Reads up to maxRecords whole records starting at the current index into buffer; returns how many.
-    int readBlock(std::vector<char>& buffer, int maxRecords);
+    // Reads up to maxRecords whole records starting at the current index into records; returns how many.
+    int readBlock(TScheda* records, int maxRecords);
     [[noreturn]] void fail(const QString& what, int error) const;
     void writeAll(const char* data, qint64 size, qint64 offset);
 
@@ -71,12 +72,13 @@ template <typename Handler> void Archivio::scan(const QString& folder, Handler&&
     constexpr int kBlockRecords = 829; // about 1 MiB a read
     Archivio archive(folder);
     archive.open();
-    std::vector<char> buffer;
+    // The records are read straight into cards: the handler sees them where they were read.
+    std::vector<TScheda> block(kBlockRecords);
     for (;;) {
-        int got = archive.readBlock(buffer, kBlockRecords);
-        qint64 first = archive.m_index - got; // index of buffer's first record
+        int got = archive.readBlock(block.data(), kBlockRecords);
+        qint64 first = archive.m_index - got; // index of the block's first record
         for (int i = 0; i < got; ++i)
-            handle(TScheda::fromBytes(buffer.data() + qsizetype(i) * TScheda::Size), int(first + i + 1));
+            handle(std::as_const(block[size_t(i)]), int(first + i + 1));
         if (got < kBlockRecords)
             break;
     }
