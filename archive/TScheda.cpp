@@ -10,12 +10,6 @@ namespace {
 const FieldLayout& layoutOf(Campo field) { return kFieldLayout[static_cast<int>(field)]; }
 } // namespace
 
-QByteArrayView TScheda::raw(Campo field) const {
-    const FieldLayout& f = layoutOf(field);
-    int length = std::min<int>(static_cast<unsigned char>(m_bytes[f.offset]), f.capacity);
-    return QByteArrayView(m_bytes.data() + f.offset + 1, length);
-}
-
 QString TScheda::get(Campo field) const { return Cp1252::decode(raw(field)); }
 
 void TScheda::set(Campo field, QStringView text) {

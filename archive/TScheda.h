@@ -48,7 +48,11 @@ public:
     // Stores the text trimmed, in Windows-1252 ("?" for what it cannot hold), cut to the capacity.
     void set(Campo field, QStringView text);
     // The field's stored bytes (min(L, capacity) of them), for fast byte-level tests.
-    QByteArrayView raw(Campo field) const;
+    QByteArrayView raw(Campo field) const {
+        const FieldLayout& f = kFieldLayout[static_cast<int>(field)];
+        const int length = static_cast<unsigned char>(m_bytes[f.offset]);
+        return QByteArrayView(m_bytes.data() + f.offset + 1, length < f.capacity ? length : f.capacity);
+    }
 
     const char* bytes() const { return m_bytes.data(); }
     char* bytes() { return m_bytes.data(); }

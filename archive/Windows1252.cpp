@@ -10,6 +10,13 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+// Every byte's character, for decoding a whole text with one look-up a byte.
+constexpr std::array<char16_t, 256> kDecode = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[size_t(b)] = (b >= 0x80 && b < 0xA0) ? kHigh[size_t(b - 0x80)] : char16_t(b);
+    return table;
+}();
 } // namespace
 
 namespace Cp1252 {
@@ -39,11 +46,9 @@ QByteArray encode(QStringView text) {
 }
 
 QChar* decodeInto(QChar* dst, const char* bytes, qsizetype length) {
-    for (qsizetype i = 0; i < length; ++i) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        *dst++ = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
-    }
-    return dst;
+    for (qsizetype i = 0; i < length; ++i)
+        dst[i] = QChar(kDecode[static_cast<unsigned char>(bytes[i])]);
+    return dst + length;
 }
 
 QString decode(const char* bytes, qsizetype length) {
