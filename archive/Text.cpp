@@ -10,6 +10,18 @@ QString Trimmed(QStringView text) {
     return text.mid(begin, end - begin).toString();
 }
 
+QString Trimmed(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 32)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 32)
+        --end;
+    if (begin == 0 && end == text.size())
+        return text;
+    return text.sliced(begin, end - begin);
+}
+
 QString LeftOf(QStringView text, quint16 n) { return text.left(n).toString(); }
 
 QString MidOf(QStringView text, quint16 from, quint16 count) {

@@ -5,6 +5,8 @@
 
 // Without the leading and trailing characters whose code is 32 or less.
 QString Trimmed(QStringView text);
+// The same for a string: when there is nothing to trim, the result shares the text (no copy).
+QString Trimmed(const QString& text);
 
 // The first n characters of text (all of it when shorter).
 QString LeftOf(QStringView text, quint16 n);
