@@ -6,6 +6,8 @@
 
 #include <QVarLengthArray>
 
+#include <optional>
+
 // The lists build one line per card, often hundreds of thousands at a time, and the rules run on
 // every card of every scan: both work on the stored bytes, one byte being one character. Trimming
 // bytes and trimming decoded text agree, since the bytes up to 32 are the same characters in
@@ -40,6 +42,14 @@ QVarLengthArray<char, 32> codiceBytes(const TScheda& card) {
                                  trimmedRaw(card, Campo::OreApp), trimmedRaw(card, Campo::MinutiApp)})
         code.append(piece.data(), piece.size());
     return code;
+}
+
+// The bytes a stored text would need to read back as this text, or nothing when no stored text can.
+std::optional<QByteArray> storable(QStringView text) {
+    QByteArray bytes = Cp1252::encode(text);
+    if (Cp1252::decode(bytes) != text)
+        return std::nullopt;
+    return bytes;
 }
 
 // Writes a line straight into its final buffer, with no intermediate strings.
@@ -123,14 +133,38 @@ bool expired(const TScheda& card, QDate today) {
 
 bool fulfilled(const TScheda& card) { return flagIsYes(card); }
 
-bool day(const TScheda& card, QDate chosen) {
-    return Trimmed(card.get(Campo::Data)) == Trimmed(Formats::DateToStr(chosen));
+bool day(const TScheda& card, QDate chosen) { return Day(chosen)(card); }
+
+bool month(const TScheda& card, QDate chosen) { return Month(chosen)(card); }
+
+// The trimmed date compared with the trimmed text of the chosen date. One stored byte is one
+// character and decoding keeps bytes apart, so comparing the bytes is comparing the texts.
+Day::Day(QDate chosen) {
+    const auto bytes = storable(Trimmed(Formats::DateToStr(chosen)));
+    m_storable = bytes.has_value();
+    m_date = bytes.value_or(QByteArray());
 }
 
-bool month(const TScheda& card, QDate chosen) {
-    const QString data = Trimmed(card.get(Campo::Data));
+bool Day::operator()(const TScheda& card) const {
+    return m_storable && trimmedRaw(card, Campo::Data) == QByteArrayView(m_date);
+}
+
+// The month and year cut by character positions from the trimmed date, against the same pieces of
+// the chosen date's text, each trimmed.
+Month::Month(QDate chosen) {
     const QString d = Formats::DateToStr(chosen);
-    return MidOf(data, 4, 2) == Trimmed(MidOf(d, 4, 2)) && MidOf(data, 7, 4) == Trimmed(MidOf(d, 7, 4));
+    const auto month = storable(Trimmed(MidOf(d, 4, 2)));
+    const auto year = storable(Trimmed(MidOf(d, 7, 4)));
+    m_storable = month && year;
+    m_month = month.value_or(QByteArray());
+    m_year = year.value_or(QByteArray());
+}
+
+bool Month::operator()(const TScheda& card) const {
+    if (!m_storable)
+        return false;
+    const QByteArrayView data = trimmedRaw(card, Campo::Data);
+    return midOf(data, 4, 2) == QByteArrayView(m_month) && midOf(data, 7, 4) == QByteArrayView(m_year);
 }
 
 } // namespace Rules

@@ -20,4 +20,26 @@ bool expired(const TScheda& card, QDate today);
 bool fulfilled(const TScheda& card);
 bool day(const TScheda& card, QDate chosen);
 bool month(const TScheda& card, QDate chosen);
+
+// The day and month rules with the chosen date written out once, in the formats of that moment,
+// for a scan that tests many cards: day(card, chosen) is Day(chosen)(card).
+class Day {
+public:
+    explicit Day(QDate chosen);
+    bool operator()(const TScheda& card) const;
+
+private:
+    QByteArray m_date;    // the chosen date's text, as the archive would store it
+    bool m_storable;      // false when no stored text can ever equal it
+};
+
+class Month {
+public:
+    explicit Month(QDate chosen);
+    bool operator()(const TScheda& card) const;
+
+private:
+    QByteArray m_month, m_year;
+    bool m_storable;
+};
 } // namespace Rules

@@ -98,9 +98,9 @@ bool ExportWindow::selects(const TScheda& card) const {
     case ExportWindowKind::Selection::Imminent:
         return Rules::imminent(card, m_today);
     case ExportWindowKind::Selection::Day:
-        return Rules::day(card, m_chosen);
+        return (*m_day)(card);
     case ExportWindowKind::Selection::Month:
-        return Rules::month(card, m_chosen);
+        return (*m_month)(card);
     }
     return false;
 }
@@ -108,6 +108,8 @@ bool ExportWindow::selects(const TScheda& card) const {
 void ExportWindow::FormShow() {
     m_today = AppEnv::today();
     m_chosen = frmAvvio ? frmAvvio->selectedDate() : m_today;
+    m_day.emplace(m_chosen);
+    m_month.emplace(m_chosen);
 
     ExportGridRows rows(lastColumn() + 1);
     int records = 0;

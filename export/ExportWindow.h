@@ -1,4 +1,5 @@
 #pragma once
+#include "archive/Rules.h"
 #include "help/HelpTopics.h"
 #include "platform/Form.h"
 
@@ -6,6 +7,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TfrmExport;
@@ -61,4 +63,6 @@ private:
     ExportWindowKind m_kind;
     QDate m_today;  // for the imminent rule
     QDate m_chosen; // the calendar's date, for the day and month rules
+    std::optional<Rules::Day> m_day; // the day and month rules for that date, set when the grid fills
+    std::optional<Rules::Month> m_month;
 };

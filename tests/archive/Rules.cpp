@@ -76,7 +76,8 @@ private slots:
                               {"24/12/2020", false, false},
                               {"24/11/2021", false, false},
                               {"31/02/2021", false, false},
-                              {"xx/12/2021", false, true}};
+                              {"xx/12/2021", false, true},
+                              {"", false, false}};
         for (const Case& c : cases) {
             const TScheda card = cardFrom(Raw::card(c.data, "0", Raw::No));
             QVERIFY2(Rules::day(card, chosen) == c.day, c.data.constData());
