@@ -46,13 +46,15 @@ constexpr QLatin1StringView kTail[] = {
 } // namespace
 
 void SpreadsheetWriter::put(QLatin1StringView ascii) {
-    if (m_out.write(ascii.data(), ascii.size()) != ascii.size())
-        throw SpreadsheetError(m_out.errorString());
+    put(QByteArrayView(ascii.data(), ascii.size()));
 }
 
 void SpreadsheetWriter::put(QStringView text) {
-    const QByteArray bytes = Cp1252::encode(text);
-    if (m_out.write(bytes) != bytes.size())
+    put(QByteArrayView(Cp1252::encode(text)));
+}
+
+void SpreadsheetWriter::put(QByteArrayView bytes) {
+    if (m_out.write(bytes.data(), bytes.size()) != bytes.size())
         throw SpreadsheetError(m_out.errorString());
 }
 
@@ -98,18 +100,59 @@ void SpreadsheetWriter::begin(const QString& sheetName, const QList<Column>& col
     put(QLatin1StringView("</tr>"));
 }
 
+// A data row is built in one buffer and handed over whole when it ends: the entities and the code
+// page come out the same whether a text is escaped before or after encoding, since the four marks
+// are single ASCII bytes and no other character encodes to them.
 void SpreadsheetWriter::beginRow() {
-    put(QLatin1StringView("<tr>"));
+    m_row.truncate(0); // keeps its room for the next row
+    m_row.append(QByteArrayView("<tr>"));
 }
 
 void SpreadsheetWriter::cell(QStringView text) {
-    put(QLatin1StringView("<td style=\"text-align: left;\">"));
-    put(escaped(Trimmed(text)));
-    put(QLatin1StringView("</td>"));
+    cellBytes(Cp1252::encode(Trimmed(text)));
+}
+
+void SpreadsheetWriter::cellBytes(QByteArrayView cp1252) {
+    while (!cp1252.isEmpty() && quint8(cp1252.front()) <= 32)
+        cp1252 = cp1252.sliced(1);
+    while (!cp1252.isEmpty() && quint8(cp1252.back()) <= 32)
+        cp1252.chop(1);
+    m_row.append(QByteArrayView("<td style=\"text-align: left;\">"));
+    appendEscaped(cp1252);
+    m_row.append(QByteArrayView("</td>"));
+}
+
+void SpreadsheetWriter::appendEscaped(QByteArrayView bytes) {
+    qsizetype plain = 0; // start of the stretch not yet appended
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        QByteArrayView entity;
+        switch (bytes[i]) {
+        case '&':
+            entity = QByteArrayView("&amp;");
+            break;
+        case '<':
+            entity = QByteArrayView("&lt;");
+            break;
+        case '>':
+            entity = QByteArrayView("&gt;");
+            break;
+        case '"':
+            entity = QByteArrayView("&quot;");
+            break;
+        default:
+            continue;
+        }
+        m_row.append(bytes.sliced(plain, i - plain));
+        m_row.append(entity);
+        plain = i + 1;
+    }
+    m_row.append(bytes.sliced(plain));
 }
 
 void SpreadsheetWriter::endRow() {
-    put(QLatin1StringView("</tr>"));
+    m_row.append(QByteArrayView("</tr>"));
+    put(QByteArrayView(m_row));
+    m_row.truncate(0);
 }
 
 void SpreadsheetWriter::finish() {

@@ -16,8 +16,8 @@ public:
 // programs open as a sheet when the file is named .xls.
 //
 // The whole file is a single line of Windows-1252 text with no line break of its own. Each piece is
-// encoded and handed to the device as soon as it is produced, so no copy of the document is ever
-// held in memory. Cell text is trimmed and its &, <, > and " are written as entities, so the sheet
+// encoded and handed to the device as soon as it is produced (a data row as one piece, when it
+// ends), so no copy of the document is ever held in memory. Cell text is trimmed and its &, <, > and " are written as entities, so the sheet
 // shows what the cell says. A write the device refuses throws SpreadsheetError.
 class SpreadsheetWriter {
 public:
@@ -32,6 +32,8 @@ public:
     void begin(const QString& sheetName, const QList<Column>& columns);
     void beginRow();
     void cell(QStringView text);
+    // The same for a text already in Windows-1252, as the archive stores it.
+    void cellBytes(QByteArrayView cp1252);
     void endRow();
     // The closing tags. The device is not closed.
     void finish();
@@ -42,6 +44,10 @@ public:
 private:
     void put(QLatin1StringView ascii);
     void put(QStringView text);
+    void put(QByteArrayView bytes);
+    // Appends the bytes to the row with &, <, > and " written as entities.
+    void appendEscaped(QByteArrayView bytes);
 
     QIODevice& m_out;
+    QByteArray m_row; // the data row being built
 };

@@ -38,8 +38,12 @@ void writeSheet(const QString& path, const ExportGridModel& grid, const QString&
     const int rows = grid.rowCount();
     for (int r = 0; r < rows; ++r) {
         sheet.beginRow();
-        for (int c = ExportColumns::Data; c <= lastColumn; ++c)
-            sheet.cell(grid.cell(r, c));
+        for (int c = ExportColumns::Data; c <= lastColumn; ++c) {
+            if (const auto bytes = grid.unchangedBytes(r, c))
+                sheet.cellBytes(*bytes);
+            else
+                sheet.cell(grid.cell(r, c));
+        }
         sheet.endRow();
     }
     sheet.finish();

@@ -86,12 +86,16 @@ void ExportGridRows::appendBlank() {
     m_rows.push_back(Row{m_text.size(), {}, count()});
 }
 
-QString ExportGridRows::cell(int row, int column) const {
+QByteArrayView ExportGridRows::bytes(int row, int column) const {
     const Row& r = m_rows[size_t(row)];
     qsizetype offset = r.start;
     for (int c = 0; c < column; ++c)
         offset += r.length[c];
-    return Cp1252::decode(m_text.constData() + offset, r.length[column]);
+    return QByteArrayView(m_text.constData() + offset, r.length[column]);
+}
+
+QString ExportGridRows::cell(int row, int column) const {
+    return Cp1252::decode(bytes(row, column));
 }
 
 // --- ExportGridModel -------------------------------------------------------------------------------
@@ -120,6 +124,12 @@ QString ExportGridModel::cell(int row, int column) const {
             return *edit;
     }
     return m_rows.cell(row, column);
+}
+
+std::optional<QByteArrayView> ExportGridModel::unchangedBytes(int row, int column) const {
+    if (!m_edits.isEmpty() && m_edits.contains(editKey(m_rows.m_rows[size_t(row)].id, column)))
+        return std::nullopt;
+    return m_rows.bytes(row, column);
 }
 
 void ExportGridModel::sortRows(int column) {

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // The fifteen columns of the export grid: what each shows, how wide it is on screen and in the file.
@@ -48,6 +49,8 @@ public:
     void appendCard(int number, const TScheda& card);
     void appendBlank();
     QString cell(int row, int column) const;
+    // The cell as read: its trimmed Windows-1252 bytes.
+    QByteArrayView bytes(int row, int column) const;
 
 private:
     friend class ExportGridModel;
@@ -77,6 +80,9 @@ public:
 
     // The text the grid shows: the user's edit where there is one, else the text read.
     QString cell(int row, int column) const;
+    // The cell's Windows-1252 bytes as read, when the user has not changed it; the export writes
+    // these without decoding them first.
+    std::optional<QByteArrayView> unchangedBytes(int row, int column) const;
 
     // Orders the rows by the text of one column, ascending, without regard to letter case and by the
     // user's locale. Each row moves whole; rows with equal keys are all kept.
