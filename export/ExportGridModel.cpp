@@ -6,6 +6,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace ExportColumns {
@@ -66,14 +67,23 @@ QByteArrayView trimmed(QByteArrayView bytes) {
 
 // --- ExportGridRows --------------------------------------------------------------------------------
 
+qsizetype ExportGridRows::rowStart() {
+    if (BlockSize - m_used < MaxRowSize) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(BlockSize)));
+        m_used = 0;
+    }
+    return qsizetype(m_blocks.size() - 1) * BlockSize + m_used;
+}
+
 void ExportGridRows::appendCell(Row& row, int column, QByteArrayView bytes) {
     const qsizetype n = std::min<qsizetype>(bytes.size(), 255);
-    m_text.append(bytes.first(n));
+    std::memcpy(m_blocks.back().get() + m_used, bytes.data(), size_t(n));
+    m_used += n;
     row.length[column] = quint8(n);
 }
 
 void ExportGridRows::appendCard(int number, const TScheda& card) {
-    Row row{m_text.size(), {}, count()};
+    Row row{rowStart(), {}, count()};
     appendCell(row, ExportColumns::Num, QByteArray::number(number));
     for (int column = ExportColumns::Data; column <= ExportColumns::Note; ++column)
         appendCell(row, column, trimmed(card.raw(kFieldOf[column])));
@@ -83,15 +93,17 @@ void ExportGridRows::appendCard(int number, const TScheda& card) {
 }
 
 void ExportGridRows::appendBlank() {
-    m_rows.push_back(Row{m_text.size(), {}, count()});
+    m_rows.push_back(Row{0, {}, count()});
 }
 
 QByteArrayView ExportGridRows::bytes(int row, int column) const {
     const Row& r = m_rows[size_t(row)];
-    qsizetype offset = r.start;
+    qsizetype offset = r.start % BlockSize;
     for (int c = 0; c < column; ++c)
         offset += r.length[c];
-    return QByteArrayView(m_text.constData() + offset, r.length[column]);
+    if (r.length[column] == 0)
+        return QByteArrayView();
+    return QByteArrayView(m_blocks[size_t(r.start / BlockSize)].get() + offset, r.length[column]);
 }
 
 QString ExportGridRows::cell(int row, int column) const {

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,8 +37,9 @@ int fileWidth(int column);
 } // namespace ExportColumns
 
 // The rows of an export grid as read from the archive: the trimmed Windows-1252 bytes of every cell,
-// packed one after another, with one small entry per row. Cells are decoded only when asked for, so
-// a grid over a large archive costs little more than the text it holds.
+// packed one after another in large blocks, with one small entry per row. Cells are decoded only
+// when asked for, so a grid over a large archive costs little more than the text it holds, and the
+// text is never moved once written.
 class ExportGridRows {
 public:
     explicit ExportGridRows(int columns) : m_columns(columns) {}
@@ -48,21 +50,28 @@ public:
     // Columns 1 to 13 from the card's fields, column 14 (where there is one) its chronological code.
     void appendCard(int number, const TScheda& card);
     void appendBlank();
+    void reserve(int rows) { m_rows.reserve(size_t(rows)); }
     QString cell(int row, int column) const;
     // The cell as read: its trimmed Windows-1252 bytes.
     QByteArrayView bytes(int row, int column) const;
 
 private:
     friend class ExportGridModel;
+    static constexpr qsizetype BlockSize = 1 << 20;
+    static constexpr qsizetype MaxRowSize = ExportColumns::Count * 255; // a row never spans two blocks
+
     struct Row {
-        qsizetype start;                                 // of the row's first cell in m_text
+        qsizetype start;                                 // of the row's first cell: block * BlockSize + offset
         std::array<quint8, ExportColumns::Count> length; // no field holds more than 250 bytes
         int id;                                          // the row's identity, kept through reorderings
     };
+    // Where the next row's text goes: the current block, or a new one when the row might not fit.
+    qsizetype rowStart();
     void appendCell(Row& row, int column, QByteArrayView bytes);
 
     int m_columns;
-    QByteArray m_text;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    qsizetype m_used = BlockSize; // bytes used in the last block (full: no block yet)
     std::vector<Row> m_rows;
 };
 

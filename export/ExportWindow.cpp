@@ -122,6 +122,7 @@ void ExportWindow::FormShow() {
             archive.open();
             records = archive.count();
             archive.close();
+            rows.reserve(records);
         }
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (archiveOrder())

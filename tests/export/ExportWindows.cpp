@@ -170,6 +170,35 @@ private slots:
         });
     }
 
+    // A grid of several megabytes of text (cards with every long field full): each row still reads
+    // back whole, also the last ones and those whose text lies where one block of storage ends.
+    void largeGridKeepsEveryRowWhole() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        const int cards = 3000;
+        auto full = [](char fill, int i) { return QByteArray(250, fill) + QByteArray::number(i); };
+        QByteArray archive;
+        for (int i = 0; i < cards; ++i)
+            archive += Raw::record({{"Data", "15/12/2021"},
+                                    {"Causale", full('c', i)},
+                                    {"Dettagli", full('d', i)},
+                                    {"Contatto", QByteArray::number(i)},
+                                    {"Luogo", full('l', i)},
+                                    {"Note", full('n', i)},
+                                    {"Ottemperata", Raw::No}});
+        QVERIFY(sandbox.writeArchive(archive));
+        open(Kind::Scadenzario, [&](QDialog& w) {
+            QCOMPARE(gridOf(w)->model()->rowCount(), cards);
+            for (int row = 0; row < cards; ++row) {
+                QCOMPARE(cell(w, row, 0), QString::number(row + 1));
+                QCOMPARE(cell(w, row, 4), QString(250, QLatin1Char('c')));
+                QCOMPARE(cell(w, row, 6), QString::number(row));
+                QCOMPARE(cell(w, row, 13), QString(250, QLatin1Char('n')));
+                QCOMPARE(cell(w, row, 12), QStringLiteral("No"));
+            }
+        });
+    }
+
     // Today 10/05/2022. The fulfilled card with an empty notice cannot be judged: it is passed over
     // and the cards after it are still listed.
     void imminentWindowSelectsAndOrdersByArrival() {
