@@ -6,6 +6,7 @@
 
 #include <QVarLengthArray>
 
+#include <cstring>
 #include <optional>
 
 // The lists build one line per card, often hundreds of thousands at a time, and the rules run on
@@ -52,24 +53,29 @@ std::optional<QByteArray> storable(QStringView text) {
     return bytes;
 }
 
-// Writes a line straight into its final buffer, with no intermediate strings.
+// Builds a line's bytes in a buffer on the stack; the line is decoded once, at the end, into its
+// string. The longest line has 178 bytes (a 12-byte code and a full 30-byte Cel).
 class LineWriter {
 public:
-    explicit LineWriter(QChar* at) : m_at(at) {}
-    void text(QLatin1StringView s) {
-        for (char c : s)
-            *m_at++ = QLatin1Char(c);
-    }
-    void field(QByteArrayView bytes) { m_at = Cp1252::decodeInto(m_at, bytes.data(), bytes.size()); }
+    void text(QLatin1StringView s) { put(s.data(), s.size()); }
+    void field(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
     // The text followed by blanks, cut to exactly width characters.
     void padded(QByteArrayView bytes, int width) {
-        field(bytes.first(qMin<qsizetype>(bytes.size(), width)));
-        for (qsizetype i = bytes.size(); i < width; ++i)
-            *m_at++ = QLatin1Char(' ');
+        const qsizetype n = qMin<qsizetype>(bytes.size(), width);
+        put(bytes.data(), n);
+        std::memset(m_bytes + m_size, ' ', size_t(width - n));
+        m_size += width - n;
     }
+    QString line() const { return Cp1252::decode(m_bytes, m_size); }
 
 private:
-    QChar* m_at;
+    void put(const char* data, qsizetype n) {
+        std::memcpy(m_bytes + m_size, data, size_t(n));
+        m_size += n;
+    }
+
+    char m_bytes[192];
+    qsizetype m_size = 0;
 };
 
 } // namespace
@@ -83,14 +89,9 @@ QString SummaryLine(const TScheda& card) {
     static constexpr QLatin1StringView kCod("Cod. "), kData("  Data: "), kOra("  Ora: "), kGap("  "),
         kCliente("  Cliente: "), kTel("  Tel. "), kPersone("  Persone: ");
     const auto codeBytes = codiceBytes(card);
-    const QByteArrayView code = trimmed(QByteArrayView(codeBytes.data(), codeBytes.size()));
-    const QByteArrayView persons = trimmedRaw(card, Campo::Cel);
-    const qsizetype length = kCod.size() + code.size() + kData.size() + 10 + kOra.size() + 5 + kGap.size() + 25 +
-                             kCliente.size() + 30 + kTel.size() + 15 + kPersone.size() + persons.size();
-    QString line(length, Qt::Uninitialized);
-    LineWriter w(line.data());
+    LineWriter w;
     w.text(kCod);
-    w.field(code);
+    w.field(trimmed(QByteArrayView(codeBytes.data(), codeBytes.size())));
     w.text(kData);
     w.padded(trimmedRaw(card, Campo::Data), 10);
     w.text(kOra);
@@ -102,8 +103,8 @@ QString SummaryLine(const TScheda& card) {
     w.text(kTel);
     w.padded(trimmedRaw(card, Campo::Tel), 15);
     w.text(kPersone);
-    w.field(persons);
-    return line;
+    w.field(trimmedRaw(card, Campo::Cel));
+    return w.line();
 }
 
 namespace Rules {

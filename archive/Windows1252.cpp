@@ -45,9 +45,22 @@ QByteArray encode(QStringView text) {
     return out;
 }
 
+// Every byte outside 80..9F is its own code point. Text rarely holds one of those, so the bytes are
+// counted first and then, when none is there, simply widened: both loops are plain enough for the
+// compiler to do many bytes a step.
 QChar* decodeInto(QChar* dst, const char* bytes, qsizetype length) {
+    const auto* __restrict in = reinterpret_cast<const unsigned char*>(bytes);
+    char16_t* __restrict out = reinterpret_cast<char16_t*>(dst);
+    int mapped = 0;
     for (qsizetype i = 0; i < length; ++i)
-        dst[i] = QChar(kDecode[static_cast<unsigned char>(bytes[i])]);
+        mapped += (in[i] & 0xE0) == 0x80;
+    if (mapped == 0) {
+        for (qsizetype i = 0; i < length; ++i)
+            out[i] = in[i];
+    } else {
+        for (qsizetype i = 0; i < length; ++i)
+            out[i] = kDecode[in[i]];
+    }
     return dst + length;
 }
 

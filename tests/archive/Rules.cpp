@@ -144,6 +144,9 @@ private slots:
         for (int b = 0; b < 256; ++b)
             all.append(char(b));
         QCOMPARE(Cp1252::encode(Cp1252::decode(all)), all);
+        // Plain text, and text with a byte of the 80..9F range among others.
+        QCOMPARE(Cp1252::decode("Caff\xE8 al bar"), QString::fromUtf8("Caffè al bar"));
+        QCOMPARE(Cp1252::decode("\x80 \x81\x9F\xA0\xE8"), QString::fromUtf8("€ \u0081Ÿ\u00A0è"));
         QCOMPARE(Cp1252::encode(QString::fromUtf8("€ è Ł 😀")), QByteArray("\x80 \xE8 ? ?"));
     }
 };
