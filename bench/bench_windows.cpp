@@ -36,7 +36,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -220,19 +223,55 @@ void benchExportFile(const QString& folder, int n, double raw) {
     report("plain-write", "plain buffered write of the same bytes", n, plain, raw);
 }
 
+struct Case {
+    const char* name;
+    std::function<void(const QString& folder, int n, double raw)> run;
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"startup", [](const QString&, int n, double raw) { benchStartup(n, raw); }},
+        {"lookup", benchLookup},
+        {"export-archive",
+         [](const QString&, int n, double raw) {
+             benchExport(ExportKind::Archive, "export-archive", "whole-archive export window shown", n, raw);
+         }},
+        {"export-imminent",
+         [](const QString&, int n, double raw) {
+             benchExport(ExportKind::Imminent, "export-imminent", "imminent export window shown", n, raw);
+         }},
+        {"export-day",
+         [](const QString&, int n, double raw) {
+             benchExport(ExportKind::Day, "export-day", "day export window shown", n, raw);
+         }},
+        {"export-month",
+         [](const QString&, int n, double raw) {
+             benchExport(ExportKind::Month, "export-month", "month export window shown", n, raw);
+         }},
+        {"export-file", benchExportFile},
+    };
+    return all;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 2 && std::strcmp(argv[1], "--cases") == 0) {
+        for (const Case& c : cases())
+            std::printf("%s\n", c.name);
+        return 0;
+    }
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); // as the program does
     const QStringList args = app.arguments();
-    if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_windows CASE FOLDER\n");
+    const auto which = std::find_if(cases().begin(), cases().end(),
+                                    [&](const Case& c) { return args.value(1) == QLatin1String(c.name); });
+    if (args.size() < 3 || which == cases().end()) {
+        std::fprintf(stderr, "usage: bench_windows CASE FOLDER (bench_windows --cases lists the cases)\n");
         return 2;
     }
-    const QString which = args[1];
     const QString folder = args[2];
     AppEnv::setProgramFolder(folder);
     AppEnv::setToday(kToday);
@@ -241,25 +280,7 @@ int main(int argc, char** argv) {
     const double raw = rawReadMs(Archivio::pathIn(folder));
     WindowSet::create();
     frmAvvio->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti"))->setSelectedDate(kToday);
-
-    if (which == QLatin1String("startup"))
-        benchStartup(n, raw);
-    else if (which == QLatin1String("lookup"))
-        benchLookup(folder, n, raw);
-    else if (which == QLatin1String("export-archive"))
-        benchExport(ExportKind::Archive, "export-archive", "whole-archive export window shown", n, raw);
-    else if (which == QLatin1String("export-imminent"))
-        benchExport(ExportKind::Imminent, "export-imminent", "imminent export window shown", n, raw);
-    else if (which == QLatin1String("export-day"))
-        benchExport(ExportKind::Day, "export-day", "day export window shown", n, raw);
-    else if (which == QLatin1String("export-month"))
-        benchExport(ExportKind::Month, "export-month", "month export window shown", n, raw);
-    else if (which == QLatin1String("export-file"))
-        benchExportFile(folder, n, raw);
-    else {
-        std::fprintf(stderr, "bench_windows: unknown case %s\n", qPrintable(which));
-        return 2;
-    }
+    which->run(folder, n, raw);
     WindowSet::destroy();
     return 0;
 }
