@@ -24,9 +24,9 @@ const QColor LightSteelBlue(0xFFB0C4DEu);
 const QColor Gold(0xFFFFD700u);
 
 struct Row {
-    const char* label;     // the label object
-    const char* caption;   // its text
-    const char* value;     // the value object
+    const char* label;   // the label object
+    const char* caption; // its text
+    const char* value;   // the value object
 };
 
 // Top to bottom. The days of notice are not printed.
@@ -117,8 +117,8 @@ void fill(Report::Template& report, const QWidget* editor, QTime now) {
     setValue(report, "txtOra",
              Trimmed(controlText(editor, "txtOreApp")) + QLatin1Char(':') +
                  Trimmed(controlText(editor, "txtMinutiApp")));
-    for (const char* name : {"txtTipologia", "txtCausale", "txtDettagli", "txtContatto", "txtTel", "txtCel",
-                             "txtEmail", "txtLuogo", "txtImporto", "txtNote"})
+    for (const char* name : {"txtTipologia", "txtCausale", "txtDettagli", "txtContatto", "txtTel", "txtCel", "txtEmail",
+                             "txtLuogo", "txtImporto", "txtNote"})
         setValue(report, name, Trimmed(controlText(editor, name)));
 
     setValue(report, "txtCalce",
@@ -164,7 +164,9 @@ void CardPrintForm::connectButtons(QPushButton* btnAnnulla, QPushButton* btnStam
     FormCreate();
 }
 
-void CardPrintForm::FormCreate() { Formats::applyProgramFormats(); }
+void CardPrintForm::FormCreate() {
+    Formats::applyProgramFormats();
+}
 
 void CardPrintForm::btnStampaClick() {
     CardPrint::fill(*m_repDocumento, frmArchivio_Scadenze); // the card as the program's editor shows it
@@ -172,7 +174,9 @@ void CardPrintForm::btnStampaClick() {
         accept();
 }
 
-void CardPrintForm::btnAnnullaClick() { reject(); }
+void CardPrintForm::btnAnnullaClick() {
+    reject();
+}
 
 void CardPrintForm::paintEvent(QPaintEvent*) {
     QPainter painter(this);

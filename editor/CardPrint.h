@@ -19,8 +19,9 @@ namespace CardPrint {
 std::unique_ptr<Report::Template> makeTemplate();
 
 // Fills the template from the editor's controls as they stand (an unsaved card prints as typed; the
-// archive is not read; a control that is not there reads as empty) and prepares it afresh. The footer says when: today in the short date
-// format, and the given time in the host's long time format.
+// archive is not read; a control that is not there reads as empty) and prepares it afresh. The
+// footer says when: today in the short date format, and the given time in the host's long time
+// format.
 void fill(Report::Template& report, const QWidget* editor, QTime now = QTime::currentTime());
 
 // The host's long time format, without a time-zone name (as the footer shows it, e.g. 20:30:15).

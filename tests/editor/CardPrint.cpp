@@ -117,8 +117,12 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("action");
-        QTest::newRow("print") << "cmdStampa" << " Stampa scheda" << "Stampa";
-        QTest::newRow("preview") << "cmdAnteprima" << " Anteprima di stampa" << "Mostra anteprima";
+        QTest::newRow("print") << "cmdStampa"
+                               << " Stampa scheda"
+                               << "Stampa";
+        QTest::newRow("preview") << "cmdAnteprima"
+                                 << " Anteprima di stampa"
+                                 << "Mostra anteprima";
     }
     void windowsAsDesigned() {
         QFETCH(QString, command);
@@ -189,10 +193,10 @@ private slots:
         for (const auto& [name, text] : expected)
             QVERIFY2(value(page, name) == QLatin1String(text), name);
         // Every label beside its value, top to bottom; the notice days are nowhere.
-        const QStringList labels = {"Data arrivo:",    "Ora arrivo:",     "Pasto:",   "Tavoli assegnati:",
-                                    "Richieste speciali:", "Cliente:",   "Telefono:", "Totale persone:",
-                                    "E-mail:",         "Menu prenotato:", "Prezzo concordato:", "Note:",
-                                    "Impegno assolto:"};
+        const QStringList labels = {
+            "Data arrivo:",       "Ora arrivo:", "Pasto:",          "Tavoli assegnati:", "Richieste speciali:",
+            "Cliente:",           "Telefono:",   "Totale persone:", "E-mail:",           "Menu prenotato:",
+            "Prezzo concordato:", "Note:",       "Impegno assolto:"};
         const char* labelObjects[] = {"Memo1", "Memo2", "Memo3",  "Memo4",  "Memo5",  "Memo6", "Memo7",
                                       "Memo8", "Memo9", "Memo10", "Memo11", "Memo12", "Memo14"};
         double lastTop = 0;
@@ -226,12 +230,12 @@ private slots:
         Editor editor;
         // A filed card whose stored time text disagrees with its hour and minutes.
         QVERIFY(editor.sandbox.writeArchive(Raw::record({{"Data", "12/06/2025"},
-                                                          {"OreApp", "21"},
-                                                          {"MinutiApp", "15"},
-                                                          {"Ora", "23:59"},
-                                                          {"Tipologia", "Cena"},
-                                                          {"Contatto", "Rossi Mario"},
-                                                          {"Ottemperata", filed}})));
+                                                         {"OreApp", "21"},
+                                                         {"MinutiApp", "15"},
+                                                         {"Ora", "23:59"},
+                                                         {"Tipologia", "Cena"},
+                                                         {"Contatto", "Rossi Mario"},
+                                                         {"Ottemperata", filed}})));
         editor.click("cmdPrimo");
         QCOMPARE(editor.position(), QStringLiteral("1"));
         QCOMPARE(value(printedPage(editor), "txtOra"), QStringLiteral("21:15"));
@@ -252,9 +256,8 @@ private slots:
         editor.setText("txtNote", kLong250);
         editor.setText("txtDettagli", kLong250);
         Report::Prepared prepared;
-        printFromEditor(editor, [&](QPrintDialog*, TfrmStampaScadenza* window) {
-            prepared = window->repDocumento().prepared();
-        });
+        printFromEditor(
+            editor, [&](QPrintDialog*, TfrmStampaScadenza* window) { prepared = window->repDocumento().prepared(); });
         QCOMPARE(prepared.pageCount(), 1);
         const PreparedPage& page = prepared.pages.front();
         const double dpi = 300, s = dpi / 96;
@@ -321,10 +324,10 @@ private slots:
         const QString raw = pdfText(pdf);
         QCOMPARE(raw.count(QLatin1Char('\f')), 1); // one sheet
         const QString text = raw.simplified();
-        for (const char* expected : {"SCHEDA PRENOTAZIONE", "Data arrivo: 12/06/2025", "Ora arrivo: 20:30",
-                                     "Pasto: Cena", "Cliente: Bianchi Luca", "Totale persone: 4",
-                                     "Note: Torta [Data] alle 22", "Impegno assolto: Sì",
-                                     "Stampa eseguita in data 15/12/2021 alle ore "})
+        for (const char* expected :
+             {"SCHEDA PRENOTAZIONE", "Data arrivo: 12/06/2025", "Ora arrivo: 20:30", "Pasto: Cena",
+              "Cliente: Bianchi Luca", "Totale persone: 4", "Note: Torta [Data] alle 22", "Impegno assolto: Sì",
+              "Stampa eseguita in data 15/12/2021 alle ore "})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(expected + QStringLiteral("\n") + raw));
         const QString info = run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QLatin1String("595 x 842 pts (A4)")), qPrintable(info)); // portrait
