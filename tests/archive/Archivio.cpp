@@ -126,6 +126,16 @@ private slots:
         QCOMPARE(after.mid(1265, 1265), QByteArray(changed.bytes(), TScheda::Size));
     }
 
+    // A file cut short behind the program's back: a rewrite past its end must not invent records.
+    void rewritePastTheEndIsRefused() {
+        const QByteArray one = Raw::card("01/01/2022", "0", Raw::No, "Uno");
+        QVERIFY(Raw::writeFile(path(), one + QByteArray(100, 'z')));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::rewriteAt(m_dir.path(), 3, TScheda()));
+        QCOMPARE(Raw::readFile(path()), one + QByteArray(100, 'z'));
+        QCOMPARE(Archivio::rewriteAt(m_dir.path(), 2, TScheda()), 2); // right after the last record: fine
+        QCOMPARE(QFileInfo(path()).size(), 2 * Raw::RecordSize);
+    }
+
     void lowLevelOperationsKeepTheCurrentIndex() {
         QVERIFY(Raw::writeFile(path(), Raw::card("01/01/2022", "0", Raw::No, "Uno") +
                                            Raw::card("02/01/2022", "0", Raw::No, "Due")));
