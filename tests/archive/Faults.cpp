@@ -142,6 +142,8 @@ private slots:
             QCOMPARE(card, numbered(n)); // intact, byte for byte
         });
         QCOMPARE(count, int(size / Raw::RecordSize));
+        qInfo("%d kills, %d saves reported done, %d whole records, %lld trailing bytes", kills, int(reported.size()),
+              count, size % Raw::RecordSize);
         for (int n : reported)
             QVERIFY2(found.contains(QStringLiteral("Cliente %1").arg(n)), qPrintable(QString::number(n)));
     }
