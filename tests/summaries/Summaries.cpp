@@ -68,6 +68,7 @@ private slots:
         // Reorder the expectation by arrival: the lines' codes sort the list.
         QVERIFY(program.open(command.constData(), [&](QDialog* w) {
             QCOMPARE(w->windowTitle(), caption);
+            QCOMPARE(w->parentWidget(), program.editor());
             QStringList lines = linesOf(w);
             QStringList sorted = lines;
             std::sort(sorted.begin(), sorted.end());
@@ -225,6 +226,26 @@ private slots:
         QCOMPARE(bytes.size(), 2 * Raw::RecordSize);
         QCOMPARE(bytes.mid(Raw::RecordSize + 1262, 3), QByteArray(1, '\2') + Raw::Si);
         QVERIFY(program.open("cmdAssolti", [&](QDialog* w) { QCOMPARE(customersOf(w), QStringList{"Secondo"}); }));
+    }
+
+    // Enter on a selected line does what the double-click does; with no line selected it does nothing.
+    void enterOnALineLoadsItsCard() {
+        Program program;
+        program.sandbox.writeArchive(Raw::card("20/12/2021", "1", Raw::No, "Primo") +
+                                     Raw::card("21/12/2021", "1", Raw::No, "Secondo"));
+        QVERIFY(program.open("cmdDaAssolvere", [&](QDialog* w) {
+            SummaryList* list = listOf(w);
+            list->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(list, Qt::Key_Return);
+            QVERIFY(w->isVisible());
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->selectedRow(), 1);
+            QTest::keyClick(list, Qt::Key_Return);
+            QVERIFY(!w->isVisible());
+        }));
+        QCOMPARE(program.position(), QStringLiteral("2"));
+        QVERIFY(boxes().isEmpty());
     }
 
     // A double-click on an empty list, or beside the lines with none selected, closes the window and
