@@ -15,7 +15,7 @@ static void initSummaryArt() {
 
 SummaryPanel::SummaryPanel(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::SummaryPanel>()), m_lastSearch(&m_ownLastSearch) {
-    initSummaryArt();
+    SummaryLook::initArt();
     ui->setupUi(this);
 
     SummaryLook::styleHeading(ui->shpTitolo, ui->lblTitolo);

@@ -9,6 +9,7 @@
 #include "summaries/Scaduti.h"
 
 #include <QPrintDialog>
+#include <QSvgRenderer>
 
 namespace {
 
@@ -31,6 +32,22 @@ class SummariesTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false); }
+
+    // Every picture of the summary and search windows is drawable artwork with a name for screen
+    // readers.
+    void artwork() {
+        Program program;
+        for (const char* command : {"cmdAssolti", "cmdTrova"}) {
+            QVERIFY(program.open(command, [&](QDialog* w) {
+                const QList<Picture*> pictures = w->findChildren<Picture*>();
+                QVERIFY(pictures.size() >= 2);
+                for (Picture* p : pictures) {
+                    QVERIFY2(QSvgRenderer(p->picture()).isValid(), qPrintable(p->objectName()));
+                    QVERIFY2(!p->accessibleName().isEmpty(), qPrintable(p->objectName()));
+                }
+            }));
+        }
+    }
 
     // One archive, three windows (today 15/12/2021). The card with an impossible date is pending
     // but cannot be judged expired: it is left out of that list and the filling goes on after it.
