@@ -38,17 +38,39 @@ private slots:
     void init() { QFile::remove(path()); }
 
     void readsEveryFieldAtItsOffset() {
-        QByteArray r = Raw::record({{"Data", "24/12/2021"},   {"OreApp", "20"},          {"MinutiApp", "30"},
-                                    {"Ora", "20:30"},         {"Avviso", "3"},           {"Tipologia", "Cena"},
-                                    {"Causale", "Tavolo 4"},  {"Dettagli", "Seggiolone"}, {"Contatto", "Bianchi Lucia"},
-                                    {"Tel", "06 1234"},       {"Cel", "6"},              {"Email", "l@b.it"},
-                                    {"Luogo", "Menu pesce"},  {"Importo", "120,50"},     {"Note", "Caff\xE8 \x80"},
+        QByteArray r = Raw::record({{"Data", "24/12/2021"},
+                                    {"OreApp", "20"},
+                                    {"MinutiApp", "30"},
+                                    {"Ora", "20:30"},
+                                    {"Avviso", "3"},
+                                    {"Tipologia", "Cena"},
+                                    {"Causale", "Tavolo 4"},
+                                    {"Dettagli", "Seggiolone"},
+                                    {"Contatto", "Bianchi Lucia"},
+                                    {"Tel", "06 1234"},
+                                    {"Cel", "6"},
+                                    {"Email", "l@b.it"},
+                                    {"Luogo", "Menu pesce"},
+                                    {"Importo", "120,50"},
+                                    {"Note", "Caff\xE8 \x80"},
                                     {"Ottemperata", Raw::Si}});
         QVERIFY(Raw::writeFile(path(), r));
         const TScheda card = Archivio::readAt(m_dir.path(), 1);
-        const QStringList expected = {"24/12/2021", "20",         "30",      "20:30",         "3",
-                                      "Cena",       "Tavolo 4",   "Seggiolone", "Bianchi Lucia", "06 1234",
-                                      "6",          "l@b.it",     "Menu pesce", "120,50",   QString::fromUtf8("Caffè €"),
+        const QStringList expected = {"24/12/2021",
+                                      "20",
+                                      "30",
+                                      "20:30",
+                                      "3",
+                                      "Cena",
+                                      "Tavolo 4",
+                                      "Seggiolone",
+                                      "Bianchi Lucia",
+                                      "06 1234",
+                                      "6",
+                                      "l@b.it",
+                                      "Menu pesce",
+                                      "120,50",
+                                      QString::fromUtf8("Caffè €"),
                                       QString::fromUtf8("Sì")};
         for (int f = 0; f < CampoCount; ++f)
             QCOMPARE(card.get(Campo(f)), expected[f]);
@@ -72,7 +94,8 @@ private slots:
         QCOMPARE(int(uchar(bytes[note.offset])), noteText.size());
         QCOMPARE(bytes.mid(note.offset + 1, noteText.size()), noteText);
         QCOMPARE(bytes.mid(Raw::field("Ottemperata").offset, 3), QByteArray("\x02S\xEC", 3));
-        QCOMPARE(bytes.mid(0, 11), QByteArray("\x0A" "01/02/2022"));
+        QCOMPARE(bytes.mid(0, 11), QByteArray("\x0A"
+                                              "01/02/2022"));
         // and back
         QCOMPARE(Archivio::readAt(m_dir.path(), 1).get(Campo::Note), QString::fromUtf8("più ?? ? €"));
     }
@@ -163,7 +186,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::openOnly(m_dir.path()));
         QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::append(m_dir.path(), TScheda()));
         bool scanned = false;
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::scan(m_dir.path(), [&](const TScheda&, int) { scanned = true; }));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError,
+                                 Archivio::scan(m_dir.path(), [&](const TScheda&, int) { scanned = true; }));
         QVERIFY(!scanned);
         undo.dismiss();
         QVERIFY(setImmutable(path(), false));

@@ -103,7 +103,8 @@ private slots:
         const QString folder = QStringLiteral("/dev/shm/mensoria-kill-%1").arg(::getpid());
         QVERIFY(QDir().mkpath(folder));
         auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
-        const int kills = qEnvironmentVariableIntValue("MENSORIA_KILLS") > 0 ? qEnvironmentVariableIntValue("MENSORIA_KILLS") : 25;
+        const int kills =
+            qEnvironmentVariableIntValue("MENSORIA_KILLS") > 0 ? qEnvironmentVariableIntValue("MENSORIA_KILLS") : 25;
         QSet<int> reported;
         int next = 0;
         for (int round = 0; round < kills; ++round) {

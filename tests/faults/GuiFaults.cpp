@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 
 #include <sched.h>
@@ -37,7 +38,9 @@ QByteArray threeCards() {
            Raw::card("10/12/2021", "0", Raw::Si, "Terzo");
 }
 
-int startupLines() { return frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"))->count(); }
+int startupLines() {
+    return frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"))->count();
+}
 
 void click(QWidget* window, const char* picture) {
     auto* p = window->findChild<ClickablePicture*>(QString::fromLatin1(picture));
@@ -63,6 +66,21 @@ int exportRows() {
     return rows;
 }
 
+// The lines of a status summary opened from the editor (cmdDaAssolvere, cmdScaduti, cmdAssolti).
+int summaryLines(const char* command) {
+    int lines = -1;
+    Modal::onNext([&](QDialog* d) { lines = d->findChild<SummaryList*>(QStringLiteral("lstRecords"))->count(); });
+    click(frmArchivio_Scadenze, command);
+    return lines;
+}
+
+// The search window opened from the editor, searching with every criterion empty.
+void searchAll() {
+    Modal::onNext(
+        [&](QDialog* d) { QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnCerca")), Qt::LeftButton); });
+    click(frmArchivio_Scadenze, "cmdTrova");
+}
+
 QStringList boxTexts() {
     QStringList out;
     for (const Dialogs::Shown& s : Dialogs::shown())
@@ -71,7 +89,9 @@ QStringList boxTexts() {
     return out;
 }
 
-bool run(const QString& program, const QStringList& args) { return QProcess::execute(program, args) == 0; }
+bool run(const QString& program, const QStringList& args) {
+    return QProcess::execute(program, args) == 0;
+}
 } // namespace
 
 class GuiFaults : public QObject {
@@ -107,7 +127,13 @@ class GuiFaults : public QObject {
         QCOMPARE(boxTexts(), QStringList{Dialogs::archiveErrorText()});
         QCOMPARE(editorField("lblPosizione"), QString());
         QCOMPARE(exportRows(), 0);
+        for (const char* summary : {"cmdDaAssolvere", "cmdScaduti", "cmdAssolti"})
+            QCOMPARE(summaryLines(summary), 0);
         QCOMPARE(boxTexts(), QStringList());
+        searchAll();
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Plain);
+        QCOMPARE(boxTexts(), QStringList{Dialogs::archiveErrorText()});
         QCOMPARE(Raw::readFile(Archivio::pathIn(m_folder)), bytes);
         frmArchivio_Scadenze->close();
     }
@@ -120,7 +146,12 @@ class GuiFaults : public QObject {
         frmAvvio->appApriArchivioClick();
         click(frmArchivio_Scadenze, "cmdUltimo");
         QCOMPARE(editorField("lblPosizione"), cards ? QString::number(cards) : QString());
+        QCOMPARE(boxTexts(),
+                 cards ? QStringList() : QStringList{QStringLiteral("L'archivio non contiene nessuna scheda.")});
         QCOMPARE(exportRows(), cards);
+        QCOMPARE(summaryLines("cmdDaAssolvere"), cards ? 2 : 0);
+        searchAll();
+        QCOMPARE(boxTexts(), QStringList());
         frmArchivio_Scadenze->close();
     }
 
@@ -151,7 +182,9 @@ private slots:
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH); // tmpfs has no immutable flag
         QVERIFY(Raw::writeFile(Archivio::pathIn(m_folder), bytes));
         QVERIFY(run(QStringLiteral("chattr"), {QStringLiteral("+i"), Archivio::pathIn(m_folder)}));
-        auto undo = qScopeGuard([&] { run(QStringLiteral("chattr"), {QStringLiteral("-i"), Archivio::pathIn(m_folder)}); });
+        auto undo = qScopeGuard([&] {
+            run(QStringLiteral("chattr"), {QStringLiteral("-i"), Archivio::pathIn(m_folder)});
+        });
         checkEverythingRefused(bytes);
         QVERIFY(run(QStringLiteral("chattr"), {QStringLiteral("-i"), Archivio::pathIn(m_folder)}));
         undo.dismiss();
@@ -191,7 +224,8 @@ private slots:
         click(frmArchivio_Scadenze, "cmdNuovo");
         frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtData"))->setText(QStringLiteral("24/12/2021"));
         frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtAvviso"))->setText(QStringLiteral("1"));
-        frmArchivio_Scadenze->findChild<QComboBox*>(QStringLiteral("txtTipologia"))->setEditText(QStringLiteral("Cena"));
+        frmArchivio_Scadenze->findChild<QComboBox*>(QStringLiteral("txtTipologia"))
+            ->setEditText(QStringLiteral("Cena"));
         frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtContatto"))->setText(QStringLiteral("Quarto"));
         frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtCel"))->setText(QStringLiteral("2"));
         click(frmArchivio_Scadenze, "cmdSalva");
@@ -216,7 +250,8 @@ private slots:
         QVERIFY(QFile::remove(m_folder + QStringLiteral("/pad")));
         click(frmArchivio_Scadenze, "cmdNuovo");
         frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtData"))->setText(QStringLiteral("24/12/2021"));
-        frmArchivio_Scadenze->findChild<QComboBox*>(QStringLiteral("txtTipologia"))->setEditText(QStringLiteral("Cena"));
+        frmArchivio_Scadenze->findChild<QComboBox*>(QStringLiteral("txtTipologia"))
+            ->setEditText(QStringLiteral("Cena"));
         frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtContatto"))->setText(QStringLiteral("Quarto"));
         frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtCel"))->setText(QStringLiteral("2"));
         click(frmArchivio_Scadenze, "cmdSalva");
