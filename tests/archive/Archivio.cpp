@@ -1,9 +1,10 @@
 // The archive file: record layout, text encoding, positions, and what happens when the file
 // system says no. Fixture bytes are written by hand from the field table (support/RawRecord.h).
 #include "archive/Archivio.h"
+#include "support/ChildProcess.h"
 #include "support/RawRecord.h"
+#include "support/UnwritableFile.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,21 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
-bool setImmutable(const QString& path, bool on) {
-    return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
-}
-
-// Runs fn in a child process; returns its exit status (0 = the child's checks held).
-template <typename Fn> int inChild(Fn fn) {
-    pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(fn());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
-} // namespace
+namespace {} // namespace
 
 class ArchivioTest : public QObject {
     Q_OBJECT
@@ -181,16 +168,16 @@ private slots:
 
         const QByteArray bytes = Raw::card("01/01/2022", "0", Raw::No);
         QVERIFY(Raw::writeFile(path(), bytes));
-        QVERIFY(setImmutable(path(), true));
-        auto undo = qScopeGuard([&] { setImmutable(path(), false); });
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::openOnly(m_dir.path()));
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::append(m_dir.path(), TScheda()));
-        bool scanned = false;
-        QVERIFY_THROWS_EXCEPTION(ArchiveError,
-                                 Archivio::scan(m_dir.path(), [&](const TScheda&, int) { scanned = true; }));
-        QVERIFY(!scanned);
-        undo.dismiss();
-        QVERIFY(setImmutable(path(), false));
+        {
+            UnwritableFile locked(path());
+            QVERIFY(locked.ok());
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::openOnly(m_dir.path()));
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::append(m_dir.path(), TScheda()));
+            bool scanned = false;
+            QVERIFY_THROWS_EXCEPTION(ArchiveError,
+                                     Archivio::scan(m_dir.path(), [&](const TScheda&, int) { scanned = true; }));
+            QVERIFY(!scanned);
+        }
         QCOMPARE(Raw::readFile(path()), bytes);
     }
 

@@ -2,6 +2,7 @@
 // middle of saving, and two copies of the program writing at once. Nothing reported as saved may be
 // lost, and no record other than the one being written may change.
 #include "archive/Archivio.h"
+#include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 
 #include <QRandomGenerator>
@@ -15,14 +16,6 @@
 #include <unistd.h>
 
 namespace {
-template <typename Fn> int inChild(Fn fn) {
-    pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(fn());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
 
 // In a child: a private mount namespace with a tmpfs mounted at dir with the given options.
 bool privateTmpfs(const QString& dir, const char* options) {

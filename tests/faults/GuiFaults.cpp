@@ -16,13 +16,13 @@
 #include "platform/Picture.h"
 #include "platform/SummaryList.h"
 #include "support/TestSupport.h"
+#include "support/UnwritableFile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -89,9 +89,6 @@ QStringList boxTexts() {
     return out;
 }
 
-bool run(const QString& program, const QStringList& args) {
-    return QProcess::execute(program, args) == 0;
-}
 } // namespace
 
 class GuiFaults : public QObject {
@@ -134,7 +131,7 @@ class GuiFaults : public QObject {
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Plain);
         QCOMPARE(boxTexts(), QStringList{Dialogs::archiveErrorText()});
-        QCOMPARE(Raw::readFile(Archivio::pathIn(m_folder)), bytes);
+        QCOMPARE(Raw::readFile(Archivio::pathIn(AppEnv::programFolder())), bytes);
         frmArchivio_Scadenze->close();
     }
 
@@ -177,19 +174,15 @@ private slots:
     }
 
     void immutableArchive() {
+        // On the disk itself: tmpfs has no immutable flag.
         const QByteArray bytes = threeCards();
-        mountFolder(QByteArray());
-        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH); // tmpfs has no immutable flag
-        QVERIFY(Raw::writeFile(Archivio::pathIn(m_folder), bytes));
-        QVERIFY(run(QStringLiteral("chattr"), {QStringLiteral("+i"), Archivio::pathIn(m_folder)}));
-        auto undo = qScopeGuard([&] {
-            run(QStringLiteral("chattr"), {QStringLiteral("-i"), Archivio::pathIn(m_folder)});
-        });
-        checkEverythingRefused(bytes);
-        QVERIFY(run(QStringLiteral("chattr"), {QStringLiteral("-i"), Archivio::pathIn(m_folder)}));
-        undo.dismiss();
+        QVERIFY(m_sandbox->writeArchive(bytes));
+        {
+            UnwritableFile locked(m_sandbox->archivePath());
+            QVERIFY(locked.ok());
+            checkEverythingRefused(bytes);
+        }
         checkEverythingWorks(3, 2);
-        m_folder.clear();
     }
 
     void folderNotWritableAndNoArchive() {
