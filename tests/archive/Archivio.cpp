@@ -10,10 +10,7 @@
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-namespace {} // namespace
 
 class ArchivioTest : public QObject {
     Q_OBJECT
