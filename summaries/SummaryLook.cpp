@@ -7,15 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-static void initSummaryArt() {
-    Q_INIT_RESOURCE(summaries);
-}
-
 namespace SummaryLook {
-
-void initArt() {
-    initSummaryArt();
-}
 
 QFont font(const QString& family, int pixelSize, bool bold) {
     QFont f(family);

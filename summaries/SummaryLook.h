@@ -11,9 +11,6 @@ class QWidget;
 // steel-blue background fading to white, a dark heading band, pale panels behind the working areas.
 namespace SummaryLook {
 
-// Makes the summaries' artwork available; the windows call it before building their design.
-void initArt();
-
 // A font by its design name and size in pixels (the design's units), with a hint that keeps the kind
 // of face where the named family is missing.
 QFont font(const QString& family, int pixelSize, bool bold = false);

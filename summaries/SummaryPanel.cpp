@@ -9,13 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-static void initSummaryArt() {
-    Q_INIT_RESOURCE(summaries);
-}
-
 SummaryPanel::SummaryPanel(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::SummaryPanel>()), m_lastSearch(&m_ownLastSearch) {
-    SummaryLook::initArt();
     ui->setupUi(this);
 
     SummaryLook::styleHeading(ui->shpTitolo, ui->lblTitolo);

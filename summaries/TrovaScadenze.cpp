@@ -19,7 +19,6 @@ QString TfrmTrovaScadenze::s_lastSearch;
 
 TfrmTrovaScadenze::TfrmTrovaScadenze(QWidget* owner)
     : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmTrovaScadenze>()) {
-    SummaryLook::initArt();
     ui->setupUi(this);
     fixFrame();
     Formats::applyProgramFormats(); // FormCreate
