@@ -5,6 +5,7 @@
 #include "archive/Text.h"
 #include "editor/Archivio_Scadenze.h"
 #include "platform/AppEnv.h"
+#include "platform/Look.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -151,10 +152,7 @@ CardPrintForm::CardPrintForm(QWidget* owner)
 CardPrintForm::~CardPrintForm() = default;
 
 void CardPrintForm::connectButtons(QPushButton* btnAnnulla, QPushButton* btnStampa) {
-    QFont font(QStringLiteral("Verdana"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(12);
-    font.setBold(true);
+    const QFont font = Look::font(QStringLiteral("Verdana"), 12, true);
     for (QPushButton* button : {btnAnnulla, btnStampa}) {
         button->setFont(font);
         button->setCursor(Qt::PointingHandCursor);
@@ -179,9 +177,5 @@ void CardPrintForm::btnAnnullaClick() {
 }
 
 void CardPrintForm::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(0x46, 0x82, 0xB4)); // steel blue
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), gradient);
+    Look::paintVerticalGradient(this, Look::steelBlue(), Qt::white);
 }

@@ -1,4 +1,5 @@
 #include "summaries/SummaryLook.h"
+#include "platform/Look.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -10,19 +11,11 @@
 namespace SummaryLook {
 
 QFont font(const QString& family, int pixelSize, bool bold) {
-    QFont f(family);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return Look::font(family, pixelSize, bold);
 }
 
 void paintBackground(QWidget* window) {
-    QPainter painter(window);
-    QLinearGradient gradient(0, 0, 0, window->height());
-    gradient.setColorAt(0, QColor(0x46, 0x82, 0xB4)); // steel blue
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(window->rect(), gradient);
+    Look::paintVerticalGradient(window, Look::steelBlue(), Qt::white);
 }
 
 void styleHeading(QFrame* band, QLabel* title) {
