@@ -17,6 +17,7 @@
 #include "platform/AlertPlayer.h"
 #include "platform/AppEnv.h"
 #include "platform/Form.h"
+#include "platform/Look.h"
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
 
@@ -164,7 +165,9 @@ void TfrmAvvio::imgInfoClick() {
 }
 
 // An address, not a path: handed over as it is, without quotes.
-void TfrmAvvio::imgQuilmarSoftwareClick() { TMisc::Open(Maker::webSite()); }
+void TfrmAvvio::imgQuilmarSoftwareClick() {
+    TMisc::Open(Maker::webSite());
+}
 
 void TfrmAvvio::imgCopyrightClick() {
     TfrmSplash window(this);
@@ -180,10 +183,7 @@ void TfrmAvvio::styleCalendar() {
     QCalendarWidget* cal = ui->calAppuntamenti;
     cal->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     cal->setFirstDayOfWeek(Qt::Monday);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    cal->setFont(font);
+    cal->setFont(Look::font(QStringLiteral("Tahoma"), 11));
     QTextCharFormat weekend;
     weekend.setForeground(QColor(0xFFB03A2Eu));
     cal->setWeekdayTextFormat(Qt::Saturday, weekend);

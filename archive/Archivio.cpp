@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 namespace {
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // Makes the new file's name durable: the folder's entry is flushed as well as the file.
 void syncFolder(const QString& folder) {
@@ -44,7 +46,9 @@ Archivio::~Archivio() {
         ::close(m_fd);
 }
 
-QString Archivio::pathIn(const QString& folder) { return QDir(folder).filePath(QString::fromLatin1(FileName)); }
+QString Archivio::pathIn(const QString& folder) {
+    return QDir(folder).filePath(QString::fromLatin1(FileName));
+}
 
 void Archivio::fail(const QString& what, int error) const {
     throw ArchiveError(QStringLiteral("%1 %2: %3").arg(what, QDir::toNativeSeparators(m_path), systemReason(error)));
@@ -94,7 +98,9 @@ int Archivio::count() const {
     return int(st.st_size / TScheda::Size);
 }
 
-bool Archivio::atEnd() const { return m_index >= count(); }
+bool Archivio::atEnd() const {
+    return m_index >= count();
+}
 
 void Archivio::seek(qint64 index) {
     if (index < 0)
@@ -172,6 +178,11 @@ TScheda Archivio::readAt(const QString& folder, int position) {
 int Archivio::rewriteAt(const QString& folder, int position, const TScheda& card) {
     Archivio archive(folder);
     archive.open();
+    // The card came from this position; if the file has since become shorter (replaced or cut by
+    // someone else), writing there would fill the gap with records nobody wrote.
+    if (qint64(position) - 1 > archive.count())
+        throw ArchiveError(
+            QStringLiteral("La scheda %1 non è più in %2").arg(position).arg(QDir::toNativeSeparators(archive.m_path)));
     archive.seek(qint64(position) - 1);
     archive.write(card);
     int written = int(archive.position());

@@ -17,6 +17,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
+#include "platform/Look.h"
 #include "platform/Modal.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
@@ -53,11 +54,7 @@ void setTextOf(QWidget* control, const QString& text) {
 }
 
 QFont makeFont(const char* family, int pixels, bool bold, QFont::StyleHint hint = QFont::SansSerif) {
-    QFont f(QString::fromLatin1(family));
-    f.setStyleHint(hint);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
+    return Look::font(QString::fromLatin1(family), pixels, bold, hint);
 }
 
 } // namespace
@@ -212,11 +209,7 @@ void TfrmArchivio_Scadenze::FormClose() {
 }
 
 void TfrmArchivio_Scadenze::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(0x46, 0x82, 0xB4)); // steel blue
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), gradient);
+    Look::paintVerticalGradient(this, Look::steelBlue(), Qt::white);
 }
 
 void TfrmArchivio_Scadenze::mouseMoveEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include "archive/Formats.h"
 #include "editor/Archivio_Scadenze.h"
 #include "platform/AppEnv.h"
+#include "platform/Look.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -16,10 +17,7 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
     fixFrame();
     ui->lblMemory->hide();
 
-    QFont caption(QStringLiteral("Verdana"));
-    caption.setStyleHint(QFont::SansSerif);
-    caption.setPixelSize(13);
-    caption.setBold(true);
+    QFont caption = Look::font(QStringLiteral("Verdana"), 13, true);
     ui->lblCampo001->setFont(caption);
     QFont buttons = caption;
     buttons.setPixelSize(12);
@@ -61,11 +59,7 @@ void TfrmCalendario::FormCreate() {
 }
 
 void TfrmCalendario::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    gradient.setColorAt(0, QColor(0x35, 0x25, 0x25)); // dark brown
-    gradient.setColorAt(1, Qt::white);
-    painter.fillRect(rect(), gradient);
+    Look::paintVerticalGradient(this, QColor(0x35, 0x25, 0x25), Qt::white); // dark brown to white
 }
 
 void TfrmCalendario::btnImportaDataClick() {

@@ -1,12 +1,17 @@
 #include "editor/StampaScadenza.h"
 #include "ui_StampaScadenza.h"
 
-#include "archive/Formats.h"
-
-TfrmStampaScadenza::TfrmStampaScadenza(QWidget* owner) : ModalForm(owner, Placement::Owner), ui(std::make_unique<Ui::TfrmStampaScadenza>()) {
+TfrmStampaScadenza::TfrmStampaScadenza(QWidget* owner)
+    : CardPrintForm(owner), ui(std::make_unique<Ui::TfrmStampaScadenza>()) {
     ui->setupUi(this);
     fixFrame();
-    Formats::applyProgramFormats(); // FormCreate
+    connectButtons(ui->btnAnnulla, ui->btnStampa);
 }
 
 TfrmStampaScadenza::~TfrmStampaScadenza() = default;
+
+bool TfrmStampaScadenza::output(const Report::Template& report) {
+    // Cancelling the print dialog closes the window too; a printer that could not be used has been
+    // reported, and the window stays for another try.
+    return report.print(this) != Report::PrintResult::Failed;
+}

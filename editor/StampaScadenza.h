@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Form.h"
+#include "editor/CardPrint.h"
 
 #include <memory>
 
@@ -7,11 +7,15 @@ namespace Ui {
 class TfrmStampaScadenza;
 }
 
-class TfrmStampaScadenza : public ModalForm {
+// "Stampa scheda": prints the card the editor shows, through the print dialog, then closes.
+class TfrmStampaScadenza : public CardPrintForm {
     Q_OBJECT
 public:
     explicit TfrmStampaScadenza(QWidget* owner);
     ~TfrmStampaScadenza() override;
+
+protected:
+    bool output(const Report::Template& report) override;
 
 private:
     std::unique_ptr<Ui::TfrmStampaScadenza> ui;

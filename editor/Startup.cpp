@@ -1,12 +1,15 @@
 #include "editor/Startup.h"
 #include "ui_Startup.h"
 
-#include "archive/Formats.h"
-
-TfrmStartup::TfrmStartup(QWidget* owner) : ModalForm(owner, Placement::Owner), ui(std::make_unique<Ui::TfrmStartup>()) {
+TfrmStartup::TfrmStartup(QWidget* owner) : CardPrintForm(owner), ui(std::make_unique<Ui::TfrmStartup>()) {
     ui->setupUi(this);
     fixFrame();
-    Formats::applyProgramFormats(); // FormCreate
+    connectButtons(ui->btnAnnulla, ui->btnStampa);
 }
 
 TfrmStartup::~TfrmStartup() = default;
+
+bool TfrmStartup::output(const Report::Template& report) {
+    report.prepared().preview(this, report.name(), PreviewActions); // modal and maximised
+    return true;
+}

@@ -8,6 +8,7 @@
 #include "archive/Text.h"
 #include "export/ExportGrid.h"
 #include "platform/AppEnv.h"
+#include "platform/Look.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -19,11 +20,7 @@ const QString kGuidaHint = QStringLiteral("Visualizza la pagina della guida sens
 const QString kEsciHint = QStringLiteral("Esci da questo ambiente di lavoro.");
 
 QFont fontOf(const char* family, int pixels, QFont::StyleHint hint, bool bold = false) {
-    QFont font(QString::fromLatin1(family));
-    font.setStyleHint(hint);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+    return Look::font(QString::fromLatin1(family), pixels, bold, hint);
 }
 } // namespace
 

@@ -1,13 +1,15 @@
 // One fuzz target over everything that reads outside data: the record decoder, the selection
 // rules, the chronological code and the summary line, storing text into every field, the price
-// rule and the mail address. A broken invariant traps, so the fuzzer reports it as a crash.
+// rule, the spreadsheet cell and the mail address. A broken invariant traps, so the fuzzer reports it as a crash.
 #include "archive/Mailto.h"
 #include "archive/Price.h"
 #include "archive/Rules.h"
+#include "archive/SpreadsheetWriter.h"
 #include "archive/TScheda.h"
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
 
+#include <QBuffer>
 #include <QDate>
 
 #include <cstddef>
@@ -51,6 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString price = PriceAfterLeaving(text);
     const qsizetype comma = price.indexOf(QLatin1Char(','));
     check(comma > 0 && comma == price.size() - 3);
+    // A sheet row made of that text: the file stays one line, and no cell can open a tag of its own.
+    QBuffer sheet;
+    sheet.open(QIODevice::WriteOnly);
+    SpreadsheetWriter writer(sheet);
+    writer.begin(QStringLiteral("Foglio"), {{QStringLiteral("Nota"), 100}});
+    writer.beginRow();
+    writer.cell(text);
+    writer.endRow();
+    writer.finish();
+    const QByteArray cellBytes = Cp1252::encode(SpreadsheetWriter::escaped(Trimmed(text)));
+    check(!cellBytes.contains('<') && !cellBytes.contains('>'));
+    check(sheet.data().contains(cellBytes));
+
     const QString mail = MailtoAddress(text, text, text);
     check(mail.startsWith(QLatin1String("mailto:")) && !mail.contains(QLatin1Char(' ')));
     return 0;

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     int runs = 0;
     for (int i = 1; i < argc; ++i) {
         QFileInfo info(QString::fromLocal8Bit(argv[i]));
-        const QStringList files = info.isDir() ? QDir(info.filePath()).entryList(QDir::Files) : QStringList{info.fileName()};
+        const QStringList files =
+            info.isDir() ? QDir(info.filePath()).entryList(QDir::Files) : QStringList{info.fileName()};
         const QDir dir = info.isDir() ? QDir(info.filePath()) : info.dir();
         for (const QString& name : files) {
             QFile f(dir.filePath(name));

@@ -1,25 +1,17 @@
 #include "help/HelpLook.h"
 
-#include <QLinearGradient>
-#include <QPainter>
+#include "platform/Look.h"
+
 #include <QWidget>
 
 namespace HelpLook {
 
 QFont font(const QString& family, int pixelSize, bool bold) {
-    QFont f(family);
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    return f;
+    return Look::font(family, pixelSize, bold);
 }
 
 void paintGradient(QWidget* window, const QColor& top, const QColor& bottom) {
-    QPainter painter(window);
-    QLinearGradient gradient(0, 0, 0, window->height());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    painter.fillRect(window->rect(), gradient);
+    Look::paintVerticalGradient(window, top, bottom);
 }
 
 void styleCloseButton(QWidget* button) {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ClickTracker.h"
+
 #include <QColor>
 #include <QLabel>
 
@@ -27,5 +29,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool m_down = false;
+    ClickTracker m_click;
 };

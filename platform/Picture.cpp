@@ -48,24 +48,21 @@ ClickablePicture::ClickablePicture(QWidget* parent) : Picture(parent) {
 }
 
 void ClickablePicture::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        m_down = true;
+    if (m_click.press(event))
         emit pressed();
-    }
-    event->accept();
 }
 
 void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_down)
+    const ClickTracker::Release r = m_click.release(this, event);
+    if (r == ClickTracker::Release::Ignored)
         return;
-    m_down = false;
     emit released();
-    if (rect().contains(event->position().toPoint()))
+    if (r == ClickTracker::Release::Clicked)
         emit clicked();
 }
 
 void ClickablePicture::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (ClickTracker::isActivationKey(event)) {
         emit clicked();
         return;
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/ClickTracker.h"
+
 #include <QWidget>
 
 class QSvgRenderer;
@@ -47,5 +49,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool m_down = false;
+    ClickTracker m_click;
 };

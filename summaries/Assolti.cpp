@@ -1,12 +1,12 @@
 #include "summaries/Assolti.h"
-#include "ui_Assolti.h"
 
-#include "archive/Formats.h"
+#include "archive/Rules.h"
 
-TfrmAssolti::TfrmAssolti(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmAssolti>()) {
-    ui->setupUi(this);
-    fixFrame();
-    Formats::applyProgramFormats(); // FormCreate
-}
+QString TfrmAssolti::s_lastSearch;
 
-TfrmAssolti::~TfrmAssolti() = default;
+TfrmAssolti::TfrmAssolti(QWidget* owner)
+    : SummaryWindow(owner,
+                    {QString::fromUtf8(" Riepilogo impegni assolti"),
+                     [](const TScheda& card, QDate) { return Rules::fulfilled(card); },
+                     QString::fromUtf8("Riepilogo impegni assolti")},
+                    s_lastSearch) {}

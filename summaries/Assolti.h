@@ -1,18 +1,12 @@
 #pragma once
-#include "platform/Form.h"
+#include "summaries/SummaryWindow.h"
 
-#include <memory>
-
-namespace Ui {
-class TfrmAssolti;
-}
-
-class TfrmAssolti : public ModalForm {
+// The fulfilled cards, whatever their date.
+class TfrmAssolti : public SummaryWindow {
     Q_OBJECT
 public:
     explicit TfrmAssolti(QWidget* owner);
-    ~TfrmAssolti() override;
 
 private:
-    std::unique_ptr<Ui::TfrmAssolti> ui;
+    static QString s_lastSearch; // the last search text of this class
 };

@@ -1,12 +1,12 @@
 #include "summaries/Confermati.h"
-#include "ui_Confermati.h"
 
-#include "archive/Formats.h"
+#include "archive/Rules.h"
 
-TfrmConfermati::TfrmConfermati(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmConfermati>()) {
-    ui->setupUi(this);
-    fixFrame();
-    Formats::applyProgramFormats(); // FormCreate
-}
+QString TfrmConfermati::s_lastSearch;
 
-TfrmConfermati::~TfrmConfermati() = default;
+TfrmConfermati::TfrmConfermati(QWidget* owner)
+    : SummaryWindow(owner,
+                    {QString::fromUtf8(" Riepilogo impegni da assolvere"),
+                     [](const TScheda& card, QDate) { return Rules::pending(card); },
+                     QString::fromUtf8("Riepilogo impegni da assolvere")},
+                    s_lastSearch) {}

@@ -1,18 +1,12 @@
 #pragma once
-#include "platform/Form.h"
+#include "summaries/SummaryWindow.h"
 
-#include <memory>
-
-namespace Ui {
-class TfrmConfermati;
-}
-
-class TfrmConfermati : public ModalForm {
+// The cards still to be fulfilled, whatever their date.
+class TfrmConfermati : public SummaryWindow {
     Q_OBJECT
 public:
     explicit TfrmConfermati(QWidget* owner);
-    ~TfrmConfermati() override;
 
 private:
-    std::unique_ptr<Ui::TfrmConfermati> ui;
+    static QString s_lastSearch; // the last search text of this class
 };

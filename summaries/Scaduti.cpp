@@ -1,12 +1,12 @@
 #include "summaries/Scaduti.h"
-#include "ui_Scaduti.h"
 
-#include "archive/Formats.h"
+#include "archive/Rules.h"
 
-TfrmScaduti::TfrmScaduti(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmScaduti>()) {
-    ui->setupUi(this);
-    fixFrame();
-    Formats::applyProgramFormats(); // FormCreate
-}
+QString TfrmScaduti::s_lastSearch;
 
-TfrmScaduti::~TfrmScaduti() = default;
+TfrmScaduti::TfrmScaduti(QWidget* owner)
+    : SummaryWindow(owner,
+                    {QString::fromUtf8(" Riepilogo impegni scaduti e non assolti"),
+                     [](const TScheda& card, QDate today) { return Rules::expired(card, today); },
+                     QString::fromUtf8("Riepilogo impegni scaduti e non assolti")},
+                    s_lastSearch) {}

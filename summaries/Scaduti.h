@@ -1,18 +1,12 @@
 #pragma once
-#include "platform/Form.h"
+#include "summaries/SummaryWindow.h"
 
-#include <memory>
-
-namespace Ui {
-class TfrmScaduti;
-}
-
-class TfrmScaduti : public ModalForm {
+// The cards not fulfilled whose day has passed (a card of today is not listed, whatever its time).
+class TfrmScaduti : public SummaryWindow {
     Q_OBJECT
 public:
     explicit TfrmScaduti(QWidget* owner);
-    ~TfrmScaduti() override;
 
 private:
-    std::unique_ptr<Ui::TfrmScaduti> ui;
+    static QString s_lastSearch; // the last search text of this class
 };

@@ -104,7 +104,7 @@ void setUpPrinter(QPrinter& printer, const Prepared& report, const QString& docu
 }
 } // namespace
 
-bool Prepared::print(QWidget* owner, const QString& documentName) const {
+PrintResult Prepared::print(QWidget* owner, const QString& documentName) const {
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, *this, documentName);
     printer.setCopyCount(1);
@@ -113,7 +113,7 @@ bool Prepared::print(QWidget* owner, const QString& documentName) const {
     QPrintDialog dialog(&printer, owner);
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (Modal::exec(&dialog) != QDialog::Accepted)
-        return false; // cancelled: nothing printed, nothing said
+        return PrintResult::Cancelled; // nothing printed, nothing said
     // The design fixes the orientation; the paper is the one chosen.
     if (pageCount() > 0)
         printer.setPageOrientation(pages.front().layout.orientation());
@@ -121,9 +121,9 @@ bool Prepared::print(QWidget* owner, const QString& documentName) const {
     if (!paintOn(&printer, range ? printer.fromPage() : 0, range ? printer.toPage() : 0)) {
         Dialogs::show(owner, Dialogs::Kind::Error,
                       QStringLiteral("Impossibile stampare: la stampante scelta non è disponibile."), Dialogs::Ok);
-        return false;
+        return PrintResult::Failed;
     }
-    return true;
+    return PrintResult::Printed;
 }
 
 bool Prepared::exportPdf(const QString& fileName, const QString& documentName) const {

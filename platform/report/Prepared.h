@@ -65,6 +65,9 @@ struct PreparedPage {
     const PlacedBand* band(const QString& name) const;
 };
 
+// How a print ended: on paper, cancelled in the print dialog, or with a printer that could not be used.
+enum class PrintResult { Printed, Cancelled, Failed };
+
 class Prepared {
 public:
     enum PreviewAction {
@@ -94,9 +97,9 @@ public:
     // One page as a picture at the given resolution.
     QImage image(int page, double dpi) const;
 
-    // Print dialog, then the chosen printer. False when cancelled (quietly) or when the printer
-    // could not be used (with a message box owned by owner).
-    bool print(QWidget* owner, const QString& documentName) const;
+    // Print dialog, then the chosen printer. Cancelled quietly; Failed when the printer could not be
+    // used (after a message box owned by owner).
+    PrintResult print(QWidget* owner, const QString& documentName) const;
     bool exportPdf(const QString& fileName, const QString& documentName) const;
     // The preview window, modal and maximised, with the given commands.
     void preview(QWidget* owner, const QString& documentName, PreviewActions actions = PreviewAll) const;

@@ -209,9 +209,9 @@ public:
     const Prepared& prepared() const { return m_prepared; }
 
     // Shows the print dialog (the system's default printer preselected, one copy, all pages,
-    // collated) and prints the prepared pages on the printer chosen. Returns false, quietly, when
-    // the user cancels; a printer that cannot be used is reported in a message box.
-    bool print(QWidget* owner) const { return m_prepared.print(owner, m_name); }
+    // collated) and prints the prepared pages on the printer chosen. Cancelling prints nothing and
+    // says nothing; a printer that cannot be used is reported in a message box (Failed).
+    PrintResult print(QWidget* owner) const { return m_prepared.print(owner, m_name); }
     // Shows the prepared pages in the preview window, modal and maximised, offering the commands
     // given; the user may print from there.
     void preview(QWidget* owner, Prepared::PreviewActions actions = Prepared::PreviewAll) const {

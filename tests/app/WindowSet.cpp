@@ -2,8 +2,8 @@
 // the first showing creates the archive, and the editor and the startup screen replace each other.
 #include "app/Avvio.h"
 #include "app/Windows.h"
-#include "editor/Archivio_Scadenze.h"
 #include "archive/Formats.h"
+#include "editor/Archivio_Scadenze.h"
 #include "platform/AppEnv.h"
 #include "platform/Picture.h"
 #include "support/TestSupport.h"
@@ -43,7 +43,8 @@ private slots:
 
         QTest::mouseClick(frmAvvio->findChild<ClickablePicture*>(QStringLiteral("appApriArchivio")), Qt::LeftButton);
         QVERIFY(frmArchivio_Scadenze->isVisible());
-        QTest::mouseClick(frmArchivio_Scadenze->findChild<ClickablePicture*>(QStringLiteral("cmdEsci")), Qt::LeftButton);
+        QTest::mouseClick(frmArchivio_Scadenze->findChild<ClickablePicture*>(QStringLiteral("cmdEsci")),
+                          Qt::LeftButton);
         QVERIFY(frmAvvio->isVisible());
         QVERIFY(!frmArchivio_Scadenze->isVisible());
     }

@@ -1,32 +1,16 @@
 // The archive file: record layout, text encoding, positions, and what happens when the file
 // system says no. Fixture bytes are written by hand from the field table (support/RawRecord.h).
 #include "archive/Archivio.h"
+#include "support/ChildProcess.h"
 #include "support/RawRecord.h"
+#include "support/UnwritableFile.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-namespace {
-bool setImmutable(const QString& path, bool on) {
-    return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
-}
-
-// Runs fn in a child process; returns its exit status (0 = the child's checks held).
-template <typename Fn> int inChild(Fn fn) {
-    pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(fn());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
-} // namespace
 
 class ArchivioTest : public QObject {
     Q_OBJECT
@@ -38,17 +22,39 @@ private slots:
     void init() { QFile::remove(path()); }
 
     void readsEveryFieldAtItsOffset() {
-        QByteArray r = Raw::record({{"Data", "24/12/2021"},   {"OreApp", "20"},          {"MinutiApp", "30"},
-                                    {"Ora", "20:30"},         {"Avviso", "3"},           {"Tipologia", "Cena"},
-                                    {"Causale", "Tavolo 4"},  {"Dettagli", "Seggiolone"}, {"Contatto", "Bianchi Lucia"},
-                                    {"Tel", "06 1234"},       {"Cel", "6"},              {"Email", "l@b.it"},
-                                    {"Luogo", "Menu pesce"},  {"Importo", "120,50"},     {"Note", "Caff\xE8 \x80"},
+        QByteArray r = Raw::record({{"Data", "24/12/2021"},
+                                    {"OreApp", "20"},
+                                    {"MinutiApp", "30"},
+                                    {"Ora", "20:30"},
+                                    {"Avviso", "3"},
+                                    {"Tipologia", "Cena"},
+                                    {"Causale", "Tavolo 4"},
+                                    {"Dettagli", "Seggiolone"},
+                                    {"Contatto", "Bianchi Lucia"},
+                                    {"Tel", "06 1234"},
+                                    {"Cel", "6"},
+                                    {"Email", "l@b.it"},
+                                    {"Luogo", "Menu pesce"},
+                                    {"Importo", "120,50"},
+                                    {"Note", "Caff\xE8 \x80"},
                                     {"Ottemperata", Raw::Si}});
         QVERIFY(Raw::writeFile(path(), r));
         const TScheda card = Archivio::readAt(m_dir.path(), 1);
-        const QStringList expected = {"24/12/2021", "20",         "30",      "20:30",         "3",
-                                      "Cena",       "Tavolo 4",   "Seggiolone", "Bianchi Lucia", "06 1234",
-                                      "6",          "l@b.it",     "Menu pesce", "120,50",   QString::fromUtf8("Caffè €"),
+        const QStringList expected = {"24/12/2021",
+                                      "20",
+                                      "30",
+                                      "20:30",
+                                      "3",
+                                      "Cena",
+                                      "Tavolo 4",
+                                      "Seggiolone",
+                                      "Bianchi Lucia",
+                                      "06 1234",
+                                      "6",
+                                      "l@b.it",
+                                      "Menu pesce",
+                                      "120,50",
+                                      QString::fromUtf8("Caffè €"),
                                       QString::fromUtf8("Sì")};
         for (int f = 0; f < CampoCount; ++f)
             QCOMPARE(card.get(Campo(f)), expected[f]);
@@ -72,7 +78,8 @@ private slots:
         QCOMPARE(int(uchar(bytes[note.offset])), noteText.size());
         QCOMPARE(bytes.mid(note.offset + 1, noteText.size()), noteText);
         QCOMPARE(bytes.mid(Raw::field("Ottemperata").offset, 3), QByteArray("\x02S\xEC", 3));
-        QCOMPARE(bytes.mid(0, 11), QByteArray("\x0A" "01/02/2022"));
+        QCOMPARE(bytes.mid(0, 11), QByteArray("\x0A"
+                                              "01/02/2022"));
         // and back
         QCOMPARE(Archivio::readAt(m_dir.path(), 1).get(Campo::Note), QString::fromUtf8("più ?? ? €"));
     }
@@ -126,6 +133,16 @@ private slots:
         QCOMPARE(after.mid(1265, 1265), QByteArray(changed.bytes(), TScheda::Size));
     }
 
+    // A file cut short behind the program's back: a rewrite past its end must not invent records.
+    void rewritePastTheEndIsRefused() {
+        const QByteArray one = Raw::card("01/01/2022", "0", Raw::No, "Uno");
+        QVERIFY(Raw::writeFile(path(), one + QByteArray(100, 'z')));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::rewriteAt(m_dir.path(), 3, TScheda()));
+        QCOMPARE(Raw::readFile(path()), one + QByteArray(100, 'z'));
+        QCOMPARE(Archivio::rewriteAt(m_dir.path(), 2, TScheda()), 2); // right after the last record: fine
+        QCOMPARE(QFileInfo(path()).size(), 2 * Raw::RecordSize);
+    }
+
     void lowLevelOperationsKeepTheCurrentIndex() {
         QVERIFY(Raw::writeFile(path(), Raw::card("01/01/2022", "0", Raw::No, "Uno") +
                                            Raw::card("02/01/2022", "0", Raw::No, "Due")));
@@ -148,15 +165,16 @@ private slots:
 
         const QByteArray bytes = Raw::card("01/01/2022", "0", Raw::No);
         QVERIFY(Raw::writeFile(path(), bytes));
-        QVERIFY(setImmutable(path(), true));
-        auto undo = qScopeGuard([&] { setImmutable(path(), false); });
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::openOnly(m_dir.path()));
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::append(m_dir.path(), TScheda()));
-        bool scanned = false;
-        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::scan(m_dir.path(), [&](const TScheda&, int) { scanned = true; }));
-        QVERIFY(!scanned);
-        undo.dismiss();
-        QVERIFY(setImmutable(path(), false));
+        {
+            UnwritableFile locked(path());
+            QVERIFY(locked.ok());
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::openOnly(m_dir.path()));
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::append(m_dir.path(), TScheda()));
+            bool scanned = false;
+            QVERIFY_THROWS_EXCEPTION(ArchiveError,
+                                     Archivio::scan(m_dir.path(), [&](const TScheda&, int) { scanned = true; }));
+            QVERIFY(!scanned);
+        }
         QCOMPARE(Raw::readFile(path()), bytes);
     }
 

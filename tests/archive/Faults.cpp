@@ -2,6 +2,7 @@
 // middle of saving, and two copies of the program writing at once. Nothing reported as saved may be
 // lost, and no record other than the one being written may change.
 #include "archive/Archivio.h"
+#include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 
 #include <QRandomGenerator>
@@ -15,14 +16,6 @@
 #include <unistd.h>
 
 namespace {
-template <typename Fn> int inChild(Fn fn) {
-    pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(fn());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
 
 // In a child: a private mount namespace with a tmpfs mounted at dir with the given options.
 bool privateTmpfs(const QString& dir, const char* options) {
@@ -103,7 +96,8 @@ private slots:
         const QString folder = QStringLiteral("/dev/shm/mensoria-kill-%1").arg(::getpid());
         QVERIFY(QDir().mkpath(folder));
         auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
-        const int kills = qEnvironmentVariableIntValue("MENSORIA_KILLS") > 0 ? qEnvironmentVariableIntValue("MENSORIA_KILLS") : 25;
+        const int kills =
+            qEnvironmentVariableIntValue("MENSORIA_KILLS") > 0 ? qEnvironmentVariableIntValue("MENSORIA_KILLS") : 25;
         QSet<int> reported;
         int next = 0;
         for (int round = 0; round < kills; ++round) {
@@ -142,6 +136,8 @@ private slots:
             QCOMPARE(card, numbered(n)); // intact, byte for byte
         });
         QCOMPARE(count, int(size / Raw::RecordSize));
+        qInfo("%d kills, %d saves reported done, %d whole records, %lld trailing bytes", kills, int(reported.size()),
+              count, size % Raw::RecordSize);
         for (int n : reported)
             QVERIFY2(found.contains(QStringLiteral("Cliente %1").arg(n)), qPrintable(QString::number(n)));
     }

@@ -1,6 +1,6 @@
 // Selection rules, chronological code, summary line and the text helpers, with a fixed today.
-#include "archive/Formats.h"
 #include "archive/Rules.h"
+#include "archive/Formats.h"
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
 #include "support/RawRecord.h"
@@ -8,7 +8,9 @@
 #include <QTest>
 
 namespace {
-TScheda cardFrom(const QByteArray& bytes) { return TScheda::fromBytes(bytes.constData()); }
+TScheda cardFrom(const QByteArray& bytes) {
+    return TScheda::fromBytes(bytes.constData());
+}
 const QDate kToday(2021, 12, 15);
 } // namespace
 
@@ -27,25 +29,25 @@ private slots:
         QTest::addColumn<bool>("pending");
         QTest::addColumn<bool>("fulfilled");
         const QDate d10(2021, 12, 10);
-        QTest::newRow("notice reaches today") << QByteArray("20/12/2021") << QByteArray("5") << Raw::No << kToday
-                                              << true << false << true << false;
-        QTest::newRow("notice one day short") << QByteArray("20/12/2021") << QByteArray("4") << Raw::No << kToday
-                                              << false << false << true << false;
-        QTest::newRow("fulfilled never imminent") << QByteArray("20/12/2021") << QByteArray("5") << Raw::Si << kToday
-                                                  << false << false << false << true;
-        QTest::newRow("past and unfulfilled") << QByteArray("10/12/2021") << QByteArray("0") << Raw::No << kToday
-                                              << true << true << true << false;
-        QTest::newRow("its own day: imminent, not expired") << QByteArray("10/12/2021") << QByteArray("0") << Raw::No
-                                                            << d10 << true << false << true << false;
-        QTest::newRow("notice across a year") << QByteArray("03/01/2022") << QByteArray("19") << Raw::No << kToday
-                                              << true << false << true << false;
+        QTest::newRow("notice reaches today")
+            << QByteArray("20/12/2021") << QByteArray("5") << Raw::No << kToday << true << false << true << false;
+        QTest::newRow("notice one day short")
+            << QByteArray("20/12/2021") << QByteArray("4") << Raw::No << kToday << false << false << true << false;
+        QTest::newRow("fulfilled never imminent")
+            << QByteArray("20/12/2021") << QByteArray("5") << Raw::Si << kToday << false << false << false << true;
+        QTest::newRow("past and unfulfilled")
+            << QByteArray("10/12/2021") << QByteArray("0") << Raw::No << kToday << true << true << true << false;
+        QTest::newRow("its own day: imminent, not expired")
+            << QByteArray("10/12/2021") << QByteArray("0") << Raw::No << d10 << true << false << true << false;
+        QTest::newRow("notice across a year")
+            << QByteArray("03/01/2022") << QByteArray("19") << Raw::No << kToday << true << false << true << false;
         // A card that cannot be converted passes neither date rule, and stops nothing (mended).
         QTest::newRow("no such day") << QByteArray("31/02/2021") << QByteArray("0") << Raw::No << kToday << false
                                      << false << true << false;
         QTest::newRow("empty date") << QByteArray() << QByteArray("0") << Raw::No << kToday << false << false << true
                                     << false;
-        QTest::newRow("notice not a number") << QByteArray("10/12/2021") << QByteArray("x") << Raw::No << kToday
-                                             << false << true << true << false;
+        QTest::newRow("notice not a number")
+            << QByteArray("10/12/2021") << QByteArray("x") << Raw::No << kToday << false << true << true << false;
         QTest::newRow("flag in capitals") << QByteArray("10/12/2021") << QByteArray("0") << QByteArray("NO") << kToday
                                           << false << false << false << false;
         QTest::newRow("flag without accent") << QByteArray("10/12/2021") << QByteArray("0") << QByteArray("Si")
@@ -71,12 +73,8 @@ private slots:
             QByteArray data;
             bool day, month;
         };
-        const Case cases[] = {{"24/12/2021", true, true},
-                              {"01/12/2021", false, true},
-                              {"24/12/2020", false, false},
-                              {"24/11/2021", false, false},
-                              {"31/02/2021", false, false},
-                              {"xx/12/2021", false, true},
+        const Case cases[] = {{"24/12/2021", true, true},   {"01/12/2021", false, true},  {"24/12/2020", false, false},
+                              {"24/11/2021", false, false}, {"31/02/2021", false, false}, {"xx/12/2021", false, true},
                               {"", false, false}};
         for (const Case& c : cases) {
             const TScheda card = cardFrom(Raw::card(c.data, "0", Raw::No));
@@ -86,8 +84,10 @@ private slots:
     }
 
     void codiceOrdersByArrival() {
-        QCOMPARE(Codice(cardFrom(Raw::card("05/03/2022", "0", Raw::No, "X", "09", "05"))), QStringLiteral("202203050905"));
-        QCOMPARE(Codice(cardFrom(Raw::card("24/12/2021", "0", Raw::No, "X", "20", "30"))), QStringLiteral("202112242030"));
+        QCOMPARE(Codice(cardFrom(Raw::card("05/03/2022", "0", Raw::No, "X", "09", "05"))),
+                 QStringLiteral("202203050905"));
+        QCOMPARE(Codice(cardFrom(Raw::card("24/12/2021", "0", Raw::No, "X", "20", "30"))),
+                 QStringLiteral("202112242030"));
         // An emptied hour makes a shorter code; it is still just text.
         QCOMPARE(Codice(cardFrom(Raw::card("24/12/2021", "0", Raw::No, "X", "", "30"))), QStringLiteral("2021122430"));
     }

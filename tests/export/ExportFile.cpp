@@ -1,6 +1,7 @@
 // The export command from the real windows: its questions, the whole file it writes (expected bytes
 // written out by hand below), its failures, and the hand-over of the finished file to the desktop.
 #include "support/TestSupport.h"
+#include "support/UnwritableFile.h"
 
 #include "app/Avvio.h"
 #include "app/Windows.h"
@@ -137,62 +138,6 @@ struct OpenerSpy {
         TMisc::setOpener([this](const QString& target) { received.append(target); });
     }
     ~OpenerSpy() { TMisc::setOpener({}); }
-};
-
-// Makes an existing file impossible to open for writing, even for root: the immutable flag where the
-// file system has it, else a read-only bind mount in a mount namespace of this test's own (else, for
-// an ordinary user, plain permissions). Undone when it goes.
-class Unwritable {
-public:
-    explicit Unwritable(const QString& path) : m_path(QFile::encodeName(path)) {
-        if (::geteuid() != 0) {
-            m_how = How::Mode;
-            ::chmod(m_path.constData(), 0444);
-            return;
-        }
-        int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            if (::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0)
-                m_how = How::Immutable;
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (m_how != How::None)
-            return;
-        if (::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-            ::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) == 0) {
-            m_how = How::Mount;
-            ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr);
-        }
-    }
-    ~Unwritable() {
-        if (m_how == How::Immutable) {
-            int fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
-            int flags = 0;
-            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-                flags &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-            }
-            if (fd >= 0)
-                ::close(fd);
-        } else if (m_how == How::Mount) {
-            ::umount2(m_path.constData(), MNT_DETACH);
-        }
-    }
-    // True when a write really is refused now.
-    bool holds() const {
-        int fd = ::open(m_path.constData(), O_WRONLY | O_CLOEXEC);
-        if (fd >= 0)
-            ::close(fd);
-        return fd < 0;
-    }
-
-private:
-    enum class How { None, Mode, Immutable, Mount };
-    QByteArray m_path;
-    How m_how = How::None;
 };
 
 QList<Dialogs::Shown> boxes() {
@@ -345,8 +290,8 @@ private slots:
         QVERIFY(sandbox.writeArchive(kDinner));
         const QString path = QDir(sandbox.folder()).filePath("Riepilogo_Prenotazioni.xls");
         QVERIFY(Raw::writeFile(path, "aperto nel foglio di calcolo"));
-        Unwritable locked(path);
-        if (!locked.holds())
+        UnwritableFile locked(path);
+        if (!locked.ok())
             QSKIP("this machine lets no test make a file unwritable");
         Dialogs::queueAnswer(Dialogs::Yes);
         exportFrom(Kind::Scadenzario);

@@ -1,0 +1,181 @@
+#include "editor/CardPrint.h"
+
+#include "app/Windows.h"
+#include "archive/Formats.h"
+#include "archive/Text.h"
+#include "editor/Archivio_Scadenze.h"
+#include "platform/AppEnv.h"
+#include "platform/Look.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+
+namespace CardPrint {
+
+namespace {
+
+using Report::mm;
+using Report::pt;
+
+const QColor LightSteelBlue(0xFFB0C4DEu);
+const QColor Gold(0xFFFFD700u);
+
+struct Row {
+    const char* label;   // the label object
+    const char* caption; // its text
+    const char* value;   // the value object
+};
+
+// Top to bottom. The days of notice are not printed.
+constexpr Row Rows[] = {
+    {"Memo1", "Data arrivo:", "txtData"},
+    {"Memo2", "Ora arrivo:", "txtOra"},
+    {"Memo3", "Pasto:", "txtTipologia"},
+    {"Memo4", "Tavoli assegnati:", "txtCausale"},
+    {"Memo5", "Richieste speciali:", "txtDettagli"},
+    {"Memo6", "Cliente:", "txtContatto"},
+    {"Memo7", "Telefono:", "txtTel"},
+    {"Memo8", "Totale persone:", "txtCel"},
+    {"Memo9", "E-mail:", "txtEmail"},
+    {"Memo10", "Menu prenotato:", "txtLuogo"},
+    {"Memo11", "Prezzo concordato:", "txtImporto"},
+    {"Memo12", "Note:", "txtNote"},
+    {"Memo14", "Impegno assolto:", "txtOttemperata"},
+};
+constexpr int RowCount = int(std::size(Rows));
+
+Report::TextStyle arial(double points, Qt::Alignment alignment) {
+    Report::TextStyle style;
+    style.family = QStringLiteral("Arial");
+    style.hint = QFont::SansSerif;
+    style.size = pt(points);
+    style.alignment = alignment;
+    return style;
+}
+
+// The text of an editor control as it stands: edits and combo edits; a missing control reads as empty.
+QString controlText(const QWidget* editor, const char* name) {
+    if (!editor)
+        return {};
+    const QString objectName = QString::fromLatin1(name);
+    if (auto* edit = editor->findChild<QLineEdit*>(objectName))
+        return edit->text();
+    if (auto* combo = editor->findChild<QComboBox*>(objectName))
+        return combo->currentText();
+    return {};
+}
+
+// A value prints on one line whatever it holds, so it goes into its object as a single line.
+void setValue(Report::Template& report, const char* name, const QString& value) {
+    Report::Memo* memo = report.findMemo(QString::fromLatin1(name));
+    memo->clearLines();
+    memo->addLine(value);
+}
+
+} // namespace
+
+std::unique_ptr<Report::Template> makeTemplate() {
+    using namespace Report;
+    auto report = std::make_unique<Template>(QStringLiteral("Scheda Prenotazione"));
+    Page& page = report->addPage(QStringLiteral("Page1"), QPageSize::A4, QPageLayout::Portrait, 10);
+
+    // Title bar
+    page.addShape(QStringLiteral("Shape1"), QRectF(mm(1), mm(1), mm(188), mm(5.8)), LightSteelBlue, Qt::black, 1);
+    page.addMemo(QStringLiteral("titArcataSup"), QRectF(mm(2), mm(2), mm(185.8), mm(4.2)), arial(9, Qt::AlignCenter))
+        .setText(QStringLiteral("SCHEDA PRENOTAZIONE"));
+
+    // Thirteen rows: an outline, the label, the value
+    const TextStyle rowText = arial(7, Qt::AlignLeft | Qt::AlignTop);
+    for (int i = 0; i < RowCount; ++i) {
+        const double top = 7 + 5 * i;
+        const double inset = i == RowCount - 1 ? 0.6 : 0.5;
+        page.addShape(QStringLiteral("Shape%1").arg(i + 2), QRectF(mm(1), mm(top), mm(188), mm(4.6)), QColor(),
+                      Qt::black, 1);
+        page.addMemo(QString::fromLatin1(Rows[i].label), QRectF(mm(2), mm(top + inset), mm(37.8), mm(3.5)), rowText)
+            .setText(QString::fromUtf8(Rows[i].caption));
+        page.addMemo(QString::fromLatin1(Rows[i].value), QRectF(mm(44), mm(top + inset), mm(144), mm(3.5)), rowText);
+    }
+    page.addLine(QStringLiteral("Line2"), QPointF(mm(42), mm(7)), QPointF(mm(42), mm(7 + 64.6)), Qt::black, 1);
+
+    // Footer bar
+    page.addShape(QStringLiteral("Shape23"), QRectF(mm(1), mm(76), mm(188), mm(5.8)), Gold, Qt::black, 1);
+    page.addMemo(QStringLiteral("txtCalce"), QRectF(mm(2), mm(77), mm(185.8), mm(4.2)), arial(8, Qt::AlignCenter))
+        .setText(QStringLiteral("Data e ora stampa"));
+    return report;
+}
+
+void fill(Report::Template& report, const QWidget* editor, QTime now) {
+    report.findPage(QStringLiteral("Page1"))->setOrientation(QPageLayout::Portrait);
+
+    const auto* done = editor ? editor->findChild<QCheckBox*>(QStringLiteral("chkOttemperata")) : nullptr;
+    setValue(report, "txtOttemperata", done && done->isChecked() ? QStringLiteral("Sì") : QStringLiteral("No"));
+    setValue(report, "txtData", Trimmed(controlText(editor, "txtData")));
+    // The time as the two boxes show it, not the card's stored time text.
+    setValue(report, "txtOra",
+             Trimmed(controlText(editor, "txtOreApp")) + QLatin1Char(':') +
+                 Trimmed(controlText(editor, "txtMinutiApp")));
+    for (const char* name : {"txtTipologia", "txtCausale", "txtDettagli", "txtContatto", "txtTel", "txtCel", "txtEmail",
+                             "txtLuogo", "txtImporto", "txtNote"})
+        setValue(report, name, Trimmed(controlText(editor, name)));
+
+    setValue(report, "txtCalce",
+             QStringLiteral("Stampa eseguita in data ") + Formats::DateToStr(AppEnv::today()) +
+                 QStringLiteral(" alle ore ") + QLocale::system().toString(now, longTimeFormat()));
+    report.prepare();
+}
+
+QString longTimeFormat() {
+    const QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue; // the time-zone name
+        out += c;
+    }
+    return out.trimmed();
+}
+
+} // namespace CardPrint
+
+// ---------------------------------------------------------------------------------------------------
+
+CardPrintForm::CardPrintForm(QWidget* owner)
+    : ModalForm(owner, Placement::Owner), m_repDocumento(CardPrint::makeTemplate()) {}
+
+CardPrintForm::~CardPrintForm() = default;
+
+void CardPrintForm::connectButtons(QPushButton* btnAnnulla, QPushButton* btnStampa) {
+    const QFont font = Look::font(QStringLiteral("Verdana"), 12, true);
+    for (QPushButton* button : {btnAnnulla, btnStampa}) {
+        button->setFont(font);
+        button->setCursor(Qt::PointingHandCursor);
+    }
+    connect(btnStampa, &QPushButton::clicked, this, &CardPrintForm::btnStampaClick);
+    connect(btnAnnulla, &QPushButton::clicked, this, &CardPrintForm::btnAnnullaClick);
+    FormCreate();
+}
+
+void CardPrintForm::FormCreate() {
+    Formats::applyProgramFormats();
+}
+
+void CardPrintForm::btnStampaClick() {
+    CardPrint::fill(*m_repDocumento, frmArchivio_Scadenze); // the card as the program's editor shows it
+    if (output(*m_repDocumento))
+        accept();
+}
+
+void CardPrintForm::btnAnnullaClick() {
+    reject();
+}
+
+void CardPrintForm::paintEvent(QPaintEvent*) {
+    Look::paintVerticalGradient(this, Look::steelBlue(), Qt::white);
+}

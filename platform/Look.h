@@ -1,0 +1,23 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+// The pieces of the windows' look that every window uses the same way.
+namespace Look {
+
+// Steel blue, the top of most windows' background.
+inline QColor steelBlue() {
+    return QColor(0x46, 0x82, 0xB4);
+}
+
+// A font by its design name and size in pixels (the design's units), with a hint that keeps the
+// kind of face where the named family is missing (a fixed pitch stays fixed).
+QFont font(const QString& family, int pixelSize, bool bold = false, QFont::StyleHint hint = QFont::SansSerif);
+
+// Fills the widget with a vertical gradient; call from its paintEvent.
+void paintVerticalGradient(QWidget* widget, const QColor& top, const QColor& bottom);
+
+} // namespace Look

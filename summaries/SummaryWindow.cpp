@@ -1,0 +1,78 @@
+#include "summaries/SummaryWindow.h"
+#include "ui_SummaryWindow.h"
+
+#include "archive/Archivio.h"
+#include "archive/Formats.h"
+#include "archive/Rules.h"
+#include "platform/AppEnv.h"
+#include "platform/SummaryList.h"
+#include "summaries/ChosenCard.h"
+#include "summaries/SummaryLook.h"
+#include "summaries/SummaryPanel.h"
+
+#include <QLineEdit>
+#include <QShowEvent>
+
+SummaryWindow::SummaryWindow(QWidget* owner, Design design, QString& lastSearch)
+    : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::SummaryWindow>()), m_design(std::move(design)) {
+    ui->setupUi(this);
+    setWindowTitle(m_design.caption);
+    fixFrame();
+    Formats::applyProgramFormats(); // FormCreate
+    ui->panRiepilogo->setup(m_design.printTitle, QStringLiteral(":/art/summaries/riepilogo.svg"), &lastSearch);
+    connect(ui->panRiepilogo, &SummaryPanel::lineChosen, this, &SummaryWindow::lstRecordsDblClick);
+    connect(ui->panRiepilogo, &SummaryPanel::closeClicked, this, &SummaryWindow::btnChiudiClick);
+}
+
+SummaryWindow::~SummaryWindow() = default;
+
+SummaryPanel* SummaryWindow::panel() const {
+    return ui->panRiepilogo;
+}
+
+void SummaryWindow::showEvent(QShowEvent* event) {
+    ModalForm::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void SummaryWindow::done(int result) {
+    FormClose();
+    ModalForm::done(result);
+}
+
+void SummaryWindow::paintEvent(QPaintEvent*) {
+    SummaryLook::paintBackground(this);
+}
+
+// Lists every card that passes the window's test. An archive that cannot be opened or read ends the
+// filling where it stands: the lines read so far stay listed, without a message.
+void SummaryWindow::FormShow() {
+    SummaryPanel* panel = ui->panRiepilogo;
+    panel->resetSearch();
+    const QDate today = AppEnv::today();
+    const bool complete = panel->list()->fill([&](SummaryList::Lines& lines) {
+        Archivio::scan(AppEnv::programFolder(), [&](const TScheda& card, int position) {
+            if (m_design.selects(card, today))
+                lines.push_back({SummaryLine(card), position});
+        });
+    });
+    if (complete)
+        panel->searchText()->setFocus(Qt::OtherFocusReason);
+}
+
+void SummaryWindow::FormClose() {
+    ui->panRiepilogo->list()->clear();
+}
+
+// Loads the card of the selected line into the editor and closes. Whatever goes wrong (no line
+// selected, an archive that cannot be read, a line no record gives any more) closes the window
+// without loading and without a message.
+void SummaryWindow::lstRecordsDblClick() {
+    ChosenCard::showInEditor(*ui->panRiepilogo->list());
+    close();
+}
+
+void SummaryWindow::btnChiudiClick() {
+    close();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// A file that cannot be opened for writing, also for root, while the guard lives.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Makes a file impossible to open for writing, also for root, and undoes it at the end: a read-only
+// mode for an ordinary user; for root the immutable attribute, or where the file system has none a
+// read-only bind mount in a mount namespace of this process's own.
+class UnwritableFile {
+public:
+    explicit UnwritableFile(const QString& path) : m_path(QFile::encodeName(path)) {
+        if (::geteuid() != 0) {
+            m_how = How::Mode;
+            m_ok = ::chmod(m_path.constData(), 0444) == 0;
+        } else if (setImmutable(true)) {
+            m_how = How::Immutable;
+            m_ok = true;
+        } else if (::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   ::mount(m_path.constData(), m_path.constData(), nullptr, MS_BIND, nullptr) == 0) {
+            m_how = How::Mount;
+            m_ok = ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        }
+        if (m_ok) { // make sure it holds
+            int fd = ::open(m_path.constData(), O_RDWR);
+            if (fd >= 0) {
+                ::close(fd);
+                m_ok = false;
+            }
+        }
+    }
+    ~UnwritableFile() {
+        switch (m_how) {
+        case How::Mode:
+            ::chmod(m_path.constData(), 0644);
+            break;
+        case How::Immutable:
+            setImmutable(false);
+            break;
+        case How::Mount:
+            ::umount2(m_path.constData(), MNT_DETACH);
+            break;
+        case How::None:
+            break;
+        }
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    enum class How { None, Mode, Immutable, Mount };
+
+    bool setImmutable(bool on) {
+        int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return done;
+    }
+
+    QByteArray m_path;
+    How m_how = How::None;
+    bool m_ok = false;
+};
