@@ -7,6 +7,12 @@
 //   export-archive, export-imminent, export-day, export-month
 //                  the export window opened until its grid has painted (peak memory: this process)
 //   export-file    the whole archive's spreadsheet file written, against a plain buffered write
+//   summary-pending, summary-expired, summary-fulfilled
+//                  the status summary opened from the editor until its list has painted
+//   summary-pending-worst
+//                  the same on an archive in which no card is fulfilled (scripts/bench gives it one)
+//   search-two, search-none
+//                  "Cerca" with customer and meal given, and with no criterion, until the list paints
 // Each case runs in a process of its own, so that its peak memory is its own.
 #include "BenchUtil.h"
 
@@ -27,8 +33,18 @@
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/SummaryList.h"
+#include "summaries/Assolti.h"
+#include "summaries/ChosenCard.h"
+#include "summaries/Confermati.h"
+#include "summaries/Scaduti.h"
+#include "summaries/SummaryPanel.h"
+#include "summaries/TrovaScadenze.h"
 
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
@@ -101,32 +117,17 @@ void benchStartup(int n, double raw) {
     report("startup-show", "startup screen shown: list and alert", n, showMs, raw, peakRssMb());
 }
 
-// The card a line was built from, the way the list windows trace it: the record at the line's
-// position when it still gives the line, otherwise the last record of the archive that does.
-std::optional<std::pair<TScheda, int>> trace(const QString& folder, const QString& line, int position) {
-    const QString wanted = Trimmed(line);
-    if (position > 0) {
-        TScheda card = Archivio::readAt(folder, position);
-        if (Trimmed(SummaryLine(card)) == wanted)
-            return std::make_pair(card, position);
-    }
-    std::optional<std::pair<TScheda, int>> last;
-    Archivio::scan(folder, [&](const TScheda& card, int at) {
-        if (Trimmed(SummaryLine(card)) == wanted)
-            last = std::make_pair(card, at);
-    });
-    return last;
-}
-
 void benchLookup(const QString& folder, int n, double raw) {
     const int runs = runsFor(n, 9, 5);
     const int position = n / 2;
     const QString line = SummaryLine(Archivio::readAt(folder, position));
     int loaded = 0;
+    // As a double-click does: the record at the line's position, or (position 0 here, or a record
+    // that no longer gives the line) the scan of the whole archive.
     auto load = [&](int from) {
-        if (auto found = trace(folder, line, from)) {
-            frmArchivio_Scadenze->MostraScheda(found->first, found->second);
-            loaded = found->second;
+        if (auto found = ChosenCard::trace(folder, line, from)) {
+            frmArchivio_Scadenze->MostraScheda(found->card, found->position);
+            loaded = found->position;
         }
     };
     const double directMs = bestOf(runs, [&] { load(position); });
@@ -223,6 +224,90 @@ void benchExportFile(const QString& folder, int n, double raw) {
     report("plain-write", "plain buffered write of the same bytes", n, plain, raw);
 }
 
+// Scrolling a long list a page at a time, each page painted at once: the slowest page, in ms.
+double slowestPage(SummaryList* list) {
+    double slowest = 0;
+    QScrollBar* bar = list->verticalScrollBar();
+    const int pages = 30;
+    for (int i = 1; i <= pages; ++i) {
+        QElapsedTimer t;
+        t.start();
+        bar->setValue(int(qint64(bar->maximum()) * i / pages));
+        list->viewport()->repaint();
+        slowest = std::max(slowest, t.nsecsElapsed() / 1e6);
+    }
+    return slowest;
+}
+
+enum class SummaryKind { Pending, Expired, Fulfilled };
+
+std::unique_ptr<SummaryWindow> makeSummary(SummaryKind kind) {
+    switch (kind) {
+    case SummaryKind::Pending:
+        return std::make_unique<TfrmConfermati>(frmArchivio_Scadenze);
+    case SummaryKind::Expired:
+        return std::make_unique<TfrmScaduti>(frmArchivio_Scadenze);
+    case SummaryKind::Fulfilled:
+        return std::make_unique<TfrmAssolti>(frmArchivio_Scadenze);
+    }
+    return {};
+}
+
+// The summary opened from the editor until its list has painted; then a page-by-page scroll.
+void benchSummary(SummaryKind kind, const char* key, const char* label, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    double best = 1e300;
+    double scroll = 0;
+    int lines = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<SummaryWindow> window = makeSummary(kind);
+        SummaryList* list = window->panel()->list();
+        PaintWatch watch(list->viewport());
+        Modal::onNext([&](QDialog*) {
+            waitForPaint(watch);
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+            lines = list->count();
+            scroll = slowestPage(list);
+        });
+        Modal::exec(window.get());
+    }
+    report(key, label, n, best, raw, peakRssMb(),
+           QStringLiteral("%1 lines; slowest page of a scroll %2 ms").arg(lines).arg(scroll, 0, 'f', 1));
+}
+
+// "Cerca" on the search window until the results list has painted: with two criteria (customer
+// "rossi", meal "cena") or with none (every card).
+void benchSearch(bool twoCriteria, const char* key, const char* label, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    double best = 1e300;
+    double scroll = 0;
+    int lines = 0;
+    for (int i = 0; i < runs; ++i) {
+        TfrmTrovaScadenze window(frmArchivio_Scadenze);
+        window.lblMemory()->setText(QStringLiteral("scadenze"));
+        Modal::onNext([&](QDialog*) {
+            if (twoCriteria) {
+                window.findChild<QLineEdit*>(QStringLiteral("txtContatto"))->setText(QStringLiteral("rossi"));
+                window.findChild<QLineEdit*>(QStringLiteral("txtTipologia"))->setText(QStringLiteral("cena"));
+            }
+            auto* list = window.findChild<SummaryList*>();
+            PaintWatch watch(list->viewport());
+            QElapsedTimer t;
+            t.start();
+            window.findChild<QPushButton*>(QStringLiteral("btnCerca"))->click();
+            waitForPaint(watch);
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+            lines = list->count();
+            scroll = slowestPage(list);
+        });
+        Modal::exec(&window);
+    }
+    report(key, label, n, best, raw, peakRssMb(),
+           QStringLiteral("%1 lines; slowest page of a scroll %2 ms").arg(lines).arg(scroll, 0, 'f', 1));
+}
+
 struct Case {
     const char* name;
     std::function<void(const QString& folder, int n, double raw)> run;
@@ -249,6 +334,30 @@ const std::vector<Case>& cases() {
              benchExport(ExportKind::Month, "export-month", "month export window shown", n, raw);
          }},
         {"export-file", benchExportFile},
+        {"summary-pending",
+         [](const QString&, int n, double raw) {
+             benchSummary(SummaryKind::Pending, "summary-pending", "pending summary shown", n, raw);
+         }},
+        {"summary-pending-worst",
+         [](const QString&, int n, double raw) {
+             benchSummary(SummaryKind::Pending, "summary-pending-worst", "pending summary, no card fulfilled", n, raw);
+         }},
+        {"summary-expired",
+         [](const QString&, int n, double raw) {
+             benchSummary(SummaryKind::Expired, "summary-expired", "expired summary shown", n, raw);
+         }},
+        {"summary-fulfilled",
+         [](const QString&, int n, double raw) {
+             benchSummary(SummaryKind::Fulfilled, "summary-fulfilled", "fulfilled summary shown", n, raw);
+         }},
+        {"search-two",
+         [](const QString&, int n, double raw) {
+             benchSearch(true, "search-two", "search, customer and meal given", n, raw);
+         }},
+        {"search-none",
+         [](const QString&, int n, double raw) {
+             benchSearch(false, "search-none", "search with no criterion (every card)", n, raw);
+         }},
     };
     return all;
 }
