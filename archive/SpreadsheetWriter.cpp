@@ -5,6 +5,9 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 constexpr QLatin1StringView kHead[] = {
     QLatin1StringView("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
@@ -104,8 +107,8 @@ void SpreadsheetWriter::begin(const QString& sheetName, const QList<Column>& col
 // page come out the same whether a text is escaped before or after encoding, since the four marks
 // are single ASCII bytes and no other character encodes to them.
 void SpreadsheetWriter::beginRow() {
-    m_row.truncate(0); // keeps its room for the next row
-    m_row.append(QByteArrayView("<tr>"));
+    m_rowSize = 0;
+    appendToRow("<tr>");
 }
 
 void SpreadsheetWriter::cell(QStringView text) {
@@ -113,46 +116,59 @@ void SpreadsheetWriter::cell(QStringView text) {
 }
 
 void SpreadsheetWriter::cellBytes(QByteArrayView cp1252) {
+    static constexpr QByteArrayView kOpen("<td style=\"text-align: left;\">"), kClose("</td>");
     while (!cp1252.isEmpty() && quint8(cp1252.front()) <= 32)
         cp1252 = cp1252.sliced(1);
     while (!cp1252.isEmpty() && quint8(cp1252.back()) <= 32)
         cp1252.chop(1);
-    m_row.append(QByteArrayView("<td style=\"text-align: left;\">"));
-    appendEscaped(cp1252);
-    m_row.append(QByteArrayView("</td>"));
-}
-
-void SpreadsheetWriter::appendEscaped(QByteArrayView bytes) {
-    qsizetype plain = 0; // start of the stretch not yet appended
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        QByteArrayView entity;
-        switch (bytes[i]) {
+    // Room for the worst case, every byte an entity of six; what is not used is given back.
+    char* at = roomInRow(kOpen.size() + 6 * cp1252.size() + kClose.size());
+    char* const start = at;
+    std::memcpy(at, kOpen.data(), size_t(kOpen.size()));
+    at += kOpen.size();
+    for (const char c : cp1252) {
+        switch (c) {
         case '&':
-            entity = QByteArrayView("&amp;");
+            std::memcpy(at, "&amp;", 5);
+            at += 5;
             break;
         case '<':
-            entity = QByteArrayView("&lt;");
+            std::memcpy(at, "&lt;", 4);
+            at += 4;
             break;
         case '>':
-            entity = QByteArrayView("&gt;");
+            std::memcpy(at, "&gt;", 4);
+            at += 4;
             break;
         case '"':
-            entity = QByteArrayView("&quot;");
+            std::memcpy(at, "&quot;", 6);
+            at += 6;
             break;
         default:
-            continue;
+            *at++ = c;
         }
-        m_row.append(bytes.sliced(plain, i - plain));
-        m_row.append(entity);
-        plain = i + 1;
     }
-    m_row.append(bytes.sliced(plain));
+    std::memcpy(at, kClose.data(), size_t(kClose.size()));
+    at += kClose.size();
+    m_rowSize -= (kOpen.size() + 6 * cp1252.size() + kClose.size()) - (at - start);
+}
+
+char* SpreadsheetWriter::roomInRow(qsizetype n) {
+    if (m_rowSize + n > qsizetype(m_row.size()))
+        m_row.resize(std::max(2 * m_row.size(), size_t(m_rowSize + n)));
+    char* at = m_row.data() + m_rowSize;
+    m_rowSize += n;
+    return at;
+}
+
+void SpreadsheetWriter::appendToRow(QByteArrayView bytes) {
+    std::memcpy(roomInRow(bytes.size()), bytes.data(), size_t(bytes.size()));
 }
 
 void SpreadsheetWriter::endRow() {
-    m_row.append(QByteArrayView("</tr>"));
-    put(QByteArrayView(m_row));
-    m_row.truncate(0);
+    appendToRow("</tr>");
+    put(QByteArrayView(m_row.data(), m_rowSize));
+    m_rowSize = 0;
 }
 
 void SpreadsheetWriter::finish() {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <vector>
 
 class QIODevice;
 
@@ -45,9 +46,11 @@ private:
     void put(QLatin1StringView ascii);
     void put(QStringView text);
     void put(QByteArrayView bytes);
-    // Appends the bytes to the row with &, <, > and " written as entities.
-    void appendEscaped(QByteArrayView bytes);
+    // n more bytes at the end of the data row being built: where they go.
+    char* roomInRow(qsizetype n);
+    void appendToRow(QByteArrayView bytes);
 
     QIODevice& m_out;
-    QByteArray m_row; // the data row being built
+    std::vector<char> m_row; // the data row being built: its first m_rowSize bytes
+    qsizetype m_rowSize = 0;
 };
