@@ -200,23 +200,25 @@ void benchExportFile(const QString& folder, int n, double raw) {
                        QStringLiteral("Riepilogo Prenotazioni"), ExportColumns::Note);
         });
     });
+    const long peak = peakRssMb(); // before the file is read back for the plain write
     QFile written(path);
     written.open(QIODevice::ReadOnly);
     const QByteArray bytes = written.readAll();
     written.close();
     const QString plainPath = QDir(folder).filePath(QStringLiteral("plain-write.bin"));
-    // The bytes handed to a buffered C stream in pieces about the size of a cell.
+    // The floor: the same bytes handed to a buffered C stream in 64 KiB pieces.
     const double plain = bestOf(runs, [&] {
         std::FILE* out = std::fopen(QFile::encodeName(plainPath).constData(), "wb");
         if (!out)
             return;
-        for (qsizetype at = 0; at < bytes.size(); at += 64)
-            std::fwrite(bytes.constData() + at, 1, size_t(std::min<qsizetype>(64, bytes.size() - at)), out);
+        const qsizetype piece = 64 * 1024;
+        for (qsizetype at = 0; at < bytes.size(); at += piece)
+            std::fwrite(bytes.constData() + at, 1, size_t(std::min(piece, bytes.size() - at)), out);
         std::fclose(out);
     });
     QFile::remove(plainPath);
     QFile::remove(path);
-    report("export-file", "spreadsheet file of the whole archive written", n, best, raw, peakRssMb(),
+    report("export-file", "spreadsheet file of the whole archive written", n, best, raw, peak,
            QStringLiteral("%1 MB; %2x the plain write (%3 ms)")
                .arg(bytes.size() / 1e6, 0, 'f', 0)
                .arg(best / plain, 0, 'f', 2)
