@@ -47,6 +47,7 @@ public:
 
     // Reads every record in file order and hands it, with its 1-based position, to handle(card, position).
     // The file is read in large blocks; an exception thrown by handle ends the scan and propagates.
+    // The card lies in the block being read: it lasts for that call only, so a handler keeps a copy.
     template <typename Handler> static void scan(const QString& folder, Handler&& handle);
     static TScheda readAt(const QString& folder, int position);
     // Returns the position written (equal to the one given).

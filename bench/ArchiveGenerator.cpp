@@ -19,10 +19,11 @@ const char* const kRequests[] = {"", "", "Seggiolone per bambino", "Tavolo vicin
                                  "Torta di compleanno con candeline", "Celiachia: menù senza glutine", "Accesso disabili",
                                  "Allergia alle noci", "Vegetariano", ""};
 const char* const kMenus[] = {"Menù degustazione di pesce", "Menù della casa", "Pizza e bibita", "Alla carta",
-                              "Menù di carne", "Menù bambini", "Menù vegano", ""};
+                              "Menù di carne", "Menù bambini", "Menù vegano", "Menù fisso a 35 €", ""};
 const char* const kNoteWords[] = {"confermato", "al telefono", "caparra versata", "arriverà in ritardo",
                                   "cliente abituale", "chiede il tavolo d'angolo", "più un cane", "festa di laurea",
-                                  "anniversario", "pagherà con buoni pasto", "richiamare", "è già stato qui"};
+                                  "anniversario", "pagherà con buoni pasto", "richiamare", "è già stato qui",
+                                  "acconto di 50 €"};
 
 QString pick(QRandomGenerator& r, const char* const* list, int n) { return QString::fromUtf8(list[r.bounded(n)]); }
 #define PICK(r, list) pick(r, list, int(sizeof(list) / sizeof(list[0])))
