@@ -66,6 +66,17 @@ public:
         std::memset(m_bytes + m_size, ' ', size_t(width - n));
         m_size += width - n;
     }
+    // The code's pieces one after another, then trimmed as a whole.
+    void code(std::initializer_list<QByteArrayView> pieces) {
+        const qsizetype start = m_size;
+        for (QByteArrayView piece : pieces)
+            field(piece);
+        const QByteArrayView whole = trimmed(QByteArrayView(m_bytes + start, m_size - start));
+        if (whole.size() != m_size - start) {
+            std::memmove(m_bytes + start, whole.data(), size_t(whole.size()));
+            m_size = start + whole.size();
+        }
+    }
     QString line() const { return Cp1252::decode(m_bytes, m_size); }
 
 private:
@@ -88,12 +99,13 @@ QString Codice(const TScheda& card) {
 QString SummaryLine(const TScheda& card) {
     static constexpr QLatin1StringView kCod("Cod. "), kData("  Data: "), kOra("  Ora: "), kGap("  "),
         kCliente("  Cliente: "), kTel("  Tel. "), kPersone("  Persone: ");
-    const auto codeBytes = codiceBytes(card);
+    const QByteArrayView data = trimmedRaw(card, Campo::Data);
     LineWriter w;
     w.text(kCod);
-    w.field(trimmed(QByteArrayView(codeBytes.data(), codeBytes.size())));
+    w.code({midOf(data, 7, 4), midOf(data, 4, 2), midOf(data, 1, 2), trimmedRaw(card, Campo::OreApp),
+            trimmedRaw(card, Campo::MinutiApp)});
     w.text(kData);
-    w.padded(trimmedRaw(card, Campo::Data), 10);
+    w.padded(data, 10);
     w.text(kOra);
     w.padded(trimmedRaw(card, Campo::Ora), 5);
     w.text(kGap);

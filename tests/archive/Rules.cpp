@@ -117,6 +117,33 @@ private slots:
         QCOMPARE(line.size(), 150);
     }
 
+    // The line is built from the stored bytes; it must say what the text definition says, also for
+    // odd cards: blanks inside the date (so the code starts or ends with one), short and empty
+    // fields, accented letters and bytes of the 80..9F range.
+    void summaryLineFollowsItsTextDefinition() {
+        auto reference = [](const TScheda& c) {
+            const QString data = Trimmed(c.get(Campo::Data));
+            const QString code = MidOf(data, 7, 4) + MidOf(data, 4, 2) + MidOf(data, 1, 2) +
+                                 Trimmed(c.get(Campo::OreApp)) + Trimmed(c.get(Campo::MinutiApp));
+            auto padded = [&](Campo f, int width) { return LeftOf(Trimmed(c.get(f)) + QString(width, u' '), width); };
+            return QStringLiteral("Cod. ") + Trimmed(code) + QStringLiteral("  Data: ") + padded(Campo::Data, 10) +
+                   QStringLiteral("  Ora: ") + padded(Campo::Ora, 5) + QStringLiteral("  ") +
+                   padded(Campo::Tipologia, 25) + QStringLiteral("  Cliente: ") + padded(Campo::Contatto, 30) +
+                   QStringLiteral("  Tel. ") + padded(Campo::Tel, 15) + QStringLiteral("  Persone: ") +
+                   Trimmed(c.get(Campo::Cel));
+        };
+        const QByteArray cards[] = {
+            Raw::record({{"Data", "05/03/ 022"}, {"OreApp", "20"}, {"MinutiApp", "30"}, {"Cel", "4"}}),
+            Raw::record({{"Data", "0 /03/2022"}, {"Ora", " 9:5"}, {"Tipologia", "Caff\xE8 \x80 \x9C"}, {"Cel", " 12\t"}}),
+            Raw::record({{"Data", ""}, {"OreApp", ""}, {"MinutiApp", ""}, {"Contatto", " Ni\xE8 \x01"}}),
+            Raw::record({{"Data", "5/3/2022"}, {"OreApp", " 9"}, {"MinutiApp", "5 "}, {"Tel", "\x81\x8D\x8F\x90\x9D"}}),
+        };
+        for (const QByteArray& bytes : cards) {
+            const TScheda card = cardFrom(bytes);
+            QCOMPARE(SummaryLine(card), reference(card));
+        }
+    }
+
     void textHelpers() {
         QCOMPARE(LeftOf(u"abc", 5), QStringLiteral("abc"));
         QCOMPARE(LeftOf(u"abc", 0), QString());
