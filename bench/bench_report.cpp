@@ -35,19 +35,21 @@ const char* const kOrder[] = {
     "plain-write",   "launch-empty",   "launch-archive",
 };
 
-// The operations drawn in the plot, with their colours.
+// The operations drawn in the plot, with their colours and short names for the legend.
 struct Series {
     const char* key;
     QColor colour;
+    const char* name;
 };
 const Series kPlotted[] = {
-    {"raw", QColor(0x55, 0x55, 0x55)},
-    {"startup-show", QColor(0x1f, 0x77, 0xb4)},
-    {"lookup-scan", QColor(0x2c, 0xa0, 0x2c)},
-    {"summary-pending-worst", QColor(0xd6, 0x27, 0x28)},
-    {"search-none", QColor(0x94, 0x67, 0xbd)},
-    {"export-archive", QColor(0xff, 0x7f, 0x0e)},
-    {"export-file", QColor(0x8c, 0x56, 0x4b)},
+    {"raw", QColor(0x55, 0x55, 0x55), "raw read of the file (floor)"},
+    {"startup-show", QColor(0x1f, 0x77, 0xb4), "startup screen: list and alert"},
+    {"lookup-scan", QColor(0x2c, 0xa0, 0x2c), "chosen card by the whole scan"},
+    {"search-two", QColor(0x17, 0xbe, 0xcf), "search, two criteria"},
+    {"summary-pending-worst", QColor(0xd6, 0x27, 0x28), "pending summary, none fulfilled"},
+    {"search-none", QColor(0x94, 0x67, 0xbd), "search, every card"},
+    {"export-archive", QColor(0xff, 0x7f, 0x0e), "whole-archive export window"},
+    {"export-file", QColor(0x8c, 0x56, 0x4b), "its spreadsheet file written"},
 };
 
 using Table = QMap<QString, QMap<int, Result>>; // key -> N -> best result
@@ -198,14 +200,13 @@ void drawPlot(const Table& table, const QList<int>& sizes, const QString& path) 
             continue;
         QPainterPath line;
         bool first = true;
-        QString label;
+        const QString label = QString::fromUtf8(s.name);
         p.setPen(QPen(s.colour, 2));
         p.setBrush(s.colour);
         for (int n : sizes) {
             if (!byN.contains(n))
                 continue;
             const QPointF at(xAt(n), yAt(byN[n].ms));
-            label = byN[n].label;
             if (first)
                 line.moveTo(at);
             else
