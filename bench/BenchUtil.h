@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 // Best of `runs` wall-clock times, in milliseconds. Other work on the machine only ever adds time,
@@ -25,6 +26,12 @@ inline double bestOf(int runs, const std::function<void()>& work) {
 
 // Runs: fewer for the large archives, where one run already takes a good part of a second.
 inline int runsFor(int cards, int small = 7, int large = 3) { return cards > 150000 ? large : small; }
+
+// Gives the memory freed by the previous run back to the system, so that every run of a window
+// starts as its first opening in the program does, with memory the system has yet to hand out.
+// (Otherwise a later run may reuse what an earlier one freed, and small archives, whose memory the
+// allocator keeps, would look faster than large ones, whose memory it returns.)
+inline void returnFreeMemory() { malloc_trim(0); }
 
 // The physical floor: reading the whole file sequentially, from the page cache, in large blocks.
 inline double rawReadMs(const QString& path) {

@@ -110,6 +110,7 @@ void benchStartup(int n, double raw) {
            QStringLiteral("%1 lines").arg(list->count()));
     const double showMs = bestOf(runs, [&] {
         frmAvvio->hide();
+        returnFreeMemory();
         PaintWatch watch(list->viewport());
         frmAvvio->show();
         waitForPaint(watch);
@@ -179,6 +180,7 @@ void benchExport(ExportKind kind, const char* key, const char* label, int n, dou
     double best = 1e300;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
+        returnFreeMemory();
         auto [ms, r] = openExport(kind);
         best = std::min(best, ms);
         rows = r;
@@ -262,6 +264,7 @@ void benchSummary(SummaryKind kind, const char* key, const char* label, int n, d
     double scroll = 0;
     int lines = 0;
     for (int i = 0; i < runs; ++i) {
+        returnFreeMemory();
         QElapsedTimer t;
         t.start();
         std::unique_ptr<SummaryWindow> window = makeSummary(kind);
@@ -287,6 +290,7 @@ void benchSearch(bool twoCriteria, const char* key, const char* label, int n, do
     double scroll = 0;
     int lines = 0;
     for (int i = 0; i < runs; ++i) {
+        returnFreeMemory();
         TfrmTrovaScadenze window(frmArchivio_Scadenze);
         window.lblMemory()->setText(QStringLiteral("scadenze"));
         Modal::onNext([&](QDialog*) {
