@@ -108,13 +108,17 @@ void benchStartup(int n, double raw) {
     const double listMs = bestOf(runs, [&] { frmAvvio->btnCaricaListaClick(); });
     report("startup-list", "startup list filled (imminent scan)", n, listMs, raw, -1,
            QStringLiteral("%1 lines").arg(list->count()));
-    const double showMs = bestOf(runs, [&] {
+    double showMs = 1e300;
+    for (int i = 0; i < runs; ++i) {
         frmAvvio->hide();
         returnFreeMemory();
         PaintWatch watch(list->viewport());
+        QElapsedTimer t;
+        t.start();
         frmAvvio->show();
         waitForPaint(watch);
-    });
+        showMs = std::min(showMs, t.nsecsElapsed() / 1e6);
+    }
     report("startup-show", "startup screen shown: list and alert", n, showMs, raw, peakRssMb());
 }
 
