@@ -13,4 +13,4 @@ struct ArchiveSpec {
 };
 
 // Writes the archive file into folder (replacing any); returns false on a write error.
-bool generateArchive(const QString& folder, const ArchiveSpec& spec);
+bool generateArchive(const QString& folder, const ArchiveSpec& plan);

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mensoria-genarchive FOLDER N [--none-fulfilled]\n");
         return 2;
     }
-    ArchiveSpec spec;
-    spec.cards = args[2].toInt();
-    spec.noneFulfilled = args.contains(QStringLiteral("--none-fulfilled"));
-    return generateArchive(args[1], spec) ? 0 : 1;
+    ArchiveSpec plan;
+    plan.cards = args[2].toInt();
+    plan.noneFulfilled = args.contains(QStringLiteral("--none-fulfilled"));
+    return generateArchive(args[1], plan) ? 0 : 1;
 }
