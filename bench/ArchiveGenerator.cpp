@@ -29,19 +29,19 @@ QString pick(QRandomGenerator& r, const char* const* list, int n) { return QStri
 #define PICK(r, list) pick(r, list, int(sizeof(list) / sizeof(list[0])))
 } // namespace
 
-bool generateArchive(const QString& folder, const ArchiveShape& shape) {
+bool generateArchive(const QString& folder, const ArchivePlan& plan) {
     Formats::applyProgramFormats();
     QFile file(Archivio::pathIn(folder));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QRandomGenerator r(shape.seed);
-    const qint64 first = shape.today.addYears(-10).toJulianDay();
-    const qint64 last = shape.today.addDays(28).toJulianDay();
+    QRandomGenerator r(plan.seed);
+    const qint64 first = plan.today.addYears(-10).toJulianDay();
+    const qint64 last = plan.today.addDays(28).toJulianDay();
     QByteArray block;
     block.reserve(1000 * TScheda::Size);
-    for (int i = 0; i < shape.cards; ++i) {
+    for (int i = 0; i < plan.cards; ++i) {
         // Cards are entered roughly in order of arrival, a few weeks ahead of it.
-        const qint64 day = first + qint64(double(i) / shape.cards * double(last - first)) + r.bounded(0, 21) - 10;
+        const qint64 day = first + qint64(double(i) / plan.cards * double(last - first)) + r.bounded(0, 21) - 10;
         const QDate date = QDate::fromJulianDay(qMin(day, last));
         TScheda card;
         QString data = Formats::DateToStr(date);
@@ -68,8 +68,8 @@ bool generateArchive(const QString& folder, const ArchiveShape& shape) {
         for (int w = r.bounded(0, 12); w > 0; --w)
             note += PICK(r, kNoteWords) + QLatin1Char(' ');
         card.set(Campo::Note, note);
-        const bool past = date < shape.today;
-        const bool fulfilled = !shape.noneFulfilled && past && r.bounded(100) < 98;
+        const bool past = date < plan.today;
+        const bool fulfilled = !plan.noneFulfilled && past && r.bounded(100) < 98;
         card.set(Campo::Ottemperata, fulfilled ? QStringLiteral("Sì") : QStringLiteral("No"));
         block.append(card.bytes(), TScheda::Size);
         if (block.size() >= 1000 * TScheda::Size) {

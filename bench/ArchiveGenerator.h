@@ -5,7 +5,7 @@
 // Writes N realistic reservation cards through the program's own record code: dates over ten
 // years up to a fixed today plus a few weeks ahead, past cards mostly fulfilled, Italian names and
 // texts with accented letters, notes of varied length, and a few damaged dates.
-struct ArchiveShape {
+struct ArchivePlan {
     int cards = 10000;
     QDate today = QDate(2026, 12, 15);
     bool noneFulfilled = false; // worst case for the pending list
@@ -13,4 +13,4 @@ struct ArchiveShape {
 };
 
 // Writes the archive file into folder (replacing any); returns false on a write error.
-bool generateArchive(const QString& folder, const ArchiveShape& shape);
+bool generateArchive(const QString& folder, const ArchivePlan& plan);

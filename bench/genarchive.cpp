@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mensoria-genarchive FOLDER N [--none-fulfilled]\n");
         return 2;
     }
-    ArchiveShape shape;
-    shape.cards = args[2].toInt();
-    shape.noneFulfilled = args.contains(QStringLiteral("--none-fulfilled"));
-    return generateArchive(args[1], shape) ? 0 : 1;
+    ArchivePlan plan;
+    plan.cards = args[2].toInt();
+    plan.noneFulfilled = args.contains(QStringLiteral("--none-fulfilled"));
+    return generateArchive(args[1], plan) ? 0 : 1;
 }
