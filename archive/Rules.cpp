@@ -81,6 +81,8 @@ public:
 
 private:
     void put(const char* data, qsizetype n) {
+        if (n <= 0)
+            return; // an empty field's bytes may be no pointer at all
         std::memcpy(m_bytes + m_size, data, size_t(n));
         m_size += n;
     }
