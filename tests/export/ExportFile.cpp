@@ -1,5 +1,6 @@
 // The export command from the real windows: its questions, the whole file it writes (expected bytes
 // written out by hand below), its failures, and the hand-over of the finished file to the desktop.
+#include "ExportHarness.h"
 #include "support/TestSupport.h"
 #include "support/UnwritableFile.h"
 
@@ -103,22 +104,6 @@ const QList<QByteArray> kDinnerCells = {"15/12/2021",
                                         "caff\xE8 e &amp;amp;\r\nfine"};
 const QList<QByteArray> kLunchCells = {"15/12/2021", "12:00", "Pranzo", "", "",      "Verdi", "",
                                        "",           "",      "",       "", "S\xEC", ""};
-
-enum class Kind { Scadenzario, Imminenti, Giornaliere, Mensili };
-
-std::unique_ptr<ExportWindow> make(Kind kind) {
-    switch (kind) {
-    case Kind::Scadenzario:
-        return std::make_unique<TfrmExpScadenzario>(frmAvvio);
-    case Kind::Imminenti:
-        return std::make_unique<TfrmExpImminenti>(frmAvvio);
-    case Kind::Giornaliere:
-        return std::make_unique<TfrmExpGiornaliere>(frmAvvio);
-    case Kind::Mensili:
-        return std::make_unique<TfrmExpMensili>(frmAvvio);
-    }
-    return {};
-}
 
 // Opens the window, optionally lets `prepare` work on it, then clicks its export command.
 void exportFrom(Kind kind, const std::function<void(QDialog&)>& prepare = {}) {

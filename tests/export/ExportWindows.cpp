@@ -1,6 +1,7 @@
 // The four export windows, driven as the user drives them: what each lists, in which order and with
 // which numbers, the grid's columns and edits, the status line and exit. (Their help command is
 // driven with the help window's own tests.)
+#include "ExportHarness.h"
 #include "support/TestSupport.h"
 
 #include "app/Avvio.h"
@@ -28,21 +29,6 @@
 #include <functional>
 
 namespace {
-enum class Kind { Scadenzario, Imminenti, Giornaliere, Mensili };
-
-std::unique_ptr<ExportWindow> make(Kind kind) {
-    switch (kind) {
-    case Kind::Scadenzario:
-        return std::make_unique<TfrmExpScadenzario>(frmAvvio);
-    case Kind::Imminenti:
-        return std::make_unique<TfrmExpImminenti>(frmAvvio);
-    case Kind::Giornaliere:
-        return std::make_unique<TfrmExpGiornaliere>(frmAvvio);
-    case Kind::Mensili:
-        return std::make_unique<TfrmExpMensili>(frmAvvio);
-    }
-    return {};
-}
 
 // Opens a new window of the kind the way its opener does and hands it, shown, to body.
 void open(Kind kind, const std::function<void(QDialog&)>& body) {
