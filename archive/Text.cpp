@@ -1,22 +1,28 @@
 #include "archive/Text.h"
 
-QString Trimmed(QStringView text) {
+#include <utility>
+
+namespace {
+// The bounds of text without its leading and trailing characters of code 32 or less.
+std::pair<qsizetype, qsizetype> trimmedBounds(QStringView text) {
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && text[begin].unicode() <= 32)
         ++begin;
     while (end > begin && text[end - 1].unicode() <= 32)
         --end;
+    return {begin, end};
+}
+} // namespace
+
+QString Trimmed(QStringView text) {
+    const auto [begin, end] = trimmedBounds(text);
     return text.mid(begin, end - begin).toString();
 }
 
+// A text with nothing to trim is handed back shared, not copied.
 QString Trimmed(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
+    const auto [begin, end] = trimmedBounds(text);
     if (begin == 0 && end == text.size())
         return text;
     return text.sliced(begin, end - begin);
