@@ -95,7 +95,7 @@ void TfrmAvvio::FormClose() {
 // The imminent list, in order of arrival. An archive error ends the filling quietly: what was
 // read stays listed, and the list is not widened.
 void TfrmAvvio::btnCaricaListaClick() {
-    const QString folder = AppEnv::programFolder();
+    const QString folder = AppEnv::dataFolder();
     const QDate today = AppEnv::today();
     ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
@@ -108,7 +108,7 @@ void TfrmAvvio::btnCaricaListaClick() {
 // The archive is read once more for the count, as the list may have stopped early. An archive
 // error leaves the pictures as they were and plays nothing.
 void TfrmAvvio::giveAlert() {
-    const QString folder = AppEnv::programFolder();
+    const QString folder = AppEnv::dataFolder();
     const QDate today = AppEnv::today();
     int count = 0;
     try {
@@ -121,7 +121,7 @@ void TfrmAvvio::giveAlert() {
     }
     showImminentState(count > 0);
     if (count > 0)
-        MediaPlayer->playOnce(QDir(folder).filePath(SoundFile));
+        MediaPlayer->playOnce(AppEnv::programFile(SoundFile));
 }
 
 void TfrmAvvio::showImminentState(bool any) {

@@ -299,7 +299,7 @@ void TfrmArchivio_Scadenze::cmdNuovoClick() {
 
 void TfrmArchivio_Scadenze::cmdPrimoClick() {
     try {
-        Archivio archive(AppEnv::programFolder());
+        Archivio archive(AppEnv::dataFolder());
         archive.open();
         if (archive.count() == 0) {
             archive.close();
@@ -317,7 +317,7 @@ void TfrmArchivio_Scadenze::cmdPrimoClick() {
 
 void TfrmArchivio_Scadenze::cmdUltimoClick() {
     try {
-        Archivio archive(AppEnv::programFolder());
+        Archivio archive(AppEnv::dataFolder());
         archive.open();
         const int n = archive.count();
         if (n == 0) {
@@ -339,7 +339,7 @@ void TfrmArchivio_Scadenze::cmdAvantiClick() {
     // the outcome, so a failure leaves a new card new.
     const int p = position().isEmpty() ? 0 : position().toInt();
     try {
-        Archivio archive(AppEnv::programFolder());
+        Archivio archive(AppEnv::dataFolder());
         archive.open();
         const int n = archive.count();
         if (n == 0) {
@@ -363,7 +363,7 @@ void TfrmArchivio_Scadenze::cmdAvantiClick() {
 
 void TfrmArchivio_Scadenze::cmdIndietroClick() {
     try {
-        Archivio archive(AppEnv::programFolder());
+        Archivio archive(AppEnv::dataFolder());
         archive.open();
         if (position() == QLatin1String("1")) { // the first card is on screen
             archive.close();
@@ -393,7 +393,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
     // From here on the fields form a new card, which a save appends.
     ui->lblPosizione->clear();
     try {
-        Archivio archive(AppEnv::programFolder());
+        Archivio archive(AppEnv::dataFolder());
         archive.open();
         ui->txtOreApp->setEditText(QStringLiteral("00"));
         ui->txtMinutiApp->setEditText(QStringLiteral("00"));
@@ -465,11 +465,11 @@ void TfrmArchivio_Scadenze::cmdSalvaClick() {
     try {
         if (!p.isEmpty()) {
             const int at = p.toInt();
-            Archivio::rewriteAt(AppEnv::programFolder(), at, card);
+            Archivio::rewriteAt(AppEnv::dataFolder(), at, card);
             ui->lblPosizione->setText(QString::number(at));
             done = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
         } else {
-            const int at = Archivio::append(AppEnv::programFolder(), card);
+            const int at = Archivio::append(AppEnv::dataFolder(), card);
             ui->lblPosizione->setText(QString::number(at));
             done = QStringLiteral("La scheda corrente è stata inserita in archivio.");
         }

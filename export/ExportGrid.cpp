@@ -62,7 +62,7 @@ void ExportGrid(QWidget* owner, ExportGridView* grid, const QString& fileName, c
     if (Dialogs::show(owner, Dialogs::Kind::Confirmation, ExportTexts::askExport(), Dialogs::Yes | Dialogs::No) ==
         Dialogs::No)
         return;
-    const QString path = QDir(AppEnv::programFolder()).filePath(fileName);
+    const QString path = QDir(AppEnv::dataFolder()).filePath(fileName);
     try {
         writeSheet(path, *grid->grid(), sheetName, lastColumn);
     } catch (const std::exception&) {

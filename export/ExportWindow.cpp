@@ -112,7 +112,7 @@ void ExportWindow::FormShow() {
     int records = 0;
     bool complete = false;
     try {
-        const QString folder = AppEnv::programFolder();
+        const QString folder = AppEnv::dataFolder();
         if (archiveOrder()) {
             // The whole archive has one row per record, laid out before reading.
             Archivio archive(folder);

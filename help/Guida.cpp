@@ -73,7 +73,7 @@ void TfrmGuida::btnChiudiClick() {
 void TfrmGuida::lnkWebClick() {
     ui->lnkWeb->setColor(LinkText::normalColor());
     // In quotes, so that a program folder with blanks in its path reaches the opener whole.
-    TMisc::Open(QLatin1Char('"') + QDir(AppEnv::programFolder()).filePath(QStringLiteral("Guida.pdf")) +
+    TMisc::Open(QLatin1Char('"') + AppEnv::programFile(QStringLiteral("Guida.pdf")) +
                 QLatin1Char('"'));
 }
 

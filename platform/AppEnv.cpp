@@ -1,6 +1,7 @@
 #include "platform/AppEnv.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 QString g_folder;
@@ -10,6 +11,8 @@ QDate g_today;
 namespace AppEnv {
 QString programFolder() { return g_folder.isEmpty() ? QCoreApplication::applicationDirPath() : g_folder; }
 void setProgramFolder(const QString& folder) { g_folder = folder; }
+QString dataFolder() { return programFolder(); }
+QString programFile(const QString& name) { return QDir(programFolder()).filePath(name); }
 QDate today() { return g_today.isValid() ? g_today : QDate::currentDate(); }
 void setToday(QDate date) { g_today = date; }
 } // namespace AppEnv

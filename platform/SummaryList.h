@@ -20,7 +20,7 @@ class SummaryListModel;
 // Filling, the way every list window does it:
 //
 //     const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
-//         Archivio::scan(AppEnv::programFolder(), [&](const TScheda& card, int position) {
+//         Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
 //             if (Rules::pending(card))
 //                 lines.push_back({SummaryLine(card), position});
 //         });

@@ -35,7 +35,7 @@ void showInEditor(const SummaryList& list) {
     if (row < 0 || !frmArchivio_Scadenze)
         return;
     try {
-        if (auto found = trace(AppEnv::programFolder(), list.text(row), list.position(row)))
+        if (auto found = trace(AppEnv::dataFolder(), list.text(row), list.position(row)))
             frmArchivio_Scadenze->MostraScheda(found->card, found->position);
     } catch (const ArchiveError&) {
     }

@@ -52,7 +52,7 @@ void SummaryWindow::FormShow() {
     panel->resetSearch();
     const QDate today = AppEnv::today();
     const bool complete = panel->list()->fill([&](SummaryList::Lines& lines) {
-        Archivio::scan(AppEnv::programFolder(), [&](const TScheda& card, int position) {
+        Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
             if (m_design.selects(card, today))
                 lines.push_back({SummaryLine(card), position});
         });

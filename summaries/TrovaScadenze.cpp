@@ -166,7 +166,7 @@ void TfrmTrovaScadenze::btnCercaClick() {
     SummaryList* list = ui->panContainer->list();
     SummaryList::Lines lines;
     try {
-        Archivio::scan(AppEnv::programFolder(), [&](const TScheda& card, int position) {
+        Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
             for (const Wanted& w : wanted)
                 if (!Matching::containsLowered(card.get(w.field), w.text))
                     return;
