@@ -1,4 +1,5 @@
 #include "archive/Archivio.h"
+#include "archive/PosixFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,34 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Makes the new file's name durable: the folder's entry is flushed as well as the file.
-void syncFolder(const QString& folder) {
-    int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
-class FileLock {
-public:
-    explicit FileLock(int fd) : m_fd(fd) {
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
-    ~FileLock() { ::flock(m_fd, LOCK_UN); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_fd;
-};
-} // namespace
+using PosixFile::FileLock;
+using PosixFile::syncFolder;
+using PosixFile::systemReason;
 
 Archivio::Archivio(QString folder) : m_path(pathIn(folder)), m_folder(std::move(folder)) {}
 
@@ -190,15 +166,28 @@ int Archivio::rewriteAt(const QString& folder, int position, const TScheda& card
     return written;
 }
 
+// True when the path no longer names the open file: a restore renamed another file over it while
+// this one waited for the lock.
+static bool replacedMeanwhile(const QString& path, const struct stat& open) {
+    struct stat now {};
+    return ::stat(QFile::encodeName(path).constData(), &now) == 0 &&
+           (now.st_ino != open.st_ino || now.st_dev != open.st_dev);
+}
+
 int Archivio::append(const QString& folder, const TScheda& card) {
     Archivio archive(folder);
     archive.open();
-    int position;
-    {
+    int position = 0;
+    while (position == 0) {
         FileLock lock(archive.m_fd);
         struct stat st {};
         if (::fstat(archive.m_fd, &st) != 0)
             archive.fail(QStringLiteral("Impossibile leggere"), errno);
+        if (replacedMeanwhile(archive.m_path, st)) {
+            ::flock(archive.m_fd, LOCK_UN);
+            archive.open(); // the file now under the name; its lock is taken on the next round
+            continue;
+        }
         const int n = int(st.st_size / TScheda::Size);
         archive.seek(n);
         try {

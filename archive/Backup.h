@@ -1,0 +1,86 @@
+#pragma once
+#include "archive/Archivio.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <atomic>
+#include <vector>
+
+// Copies of the archive kept in the folder "Backup" beside it: each one the archive's whole records
+// as a standard gzip file (gunzip gives the archive back byte for byte), named for the moment it was
+// taken. A copy is written under a temporary name, flushed, renamed into place and then read back
+// and checked; only a copy that passes counts as good. Old copies are thinned out by a fixed rule
+// (see prunable), and a damaged one is never deleted by the program.
+//
+// Everything here works on files only and may run on any thread; the functions that write take the
+// archive's exclusive lock while they read it (the one appends take), and a lock of their own on the
+// Backup folder, so two copies of the program never write the same copy twice.
+namespace Backup {
+
+inline constexpr const char* FolderName = "Backup";
+
+// Stops a copy being written (the program is closing); it leaves nothing under a final name.
+struct Cancelled {};
+
+// One file named as a copy, as found on the disk and read back.
+struct Entry {
+    QString path;
+    QDateTime when;       // from the name
+    qint64 fileSize = 0;  // compressed, on the disk
+    bool checked = false; // read through (the fields below are known)
+    bool good = false;    // gzip whole and sound, and whole records inside
+    QString problem;      // why not good, in words for the user
+    qint64 bytes = 0;     // decompressed
+    quint32 crc = 0;      // of the decompressed bytes
+    int cards() const { return int(bytes / TScheda::Size); }
+};
+
+QString folderIn(const QString& dataFolder);
+// Archivio_Prenotazioni-AAAA-MM-GG-hhmmss.pro.gz
+QString fileNameFor(const QDateTime& when);
+// The moment a copy's name stands for; invalid for a name that is not a copy's.
+QDateTime timeFromName(const QString& fileName);
+
+// Reads a copy through and checks it. A file already checked and unchanged since (same size,
+// modification time and inode) is answered from memory unless fresh is set.
+Entry inspect(const QString& path, bool fresh = false);
+// Every copy in the folder, newest first, each inspected. A missing folder has none.
+std::vector<Entry> list(const QString& backupFolder);
+// The same without reading anything through: what this run already knows (checked set), the rest
+// with only name and size, for a window to show at once and check afterwards.
+std::vector<Entry> listKnown(const QString& backupFolder);
+
+// The rotation: of the good copies, the newest of each of the 7 newest days, of the 5 newest ISO
+// weeks and of the 12 newest months are kept. Returns the paths of the good copies no rule keeps
+// (entries newest first, as list gives them). Damaged copies are neither counted nor returned, and
+// the newest good copy is always kept.
+std::vector<QString> prunable(const std::vector<Entry>& newestFirst);
+
+// Makes a copy now in the data folder's Backup folder, checks it, and thins the folder out. This is
+// the synchronous form any command that is about to change many cards calls first. Throws
+// ArchiveError with the reason when no good copy was made (nothing is left under a final name).
+Entry make(const QString& dataFolder, const QDateTime& now, const std::atomic<bool>* cancel = nullptr);
+
+// Writes a fresh checked copy into another folder (a USB stick); no rotation there.
+Entry copyTo(const QString& dataFolder, const QString& targetFolder, const QDateTime& now);
+
+// The copy of the start of the day: made only when no good copy of today exists and the archive's
+// whole records differ from the newest good copy (and, with no copy yet, only when there are any).
+enum class Daily { Made, NotNeeded, NoArchive };
+struct DailyResult {
+    Daily outcome = Daily::NotNeeded;
+    Entry entry; // the copy made
+};
+DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::atomic<bool>* cancel = nullptr);
+
+// Whole records in the archive now (0 when it does not exist).
+int archiveCards(const QString& dataFolder);
+
+// Puts a good copy back as the archive: first a new copy of the current archive, then the chosen one
+// decompressed beside the archive, flushed and renamed over it. Any failure leaves the archive as it
+// was and throws ArchiveError with the reason. Returns the copy made of the current archive (path
+// empty when the archive held no card).
+Entry restore(const QString& dataFolder, const QString& backupPath, const QDateTime& now);
+
+} // namespace Backup

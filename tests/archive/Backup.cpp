@@ -1,0 +1,304 @@
+// The archive's copies on real files: what a copy holds (checked with the system's gunzip), which
+// copies the rotation keeps, what counts as damaged, the copy of the start of the day, a restore,
+// and two copies of the program starting together.
+#include "archive/Backup.h"
+#include "support/ChildProcess.h"
+#include "support/RawRecord.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray cards(int n, char tag = 'a') {
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += Raw::card("15/12/2021", "3", Raw::No, QByteArray("Cliente ") + QByteArray::number(i) + tag);
+    return bytes;
+}
+
+QByteArray runTool(const QString& program, const QStringList& args, const QByteArray& input = QByteArray()) {
+    QProcess p;
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+QByteArray gunzip(const QString& path) {
+    return runTool(QStringLiteral("gunzip"), {QStringLiteral("-c"), path});
+}
+
+QByteArray gzip(const QByteArray& bytes) {
+    return runTool(QStringLiteral("gzip"), {QStringLiteral("-c"), QStringLiteral("-n")}, bytes);
+}
+
+QDateTime at(const char* text) {
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QStringList names(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("*.gz")}, QDir::Files, QDir::Name);
+}
+
+Backup::Entry entry(const QDateTime& when, bool good = true) {
+    Backup::Entry e;
+    e.path = Backup::fileNameFor(when);
+    e.when = when;
+    e.checked = true;
+    e.good = good;
+    return e;
+}
+
+} // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString folder() const { return m_dir->path(); }
+    QString backups() const { return Backup::folderIn(folder()); }
+    QString archive() const { return Archivio::pathIn(folder()); }
+
+private slots:
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+    void aCopyGunzipsToTheWholeRecords() {
+        const QByteArray whole = cards(3);
+        QVERIFY(Raw::writeFile(archive(), whole + QByteArray(100, 'z'))); // a trailing fragment
+        const Backup::Entry made = Backup::make(folder(), at("2026-12-12 09:30:05"));
+        QCOMPARE(names(backups()), QStringList{"Archivio_Prenotazioni-2026-12-12-093005.pro.gz"});
+        QCOMPARE(made.path, QDir(backups()).filePath("Archivio_Prenotazioni-2026-12-12-093005.pro.gz"));
+        QVERIFY(made.good);
+        QCOMPARE(made.cards(), 3);
+        QCOMPARE(gunzip(made.path), whole);
+        QCOMPARE(Raw::readFile(archive()), whole + QByteArray(100, 'z')); // the archive is not touched
+        // A second copy in the same second does not replace the first: it moves on a second, and then
+        // the rotation keeps only the newest of the day.
+        QCOMPARE(Backup::make(folder(), at("2026-12-12 09:30:05")).path,
+                 QDir(backups()).filePath("Archivio_Prenotazioni-2026-12-12-093006.pro.gz"));
+        QCOMPARE(names(backups()), QStringList{"Archivio_Prenotazioni-2026-12-12-093006.pro.gz"});
+        // An empty archive gives an empty copy, still a sound gzip file.
+        QVERIFY(Raw::writeFile(archive(), QByteArray()));
+        const Backup::Entry empty = Backup::copyTo(folder(), folder(), at("2026-12-12 10:00:00"));
+        QVERIFY(empty.good);
+        QCOMPARE(gunzip(empty.path), QByteArray());
+    }
+
+    void namesStandForTheirMoment_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDateTime>("when");
+        QTest::newRow("copy") << "Archivio_Prenotazioni-2026-02-28-235959.pro.gz" << at("2026-02-28 23:59:59");
+        QTest::newRow("no such day") << "Archivio_Prenotazioni-2026-02-30-120000.pro.gz" << QDateTime();
+        QTest::newRow("temporary") << ".Archivio_Prenotazioni-2026-02-28-235959.pro.gz.tmp" << QDateTime();
+        QTest::newRow("other file") << "Archivio_Prenotazioni.pro" << QDateTime();
+        QTest::newRow("short time") << "Archivio_Prenotazioni-2026-02-28-2359.pro.gz" << QDateTime();
+    }
+    void namesStandForTheirMoment() {
+        QFETCH(QString, name);
+        QFETCH(QDateTime, when);
+        QCOMPARE(Backup::timeFromName(name), when);
+    }
+
+    // The rotation on a fixed calendar (December 2026: the 14th is a Monday).
+    void rotationKeepsTheNewestOfEachDayWeekAndMonth_data() {
+        QTest::addColumn<QList<QDateTime>>("taken"); // every copy, with the damaged ones marked below
+        QTest::addColumn<QList<QDateTime>>("damaged");
+        QTest::addColumn<QList<QDateTime>>("dropped");
+        auto days = [](const char* first, const char* last) {
+            QList<QDateTime> all;
+            for (QDateTime d = at(first); d <= at(last); d = d.addDays(1))
+                all << d;
+            return all;
+        };
+        QTest::newRow("every day for forty days")
+            << days("2026-11-06 12:00:00", "2026-12-15 12:00:00") << QList<QDateTime>{}
+            << days("2026-11-06 12:00:00", "2026-11-21 12:00:00") + days("2026-11-23 12:00:00", "2026-11-28 12:00:00") +
+                   days("2026-12-01 12:00:00", "2026-12-05 12:00:00") +
+                   days("2026-12-07 12:00:00", "2026-12-08 12:00:00");
+        QTest::newRow("twice the same day") << QList<QDateTime>{at("2026-12-15 09:00:00"), at("2026-12-15 18:00:00")}
+                                            << QList<QDateTime>{} << QList<QDateTime>{at("2026-12-15 09:00:00")};
+        QList<QDateTime> monthly;
+        for (QDateTime d = at("2025-09-01 08:00:00"); d <= at("2026-12-01 08:00:00"); d = d.addMonths(1))
+            monthly << d;
+        QTest::newRow("the first of sixteen months")
+            << monthly << QList<QDateTime>{}
+            << QList<QDateTime>{at("2025-09-01 08:00:00"), at("2025-10-01 08:00:00"), at("2025-11-01 08:00:00"),
+                                at("2025-12-01 08:00:00")};
+        QTest::newRow("the newest damaged is not counted")
+            << days("2026-12-01 12:00:00", "2026-12-15 12:00:00") << QList<QDateTime>{at("2026-12-15 12:00:00")}
+            << days("2026-12-01 12:00:00", "2026-12-05 12:00:00") + QList<QDateTime>{at("2026-12-07 12:00:00")};
+        QTest::newRow("damaged among the days")
+            << days("2026-12-07 12:00:00", "2026-12-15 12:00:00")
+            << QList<QDateTime>{at("2026-12-08 12:00:00"), at("2026-12-15 12:00:00")} << QList<QDateTime>{};
+        QTest::newRow("the only good one")
+            << QList<QDateTime>{at("2026-12-15 12:00:00")} << QList<QDateTime>{} << QList<QDateTime>{};
+        QTest::newRow("all damaged") << days("2026-12-01 12:00:00", "2026-12-15 12:00:00")
+                                     << days("2026-12-01 12:00:00", "2026-12-15 12:00:00") << QList<QDateTime>{};
+    }
+    void rotationKeepsTheNewestOfEachDayWeekAndMonth() {
+        QFETCH(QList<QDateTime>, taken);
+        QFETCH(QList<QDateTime>, damaged);
+        QFETCH(QList<QDateTime>, dropped);
+        std::vector<Backup::Entry> newestFirst;
+        for (auto it = taken.crbegin(); it != taken.crend(); ++it)
+            newestFirst.push_back(entry(*it, !damaged.contains(*it)));
+        QStringList got;
+        for (const QString& path : Backup::prunable(newestFirst))
+            got << path;
+        QStringList expected;
+        for (const QDateTime& d : dropped)
+            expected << Backup::fileNameFor(d);
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+    }
+
+    // Damaged copies of every kind, made with the system's gzip and then spoilt by hand.
+    void damagedCopiesAreNeverGoodNorRestoredNorPruned() {
+        const QByteArray two = cards(2, 'b');
+        const QByteArray sound = gzip(two);
+        QVERIFY(sound.size() > 20);
+        QByteArray badCrc = sound;
+        badCrc[badCrc.size() - 8] = char(badCrc[badCrc.size() - 8] ^ 0x01);
+        const QList<std::pair<QByteArray, QString>> spoilt = {
+            {sound.left(sound.size() - 10), QStringLiteral("file troncato")},
+            {badCrc, QStringLiteral("dati alterati (controllo CRC non superato)")},
+            {two, QStringLiteral("non è un file gzip")},
+            {gzip(two.left(1000)), QStringLiteral("il contenuto non è fatto di schede intere")},
+            {sound + "xyz", QStringLiteral("dati estranei in coda al file")},
+            {QByteArray(), QStringLiteral("file vuoto")},
+        };
+        QVERIFY(QDir().mkpath(backups()));
+        QStringList damagedNames;
+        QDateTime when = at("2026-11-01 10:00:00");
+        for (const auto& [bytes, problem] : spoilt) {
+            const QString path = QDir(backups()).filePath(Backup::fileNameFor(when));
+            QVERIFY(Raw::writeFile(path, bytes));
+            const Backup::Entry e = Backup::inspect(path);
+            QVERIFY(!e.good);
+            QCOMPARE(e.problem, problem);
+            damagedNames << QFileInfo(path).fileName();
+            when = when.addDays(1);
+        }
+        // The sound one is good, and tells its cards.
+        const QString soundPath = QDir(backups()).filePath(Backup::fileNameFor(at("2026-10-01 10:00:00")));
+        QVERIFY(Raw::writeFile(soundPath, sound));
+        QCOMPARE(Backup::inspect(soundPath).cards(), 2);
+
+        const QByteArray current = cards(5, 'c');
+        QVERIFY(Raw::writeFile(archive(), current));
+        for (const QString& name : damagedNames) {
+            QVERIFY_THROWS_EXCEPTION(
+                ArchiveError, Backup::restore(folder(), QDir(backups()).filePath(name), at("2026-12-15 10:00:00")));
+            QCOMPARE(Raw::readFile(archive()), current);
+        }
+        // Many later copies: the rotation drops old good ones, never a damaged one.
+        for (int day = 0; day < 40; ++day) {
+            QVERIFY(Raw::writeFile(archive(), current + cards(1, char('A' + day % 26))));
+            Backup::make(folder(), at("2026-11-20 12:00:00").addDays(day));
+        }
+        const QStringList left = names(backups());
+        for (const QString& name : damagedNames)
+            QVERIFY2(left.contains(name), qPrintable(name));
+        // Kept: 23-29 December (days), the 20th, 13th and 6th (weeks), 30 November and 1 October (months).
+        QVERIFY(left.contains(QFileInfo(soundPath).fileName()));
+        QVERIFY(!left.contains(QStringLiteral("Archivio_Prenotazioni-2026-11-29-120000.pro.gz")));
+        QCOMPARE(left.size(), damagedNames.size() + 12);
+    }
+
+    void theStartOfDayCopyOnlyWhenNeeded() {
+        using Backup::Daily;
+        QCOMPARE(Backup::daily(folder(), at("2026-12-10 08:00:00")).outcome, Daily::NoArchive);
+        QVERIFY(Raw::writeFile(archive(), QByteArray()));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-10 08:00:00")).outcome, Daily::NotNeeded); // nothing to keep
+        QVERIFY(Raw::writeFile(archive(), cards(2)));
+        const Backup::DailyResult first = Backup::daily(folder(), at("2026-12-10 08:00:01"));
+        QCOMPARE(first.outcome, Daily::Made);
+        QCOMPARE(gunzip(first.entry.path), cards(2));
+        QVERIFY(Raw::writeFile(archive(), cards(3)));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-10 20:00:00")).outcome, Daily::NotNeeded); // once a day
+        QVERIFY(Raw::writeFile(archive(), cards(2)));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-11 08:00:00")).outcome, Daily::NotNeeded); // unchanged
+        QVERIFY(Raw::writeFile(archive(), cards(2, 'q'))); // same size, other cards
+        QCOMPARE(Backup::daily(folder(), at("2026-12-12 08:00:00")).outcome, Daily::Made);
+        QCOMPARE(names(backups()), (QStringList{"Archivio_Prenotazioni-2026-12-10-080001.pro.gz",
+                                                "Archivio_Prenotazioni-2026-12-12-080000.pro.gz"}));
+        // The newest copy damaged: it does not count, so the day's copy is made again.
+        QVERIFY(Raw::writeFile(QDir(backups()).filePath("Archivio_Prenotazioni-2026-12-13-080000.pro.gz"), "junk"));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-13 09:00:00")).outcome,
+                 Daily::NotNeeded); // unchanged since the 12th
+        QVERIFY(Raw::writeFile(archive(), cards(4)));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-13 09:00:00")).outcome, Daily::Made);
+    }
+
+    void restoreRoundTripsAndFirstSavesTheCurrentArchive() {
+        const QByteArray older = cards(3, 'o');
+        QVERIFY(Raw::writeFile(archive(), older));
+        const Backup::Entry copy = Backup::make(folder(), at("2026-12-12 09:30:00"));
+        const QByteArray newer = cards(5, 'n') + QByteArray(7, 'f');
+        QVERIFY(Raw::writeFile(archive(), newer));
+        const Backup::Entry saved = Backup::restore(folder(), copy.path, at("2026-12-15 11:00:00"));
+        QCOMPARE(Raw::readFile(archive()), older);
+        QCOMPARE(saved.path, QDir(backups()).filePath("Archivio_Prenotazioni-2026-12-15-110000.pro.gz"));
+        QCOMPARE(gunzip(saved.path), newer.left(5 * Raw::RecordSize));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden), QStringList{"Archivio_Prenotazioni.pro"});
+        // And back again: the copy made before the restore gives the newer archive back.
+        Backup::restore(folder(), saved.path, at("2026-12-15 11:05:00"));
+        QCOMPARE(Raw::readFile(archive()), newer.left(5 * Raw::RecordSize));
+    }
+
+    void backupFolderThatIsAFileIsReported() {
+        QVERIFY(Raw::writeFile(archive(), cards(1)));
+        QVERIFY(Raw::writeFile(backups(), "not a folder"));
+        try {
+            Backup::daily(folder(), at("2026-12-15 08:00:00"));
+            QFAIL("no error");
+        } catch (const ArchiveError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("non è una cartella ma un file")), qPrintable(e.message()));
+        }
+        QCOMPARE(Raw::readFile(backups()), QByteArray("not a folder"));
+    }
+
+    void anArchiveThatCannotBeReadGivesNoCopy() {
+        QVERIFY(QDir().mkpath(archive())); // a folder where the file should be
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Backup::daily(folder(), at("2026-12-15 08:00:00")));
+        QCOMPARE(names(backups()), QStringList());
+    }
+
+    // Two copies of the program starting at once: one waits for the other and finds the day's copy made.
+    void twoProgramsStartingTogetherMakeOneCopy() {
+        QVERIFY(Raw::writeFile(archive(), cards(400)));
+        int go[2];
+        QVERIFY(::pipe(go) == 0);
+        auto starter = [&]() -> int {
+            ::close(go[1]);
+            char c;
+            if (::read(go[0], &c, 1) != 0) // wait until the pipe closes: both start together
+                return 10;
+            return Backup::daily(folder(), at("2026-12-15 08:00:00")).outcome == Backup::Daily::Made ? 0 : 1;
+        };
+        pid_t a = ::fork();
+        if (a == 0)
+            ::_exit(starter());
+        pid_t b = ::fork();
+        if (b == 0)
+            ::_exit(starter());
+        ::close(go[0]);
+        ::close(go[1]);
+        int sa = 0, sb = 0;
+        ::waitpid(a, &sa, 0);
+        ::waitpid(b, &sb, 0);
+        QVERIFY(WIFEXITED(sa) && WIFEXITED(sb));
+        QCOMPARE(WEXITSTATUS(sa) + WEXITSTATUS(sb), 1); // one made it, the other found it made
+        QCOMPARE(names(backups()).size(), 1);
+        QCOMPARE(gunzip(QDir(backups()).filePath(names(backups()).first())), cards(400));
+    }
+};
+
+QTEST_GUILESS_MAIN(BackupTest)
+#include "Backup.moc"
