@@ -1,6 +1,8 @@
 #include "app/Avvio.h"
 #include "ui_Avvio.h"
 
+#include "app/AutoBackup.h"
+#include "app/Copie.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -34,7 +36,8 @@ const QString PrintTitle = QStringLiteral("Riepilogo prenotazioni imminenti");
 } // namespace
 
 TfrmAvvio::TfrmAvvio(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::TfrmAvvio>()), MediaPlayer(new AlertPlayer(this)) {
+    : QWidget(parent), ui(std::make_unique<Ui::TfrmAvvio>()), MediaPlayer(new AlertPlayer(this)),
+      m_backups(new AutoBackup(this)) {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground); // the gradient of the design
     Form::setupMainFrame(this);
@@ -54,6 +57,9 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgQuilmarSoftware, &ClickablePicture::clicked, this, &TfrmAvvio::imgQuilmarSoftwareClick);
     ui->imgQuilmarSoftware->setAccessibleName(QStringLiteral("Visita il sito ") + Maker::webSiteShown());
     connect(ui->imgEsci, &ClickablePicture::clicked, this, &TfrmAvvio::imgEsciClick);
+    connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
+    connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
+    ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 11));
     FormCreate();
 }
 
@@ -85,6 +91,7 @@ void TfrmAvvio::closeEvent(QCloseEvent* event) {
 void TfrmAvvio::FormShow() {
     btnCaricaListaClick();
     giveAlert();
+    m_backups->startOfDay(); // on its own thread: the screen does not wait for it
 }
 
 void TfrmAvvio::FormClose() {
@@ -176,6 +183,29 @@ void TfrmAvvio::imgCopyrightClick() {
 
 void TfrmAvvio::imgEsciClick() {
     QApplication::quit();
+}
+
+void TfrmAvvio::imgCopieClick() {
+    ui->lblAvvisoCopie->hide();
+    TfrmCopie window(this, m_backups);
+    Modal::exec(&window);
+}
+
+// A failed copy is told once a day in the bottom strip; the icon keeps its mark and the reason in
+// its hover text until a copy succeeds.
+void TfrmAvvio::showBackupState() {
+    const QString failure = m_backups->lastFailure();
+    ui->imgCopie->setPicture(failure.isEmpty() ? QStringLiteral(":/art/copie/imgCopie.svg")
+                                               : QStringLiteral(":/art/copie/imgCopieAvviso.svg"));
+    const QString hint = failure.isEmpty()
+                             ? QStringLiteral("Copie di sicurezza")
+                             : QStringLiteral("Copie di sicurezza: l'ultima copia non è riuscita. ") + failure;
+    ui->imgCopie->setToolTip(hint);
+    ui->imgCopie->setAccessibleDescription(failure);
+    if (failure.isEmpty())
+        ui->lblAvvisoCopie->hide();
+    else if (m_backups->takeNotice())
+        ui->lblAvvisoCopie->show();
 }
 
 // A month calendar small enough for its place: Italian names, Monday first, no week numbers.

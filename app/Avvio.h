@@ -8,6 +8,7 @@ namespace Ui {
 class TfrmAvvio;
 }
 class AlertPlayer;
+class AutoBackup;
 
 // The startup screen: the program's main window. Each time it is shown it lists the imminent
 // reservations, shows by its pictures whether there are any and plays the alert when there are.
@@ -33,6 +34,8 @@ public:
     void imgCopyrightClick();
     void imgQuilmarSoftwareClick();
     void imgEsciClick();
+    void imgCopieClick();
+    AutoBackup* backups() const { return m_backups; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -46,7 +49,10 @@ private:
     void giveAlert();
     void showImminentState(bool any);
     void styleCalendar();
+    // The backups icon, and the notice of a start-of-day copy that failed.
+    void showBackupState();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;
+    AutoBackup* m_backups;
 };

@@ -186,6 +186,23 @@ HelpText helpText(HelpTopic topic) {
         return {QStringLiteral("Esportazione archivio prenotazioni in Microsoft Excel."), joined({24, 25, 26})};
     case HelpTopic::Visualizzazione:
         return {QStringLiteral("Visualizzazione prenotazioni."), joined({20, 15, 21, 22, 23})};
+    case HelpTopic::Copie:
+        return {QStringLiteral("Copie di sicurezza dell'archivio."),
+                QStringLiteral("Mensoria salva da solo una copia di sicurezza dell'archivio delle prenotazioni "
+                               "nella cartella Backup, accanto all'archivio: all'avvio del programma e ogni volta che "
+                               "si torna alla schermata di avvio, al massimo una volta al giorno e solo se l'archivio "
+                               "è cambiato dall'ultima copia. Ogni copia viene riletta e verificata prima di essere "
+                               "considerata buona. Si conservano le copie degli ultimi 7 giorni, delle ultime 5 "
+                               "settimane e degli ultimi 12 mesi; le copie danneggiate sono segnalate nell'elenco e "
+                               "non vengono mai cancellate dal programma.\r\n\r\n"
+                               "Crea ora salva subito una nuova copia. Copia su... scrive una copia verificata in "
+                               "un'altra cartella, ad esempio su una chiavetta USB. Apri cartella mostra la cartella "
+                               "Backup.\r\n\r\n"
+                               "Per tornare a una copia, sceglierla nell'elenco e premere Ripristina: il programma "
+                               "indica quante schede contengono l'archivio attuale e la copia e chiede conferma. "
+                               "Prima di sostituire l'archivio ne salva una nuova copia, così anche il ripristino si "
+                               "può annullare ripristinando quella copia. Una copia danneggiata non si può "
+                               "ripristinare.")};
     }
     return {};
 }

@@ -9,6 +9,7 @@ enum class HelpTopic {
     Archivio,        // the editor
     ExpScadenzario,  // the export of the whole archive
     Visualizzazione, // the imminent, day and month exports
+    Copie,           // the backups window
 };
 
 struct HelpText {

@@ -1,0 +1,58 @@
+#pragma once
+#include "archive/Backup.h"
+#include "platform/Form.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace Ui {
+class TfrmCopie;
+}
+class AutoBackup;
+class QTreeWidgetItem;
+
+// The backups window: the copies in the Backup folder, newest first, with their cards, size and
+// state; commands to make one now, put one back as the archive, write one to another folder (a USB
+// stick), open the folder, read the help and leave. The copies not yet read through in this run are
+// checked on a worker thread after the window appears, their rows filled in as each is done.
+class TfrmCopie : public ModalForm {
+    Q_OBJECT
+public:
+    TfrmCopie(QWidget* owner, const AutoBackup* automatic);
+    ~TfrmCopie() override;
+
+    void FormShow();
+    void cmdCreaOraClick();
+    void cmdRipristinaClick();
+    void cmdCopiaSuClick();
+    void cmdApriCartellaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+    // Waits until every copy listed has been checked (tests).
+    void waitForChecks();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillList(const QString& select = QString());
+    void showEntry(QTreeWidgetItem* row, const Backup::Entry& entry);
+    void checked(const Backup::Entry& entry);
+    void stopChecks();
+    void showOutcome();
+    QDateTime now() const;
+    std::optional<Backup::Entry> chosen();
+
+    std::unique_ptr<Ui::TfrmCopie> ui;
+    const AutoBackup* m_automatic;
+    QHash<QString, QTreeWidgetItem*> m_rows; // by path
+    std::thread m_checker;
+    std::atomic<bool> m_stop{false};
+    QHash<QObject*, QString> m_hints;
+};
