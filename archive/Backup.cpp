@@ -352,8 +352,8 @@ Entry writeCopy(const LockedArchive& archive, const QString& folder, const QDate
 
 // Deletes the copies the rotation no longer keeps. A copy that cannot be deleted stays; the next
 // rotation tries again.
-void thinOut(const QString& folder) {
-    const std::vector<QString> drop = prunable(list(folder));
+void thinOut(const QString& folder, const QDateTime& now) {
+    const std::vector<QString> drop = prunable(list(folder), now.date());
     for (const QString& path : drop)
         QFile::remove(path);
     if (!drop.empty())
@@ -453,7 +453,7 @@ Entry make(const QString& dataFolder, const QDateTime& now, const std::atomic<bo
         LockedArchive archive(dataFolder);
         made = writeCopy(archive, folder, now, cancel);
     }
-    thinOut(folder);
+    thinOut(folder, now);
     return made;
 }
 
@@ -476,6 +476,8 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
         fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath, errno);
     }
     const QString folder = folderIn(dataFolder);
+    if (qint64(st.st_size) < TScheda::Size && !QFileInfo::exists(folder))
+        return result; // no card and no copy yet: nothing to keep, and no folder made for nothing
     FolderGuard guard(folder); // a second copy of the program waits here, then finds today's copy made
     std::optional<Entry> newest;
     const QDir dir(folder);
@@ -500,7 +502,7 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
         result.entry = writeCopy(archive, folder, now, cancel);
     }
     result.outcome = Daily::Made;
-    thinOut(folder);
+    thinOut(folder, now);
     return result;
 }
 
@@ -566,7 +568,7 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
     done = true;
     syncFolder(dataFolder);
     try {
-        thinOut(folder);
+        thinOut(folder, now);
     } catch (const ArchiveError&) {
     }
     return saved;

@@ -54,8 +54,9 @@ std::vector<Entry> listKnown(const QString& backupFolder);
 // The rotation: of the good copies, the newest of each of the 7 newest days, of the 5 newest ISO
 // weeks and of the 12 newest months are kept. Returns the paths of the good copies no rule keeps
 // (entries newest first, as list gives them). Damaged copies are neither counted nor returned, and
-// the newest good copy is always kept.
-std::vector<QString> prunable(const std::vector<Entry>& newestFirst);
+// the newest good copy is always kept. The copies of today all stay until the day is over: a copy
+// made on demand after a wrong change must not take the morning's copy away.
+std::vector<QString> prunable(const std::vector<Entry>& newestFirst, const QDate& today);
 
 // Makes a copy now in the data folder's Backup folder, checks it, and thins the folder out. This is
 // the synchronous form any command that is about to change many cards calls first. Throws

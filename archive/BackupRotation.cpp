@@ -30,7 +30,7 @@ QDateTime timeFromName(const QString& fileName) {
     return QDateTime(date, time);
 }
 
-std::vector<QString> prunable(const std::vector<Entry>& newestFirst) {
+std::vector<QString> prunable(const std::vector<Entry>& newestFirst, const QDate& today) {
     QSet<QString> keep;
     // The newest copy of each of the `count` newest periods the key tells apart.
     auto keepNewestOf = [&](int count, const std::function<int(const QDate&)>& period) {
@@ -57,7 +57,7 @@ std::vector<QString> prunable(const std::vector<Entry>& newestFirst) {
 
     std::vector<QString> drop;
     for (const Entry& e : newestFirst)
-        if (e.good && !keep.contains(e.path))
+        if (e.good && !keep.contains(e.path) && e.when.date() != today)
             drop.push_back(e.path);
     return drop;
 }

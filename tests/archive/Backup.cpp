@@ -77,11 +77,15 @@ private slots:
         QCOMPARE(made.cards(), 3);
         QCOMPARE(gunzip(made.path), whole);
         QCOMPARE(Raw::readFile(archive()), whole + QByteArray(100, 'z')); // the archive is not touched
-        // A second copy in the same second does not replace the first: it moves on a second, and then
-        // the rotation keeps only the newest of the day.
+        // A second copy in the same second does not replace the first: it moves on a second.
         QCOMPARE(Backup::make(folder(), at("2026-12-12 09:30:05")).path,
                  QDir(backups()).filePath("Archivio_Prenotazioni-2026-12-12-093006.pro.gz"));
-        QCOMPARE(names(backups()), QStringList{"Archivio_Prenotazioni-2026-12-12-093006.pro.gz"});
+        QCOMPARE(names(backups()), (QStringList{"Archivio_Prenotazioni-2026-12-12-093005.pro.gz",
+                                                "Archivio_Prenotazioni-2026-12-12-093006.pro.gz"}));
+        // The next day's copy thins the 12th out to its newest.
+        Backup::make(folder(), at("2026-12-13 08:00:00"));
+        QCOMPARE(names(backups()), (QStringList{"Archivio_Prenotazioni-2026-12-12-093006.pro.gz",
+                                                "Archivio_Prenotazioni-2026-12-13-080000.pro.gz"}));
         // An empty archive gives an empty copy, still a sound gzip file.
         QVERIFY(Raw::writeFile(archive(), QByteArray()));
         const Backup::Entry empty = Backup::copyTo(folder(), folder(), at("2026-12-12 10:00:00"));
@@ -104,7 +108,8 @@ private slots:
         QCOMPARE(Backup::timeFromName(name), when);
     }
 
-    // The rotation on a fixed calendar (December 2026: the 14th is a Monday).
+    // The rotation on a fixed calendar (December 2026: the 14th is a Monday), the day after the last
+    // copy unless a row says otherwise.
     void rotationKeepsTheNewestOfEachDayWeekAndMonth_data() {
         QTest::addColumn<QList<QDateTime>>("taken"); // every copy, with the damaged ones marked below
         QTest::addColumn<QList<QDateTime>>("damaged");
@@ -148,7 +153,7 @@ private slots:
         for (auto it = taken.crbegin(); it != taken.crend(); ++it)
             newestFirst.push_back(entry(*it, !damaged.contains(*it)));
         QStringList got;
-        for (const QString& path : Backup::prunable(newestFirst))
+        for (const QString& path : Backup::prunable(newestFirst, QDate(2026, 12, 16)))
             got << path;
         QStringList expected;
         for (const QDateTime& d : dropped)
@@ -216,6 +221,7 @@ private slots:
         QCOMPARE(Backup::daily(folder(), at("2026-12-10 08:00:00")).outcome, Daily::NoArchive);
         QVERIFY(Raw::writeFile(archive(), QByteArray()));
         QCOMPARE(Backup::daily(folder(), at("2026-12-10 08:00:00")).outcome, Daily::NotNeeded); // nothing to keep
+        QVERIFY(!QFileInfo::exists(backups()));
         QVERIFY(Raw::writeFile(archive(), cards(2)));
         const Backup::DailyResult first = Backup::daily(folder(), at("2026-12-10 08:00:01"));
         QCOMPARE(first.outcome, Daily::Made);

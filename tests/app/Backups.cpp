@@ -1,0 +1,230 @@
+// The backups on the real windows (offscreen): the copy made when the startup screen shows, the
+// window "Copie di sicurezza" opened from its icon (list, Crea ora, Ripristina answered No and Yes,
+// Copia su…, Apri cartella), a damaged copy, and the notice of a start-of-day copy that failed.
+#include "app/AutoBackup.h"
+#include "app/Avvio.h"
+#include "app/Copie.h"
+#include "app/Windows.h"
+#include "archive/Backup.h"
+#include "help/OpenURL.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/FolderChoice.h"
+#include "platform/Modal.h"
+#include "platform/Picture.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QByteArray cards(int n, const QByteArray& who) {
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i)
+        bytes += Raw::card("20/12/2021", "3", Raw::No, who + QByteArray::number(i));
+    return bytes;
+}
+
+QByteArray gunzip(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("gunzip"), {QStringLiteral("-c"), path});
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+template <typename T = QWidget> T* child(QWidget* window, const char* name) {
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+void showStartupScreen() {
+    frmAvvio->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+    frmAvvio->backups()->waitForIdle();
+}
+
+QStringList column(QTreeWidget* list, int c) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(c);
+    return texts;
+}
+
+QStringList boxTexts() {
+    QStringList texts;
+    for (const Dialogs::Shown& s : Dialogs::shown())
+        texts << s.text;
+    Dialogs::clearShown();
+    return texts;
+}
+
+// Opens the backups window from the startup screen's icon and hands it to work.
+void inBackupsWindow(const std::function<void(TfrmCopie*)>& work) {
+    bool ran = false;
+    Modal::onNext([&](QDialog* dialog) {
+        auto* window = qobject_cast<TfrmCopie*>(dialog);
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral(" Copie di sicurezza"));
+        window->waitForChecks();
+        work(window);
+        ran = true;
+        QTest::mouseClick(child(window, "cmdEsci"), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+    });
+    QTest::mouseClick(child(frmAvvio, "imgCopie"), Qt::LeftButton);
+    QVERIFY(ran);
+}
+
+// The moment a listed copy stands for, as the question and the messages write it.
+QString dayAndHour(QTreeWidget* list, int row) {
+    const QTreeWidgetItem* item = list->topLevelItem(row);
+    return item->text(0) + QStringLiteral(" ore ") + item->text(1).left(5);
+}
+
+} // namespace
+
+class BackupsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listCreateRestoreAndCopy() {
+        ProgramSandbox sandbox;
+        const QByteArray morning = cards(3, "Mattina ");
+        QVERIFY(sandbox.writeArchive(morning));
+        WindowSetGuard windows;
+        showStartupScreen(); // the start-of-day copy
+        const QString backups = Backup::folderIn(sandbox.folder());
+        QCOMPARE(QDir(backups).entryList({"*.pro.gz"}).size(), 1);
+
+        const QByteArray wrong = cards(1234, "Errore ");
+        QVERIFY(sandbox.writeArchive(wrong));
+        QTemporaryDir stick;
+        inBackupsWindow([&](TfrmCopie* window) {
+            auto* list = child<QTreeWidget>(window, "lstCopie");
+            QCOMPARE(column(list, 0), QStringList{"15/12/2021"});
+            QCOMPARE(column(list, 2), QStringList{"3"});
+            QCOMPARE(column(list, 4), QStringList{"verificata"});
+
+            QTest::mouseClick(child(window, "cmdCreaOra"), Qt::LeftButton);
+            QCOMPARE(boxTexts(), QStringList{"Copia di sicurezza creata: 1.234 schede, verificata."});
+            window->waitForChecks();
+            QCOMPARE(column(list, 2), (QStringList{"1.234", "3"})); // newest first; today's both kept
+
+            // Ripristina the morning's copy, answered No: nothing changes.
+            list->setCurrentItem(list->topLevelItem(1));
+            const QString question = QStringLiteral(
+                                         "L'archivio attuale (1.234 schede) sarà sostituito dalla copia del %1 (3 "
+                                         "schede). Prima del ripristino l'archivio attuale viene salvato in una nuova "
+                                         "copia. Procedere?")
+                                         .arg(dayAndHour(list, 1));
+            Dialogs::queueAnswer(Dialogs::No);
+            QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Confirmation);
+            QCOMPARE(boxTexts(), QStringList{question});
+            QCOMPARE(sandbox.archiveBytes(), wrong);
+            QCOMPARE(list->topLevelItemCount(), 2);
+
+            // Answered Yes: the archive is the morning's again, and what it held is in a new copy.
+            const QString when = dayAndHour(list, 1);
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
+            QCOMPARE(boxTexts(), (QStringList{question, QStringLiteral("Ripristino eseguito: l'archivio contiene ora "
+                                                                       "le 3 schede della copia del %1.")
+                                                            .arg(when)}));
+            QCOMPARE(sandbox.archiveBytes(), morning);
+            window->waitForChecks();
+            QCOMPARE(list->topLevelItemCount(), 3);
+            QCOMPARE(gunzip(list->topLevelItem(0)->data(0, Qt::UserRole).toString()), wrong);
+
+            // Copia su…: a fresh checked copy in the chosen folder; cancelled, nothing.
+            FolderChoice::setNextAnswer(stick.path());
+            QTest::mouseClick(child(window, "cmdCopiaSu"), Qt::LeftButton);
+            const QStringList onStick = QDir(stick.path()).entryList(QDir::Files | QDir::Hidden);
+            QCOMPARE(onStick.size(), 1);
+            QCOMPARE(gunzip(QDir(stick.path()).filePath(onStick.first())), morning);
+            QCOMPARE(boxTexts().size(), 1);
+            FolderChoice::setNextAnswer(QString());
+            QTest::mouseClick(child(window, "cmdCopiaSu"), Qt::LeftButton);
+            QCOMPARE(boxTexts(), QStringList());
+
+            QString opened;
+            TMisc::setOpener([&](const QString& target) { opened = target; });
+            QTest::mouseClick(child(window, "cmdApriCartella"), Qt::LeftButton);
+            TMisc::setOpener({});
+            QCOMPARE(opened, backups);
+        });
+    }
+
+    void aDamagedCopyIsMarkedAndNeverRestored() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(cards(2, "Rossi ")));
+        const QString backups = Backup::folderIn(sandbox.folder());
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(Raw::writeFile(QDir(backups).filePath("Archivio_Prenotazioni-2021-12-14-200000.pro.gz"),
+                               cards(2, "Rossi "))); // not compressed at all
+        WindowSetGuard windows;
+        showStartupScreen(); // the damaged one does not count: today's copy is made
+        inBackupsWindow([&](TfrmCopie* window) {
+            auto* list = child<QTreeWidget>(window, "lstCopie");
+            QCOMPARE(list->topLevelItemCount(), 2);
+            QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("verificata"));
+            QCOMPARE(list->topLevelItem(1)->text(4), QStringLiteral("⚠ DANNEGGIATA: non è un file gzip"));
+            list->setCurrentItem(list->topLevelItem(1));
+            QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
+            QCOMPARE(boxTexts(), QStringList{"La copia del 14/12/2021 ore 20:00 è danneggiata (non è un file gzip) e "
+                                             "non può essere ripristinata."});
+            QCOMPARE(sandbox.archiveBytes(), cards(2, "Rossi "));
+        });
+    }
+
+    // A start-of-day copy that fails: the screen works as usual, says so once that day in its bottom
+    // strip, and the backups window gives the reason.
+    void aFailedStartOfDayCopyIsToldOnceADay() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(cards(2, "Verdi ")));
+        const QString backups = Backup::folderIn(sandbox.folder());
+        QVERIFY(Raw::writeFile(backups, "a file where the folder should be"));
+        WindowSetGuard windows;
+        showStartupScreen();
+        auto* notice = child<QLabel>(frmAvvio, "lblAvvisoCopie");
+        auto* icon = child<ClickablePicture>(frmAvvio, "imgCopie");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Copia di sicurezza non riuscita"));
+        QVERIFY(icon->toolTip().contains(QStringLiteral("non è una cartella ma un file")));
+        QCOMPARE(boxTexts(), QStringList()); // no box
+        QCOMPARE(child<QWidget>(frmAvvio, "lstRecords")->isEnabled(), true);
+
+        inBackupsWindow([&](TfrmCopie* window) {
+            QVERIFY(child<QLabel>(window, "lblEsito")->text().contains(QStringLiteral("non è una cartella ma un file")));
+            QCOMPARE(child<QTreeWidget>(window, "lstCopie")->topLevelItemCount(), 0);
+        });
+        QVERIFY(!notice->isVisible()); // read: gone
+
+        // Shown again the same day: still failing, not told again.
+        frmAvvio->hide();
+        showStartupScreen();
+        QVERIFY(!notice->isVisible());
+        // The next day it is told again.
+        frmAvvio->hide();
+        AppEnv::setToday(QDate(2021, 12, 16));
+        showStartupScreen();
+        QVERIFY(notice->isVisible());
+        // Put right: the copy is made, the notice and the mark go.
+        QVERIFY(QFile::remove(backups));
+        frmAvvio->hide();
+        showStartupScreen();
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(icon->toolTip(), QStringLiteral("Copie di sicurezza"));
+        QCOMPARE(QDir(backups).entryList({"*.pro.gz"}).size(), 1);
+    }
+};
+
+QTEST_MAIN(BackupsTest)
+#include "Backups.moc"
