@@ -137,9 +137,9 @@ void TfrmCopie::showOutcome() {
     } else {
         ui->lblEsito->setText(
             QStringLiteral("Una copia si fa da sola all'avvio, una volta al giorno, se l'archivio è cambiato. "
-                           "Cartella delle copie: %1")
-                .arg(folder));
+                           "Le copie stanno nella cartella Backup, accanto all'archivio."));
     }
+    ui->lblEsito->setToolTip(folder);
 }
 
 void TfrmCopie::fillList(const QString& select) {

@@ -22,7 +22,7 @@ class QTreeWidgetItem;
 class TfrmCopie : public ModalForm {
     Q_OBJECT
 public:
-    TfrmCopie(QWidget* owner, const AutoBackup* automatic);
+    explicit TfrmCopie(QWidget* owner, const AutoBackup* automatic = nullptr);
     ~TfrmCopie() override;
 
     void FormShow();

@@ -1,6 +1,7 @@
 #include "help/guidegen/Screenshots.h"
 
 #include "app/Avvio.h"
+#include "app/Copie.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/TScheda.h"
@@ -185,6 +186,9 @@ QMap<QString, QImage> takeScreenshots() {
     AppEnv::setToday(kToday);
     Dialogs::setScripted(true); // a message box would only wait for nobody
     writeSampleArchive(folder.path());
+    // A few days of copies, today's among them, so that the startup screen makes none of its own.
+    for (int daysAgo = 3; daysAgo >= 0; --daysAgo)
+        Backup::make(folder.path(), QDateTime(kToday.addDays(-daysAgo), QTime(8 + daysAgo, 30)));
 
     QMap<QString, QImage> shots;
     WindowSet::create();
@@ -225,6 +229,7 @@ QMap<QString, QImage> takeScreenshots() {
     });
     shots[QStringLiteral("info")] = shoot<TfrmInfo>(frmAvvio);
     shots[QStringLiteral("crediti")] = shoot<TfrmSplash>(frmAvvio);
+    shots[QStringLiteral("copie")] = shoot<TfrmCopie>(frmAvvio, [](TfrmCopie& w) { w.waitForChecks(); });
 
     editor->hide();
     frmAvvio->hide();

@@ -118,11 +118,11 @@ private slots:
 
             // Ripristina the morning's copy, answered No: nothing changes.
             list->setCurrentItem(list->topLevelItem(1));
-            const QString question = QStringLiteral(
-                                         "L'archivio attuale (1.234 schede) sarà sostituito dalla copia del %1 (3 "
-                                         "schede). Prima del ripristino l'archivio attuale viene salvato in una nuova "
-                                         "copia. Procedere?")
-                                         .arg(dayAndHour(list, 1));
+            const QString question =
+                QStringLiteral("L'archivio attuale (1.234 schede) sarà sostituito dalla copia del %1 (3 "
+                               "schede). Prima del ripristino l'archivio attuale viene salvato in una nuova "
+                               "copia. Procedere?")
+                    .arg(dayAndHour(list, 1));
             Dialogs::queueAnswer(Dialogs::No);
             QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
             QCOMPARE(Dialogs::shown().size(), 1);
@@ -202,7 +202,8 @@ private slots:
         QCOMPARE(child<QWidget>(frmAvvio, "lstRecords")->isEnabled(), true);
 
         inBackupsWindow([&](TfrmCopie* window) {
-            QVERIFY(child<QLabel>(window, "lblEsito")->text().contains(QStringLiteral("non è una cartella ma un file")));
+            QVERIFY(
+                child<QLabel>(window, "lblEsito")->text().contains(QStringLiteral("non è una cartella ma un file")));
             QCOMPARE(child<QTreeWidget>(window, "lstCopie")->topLevelItemCount(), 0);
         });
         QVERIFY(!notice->isVisible()); // read: gone
