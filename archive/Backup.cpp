@@ -273,10 +273,18 @@ private:
     qint64 m_wholeBytes = 0;
 };
 
-// Writes the locked archive's whole records as a gzip file in folder, flushes and renames it into
-// place, then reads it back: it must give exactly the bytes it was made from.
-Entry writeCopy(const LockedArchive& archive, const QString& folder, const QDateTime& now,
-                const std::atomic<bool>* cancel) {
+// A copy written and renamed into place, with what it was made from.
+struct Written {
+    QString path;
+    QString folder;
+    qint64 bytes = 0;
+    quint32 crc = 0;
+};
+
+// Writes the locked archive's whole records as a gzip file in folder, flushes it and renames it into
+// place. The check (confirm) comes after the archive's lock is released: appends need not wait for it.
+Written writeCopy(const LockedArchive& archive, const QString& folder, const QDateTime& now,
+                  const std::atomic<bool>* cancel) {
     const QString temp = QDir(folder).filePath(temporaryName(fileNameFor(now)));
     const QByteArray tempName = QFile::encodeName(temp);
     ::unlink(tempName.constData());
@@ -337,15 +345,20 @@ Entry writeCopy(const LockedArchive& archive, const QString& folder, const QDate
     const QString target = renameIntoPlace(folder, temp, now);
     done = true;
     syncFolder(folder);
+    return {target, folder, archive.wholeBytes(), quint32(crc)};
+}
 
-    Entry made = inspect(target, true);
-    if (!made.good || made.bytes != archive.wholeBytes() || made.crc != quint32(crc)) {
+// Reads a copy just written back: it must give exactly the bytes it was made from.
+Entry confirm(const Written& written) {
+    Entry made = inspect(written.path, true);
+    if (!made.good || made.bytes != written.bytes || made.crc != written.crc) {
         // Not what was written: it would only pass for a copy. The archive itself is untouched.
         const QString why =
             made.good ? QStringLiteral("il contenuto riletto non corrisponde all'archivio") : made.problem;
-        QFile::remove(target);
-        syncFolder(folder);
-        throw ArchiveError(QStringLiteral("La copia %1 non ha superato la verifica: %2.").arg(shown(target), why));
+        QFile::remove(written.path);
+        syncFolder(written.folder);
+        throw ArchiveError(
+            QStringLiteral("La copia %1 non ha superato la verifica: %2.").arg(shown(written.path), why));
     }
     return made;
 }
@@ -448,11 +461,12 @@ std::vector<Entry> listKnown(const QString& backupFolder) {
 Entry make(const QString& dataFolder, const QDateTime& now, const std::atomic<bool>* cancel) {
     const QString folder = folderIn(dataFolder);
     FolderGuard guard(folder);
-    Entry made;
+    Written written;
     {
         LockedArchive archive(dataFolder);
-        made = writeCopy(archive, folder, now, cancel);
+        written = writeCopy(archive, folder, now, cancel);
     }
+    const Entry made = confirm(written);
     thinOut(folder, now);
     return made;
 }
@@ -460,8 +474,12 @@ Entry make(const QString& dataFolder, const QDateTime& now, const std::atomic<bo
 Entry copyTo(const QString& dataFolder, const QString& targetFolder, const QDateTime& now) {
     if (!QFileInfo(targetFolder).isDir())
         throw ArchiveError(QStringLiteral("La cartella %1 non esiste.").arg(shown(targetFolder)));
-    LockedArchive archive(dataFolder);
-    return writeCopy(archive, targetFolder, now, nullptr);
+    Written written;
+    {
+        LockedArchive archive(dataFolder);
+        written = writeCopy(archive, targetFolder, now, nullptr);
+    }
+    return confirm(written);
 }
 
 DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::atomic<bool>* cancel) {
@@ -477,7 +495,7 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
     }
     const QString folder = folderIn(dataFolder);
     if (qint64(st.st_size) < TScheda::Size && !QFileInfo::exists(folder))
-        return result; // no card and no copy yet: nothing to keep, and no folder made for nothing
+        return result;         // no card and no copy yet: nothing to keep, and no folder made for nothing
     FolderGuard guard(folder); // a second copy of the program waits here, then finds today's copy made
     std::optional<Entry> newest;
     const QDir dir(folder);
@@ -493,14 +511,16 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
     }
     if (newest && newest->when.date() == now.date())
         return result;
+    Written written;
     {
         LockedArchive archive(dataFolder);
         if (newest ? newest->bytes == archive.wholeBytes() &&
                          newest->crc == crcOfWholeRecords(archivePath, archive.wholeBytes())
                    : archive.wholeBytes() == 0)
             return result;
-        result.entry = writeCopy(archive, folder, now, cancel);
+        written = writeCopy(archive, folder, now, cancel);
     }
+    result.entry = confirm(written);
     result.outcome = Daily::Made;
     thinOut(folder, now);
     return result;
@@ -524,7 +544,7 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
     Entry saved;
     if (archive.exists() && archive.wholeBytes() > 0) {
         try {
-            saved = writeCopy(archive, folder, now, nullptr);
+            saved = confirm(writeCopy(archive, folder, now, nullptr));
         } catch (const ArchiveError& e) {
             throw ArchiveError(
                 QStringLiteral("Prima del ripristino non è stato possibile salvare l'archivio attuale. %1")

@@ -8,24 +8,43 @@
 #include <QRandomGenerator>
 
 namespace {
-const char* const kSurnames[] = {"Rossi", "Russo", "Ferrari", "Esposito", "Bianchi", "Romano", "Colombo",
-                                 "Ricci", "Marino", "Greco", "Bruno", "Gallo", "Conti", "De Luca", "Mancini",
-                                 "Costa", "Giordano", "Rizzo", "Lombardi", "Moretti", "Niccolò", "Fabbrì",
-                                 "Sanità", "D'Amico", "Caruso", "Ferrara", "Santoro", "Mazzà"};
-const char* const kNames[] = {"Mario", "Giulia", "Luca", "Francesca", "Marco", "Chiara", "Andrea", "Sara",
-                              "Nicolò", "Noemi", "Mattia", "Zoè", "Gabriele", "Aurora", "Tommaso", "Beatrice"};
+const char* const kSurnames[] = {"Rossi",   "Russo",  "Ferrari",  "Esposito", "Bianchi",  "Romano",  "Colombo",
+                                 "Ricci",   "Marino", "Greco",    "Bruno",    "Gallo",    "Conti",   "De Luca",
+                                 "Mancini", "Costa",  "Giordano", "Rizzo",    "Lombardi", "Moretti", "Niccolò",
+                                 "Fabbrì",  "Sanità", "D'Amico",  "Caruso",   "Ferrara",  "Santoro", "Mazzà"};
+const char* const kNames[] = {"Mario",  "Giulia", "Luca",   "Francesca", "Marco",    "Chiara", "Andrea",  "Sara",
+                              "Nicolò", "Noemi",  "Mattia", "Zoè",       "Gabriele", "Aurora", "Tommaso", "Beatrice"};
 const char* const kMeals[] = {"Cena", "Pranzo", "Colazione", "Cena", "Pranzo", "Cena", "Aperitivo", "Brunch"};
-const char* const kRequests[] = {"", "", "Seggiolone per bambino", "Tavolo vicino alla finestra",
-                                 "Torta di compleanno con candeline", "Celiachia: menù senza glutine", "Accesso disabili",
-                                 "Allergia alle noci", "Vegetariano", ""};
-const char* const kMenus[] = {"Menù degustazione di pesce", "Menù della casa", "Pizza e bibita", "Alla carta",
-                              "Menù di carne", "Menù bambini", "Menù vegano", "Menù fisso a 35 €", ""};
-const char* const kNoteWords[] = {"confermato", "al telefono", "caparra versata", "arriverà in ritardo",
-                                  "cliente abituale", "chiede il tavolo d'angolo", "più un cane", "festa di laurea",
-                                  "anniversario", "pagherà con buoni pasto", "richiamare", "è già stato qui",
+const char* const kRequests[] = {"",
+                                 "",
+                                 "Seggiolone per bambino",
+                                 "Tavolo vicino alla finestra",
+                                 "Torta di compleanno con candeline",
+                                 "Celiachia: menù senza glutine",
+                                 "Accesso disabili",
+                                 "Allergia alle noci",
+                                 "Vegetariano",
+                                 ""};
+const char* const kMenus[] = {"Menù degustazione di pesce",
+                              "Menù della casa",
+                              "Pizza e bibita",
+                              "Alla carta",
+                              "Menù di carne",
+                              "Menù bambini",
+                              "Menù vegano",
+                              "Menù fisso a 35 €",
+                              ""};
+const char* const kNoteWords[] = {"confermato",       "al telefono",
+                                  "caparra versata",  "arriverà in ritardo",
+                                  "cliente abituale", "chiede il tavolo d'angolo",
+                                  "più un cane",      "festa di laurea",
+                                  "anniversario",     "pagherà con buoni pasto",
+                                  "richiamare",       "è già stato qui",
                                   "acconto di 50 €"};
 
-QString pick(QRandomGenerator& r, const char* const* list, int n) { return QString::fromUtf8(list[r.bounded(n)]); }
+QString pick(QRandomGenerator& r, const char* const* list, int n) {
+    return QString::fromUtf8(list[r.bounded(n)]);
+}
 #define PICK(r, list) pick(r, list, int(sizeof(list) / sizeof(list[0])))
 } // namespace
 
@@ -48,7 +67,8 @@ bool generateArchive(const QString& folder, const ArchivePlan& plan) {
         if (r.bounded(2000) == 0)
             data = QStringLiteral("31/02/%1").arg(date.year()); // a damaged date now and then
         card.set(Campo::Data, data);
-        const QString hour = QStringLiteral("%1").arg(r.bounded(2) ? 12 + r.bounded(3) : 19 + r.bounded(4), 2, 10, QLatin1Char('0'));
+        const QString hour =
+            QStringLiteral("%1").arg(r.bounded(2) ? 12 + r.bounded(3) : 19 + r.bounded(4), 2, 10, QLatin1Char('0'));
         const QString minute = QStringLiteral("%1").arg(15 * r.bounded(4), 2, 10, QLatin1Char('0'));
         card.set(Campo::OreApp, hour);
         card.set(Campo::MinutiApp, minute);
@@ -63,7 +83,8 @@ bool generateArchive(const QString& folder, const ArchivePlan& plan) {
         if (r.bounded(3) == 0)
             card.set(Campo::Email, QStringLiteral("cliente%1@esempio.it").arg(i));
         card.set(Campo::Luogo, PICK(r, kMenus));
-        card.set(Campo::Importo, QStringLiteral("%1,%2").arg(r.bounded(0, 400)).arg(r.bounded(100), 2, 10, QLatin1Char('0')));
+        card.set(Campo::Importo,
+                 QStringLiteral("%1,%2").arg(r.bounded(0, 400)).arg(r.bounded(100), 2, 10, QLatin1Char('0')));
         QString note;
         for (int w = r.bounded(0, 12); w > 0; --w)
             note += PICK(r, kNoteWords) + QLatin1Char(' ');

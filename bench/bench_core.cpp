@@ -3,11 +3,14 @@
 #include "BenchUtil.h"
 
 #include "archive/Archivio.h"
+#include "archive/Backup.h"
 #include "archive/Rules.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -44,5 +47,21 @@ int main(int argc, char** argv) {
         Archivio::scan(folder, [&](const TScheda& c, int) { lines << SummaryLine(c); });
     });
     report("core-all-lines", "every card's summary line built", n, allMs, raw, peakRssMb());
+
+    // A backup: the whole archive compressed, flushed, renamed and read back to be checked (written to
+    // a folder of its own, so that the archive's Backup folder is left alone), then the check alone.
+    QTemporaryDir target;
+    Backup::Entry copy;
+    int round = 0;
+    const double copyMs =
+        bestOf(runs, [&] { copy = Backup::copyTo(folder, target.path(), QDateTime(today, QTime(8, 0, round++))); });
+    const double archiveMb = double(QFileInfo(Archivio::pathIn(folder)).size()) / 1e6;
+    report("backup-copy", "backup written, flushed and checked", n, copyMs, raw, -1,
+           QStringLiteral("%1 MB from %2 MB (%3 %)")
+               .arg(double(copy.fileSize) / 1e6, 0, 'f', 1)
+               .arg(archiveMb, 0, 'f', 1)
+               .arg(100.0 * double(copy.fileSize) / 1e6 / archiveMb, 0, 'f', 1));
+    const double checkMs = bestOf(runs, [&] { Backup::inspect(copy.path, true); });
+    report("backup-check", "backup read back and checked", n, checkMs, raw, peakRssMb());
     return 0;
 }

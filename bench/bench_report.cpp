@@ -28,11 +28,29 @@ struct Result {
 
 // The rows of the table, in this order; keys missing from the results are left out.
 const char* const kOrder[] = {
-    "raw",           "core-scan",      "core-imminent",  "core-pending-lines", "core-all-lines",
-    "startup-list",  "startup-show",   "lookup-direct",  "lookup-scan",        "summary-pending",
-    "summary-pending-worst", "summary-expired", "summary-fulfilled", "search-two", "search-none",
-    "export-archive", "export-imminent", "export-day",   "export-month",       "export-file",
-    "plain-write",   "launch-empty",   "launch-archive",
+    "raw",
+    "core-scan",
+    "core-imminent",
+    "core-pending-lines",
+    "core-all-lines",
+    "startup-list",
+    "startup-show",
+    "lookup-direct",
+    "lookup-scan",
+    "summary-pending",
+    "summary-pending-worst",
+    "summary-expired",
+    "summary-fulfilled",
+    "search-two",
+    "search-none",
+    "export-archive",
+    "export-imminent",
+    "export-day",
+    "export-month",
+    "export-file",
+    "plain-write",
+    "launch-empty",
+    "launch-archive",
 };
 
 // The operations drawn in the plot, with their colours and short names for the legend.
@@ -68,8 +86,7 @@ Table readResults(const QString& path) {
         const int n = f[2].toInt(&ok);
         if (!ok)
             continue;
-        Result r{f[1], f[3].toDouble(), f[4].toDouble(), f[5] == QLatin1String("-") ? -1 : f[5].toInt(),
-                 f.value(6)};
+        Result r{f[1], f[3].toDouble(), f[4].toDouble(), f[5] == QLatin1String("-") ? -1 : f[5].toInt(), f.value(6)};
         auto& byN = table[f[0]];
         if (!byN.contains(n) || r.ms < byN[n].ms)
             byN[n] = r;
@@ -168,9 +185,7 @@ void drawPlot(const Table& table, const QList<int>& sizes, const QString& path) 
     const double xMin = 5000, xMax = 500000;
     const QRectF area(80, 50, 520, 420);
     auto xAt = [&](double n) { return area.left() + area.width() * std::log(n / xMin) / std::log(xMax / xMin); };
-    auto yAt = [&](double ms) {
-        return area.bottom() - area.height() * std::log(ms / yMin) / std::log(yMax / yMin);
-    };
+    auto yAt = [&](double ms) { return area.bottom() - area.height() * std::log(ms / yMin) / std::log(yMax / yMin); };
 
     p.setPen(QPen(QColor(0xdd, 0xdd, 0xdd), 1));
     for (double v = yMin; v <= yMax * 1.001; v *= 10)

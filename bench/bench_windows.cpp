@@ -3,6 +3,7 @@
 //
 // Usage: bench_windows CASE FOLDER
 //   startup        the startup list alone, and the whole showing (list and alert: two scans)
+//   startup-backup the whole showing while the start-of-day backup runs on its worker thread
 //   lookup         a chosen line's card into the editor: read at the line's position, and the scan
 //   export-archive, export-imminent, export-day, export-month
 //                  the export window opened until its grid has painted (peak memory: this process)
@@ -16,9 +17,11 @@
 // Each case runs in a process of its own, so that its peak memory is its own.
 #include "BenchUtil.h"
 
+#include "app/AutoBackup.h"
 #include "app/Avvio.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "archive/Backup.h"
 #include "archive/Formats.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
@@ -41,15 +44,16 @@
 #include "summaries/TrovaScadenze.h"
 
 #include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -104,6 +108,7 @@ void benchStartup(int n, double raw) {
     const int runs = runsFor(n);
     frmAvvio->show(); // the first showing pays for polishing the window; it is not timed
     QCoreApplication::processEvents();
+    frmAvvio->backups()->waitForIdle(); // the day's backup, made once: the showings below run without it
     auto* list = frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"));
     const double listMs = bestOf(runs, [&] { frmAvvio->btnCaricaListaClick(); });
     report("startup-list", "startup list filled (imminent scan)", n, listMs, raw, -1,
@@ -120,6 +125,41 @@ void benchStartup(int n, double raw) {
         showMs = std::min(showMs, t.nsecsElapsed() / 1e6);
     }
     report("startup-show", "startup screen shown: list and alert", n, showMs, raw, peakRssMb());
+}
+
+// The showing while a backup is being made: a program folder of its own, the archive linked into
+// it and no copy yet, so that every showing starts a real backup on the worker thread.
+void benchStartupWithBackup(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n);
+    QTemporaryDir program;
+    QFile::link(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(program.path()));
+    AppEnv::setProgramFolder(program.path());
+    frmAvvio->show(); // polishing, untimed
+    QCoreApplication::processEvents();
+    frmAvvio->backups()->waitForIdle();
+    auto* list = frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"));
+    double showMs = 1e300, backupMs = 1e300;
+    bool overlapped = true;
+    for (int i = 0; i < runs; ++i) {
+        frmAvvio->hide();
+        QDir(Backup::folderIn(program.path())).removeRecursively();
+        returnFreeMemory();
+        PaintWatch watch(list->viewport());
+        QElapsedTimer t;
+        t.start();
+        frmAvvio->show();
+        waitForPaint(watch);
+        showMs = std::min(showMs, t.nsecsElapsed() / 1e6);
+        overlapped = overlapped && frmAvvio->backups()->running();
+        frmAvvio->backups()->waitForIdle();
+        backupMs = std::min(backupMs, t.nsecsElapsed() / 1e6);
+    }
+    report("startup-show-backup", "startup screen shown while the day's backup runs", n, showMs, raw, peakRssMb(),
+           QStringLiteral("backup done %1 ms after the start%2")
+               .arg(backupMs, 0, 'f', 0)
+               .arg(overlapped ? QString() : QStringLiteral("; it ended before the list painted")));
+    frmAvvio->hide();
+    AppEnv::setProgramFolder(folder);
 }
 
 void benchLookup(const QString& folder, int n, double raw) {
@@ -326,6 +366,7 @@ struct Case {
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"startup", [](const QString&, int n, double raw) { benchStartup(n, raw); }},
+        {"startup-backup", benchStartupWithBackup},
         {"lookup", benchLookup},
         {"export-archive",
          [](const QString&, int n, double raw) {
@@ -360,10 +401,8 @@ const std::vector<Case>& cases() {
          [](const QString&, int n, double raw) {
              benchSummary(SummaryKind::Fulfilled, "summary-fulfilled", "fulfilled summary shown", n, raw);
          }},
-        {"search-two",
-         [](const QString&, int n, double raw) {
-             benchSearch(true, "search-two", "search, customer and meal given", n, raw);
-         }},
+        {"search-two", [](const QString&, int n,
+                          double raw) { benchSearch(true, "search-two", "search, customer and meal given", n, raw); }},
         {"search-none",
          [](const QString&, int n, double raw) {
              benchSearch(false, "search-none", "search with no criterion (every card)", n, raw);
