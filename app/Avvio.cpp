@@ -189,6 +189,9 @@ void TfrmAvvio::imgCopieClick() {
     ui->lblAvvisoCopie->hide();
     TfrmCopie window(this, m_backups);
     Modal::exec(&window);
+    // A restore may have changed the archive: the list and its pictures follow it, without the sound.
+    btnCaricaListaClick();
+    showImminentState(ui->lstRecords->count() > 0);
 }
 
 // A failed copy is told once a day in the bottom strip; the icon keeps its mark and the reason in

@@ -188,6 +188,35 @@ Inflated inflateFile(int fd, const std::function<bool(const char*, size_t, QStri
     return r;
 }
 
+// A file under a temporary name, removed again unless kept (renamed into place).
+class TempFile {
+public:
+    explicit TempFile(const QString& path, const QString& what) : m_path(path), m_name(QFile::encodeName(path)) {
+        ::unlink(m_name.constData()); // a leftover of a run cut short
+        m_fd.reset(::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (!m_fd.valid())
+            fail(what, path, errno);
+    }
+    ~TempFile() {
+        if (!m_kept)
+            ::unlink(m_name.constData());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    int fd() const { return m_fd.get(); }
+    const QString& path() const { return m_path; }
+    const QByteArray& name() const { return m_name; }
+    // Flushes and closes; false (with errno) when either failed.
+    bool finish() { return ::fsync(m_fd.get()) == 0 && m_fd.close(); }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_path;
+    QByteArray m_name;
+    Fd m_fd;
+    bool m_kept = false;
+};
+
 // --- what has been checked already in this run ----------------------------------------------------
 
 struct CacheKey {
@@ -260,17 +289,20 @@ public:
         if (!S_ISREG(st.st_mode))
             fail(QStringLiteral("Impossibile leggere l'archivio"), m_path, EISDIR);
         m_wholeBytes = (qint64(st.st_size) / TScheda::Size) * TScheda::Size; // a trailing fragment stays out
+        m_mode = st.st_mode & 07777;
     }
     bool exists() const { return m_fd.valid(); }
     int fd() const { return m_fd.get(); }
     qint64 wholeBytes() const { return m_wholeBytes; }
     const QString& path() const { return m_path; }
+    mode_t mode() const { return m_mode; }
 
 private:
     QString m_path;
     Fd m_fd;
     std::optional<FileLock> m_lock;
     qint64 m_wholeBytes = 0;
+    mode_t m_mode = 0;
 };
 
 // A copy written and renamed into place, with what it was made from.
@@ -285,17 +317,8 @@ struct Written {
 // place. The check (confirm) comes after the archive's lock is released: appends need not wait for it.
 Written writeCopy(const LockedArchive& archive, const QString& folder, const QDateTime& now,
                   const std::atomic<bool>* cancel) {
-    const QString temp = QDir(folder).filePath(temporaryName(fileNameFor(now)));
-    const QByteArray tempName = QFile::encodeName(temp);
-    ::unlink(tempName.constData());
-    Fd out(::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!out.valid())
-        fail(QStringLiteral("Impossibile creare la copia"), temp, errno);
-    bool done = false;
-    auto removeTemp = qScopeGuard([&] {
-        if (!done)
-            ::unlink(tempName.constData());
-    });
+    TempFile out(QDir(folder).filePath(temporaryName(fileNameFor(now))), QStringLiteral("Impossibile creare la copia"));
+    const QString& temp = out.path();
 
     z_stream z{};
     if (deflateInit2(&z, kLevel, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -331,19 +354,17 @@ Written writeCopy(const LockedArchive& archive, const QString& folder, const QDa
             z.next_out = reinterpret_cast<Bytef*>(outBuf.data());
             z.avail_out = uInt(outBuf.size());
             ret = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            if (!writeAll(out.get(), outBuf.data(), outBuf.size() - z.avail_out))
+            if (!writeAll(out.fd(), outBuf.data(), outBuf.size() - z.avail_out))
                 fail(QStringLiteral("Impossibile scrivere la copia"), temp, errno);
         } while (z.avail_out == 0 || (last && ret != Z_STREAM_END));
         if (last)
             break;
     }
-    if (::fsync(out.get()) != 0)
-        fail(QStringLiteral("Impossibile scrivere la copia"), temp, errno);
-    if (!out.close())
+    if (!out.finish())
         fail(QStringLiteral("Impossibile scrivere la copia"), temp, errno);
 
     const QString target = renameIntoPlace(folder, temp, now);
-    done = true;
+    out.keep();
     syncFolder(folder);
     return {target, folder, archive.wholeBytes(), quint32(crc)};
 }
@@ -553,23 +574,14 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
     }
 
     // The chosen copy beside the archive, checked again as it is written.
-    const QString temp = QDir(dataFolder).filePath(QString::fromLatin1(kRestoreName));
-    const QByteArray tempName = QFile::encodeName(temp);
-    ::unlink(tempName.constData());
-    Fd out(::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!out.valid())
-        fail(QStringLiteral("Impossibile creare"), temp, errno);
-    bool done = false;
-    auto removeTemp = qScopeGuard([&] {
-        if (!done)
-            ::unlink(tempName.constData());
-    });
+    TempFile out(QDir(dataFolder).filePath(QString::fromLatin1(kRestoreName)), QStringLiteral("Impossibile creare"));
+    const QString& temp = out.path();
     Fd in(::open(QFile::encodeName(backupPath).constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid())
         fail(QStringLiteral("Impossibile leggere"), backupPath, errno);
     int writeError = 0;
     const Inflated r = inflateFile(in.get(), [&](const char* data, size_t size, QString& problem) {
-        if (writeAll(out.get(), data, size))
+        if (writeAll(out.fd(), data, size))
             return true;
         writeError = errno;
         problem = systemReason(writeError);
@@ -581,11 +593,13 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
         throw ArchiveError(
             QStringLiteral("La copia %1 è cambiata durante il ripristino (%2).")
                 .arg(QFileInfo(backupPath).fileName(), r.good ? QStringLiteral("contenuto diverso") : r.problem));
-    if (::fsync(out.get()) != 0 || !out.close())
+    if (archive.exists())
+        ::fchmod(out.fd(), archive.mode()); // the restored archive keeps the permissions it had
+    if (!out.finish())
         fail(QStringLiteral("Impossibile scrivere"), temp, errno);
-    if (::rename(tempName.constData(), QFile::encodeName(archive.path()).constData()) != 0)
+    if (::rename(out.name().constData(), QFile::encodeName(archive.path()).constData()) != 0)
         fail(QStringLiteral("Impossibile sostituire"), archive.path(), errno);
-    done = true;
+    out.keep();
     syncFolder(dataFolder);
     try {
         thinOut(folder, now);

@@ -35,6 +35,7 @@ const char* const kOrder[] = {
     "core-all-lines",
     "startup-list",
     "startup-show",
+    "startup-show-backup",
     "lookup-direct",
     "lookup-scan",
     "summary-pending",
@@ -49,6 +50,8 @@ const char* const kOrder[] = {
     "export-month",
     "export-file",
     "plain-write",
+    "backup-copy",
+    "backup-check",
     "launch-empty",
     "launch-archive",
 };

@@ -104,6 +104,19 @@ int cardsIn(const QString& folder) {
     return n;
 }
 
+// One showing of the startup screen until its list has painted, in ms; before() runs just ahead of it.
+double timedShow(SummaryList* list, const std::function<void()>& before) {
+    frmAvvio->hide();
+    returnFreeMemory();
+    PaintWatch watch(list->viewport());
+    before();
+    QElapsedTimer t;
+    t.start();
+    frmAvvio->show();
+    waitForPaint(watch);
+    return t.nsecsElapsed() / 1e6;
+}
+
 void benchStartup(int n, double raw) {
     const int runs = runsFor(n);
     frmAvvio->show(); // the first showing pays for polishing the window; it is not timed
@@ -114,16 +127,8 @@ void benchStartup(int n, double raw) {
     report("startup-list", "startup list filled (imminent scan)", n, listMs, raw, -1,
            QStringLiteral("%1 lines").arg(list->count()));
     double showMs = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        frmAvvio->hide();
-        returnFreeMemory();
-        PaintWatch watch(list->viewport());
-        QElapsedTimer t;
-        t.start();
-        frmAvvio->show();
-        waitForPaint(watch);
-        showMs = std::min(showMs, t.nsecsElapsed() / 1e6);
-    }
+    for (int i = 0; i < runs; ++i)
+        showMs = std::min(showMs, timedShow(list, [] {}));
     report("startup-show", "startup screen shown: list and alert", n, showMs, raw, peakRssMb());
 }
 
@@ -141,15 +146,11 @@ void benchStartupWithBackup(const QString& folder, int n, double raw) {
     double showMs = 1e300, backupMs = 1e300;
     bool overlapped = true;
     for (int i = 0; i < runs; ++i) {
-        frmAvvio->hide();
-        QDir(Backup::folderIn(program.path())).removeRecursively();
-        returnFreeMemory();
-        PaintWatch watch(list->viewport());
         QElapsedTimer t;
-        t.start();
-        frmAvvio->show();
-        waitForPaint(watch);
-        showMs = std::min(showMs, t.nsecsElapsed() / 1e6);
+        showMs = std::min(showMs, timedShow(list, [&] {
+                              QDir(Backup::folderIn(program.path())).removeRecursively();
+                              t.start();
+                          }));
         overlapped = overlapped && frmAvvio->backups()->running();
         frmAvvio->backups()->waitForIdle();
         backupMs = std::min(backupMs, t.nsecsElapsed() / 1e6);

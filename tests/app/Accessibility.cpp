@@ -1,6 +1,7 @@
 // Every window's commands and fields can be reached by screen readers and accessibility tools:
 // each clickable picture and each field has an accessible name (a field's is its caption label's).
 #include "app/Avvio.h"
+#include "app/Copie.h"
 #include "app/Windows.h"
 #include "editor/Archivio_Scadenze.h"
 #include "editor/Calendario.h"
@@ -97,6 +98,8 @@ private slots:
         checkWindow(&info);
         TfrmSplash splash(frmAvvio);
         checkWindow(&splash);
+        TfrmCopie copie(frmAvvio);
+        QCOMPARE(checkWindow(&copie), 6);
     }
 };
 

@@ -1,6 +1,7 @@
 // The help, information and credits commands of the windows that own them, clicked on the real
 // windows: each opens its topic, or its window, owned by the window it was clicked in.
 #include "app/Avvio.h"
+#include "app/Copie.h"
 #include "app/Windows.h"
 #include "editor/Archivio_Scadenze.h"
 #include "export/ExpGiornaliere.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-enum class Owner { Avvio, Archivio, ExpScadenzario, ExpImminenti, ExpGiornaliere, ExpMensili };
+enum class Owner { Avvio, Archivio, ExpScadenzario, ExpImminenti, ExpGiornaliere, ExpMensili, Copie };
 
 std::unique_ptr<QDialog> makeExport(Owner owner, QWidget* parent) {
     switch (owner) {
@@ -34,6 +35,8 @@ std::unique_ptr<QDialog> makeExport(Owner owner, QWidget* parent) {
         return std::make_unique<TfrmExpGiornaliere>(parent);
     case Owner::ExpMensili:
         return std::make_unique<TfrmExpMensili>(parent);
+    case Owner::Copie:
+        return std::make_unique<TfrmCopie>(parent);
     default:
         return nullptr;
     }
@@ -108,6 +111,7 @@ private slots:
         QTest::newRow("imminent export") << int(Owner::ExpImminenti) << "cmdGuida" << int(HelpTopic::Visualizzazione);
         QTest::newRow("day export") << int(Owner::ExpGiornaliere) << "cmdGuida" << int(HelpTopic::Visualizzazione);
         QTest::newRow("month export") << int(Owner::ExpMensili) << "cmdGuida" << int(HelpTopic::Visualizzazione);
+        QTest::newRow("backups window") << int(Owner::Copie) << "cmdGuida" << int(HelpTopic::Copie);
     }
     void helpCommandOpensItsTopic() {
         QFETCH(int, owner);
