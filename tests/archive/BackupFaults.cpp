@@ -6,6 +6,7 @@
 #include "support/RawRecord.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,12 +70,20 @@ private slots:
         const QString folder = QStringLiteral("/dev/shm/mensoria-backup-kill-%1").arg(::getpid());
         QVERIFY(QDir().mkpath(folder));
         auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
-        const QByteArray archive = noisyCards(3000); // about 4 MB: a copy takes a good fraction of the time slice
+        const QByteArray archive = noisyCards(1000); // about 1.3 MB of text that hardly compresses
         QVERIFY(Raw::writeFile(Archivio::pathIn(folder), archive));
         const int kills =
             qEnvironmentVariableIntValue("MENSORIA_KILLS") > 0 ? qEnvironmentVariableIntValue("MENSORIA_KILLS") : 25;
+        // Kills land anywhere in about three copies' time, so that some copies finish and most
+        // rounds cut one short, however busy the machine.
+        QElapsedTimer timer;
+        timer.start();
+        Backup::copyTo(folder, folder, at("2025-01-01 00:00:00"));
+        const int oneCopyMs = int(timer.elapsed()) + 1;
+        QVERIFY(QFile::remove(QDir(folder).filePath(Backup::fileNameFor(at("2025-01-01 00:00:00")))));
         QDateTime when = at("2026-01-01 00:00:00");
         int checked = 0;
+        QSet<QString> seen;
         for (int round = 0; round < kills; ++round) {
             const QDateTime first = when;
             pid_t pid = ::fork();
@@ -82,12 +91,15 @@ private slots:
                 for (QDateTime t = first;; t = t.addDays(1))
                     Backup::make(folder, t);
             }
-            QTest::qSleep(int(QRandomGenerator::global()->bounded(5, 120)));
+            QTest::qSleep(int(QRandomGenerator::global()->bounded(1, 3 * oneCopyMs)));
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
             when = when.addYears(1); // the next round's names never meet this one's
             const QString backups = Backup::folderIn(folder);
             for (const QString& name : finalNames(backups)) {
+                if (seen.contains(name))
+                    continue; // checked in an earlier round
+                seen.insert(name);
                 const Backup::Entry e = Backup::inspect(QDir(backups).filePath(name), true);
                 QVERIFY2(e.good, qPrintable(name + QStringLiteral(": ") + e.problem));
                 QCOMPARE(e.bytes, qint64(archive.size()));
@@ -100,7 +112,8 @@ private slots:
         const QStringList leftovers =
             QDir(Backup::folderIn(folder)).entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden);
         QCOMPARE(leftovers, QStringList());
-        qInfo("%d kills, %d final-name copies checked", kills, checked);
+        qInfo("%d kills, %d final-name copies checked (one copy takes %d ms)", kills, checked, oneCopyMs);
+        QVERIFY(checked > 0); // the kills did not all come too early to prove anything
     }
 
     // A full disk, a Backup folder that cannot be written, and a full USB stick, each in a mount
