@@ -184,6 +184,27 @@ private slots:
         });
     }
 
+    // The program closed while the day's copy is being written: whatever stands under a final name
+    // afterwards is a whole copy, and nothing half-written is left behind.
+    void closingWhileCopyingLeavesNoHalfCopy() {
+        ProgramSandbox sandbox;
+        QByteArray many;
+        for (int i = 0; i < 8000; ++i)
+            many += Raw::card("20/12/2021", "3", Raw::No, "Cliente " + QByteArray::number(i * 7919));
+        QVERIFY(sandbox.writeArchive(many));
+        {
+            WindowSetGuard windows;
+            frmAvvio->show();
+            QVERIFY(frmAvvio->backups()->running());
+        } // the windows go, as at the program's end
+        const QString backups = Backup::folderIn(sandbox.folder());
+        const QStringList made = QDir(backups).entryList({"*.pro.gz"}, QDir::Files);
+        qInfo("the copy was %s", made.isEmpty() ? "stopped" : "finished first");
+        for (const QString& name : made)
+            QCOMPARE(gunzip(QDir(backups).filePath(name)), many);
+        QCOMPARE(QDir(backups).entryList({".*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
     // A start-of-day copy that fails: the screen works as usual, says so once that day in its bottom
     // strip, and the backups window gives the reason.
     void aFailedStartOfDayCopyIsToldOnceADay() {

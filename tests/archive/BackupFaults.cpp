@@ -151,6 +151,23 @@ private slots:
             }
             if (!QDir(stick).entryList(QDir::Files | QDir::Hidden).isEmpty())
                 return 18;
+            // A restore on the full disk: the copy of the current archive cannot be made first, so the
+            // archive stays as it was.
+            const QString elsewhere = QStringLiteral("/dev/shm/mensoria-backup-small-%1").arg(::getpid());
+            QDir().mkpath(elsewhere);
+            const QByteArray before = Raw::readFile(Archivio::pathIn(data));
+            Raw::writeFile(Archivio::pathIn(elsewhere), noisyCards(2));
+            const Backup::Entry small = Backup::copyTo(elsewhere, elsewhere, at("2026-12-01 08:00:00"));
+            try {
+                Backup::restore(data, small.path, at("2026-12-15 08:30:00"));
+                return 22;
+            } catch (const ArchiveError& e) {
+                if (!e.message().startsWith(QStringLiteral("Prima del ripristino")))
+                    return 23;
+            }
+            QDir(elsewhere).removeRecursively();
+            if (Raw::readFile(Archivio::pathIn(data)) != before)
+                return 24;
             // A Backup folder that cannot be written: read-only.
             if (::mount("tmpfs", QFile::encodeName(Backup::folderIn(data)).constData(), "tmpfs", MS_RDONLY,
                         "size=1m") != 0)
