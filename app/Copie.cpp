@@ -98,6 +98,8 @@ TfrmCopie::TfrmCopie(QWidget* owner, const AutoBackup* automatic)
 }
 
 TfrmCopie::~TfrmCopie() {
+    if (m_work.joinable())
+        m_work.join(); // a copy or a restore is finished, never cut off
     stopChecks();
 }
 
@@ -218,24 +220,67 @@ std::optional<Backup::Entry> TfrmCopie::chosen() {
         Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco la copia da ripristinare."));
         return std::nullopt;
     }
+    // Checked already in this run, as a rule; the restore reads it through once more anyway.
     Busy busy;
-    return Backup::inspect(row->data(Data, Qt::UserRole).toString(), true);
+    return Backup::inspect(row->data(Data, Qt::UserRole).toString());
+}
+
+// The commands that write copies run on a worker thread: the window stays alive (its commands
+// disabled) and the message box comes when the work is done.
+void TfrmCopie::runInBackground(const QString& working, const QString& failure, std::function<Outcome()> work) {
+    stopChecks();
+    for (ClickablePicture* command :
+         {ui->cmdCreaOra, ui->cmdRipristina, ui->cmdCopiaSu, ui->cmdApriCartella, ui->cmdGuida, ui->cmdEsci})
+        command->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    ui->panInfo->setText(working);
+    m_work = std::thread([this, failure, work = std::move(work)] {
+        Outcome outcome;
+        try {
+            outcome = work();
+        } catch (const ArchiveError& e) {
+            outcome.failed = true;
+            outcome.text = failure + QLatin1Char('\n') + e.message();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { workDone(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void TfrmCopie::workDone(const Outcome& outcome) {
+    if (m_work.joinable())
+        m_work.join();
+    for (ClickablePicture* command :
+         {ui->cmdCreaOra, ui->cmdRipristina, ui->cmdCopiaSu, ui->cmdApriCartella, ui->cmdGuida, ui->cmdEsci})
+        command->setEnabled(true);
+    unsetCursor();
+    ui->panInfo->clear();
+    fillList(outcome.select);
+    if (outcome.failed)
+        Dialogs::error(this, outcome.text);
+    else
+        Dialogs::information(this, outcome.text);
+}
+
+void TfrmCopie::waitForWork() {
+    if (m_work.joinable())
+        m_work.join();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    waitForChecks();
 }
 
 void TfrmCopie::cmdCreaOraClick() {
-    Backup::Entry made;
-    try {
-        Busy busy;
-        made = Backup::make(AppEnv::dataFolder(), now());
-    } catch (const ArchiveError& e) {
-        fillList();
-        Dialogs::error(this,
-                       QStringLiteral("Non è stato possibile creare la copia di sicurezza.\n%1").arg(e.message()));
-        return;
-    }
-    fillList(made.path);
-    Dialogs::information(this,
-                         QStringLiteral("Copia di sicurezza creata: %1 schede, verificata.").arg(number(made.cards())));
+    const QString folder = AppEnv::dataFolder();
+    const QDateTime when = now();
+    runInBackground(
+        QStringLiteral("Copia di sicurezza in corso…"),
+        QStringLiteral("Non è stato possibile creare la copia di sicurezza."), [folder, when] {
+            Outcome o;
+            const Backup::Entry made = Backup::make(folder, when);
+            o.select = made.path;
+            o.text = QStringLiteral("Copia di sicurezza creata: %1 schede, verificata.").arg(number(made.cards()));
+            return o;
+        });
 }
 
 void TfrmCopie::cmdRipristinaClick() {
@@ -249,44 +294,43 @@ void TfrmCopie::cmdRipristinaClick() {
                                  .arg(dayAndHour(copy->when), copy->problem));
         return;
     }
+    const QString folder = AppEnv::dataFolder();
     const QString question =
         QStringLiteral("L'archivio attuale (%1 schede) sarà sostituito dalla copia del %2 (%3 schede). Prima del "
                        "ripristino l'archivio attuale viene salvato in una nuova copia. Procedere?")
-            .arg(number(Backup::archiveCards(AppEnv::dataFolder())), dayAndHour(copy->when), number(copy->cards()));
+            .arg(number(Backup::archiveCards(folder)), dayAndHour(copy->when), number(copy->cards()));
     if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) !=
         Dialogs::Yes)
         return;
-    try {
-        Busy busy;
-        Backup::restore(AppEnv::dataFolder(), copy->path, now());
-    } catch (const ArchiveError& e) {
-        fillList(copy->path);
-        Dialogs::error(
-            this, QStringLiteral("Il ripristino non è riuscito; l'archivio è rimasto com'era.\n%1").arg(e.message()));
-        return;
-    }
-    fillList(copy->path);
-    Dialogs::information(this,
-                         QStringLiteral("Ripristino eseguito: l'archivio contiene ora le %1 schede della copia del %2.")
-                             .arg(number(copy->cards()), dayAndHour(copy->when)));
+    const QDateTime when = now();
+    runInBackground(
+        QStringLiteral("Ripristino in corso…"),
+        QStringLiteral("Il ripristino non è riuscito; l'archivio è rimasto com'era."), [folder, when, copy = *copy] {
+            Outcome o;
+            o.select = copy.path;
+            Backup::restore(folder, copy.path, when);
+            o.text = QStringLiteral("Ripristino eseguito: l'archivio contiene ora le %1 schede della copia del %2.")
+                         .arg(number(copy.cards()), dayAndHour(copy.when));
+            return o;
+        });
 }
 
 void TfrmCopie::cmdCopiaSuClick() {
     const QString target = FolderChoice::choose(this, QStringLiteral("Copia su…"));
     if (target.isEmpty())
         return;
-    Backup::Entry made;
-    try {
-        Busy busy;
-        made = Backup::copyTo(AppEnv::dataFolder(), target, now());
-    } catch (const ArchiveError& e) {
-        Dialogs::error(this, QStringLiteral("Non è stato possibile scrivere la copia in %1.\n%2")
-                                 .arg(QDir::toNativeSeparators(target), e.message()));
-        return;
-    }
-    Dialogs::information(
-        this, QStringLiteral("Copia verificata scritta in %1 (%2 schede): %3")
-                  .arg(QDir::toNativeSeparators(target), number(made.cards()), QFileInfo(made.path).fileName()));
+    const QString folder = AppEnv::dataFolder();
+    const QDateTime when = now();
+    runInBackground(
+        QStringLiteral("Copia in corso…"),
+        QStringLiteral("Non è stato possibile scrivere la copia in %1.").arg(QDir::toNativeSeparators(target)),
+        [folder, target, when] {
+            Outcome o;
+            const Backup::Entry made = Backup::copyTo(folder, target, when);
+            o.text = QStringLiteral("Copia verificata scritta in %1 (%2 schede): %3")
+                         .arg(QDir::toNativeSeparators(target), number(made.cards()), QFileInfo(made.path).fileName());
+            return o;
+        });
 }
 
 void TfrmCopie::cmdApriCartellaClick() {

@@ -5,7 +5,9 @@
 #include <QHash>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -35,12 +37,24 @@ public:
 
     // Waits until every copy listed has been checked (tests).
     void waitForChecks();
+    // Waits until the command under way is done and its message shown, then for the checks (tests).
+    void waitForWork();
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a command done on the worker thread tells: its message (or, when it failed, what could
+    // not be done and why), and the copy to select in the list afterwards.
+    struct Outcome {
+        bool failed = false;
+        QString text;
+        QString select;
+    };
+    // working: the status line meanwhile; failure: the first line of the message when work throws.
+    void runInBackground(const QString& working, const QString& failure, std::function<Outcome()> work);
+    void workDone(const Outcome& outcome);
     void fillList(const QString& select = QString());
     void showEntry(QTreeWidgetItem* row, const Backup::Entry& entry);
     void checked(const Backup::Entry& entry);
@@ -53,6 +67,7 @@ private:
     const AutoBackup* m_automatic;
     QHash<QString, QTreeWidgetItem*> m_rows; // by path
     std::thread m_checker;
+    std::thread m_work;
     std::atomic<bool> m_stop{false};
     QHash<QObject*, QString> m_hints;
 };

@@ -112,8 +112,10 @@ private slots:
             QCOMPARE(column(list, 4), QStringList{"verificata"});
 
             QTest::mouseClick(child(window, "cmdCreaOra"), Qt::LeftButton);
+            QVERIFY(!child(window, "cmdEsci")->isEnabled()); // on its worker thread meanwhile
+            window->waitForWork();
+            QVERIFY(child(window, "cmdEsci")->isEnabled());
             QCOMPARE(boxTexts(), QStringList{"Copia di sicurezza creata: 1.234 schede, verificata."});
-            window->waitForChecks();
             QCOMPARE(column(list, 2), (QStringList{"1.234", "3"})); // newest first; today's both kept
 
             // Ripristina the morning's copy, answered No: nothing changes.
@@ -135,17 +137,18 @@ private slots:
             const QString when = dayAndHour(list, 1);
             Dialogs::queueAnswer(Dialogs::Yes);
             QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
+            window->waitForWork();
             QCOMPARE(boxTexts(), (QStringList{question, QStringLiteral("Ripristino eseguito: l'archivio contiene ora "
                                                                        "le 3 schede della copia del %1.")
                                                             .arg(when)}));
             QCOMPARE(sandbox.archiveBytes(), morning);
-            window->waitForChecks();
             QCOMPARE(list->topLevelItemCount(), 3);
             QCOMPARE(gunzip(list->topLevelItem(0)->data(0, Qt::UserRole).toString()), wrong);
 
             // Copia su…: a fresh checked copy in the chosen folder; cancelled, nothing.
             FolderChoice::setNextAnswer(stick.path());
             QTest::mouseClick(child(window, "cmdCopiaSu"), Qt::LeftButton);
+            window->waitForWork();
             const QStringList onStick = QDir(stick.path()).entryList(QDir::Files | QDir::Hidden);
             QCOMPARE(onStick.size(), 1);
             QCOMPARE(gunzip(QDir(stick.path()).filePath(onStick.first())), morning);
@@ -153,6 +156,15 @@ private slots:
             FolderChoice::setNextAnswer(QString());
             QTest::mouseClick(child(window, "cmdCopiaSu"), Qt::LeftButton);
             QCOMPARE(boxTexts(), QStringList());
+            // A folder that is gone (the stick pulled out): the reason, in an error box.
+            const QString gone = stick.filePath("tolta");
+            FolderChoice::setNextAnswer(gone);
+            QTest::mouseClick(child(window, "cmdCopiaSu"), Qt::LeftButton);
+            window->waitForWork();
+            QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Error);
+            QCOMPARE(boxTexts(), QStringList{QStringLiteral("Non è stato possibile scrivere la copia in %1.\nLa "
+                                                            "cartella %1 non esiste.")
+                                                 .arg(gone)});
 
             QString opened;
             TMisc::setOpener([&](const QString& target) { opened = target; });
