@@ -86,6 +86,10 @@ private slots:
             "./usr/share/metainfo/org.mensoria.Mensoria.metainfo.xml",
         };
         QCOMPARE(files, expected);
+        // No maintainer scripts: installing and removing the package touch no user's data.
+        const QString control = m_dir.filePath(QStringLiteral("control"));
+        QCOMPARE(run(QStringLiteral("dpkg-deb"), {QStringLiteral("-e"), m_deb, control}).code, 0);
+        QCOMPARE(QDir(control).entryList(QDir::Files, QDir::Name), QStringList({"control", "md5sums"}));
         for (int side : {48, 128, 256}) {
             const QImage icon(rooted(QStringLiteral("/usr/share/icons/hicolor/%1x%1/apps/").arg(side)) + kAppId +
                               QStringLiteral(".png"));
