@@ -1,7 +1,9 @@
 #include "app/Avvio.h"
 #include "app/Windows.h"
+#include "platform/AppEnv.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 
@@ -12,6 +14,16 @@ namespace {
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The program works without its sound and its guide, but whoever installed it should hear of a
+// file that is not where it belongs.
+void reportMissingFiles() {
+    for (const char* name : {"Avviso.mp3", "Guida.pdf"}) {
+        const QString path = AppEnv::programFile(QLatin1String(name));
+        if (!QFileInfo::exists(path))
+            std::fprintf(stderr, "Mensoria: manca il file %s\n", qPrintable(path));
+    }
 }
 } // namespace
 
@@ -26,6 +38,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mensoria"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mensoria.Mensoria"));
     QApplication::setQuitOnLastWindowClosed(false); // the startup screen's close ends the program
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mensoria.svg")));
 
@@ -36,6 +49,7 @@ int main(int argc, char** argv) {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&toolkitTexts);
 
+    reportMissingFiles();
     WindowSet::create();
     frmAvvio->show();
     const int result = QApplication::exec();

@@ -4,8 +4,11 @@
 #include "help/HelpLook.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
+#include "platform/AppEnv.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFontMetrics>
 
 TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmInfo>()) {
     ui->setupUi(this);
@@ -18,7 +21,7 @@ TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std
 
     ui->lblDescrizione->setFont(HelpLook::font(QStringLiteral("Verdana"), 13));
     ui->lblDescrizione->setStyleSheet(QStringLiteral("#lblDescrizione { background: rgba(255, 255, 255, 225); color: "
-                                                     "#1f1f1f; border-radius: 6px; padding: 14px; }"));
+                                                     "#1f1f1f; border-radius: 6px; padding: 12px 14px; }"));
     ui->lblDescrizione->setText(
         QStringLiteral(
             "Mensoria è il libro delle prenotazioni per ristoranti, trattorie e pizzerie: registra le prenotazioni "
@@ -26,12 +29,18 @@ TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std
             "gli impegni da assolvere, scaduti e assolti, stampa elenchi e schede ed esporta le prenotazioni in "
             "fogli di lavoro.\n\n"
             "Versione 1.0 di %1.\n\n"
-            "Il programma e il suo archivio stanno in un'unica cartella: copiarla, anche su una chiavetta USB, "
-            "basta per trasferire o salvare tutto.\n\n"
+            "%2\n\n"
             "Per domande sul programma, fate clic sull'indirizzo di posta elettronica qui sotto: si aprirà un "
             "nuovo messaggio già indirizzato, con l'oggetto e il saluto pronti, da completare con la vostra "
             "richiesta.")
-            .arg(Maker::name()));
+            .arg(Maker::name(), AppEnv::portable() ? QStringLiteral("Il programma e il suo archivio stanno in un'unica "
+                                                                    "cartella: copiarla, anche su una chiavetta USB, "
+                                                                    "basta per trasferire o salvare tutto.")
+                                                   : QStringLiteral("Il programma è installato nel sistema; le "
+                                                                    "prenotazioni stanno nella vostra cartella dei "
+                                                                    "dati: copiarla, a programma chiuso, basta per "
+                                                                    "trasferirle o salvarle.")));
+    showArchiveFolder();
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
     connect(ui->lnkWeb, &LinkText::clicked, this, &TfrmInfo::lnkWebClick);
@@ -40,6 +49,26 @@ TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std
     connect(ui->imgEmail, &ClickablePicture::pressed, this, &TfrmInfo::lnkWebMouseDown);
     connect(ui->lnkWeb, &LinkText::released, this, &TfrmInfo::lnkWebMouseUp);
     connect(ui->imgEmail, &ClickablePicture::released, this, &TfrmInfo::lnkWebMouseUp);
+    connect(ui->lnkCartella, &LinkText::clicked, this, &TfrmInfo::lnkCartellaClick);
+    connect(ui->lnkCartella, &LinkText::pressed, this, [this] { ui->lnkCartella->setColor(LinkText::heldColor()); });
+    connect(ui->lnkCartella, &LinkText::released, this, [this] { ui->lnkCartella->setColor(LinkText::normalColor()); });
+}
+
+// The folder that holds the archive, as a link that opens it. A path too long for the line is
+// shortened in the middle; the whole of it is in the hover text and the accessible description.
+void TfrmInfo::showArchiveFolder() {
+    ui->lblCartella->setFont(HelpLook::font(QStringLiteral("Verdana"), 12));
+    ui->lblCartella->setStyleSheet(QStringLiteral("#lblCartella { background: rgba(255, 255, 255, 225); color: "
+                                                  "#1f1f1f; border-radius: 6px; padding: 5px 14px; }"));
+    QFont f = ui->lnkCartella->font();
+    f.setPixelSize(13);
+    ui->lnkCartella->setFont(f);
+    const QString folder = QDir::toNativeSeparators(AppEnv::dataFolder());
+    ui->lnkCartella->setText(QFontMetrics(f).elidedText(folder, Qt::ElideMiddle, ui->lnkCartella->width() - 2));
+    ui->lnkCartella->setToolTip(folder);
+    ui->lnkCartella->setAccessibleName(QStringLiteral("Apri la cartella dell'archivio"));
+    ui->lnkCartella->setAccessibleDescription(folder);
+    ui->lblCartella->setBuddy(ui->lnkCartella);
 }
 
 TfrmInfo::~TfrmInfo() = default;
@@ -68,6 +97,12 @@ void TfrmInfo::btnChiudiClick() {
 void TfrmInfo::lnkWebClick() {
     ui->lnkWeb->setColor(LinkText::normalColor());
     TMisc::Open(QLatin1Char('"') + informationRequest() + QLatin1Char('"'));
+}
+
+// Opens the archive's folder in the desktop's file manager.
+void TfrmInfo::lnkCartellaClick() {
+    ui->lnkCartella->setColor(LinkText::normalColor());
+    TMisc::Open(QLatin1Char('"') + AppEnv::dataFolder() + QLatin1Char('"'));
 }
 
 void TfrmInfo::lnkWebMouseDown() {

@@ -7,8 +7,9 @@ namespace Ui {
 class TfrmInfo;
 }
 
-// The information window: a few words on the program and the maker's contact address, which
-// opens a new message to the maker with the information request already written.
+// The information window: a few words on the program, the folder of its archive (a link that
+// opens it), and the maker's contact address, which opens a new message to the maker with the
+// information request already written.
 class TfrmInfo : public ModalForm {
     Q_OBJECT
 public:
@@ -22,10 +23,13 @@ public:
     void lnkWebClick();
     void lnkWebMouseDown();
     void lnkWebMouseUp();
+    void lnkCartellaClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showArchiveFolder();
+
     std::unique_ptr<Ui::TfrmInfo> ui;
 };

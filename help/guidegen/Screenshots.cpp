@@ -227,7 +227,10 @@ QMap<QString, QImage> takeScreenshots() {
         const HelpText topic = helpText(HelpTopic::Avvio);
         w.setTopic(topic.title, topic.text);
     });
+    // The information window names the archive's folder: show a restaurant's, not the temporary one.
+    AppEnv::setProgramFolder(QStringLiteral("/home/ristorante/Mensoria"));
     shots[QStringLiteral("info")] = shoot<TfrmInfo>(frmAvvio);
+    AppEnv::setProgramFolder(folder.path());
     shots[QStringLiteral("crediti")] = shoot<TfrmSplash>(frmAvvio);
     shots[QStringLiteral("copie")] = shoot<TfrmCopie>(frmAvvio, [](TfrmCopie& w) { w.waitForChecks(); });
 

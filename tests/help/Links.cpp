@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -149,6 +150,51 @@ private slots:
         const QString site = QStringLiteral("https://") + Maker::webSiteShown();
         QCOMPARE(Maker::webSite(), site);
         QCOMPARE(m_opened, QStringList({site, site}));
+    }
+
+    // The information window names the archive's folder and opens it on a click: the program
+    // folder when portable, the user's data folder when installed (created on demand). A path too
+    // long for the line is shortened on screen, never in what is opened.
+    void archiveFolderLink_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("portable") << "portable";
+        QTest::newRow("installed") << "installed";
+        QTest::newRow("long path") << "long";
+    }
+    void archiveFolderLink() {
+        QFETCH(QString, mode);
+        QTemporaryDir root;
+        const QString xdg = root.filePath(QStringLiteral("dati dell'utente è"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(xdg));
+        QString expected = m_sandbox->folder();
+        if (mode == QLatin1String("installed")) {
+            AppEnv::setProgramFolder(QString());
+            expected = xdg + QStringLiteral("/Mensoria");
+        } else if (mode == QLatin1String("long")) {
+            expected = root.filePath(QStringLiteral("Ristorante da Mario e Figli, sala grande/") +
+                                     QString(60, QLatin1Char('x')) + QStringLiteral("/Mensoria"));
+            QVERIFY(QDir().mkpath(expected));
+            AppEnv::setProgramFolder(expected);
+        }
+        runWindow(QStringLiteral("Info"), [&](QDialog* d) {
+            auto* link = d->findChild<LinkText*>(QStringLiteral("lnkCartella"));
+            QVERIFY(link);
+            if (mode == QLatin1String("long")) {
+                QVERIFY2(link->text().contains(QChar(0x2026)) && link->text().endsWith(QStringLiteral("/Mensoria")),
+                         qPrintable(link->text()));
+                QVERIFY(link->sizeHint().width() <= link->width());
+            } else {
+                QCOMPARE(link->text(), expected);
+            }
+            QCOMPARE(link->toolTip(), expected);
+            QCOMPARE(link->accessibleName(), QStringLiteral("Apri la cartella dell'archivio"));
+            QTest::mousePress(link, Qt::LeftButton);
+            QCOMPARE(link->color(), QColor::fromRgba(0xFFFFA500));
+            QTest::mouseRelease(link, Qt::LeftButton);
+            QCOMPARE(link->color(), QColor::fromRgba(0xFF00008B));
+        });
+        QCOMPARE(m_opened, QStringList{QLatin1Char('"') + expected + QLatin1Char('"')});
+        QVERIFY(QFileInfo(expected).isDir());
     }
 
     void chiudiCloses_data() {

@@ -1,5 +1,6 @@
 #pragma once
-// A file that cannot be opened for writing, also for root, while the guard lives.
+// A file that cannot be opened for writing (or a folder that takes no new file), also for root,
+// while the guard lives.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -18,9 +19,11 @@
 class UnwritableFile {
 public:
     explicit UnwritableFile(const QString& path) : m_path(QFile::encodeName(path)) {
+        struct stat st {};
+        m_folder = ::stat(m_path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
         if (::geteuid() != 0) {
             m_how = How::Mode;
-            m_ok = ::chmod(m_path.constData(), 0444) == 0;
+            m_ok = ::chmod(m_path.constData(), m_folder ? 0555 : 0444) == 0;
         } else if (setImmutable(true)) {
             m_how = How::Immutable;
             m_ok = true;
@@ -30,9 +33,12 @@ public:
             m_ok = ::mount(nullptr, m_path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
         }
         if (m_ok) { // make sure it holds
-            int fd = ::open(m_path.constData(), O_RDWR);
+            const QByteArray probe = m_folder ? m_path + "/.probe" : m_path;
+            int fd = ::open(probe.constData(), m_folder ? O_RDWR | O_CREAT : O_RDWR, 0644);
             if (fd >= 0) {
                 ::close(fd);
+                if (m_folder)
+                    ::unlink(probe.constData());
                 m_ok = false;
             }
         }
@@ -40,7 +46,7 @@ public:
     ~UnwritableFile() {
         switch (m_how) {
         case How::Mode:
-            ::chmod(m_path.constData(), 0644);
+            ::chmod(m_path.constData(), m_folder ? 0755 : 0644);
             break;
         case How::Immutable:
             setImmutable(false);
@@ -74,4 +80,5 @@ private:
     QByteArray m_path;
     How m_how = How::None;
     bool m_ok = false;
+    bool m_folder = false;
 };
