@@ -17,4 +17,4 @@ add_custom_command(
     VERBATIM)
 add_custom_target(guide ALL DEPENDS ${guide_pdf})
 
-install(FILES ${guide_pdf} DESTINATION Mensoria)
+install(FILES ${guide_pdf} DESTINATION Mensoria COMPONENT portable EXCLUDE_FROM_ALL)

@@ -1,12 +1,12 @@
 # The installed program and its Debian package.
 #
-# The plain install (`cmake --install build --prefix dist`) assembles the portable folder
-# <prefix>/Mensoria. The component "system" lays the program out as an installed desktop
-# application instead, and is left out of the plain install:
-#   cmake --install build --prefix /usr --component system
+# The plain install (`cmake --install build --prefix /usr`, component "system") lays the program out
+# as an installed desktop application:
 #   <prefix>/bin/mensoria, <prefix>/share/mensoria/{Avviso.mp3,Guida.pdf}, the desktop entry, the
 #   icons, the AppStream metainfo, the manual page and the package's documents.
-# The program tells the two apart by the marker file that only the portable folder carries.
+# The component "portable" (`cmake --install build --prefix dist --component portable`, what
+# scripts/run does) assembles the portable folder <prefix>/Mensoria instead, and is left out of the
+# plain install. The program tells the two apart by the marker file that only the portable folder carries.
 # CPack builds the Debian package from the component "system" (scripts/package).
 
 set(app_id org.mensoria.Mensoria)
@@ -71,7 +71,7 @@ endforeach()
 add_custom_target(package_files ALL DEPENDS ${icon_pngs} ${pkg}/changelog.gz ${pkg}/mensoria.1.gz)
 
 # --- the installed layout ----------------------------------------------------------------------
-set(system COMPONENT system EXCLUDE_FROM_ALL)
+set(system COMPONENT system)
 install(TARGETS Mensoria RUNTIME DESTINATION bin ${system})
 # Lower case, as commands are: the portable folder keeps the name the user sees.
 install(CODE "file(RENAME \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/Mensoria\"

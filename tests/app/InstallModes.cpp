@@ -1,6 +1,6 @@
-// The two ways to run. A portable folder, assembled by the plain install, keeps the archive beside
-// the executable; the installed layout (install component "system") writes only to the user's data
-// folder, finds its sound and guide under <prefix>/share/mensoria, and leaves its own folder alone.
+// The two ways to run. A portable folder, assembled by the install component "portable", keeps
+// the archive beside the executable; the installed layout (the plain install) writes only to the
+// user's data folder, finds its sound and guide under <prefix>/share/mensoria, and leaves its own folder alone.
 // The real program is started offscreen from both; the real windows are driven with the folder
 // seam left at its default (a test program has no marker beside it, so it runs as installed).
 #include "app/Avvio.h"
@@ -29,7 +29,7 @@ QString buildDir() {
     return qEnvironmentVariable("MENSORIA_BUILD");
 }
 
-// Installs the build into prefix; component empty for the plain (portable) install.
+// Installs the build into prefix; component empty for the plain (installed) layout.
 bool install(const QString& prefix, const QString& component = {}) {
     QStringList args{QStringLiteral("--install"), buildDir(), QStringLiteral("--prefix"), prefix};
     if (!component.isEmpty())
@@ -65,7 +65,7 @@ private slots:
     void portableFolderWritesBesideTheExecutable() {
         QTemporaryDir root;
         const QString prefix = root.filePath(QStringLiteral("Sala $1 è"));
-        QVERIFY(install(prefix));
+        QVERIFY(install(prefix, QStringLiteral("portable")));
         const QString folder = prefix + QStringLiteral("/Mensoria");
         QCOMPARE(filesUnder(folder), QStringList({"Avviso.mp3", "Guida.pdf", "Mensoria", "Mensoria.desktop",
                                                   "Portatile.txt", "mensoria.svg"}));
@@ -100,7 +100,7 @@ private slots:
     void installedWritesOnlyToTheDataFolder() {
         QTemporaryDir root;
         const QString prefix = root.filePath(QStringLiteral("prefisso con spazi"));
-        QVERIFY(install(prefix, QStringLiteral("system")));
+        QVERIFY(install(prefix));
         const QStringList installed = filesUnder(prefix);
         for (const char* f : {"bin/mensoria", "share/mensoria/Avviso.mp3", "share/mensoria/Guida.pdf"})
             QVERIFY2(installed.contains(QLatin1String(f)), f);
