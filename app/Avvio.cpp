@@ -93,10 +93,16 @@ void TfrmAvvio::FormClose() {
 }
 
 // The imminent list, in order of arrival. An archive error ends the filling quietly: what was
-// read stays listed, and the list is not widened.
+// read stays listed, and the list is not widened. The archive is opened before the list is
+// emptied, so an archive that cannot be opened leaves the lines of the last showing.
 void TfrmAvvio::btnCaricaListaClick() {
     const QString folder = AppEnv::dataFolder();
     const QDate today = AppEnv::today();
+    try {
+        Archivio::openOnly(folder);
+    } catch (const ArchiveError&) {
+        return;
+    }
     ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (Rules::imminent(card, today))

@@ -3,6 +3,7 @@
 #include "archive/Archivio.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
+#include "support/SysFaults.h"
 #include "support/UnwritableFile.h"
 
 #include <QTemporaryDir>
@@ -176,6 +177,44 @@ private slots:
             QVERIFY(!scanned);
         }
         QCOMPARE(Raw::readFile(path()), bytes);
+    }
+
+    // A read error part way through a scan: every whole record read before it is handed on, then the
+    // error ends the scan; a record cut by the error is not one.
+    void readErrorInAScanKeepsTheRecordsBeforeIt() {
+        QByteArray bytes;
+        for (int i = 1; i <= 5; ++i)
+            bytes += Raw::card("01/01/2022", "0", Raw::No, "Cliente " + QByteArray::number(i));
+        QVERIFY(Raw::writeFile(path(), bytes));
+        SysFaults::Guard guard;
+        SysFaults::readableBytes = 3 * Raw::RecordSize + 100;
+        QStringList seen;
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::scan(m_dir.path(), [&](const TScheda& card, int position) {
+                                     seen << QStringLiteral("%1 %2").arg(position).arg(card.get(Campo::Contatto));
+                                 }));
+        QCOMPARE(seen, QStringList({"1 Cliente 1", "2 Cliente 2", "3 Cliente 3"}));
+        // An error before any whole record still ends the scan at once.
+        SysFaults::readableBytes = 100;
+        seen.clear();
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::scan(m_dir.path(), [&](const TScheda&, int) { seen << ""; }));
+        QVERIFY(seen.isEmpty());
+    }
+
+    // Once a write has reached the device the card is saved: a failing close does not undo that. A
+    // failure before the flush still fails the save.
+    void closeErrorAfterTheFlushIsNoFailure() {
+        SysFaults::Guard guard;
+        TScheda card;
+        card.set(Campo::Contatto, QStringLiteral("Uno"));
+        SysFaults::closesToFail = 1;
+        QCOMPARE(Archivio::append(m_dir.path(), card), 1);
+        QCOMPARE(int(SysFaults::closesToFail), 0); // the failing close did happen
+        card.set(Campo::Contatto, QStringLiteral("Due"));
+        SysFaults::closesToFail = 1;
+        QCOMPARE(Archivio::rewriteAt(m_dir.path(), 1, card), 1);
+        QCOMPARE(int(SysFaults::closesToFail), 0);
+        QCOMPARE(QFileInfo(path()).size(), Raw::RecordSize);
+        QCOMPARE(Archivio::readAt(m_dir.path(), 1).get(Campo::Contatto), QStringLiteral("Due"));
     }
 
     void errorsCarryTheSystemReason() {
