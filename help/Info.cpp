@@ -1,11 +1,10 @@
 #include "help/Info.h"
 #include "ui_Info.h"
 
+#include "archive/Mailto.h"
 #include "help/HelpLook.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
-
-#include <QByteArray>
 
 TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmInfo>()) {
     ui->setupUi(this);
@@ -45,16 +44,8 @@ TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std
 TfrmInfo::~TfrmInfo() = default;
 
 QString TfrmInfo::informationRequest() {
-    // Each part encoded on its own (UTF-8), so the mail program decodes exactly this address, subject
-    // and body: the address keeps "@" and the delimiters allowed in it, subject and body keep only
-    // letters, digits and "-._~".
-    const QByteArray address = Maker::contactEmail().toUtf8().toPercentEncoding("@!$'()*+,:");
-    const QByteArray subject = QStringLiteral("Software Mensoria").toUtf8().toPercentEncoding();
-    const QByteArray body = QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:")
-                                .toUtf8()
-                                .toPercentEncoding();
-    return QStringLiteral("mailto:") + QString::fromLatin1(address) + QStringLiteral("?subject=") +
-           QString::fromLatin1(subject) + QStringLiteral("&body=") + QString::fromLatin1(body);
+    return MailtoAddress(Maker::contactEmail(), QStringLiteral("Software Mensoria"),
+                         QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
 }
 
 void TfrmInfo::paintEvent(QPaintEvent*) {

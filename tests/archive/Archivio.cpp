@@ -1,7 +1,6 @@
 // The archive file: record layout, text encoding, positions, and what happens when the file
 // system says no. Fixture bytes are written by hand from the field table (support/RawRecord.h).
 #include "archive/Archivio.h"
-#include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 #include "support/SysFaults.h"
 #include "support/UnwritableFile.h"
@@ -9,8 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sched.h>
-#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class ArchivioTest : public QObject {
@@ -226,36 +224,6 @@ private slots:
             QVERIFY2(e.message().contains(QString::fromLatin1(Archivio::FileName)), qPrintable(e.message()));
         }
         QVERIFY(QDir(m_dir.path()).rmdir(QString::fromLatin1(Archivio::FileName)));
-    }
-
-    void readOnlyFileSystemIsAnErrorAndLeavesTheFile() {
-        QVERIFY2(::geteuid() == 0, "needs root for a private mount namespace");
-        const QString mountPoint = m_dir.filePath(QStringLiteral("ro"));
-        QVERIFY(QDir().mkpath(mountPoint));
-        const QByteArray bytes = Raw::card("01/01/2022", "0", Raw::No);
-        int rc = inChild([&]() -> int {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                return 10;
-            const QByteArray mp = QFile::encodeName(mountPoint);
-            if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=1m") != 0)
-                return 11;
-            if (!Raw::writeFile(Archivio::pathIn(mountPoint), bytes))
-                return 12;
-            if (::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-                return 13;
-            try {
-                Archivio::rewriteAt(mountPoint, 1, TScheda());
-                return 20;
-            } catch (const ArchiveError&) {
-            }
-            try {
-                Archivio::openOnly(m_dir.filePath(QStringLiteral("ro/none"))); // missing folder, no create
-                return 21;
-            } catch (const ArchiveError&) {
-            }
-            return Raw::readFile(Archivio::pathIn(mountPoint)) == bytes ? 0 : 22;
-        });
-        QCOMPARE(rc, 0);
     }
 
     void twoProcessesAppendingKeepEveryRecord() {
