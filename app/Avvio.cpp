@@ -18,6 +18,7 @@
 #include "help/Splash.h"
 #include "platform/AlertPlayer.h"
 #include "platform/AppEnv.h"
+#include "platform/CalendarLook.h"
 #include "platform/Form.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
@@ -27,8 +28,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QShowEvent>
-#include <QTextCharFormat>
-#include <QToolButton>
 
 namespace {
 const QString SoundFile = QStringLiteral("Avviso.mp3");
@@ -100,10 +99,16 @@ void TfrmAvvio::FormClose() {
 }
 
 // The imminent list, in order of arrival. An archive error ends the filling quietly: what was
-// read stays listed, and the list is not widened.
+// read stays listed, and the list is not widened. The archive is opened before the list is
+// emptied, so an archive that cannot be opened leaves the lines of the last showing.
 void TfrmAvvio::btnCaricaListaClick() {
     const QString folder = AppEnv::dataFolder();
     const QDate today = AppEnv::today();
+    try {
+        Archivio::openOnly(folder);
+    } catch (const ArchiveError&) {
+        return;
+    }
     ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (Rules::imminent(card, today))
@@ -211,33 +216,7 @@ void TfrmAvvio::showBackupState() {
         ui->lblAvvisoCopie->show();
 }
 
-// A month calendar small enough for its place: Italian names, Monday first, no week numbers.
+// A month calendar small enough for its place, in the program's one calendar look.
 void TfrmAvvio::styleCalendar() {
-    QCalendarWidget* cal = ui->calAppuntamenti;
-    cal->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    cal->setFirstDayOfWeek(Qt::Monday);
-    cal->setFont(Look::font(QStringLiteral("Tahoma"), 11));
-    QTextCharFormat weekend;
-    weekend.setForeground(QColor(0xFFB03A2Eu));
-    cal->setWeekdayTextFormat(Qt::Saturday, weekend);
-    cal->setWeekdayTextFormat(Qt::Sunday, weekend);
-    QTextCharFormat header;
-    header.setForeground(QColor(0xFF1F3A5Fu));
-    header.setFontWeight(QFont::Bold);
-    cal->setHeaderTextFormat(header);
-    cal->setStyleSheet(QStringLiteral(
-        "QWidget#qt_calendar_navigationbar { background: #4682B4; min-height: 22px; max-height: 22px; }"
-        "QToolButton { color: white; background: transparent; border: none; font-weight: bold; margin: 0; "
-        "padding: 0 2px; }"
-        "QToolButton:hover { background: #5B9BD0; border-radius: 3px; }"
-        "QToolButton::menu-indicator { image: none; width: 0; }"
-        "QToolButton#qt_calendar_prevmonth, QToolButton#qt_calendar_nextmonth { qproperty-icon: none; "
-        "min-width: 16px; font-size: 14px; }"
-        "QSpinBox { background: white; color: #1F3A5F; selection-background-color: #4682B4; }"
-        "QTableView { background: white; selection-background-color: #4682B4; selection-color: white; "
-        "outline: 0; }"));
-    if (auto* prev = cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
-        prev->setText(QStringLiteral("‹"));
-    if (auto* next = cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
-        next->setText(QStringLiteral("›"));
+    CalendarLook::apply(ui->calAppuntamenti, Look::font(QStringLiteral("Tahoma"), 11));
 }

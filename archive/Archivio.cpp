@@ -90,25 +90,37 @@ int Archivio::readBlock(TScheda* records, int maxRecords) {
     const qint64 want = qint64(maxRecords) * TScheda::Size;
     qint64 have = 0;
     const qint64 offset = m_index * TScheda::Size;
+    int error = 0;
     while (have < want) {
         ssize_t n = ::pread(m_fd, into + have, size_t(want - have), offset + have);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(QStringLiteral("Impossibile leggere"), errno);
+            error = errno;
+            break;
         }
         if (n == 0)
             break;
         have += n;
     }
     const int got = int(have / TScheda::Size);
+    if (error != 0) {
+        if (got == 0)
+            fail(QStringLiteral("Impossibile leggere"), error);
+        m_pendingReadError = error;
+    }
     m_index += got;
     return got;
 }
 
+void Archivio::throwPendingReadError() {
+    if (const int error = std::exchange(m_pendingReadError, 0))
+        fail(QStringLiteral("Impossibile leggere"), error);
+}
+
 TScheda Archivio::read() {
     TScheda card;
-    if (readBlock(&card, 1) != 1)
+    if (readBlock(&card, 1) != 1) // one record: an error leaves none read, and throws at once
         throw ArchiveError(QStringLiteral("Lettura oltre la fine di %1").arg(QDir::toNativeSeparators(m_path)));
     return card;
 }
@@ -142,6 +154,12 @@ void Archivio::close() {
         fail(QStringLiteral("Impossibile chiudere"), errno);
 }
 
+void Archivio::closeAfterFlush() {
+    if (m_fd < 0)
+        return;
+    ::close(std::exchange(m_fd, -1));
+}
+
 TScheda Archivio::readAt(const QString& folder, int position) {
     Archivio archive(folder);
     archive.open();
@@ -162,7 +180,7 @@ int Archivio::rewriteAt(const QString& folder, int position, const TScheda& card
     archive.seek(qint64(position) - 1);
     archive.write(card);
     int written = int(archive.position());
-    archive.close();
+    archive.closeAfterFlush();
     return written;
 }
 
@@ -200,7 +218,7 @@ int Archivio::append(const QString& folder, const TScheda& card) {
         }
         position = n + 1;
     }
-    archive.close();
+    archive.closeAfterFlush();
     return position;
 }
 

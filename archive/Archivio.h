@@ -35,8 +35,8 @@ public:
     // Opens the file for reading and writing; creates it, empty, only when it does not exist.
     // An existing file that cannot be opened is an error and is left untouched.
     void open();
-    int count() const;   // whole records; a trailing fragment is not one
-    bool atEnd() const;  // current index >= count
+    int count() const;  // whole records; a trailing fragment is not one
+    bool atEnd() const; // current index >= count
     void seek(qint64 index);
     TScheda read();
     void write(const TScheda& card); // the data is on the device when this returns
@@ -59,7 +59,13 @@ public:
 
 private:
     // Reads up to maxRecords whole records starting at the current index into records; returns how many.
+    // A read error after some whole records keeps them: it is reported by the next call of
+    // throwPendingReadError, once they have been handed on.
     int readBlock(TScheda* records, int maxRecords);
+    void throwPendingReadError();
+    // Closes after a write that reached the device: the record is saved, so a failing close (as
+    // network file systems can give) is no reason to report the save as failed.
+    void closeAfterFlush();
     [[noreturn]] void fail(const QString& what, int error) const;
     void writeAll(const char* data, qint64 size, qint64 offset);
 
@@ -67,6 +73,7 @@ private:
     QString m_folder;
     int m_fd = -1;
     qint64 m_index = 0;
+    int m_pendingReadError = 0;
 };
 
 template <typename Handler> void Archivio::scan(const QString& folder, Handler&& handle) {
@@ -80,6 +87,7 @@ template <typename Handler> void Archivio::scan(const QString& folder, Handler&&
         qint64 first = archive.m_index - got; // index of the block's first record
         for (int i = 0; i < got; ++i)
             handle(std::as_const(block[size_t(i)]), int(first + i + 1));
+        archive.throwPendingReadError();
         if (got < kBlockRecords)
             break;
     }

@@ -23,11 +23,17 @@ QByteArrayView trimmed(QByteArrayView v) {
     return v;
 }
 
-QByteArrayView trimmedRaw(const TScheda& card, Campo field) { return trimmed(card.raw(field)); }
+QByteArrayView trimmedRaw(const TScheda& card, Campo field) {
+    return trimmed(card.raw(field));
+}
 
 // "No" is 4E 6F and "Sì" is 53 EC in Windows-1252.
-bool flagIsNo(const TScheda& card) { return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("No", 2); }
-bool flagIsYes(const TScheda& card) { return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("S\xEC", 2); }
+bool flagIsNo(const TScheda& card) {
+    return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("No", 2);
+}
+bool flagIsYes(const TScheda& card) {
+    return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("S\xEC", 2);
+}
 
 QByteArrayView midOf(QByteArrayView v, qsizetype from, qsizetype count) {
     if (from > v.size())
@@ -77,6 +83,23 @@ public:
             m_size = start + whole.size();
         }
     }
+    // A telephone number is never shown cut short, which would be a wrong number: one too long for
+    // the width loses its blanks, and one still too long ends in "…" where it is cut.
+    void telephone(QByteArrayView bytes, int width) {
+        if (bytes.size() <= width) {
+            padded(bytes, width);
+            return;
+        }
+        QVarLengthArray<char, 32> packed;
+        for (char c : bytes)
+            if (static_cast<unsigned char>(c) > 32)
+                packed.append(c);
+        if (packed.size() > width) {
+            packed.resize(width - 1);
+            packed.append('\x85'); // "…" in Windows-1252
+        }
+        padded(QByteArrayView(packed.data(), packed.size()), width);
+    }
     QString line() const { return Cp1252::decode(m_bytes, m_size); }
 
 private:
@@ -115,7 +138,7 @@ QString SummaryLine(const TScheda& card) {
     w.text(kCliente);
     w.padded(trimmedRaw(card, Campo::Contatto), 30);
     w.text(kTel);
-    w.padded(trimmedRaw(card, Campo::Tel), 15);
+    w.telephone(trimmedRaw(card, Campo::Tel), 15);
     w.text(kPersone);
     w.field(trimmedRaw(card, Campo::Cel));
     return w.line();
@@ -137,7 +160,9 @@ bool imminent(const TScheda& card, QDate today) {
     return date->toJulianDay() - *notice <= today.toJulianDay();
 }
 
-bool pending(const TScheda& card) { return flagIsNo(card); }
+bool pending(const TScheda& card) {
+    return flagIsNo(card);
+}
 
 bool expired(const TScheda& card, QDate today) {
     if (!flagIsNo(card))
@@ -146,11 +171,17 @@ bool expired(const TScheda& card, QDate today) {
     return date && today > *date;
 }
 
-bool fulfilled(const TScheda& card) { return flagIsYes(card); }
+bool fulfilled(const TScheda& card) {
+    return flagIsYes(card);
+}
 
-bool day(const TScheda& card, QDate chosen) { return Day(chosen)(card); }
+bool day(const TScheda& card, QDate chosen) {
+    return Day(chosen)(card);
+}
 
-bool month(const TScheda& card, QDate chosen) { return Month(chosen)(card); }
+bool month(const TScheda& card, QDate chosen) {
+    return Month(chosen)(card);
+}
 
 // The trimmed date compared with the trimmed text of the chosen date. One stored byte is one
 // character and decoding keeps bytes apart, so comparing the bytes is comparing the texts.

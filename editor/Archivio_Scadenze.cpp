@@ -43,16 +43,6 @@ QString textOf(const QWidget* control) {
     return {};
 }
 
-// Sets the text of an edit, a combo edit (its list selection stays as it is) or a label.
-void setTextOf(QWidget* control, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(control))
-        combo->setEditText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(text);
-}
-
 QFont makeFont(const char* family, int pixels, bool bold, QFont::StyleHint hint = QFont::SansSerif) {
     return Look::font(QString::fromLatin1(family), pixels, bold, hint);
 }
@@ -88,6 +78,9 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     ui->chkOttemperata->setFont(makeFont("Verdana", 12, true));
     ui->chkOttemperata->setCursor(Qt::PointingHandCursor);
     ui->chkOttemperata->setStyleSheet(QStringLiteral("QCheckBox#chkOttemperata { color: #1e6b3c; }"));
+    // The tick badge beside the box says "fulfilled" only while the box is ticked.
+    ui->icoEffettuata->setMuted(true);
+    connect(ui->chkOttemperata, &QCheckBox::toggled, this, [this](bool on) { ui->icoEffettuata->setMuted(!on); });
     ui->lblPosizione->setFont(makeFont("Verdana", 16, true));
     ui->lblPosizione->setStyleSheet(QStringLiteral("color: #1b365d;"));
     ui->panInfo->setFont(makeFont("Tahoma", 12, false));
@@ -169,20 +162,25 @@ TfrmArchivio_Scadenze::~TfrmArchivio_Scadenze() = default;
 
 void TfrmArchivio_Scadenze::FormCreate() {
     Formats::applyProgramFormats();
-    ui->txtData->setMaxLength(10);
-    ui->txtOreApp->lineEdit()->setMaxLength(2);
-    ui->txtMinutiApp->lineEdit()->setMaxLength(2);
-    ui->txtAvviso->setMaxLength(3);
-    ui->txtTipologia->lineEdit()->setMaxLength(25);
-    ui->txtCausale->setMaxLength(250);
-    ui->txtDettagli->setMaxLength(250);
-    ui->txtContatto->setMaxLength(50);
-    ui->txtTel->setMaxLength(30);
-    ui->txtCel->setMaxLength(4);
-    ui->txtEmail->setMaxLength(50);
-    ui->txtLuogo->setMaxLength(250);
-    ui->txtImporto->setMaxLength(15);
-    ui->txtNote->setMaxLength(250);
+    // Limits on typing: a stored card whose meal or persons is longer still loads whole.
+    const std::pair<QLineEdit*, int> limits[] = {
+        {ui->txtData, 10},
+        {ui->txtOreApp->lineEdit(), 2},
+        {ui->txtMinutiApp->lineEdit(), 2},
+        {ui->txtAvviso, 3},
+        {ui->txtTipologia->lineEdit(), 25},
+        {ui->txtCausale, 250},
+        {ui->txtDettagli, 250},
+        {ui->txtContatto, 50},
+        {ui->txtTel, 30},
+        {ui->txtCel, 4},
+        {ui->txtEmail, 50},
+        {ui->txtLuogo, 250},
+        {ui->txtImporto, 15},
+        {ui->txtNote, 250},
+    };
+    for (const auto& [edit, limit] : limits)
+        FieldRules::setTypingLimit(edit, limit);
     ui->txtTipologia->setCurrentIndex(-1); // the design leaves the meal empty, with nothing chosen
 }
 
@@ -195,6 +193,10 @@ void TfrmArchivio_Scadenze::showEvent(QShowEvent* event) {
 }
 
 void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event) {
+    if (!mayReplaceCard()) {
+        event->ignore(); // the user stays on the card
+        return;
+    }
     FormClose();
     event->ignore(); // FormClose has hidden the window; the object stays alive
 }
@@ -261,14 +263,19 @@ std::array<std::pair<Campo, QWidget*>, 15> TfrmArchivio_Scadenze::textControls()
 }
 
 void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
-    for (const auto& [campo, control] : textControls())
-        setTextOf(control, Trimmed(card.get(campo)));
+    for (const auto& [campo, control] : textControls()) {
+        if (control == ui->lblOra)
+            ui->lblOra->setText(Trimmed(card.get(campo)));
+        else
+            FieldRules::showText(control, Trimmed(card.get(campo))); // whole, from its beginning
+    }
     const QString fulfilled = Trimmed(card.get(Campo::Ottemperata));
     if (fulfilled == QString::fromUtf8("Sì"))
         ui->chkOttemperata->setChecked(true);
     else if (fulfilled == QLatin1String("No"))
         ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->setText(QString::number(position));
+    rememberShownCard();
 }
 
 void TfrmArchivio_Scadenze::resetBlankCard() {
@@ -287,6 +294,44 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->clear();
     ui->txtData->setFocus(Qt::OtherFocusReason);
+    rememberShownCard();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Unsaved typing
+
+// What the user sees of the card: every field as a save would store it, and the box.
+QStringList TfrmArchivio_Scadenze::shownCard() const {
+    QStringList texts;
+    for (const auto& [campo, control] : textControls())
+        if (control != ui->lblOra) // composed afresh by each save
+            texts << Trimmed(textOf(control));
+    texts << (ui->chkOttemperata->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    return texts;
+}
+
+void TfrmArchivio_Scadenze::rememberShownCard() {
+    m_lastShown = shownCard();
+}
+
+bool TfrmArchivio_Scadenze::hasUnsavedChanges() const {
+    return shownCard() != m_lastShown;
+}
+
+bool TfrmArchivio_Scadenze::mayReplaceCard(QWidget* asker) {
+    if (!hasUnsavedChanges())
+        return true;
+    switch (Dialogs::show(asker ? asker : this, Dialogs::Kind::Confirmation,
+                          QStringLiteral("La scheda corrente contiene modifiche non salvate. "
+                                         "Salvarle prima di continuare?"),
+                          Dialogs::Buttons(Dialogs::Yes) | Dialogs::No | Dialogs::Cancel)) {
+    case Dialogs::Yes:
+        return saveCard();
+    case Dialogs::No:
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString TfrmArchivio_Scadenze::position() const {
@@ -294,10 +339,14 @@ QString TfrmArchivio_Scadenze::position() const {
 }
 
 void TfrmArchivio_Scadenze::cmdNuovoClick() {
+    if (!mayReplaceCard())
+        return;
     resetBlankCard();
 }
 
 void TfrmArchivio_Scadenze::cmdPrimoClick() {
+    if (!mayReplaceCard())
+        return;
     try {
         Archivio archive(AppEnv::dataFolder());
         archive.open();
@@ -316,6 +365,8 @@ void TfrmArchivio_Scadenze::cmdPrimoClick() {
 }
 
 void TfrmArchivio_Scadenze::cmdUltimoClick() {
+    if (!mayReplaceCard())
+        return;
     try {
         Archivio archive(AppEnv::dataFolder());
         archive.open();
@@ -335,6 +386,8 @@ void TfrmArchivio_Scadenze::cmdUltimoClick() {
 }
 
 void TfrmArchivio_Scadenze::cmdAvantiClick() {
+    if (!mayReplaceCard())
+        return;
     // A card that is not in the archive counts as position 0. The label itself is only changed by
     // the outcome, so a failure leaves a new card new.
     const int p = position().isEmpty() ? 0 : position().toInt();
@@ -362,6 +415,8 @@ void TfrmArchivio_Scadenze::cmdAvantiClick() {
 }
 
 void TfrmArchivio_Scadenze::cmdIndietroClick() {
+    if (!mayReplaceCard())
+        return;
     try {
         Archivio archive(AppEnv::dataFolder());
         archive.open();
@@ -406,6 +461,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
         Dialogs::error(this, Dialogs::archiveErrorText());
         return;
     }
+    rememberShownCard(); // the copy as prepared: only what is typed into it from here is news
     Dialogs::information(this, QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente."
                                               "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."));
 }
@@ -433,6 +489,10 @@ TScheda TfrmArchivio_Scadenze::cardFromControls() const {
 }
 
 void TfrmArchivio_Scadenze::cmdSalvaClick() {
+    saveCard();
+}
+
+bool TfrmArchivio_Scadenze::saveCard() {
     // Leave the field being edited first, so that its leave rule has run on what is saved. In a
     // window that is not active Qt moves the focus without telling the field, so apply the rule here.
     QWidget* left = focusWidget();
@@ -452,7 +512,7 @@ void TfrmArchivio_Scadenze::cmdSalvaClick() {
             {ui->txtCel, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare il numero totale "
                                            "delle persone per cui si è prenotato.")},
         }))
-        return;
+        return false;
 
     if (Trimmed(ui->txtImporto->text()).isEmpty())
         ui->txtImporto->setText(QStringLiteral("0,00"));
@@ -475,9 +535,11 @@ void TfrmArchivio_Scadenze::cmdSalvaClick() {
         }
     } catch (const ArchiveError&) {
         Dialogs::error(this, Dialogs::archiveErrorText());
-        return;
+        return false;
     }
+    rememberShownCard();
     Dialogs::information(this, done); // the record is on disk by now
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include "archive/TScheda.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -29,6 +30,11 @@ public:
     // Puts a card and its 1-based position into the controls (used by the summary and search windows).
     void MostraScheda(const TScheda& card, int position);
 
+    // Before the card on screen is replaced: when it holds typing that was not saved, asks whether to
+    // save it first (Yes saves, No drops it, Cancel stays). True when the caller may go on. Asks
+    // nothing when the card is as it was last loaded or saved. asker owns the question's box.
+    bool mayReplaceCard(QWidget* asker = nullptr);
+
     void cmdEsciClick();
 
 protected:
@@ -49,6 +55,7 @@ private:
     void cmdNuovoClick();
     void cmdDuplicaClick();
     void cmdSalvaClick();
+    bool saveCard(); // the save; true when the card is in the archive
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -71,9 +78,13 @@ private:
     QString position() const; // lblPosizione trimmed
     bool requireFilled(const QList<std::pair<QWidget*, QString>>& checks);
     void setStatus(const QString& text);
+    QStringList shownCard() const;
+    void rememberShownCard();
+    bool hasUnsavedChanges() const;
 
     std::unique_ptr<Ui::TfrmArchivio_Scadenze> ui;
     // What the status line shows while the mouse is over a command (its text) or a decoration (nothing).
     QHash<QObject*, QString> m_statusText;
     FieldRules* m_rules = nullptr;
+    QStringList m_lastShown; // the card as last loaded, saved, prepared or reset
 };

@@ -5,11 +5,11 @@
 #include "archive/Formats.h"
 #include "editor/Archivio_Scadenze.h"
 #include "platform/AppEnv.h"
+#include "platform/CalendarLook.h"
 #include "platform/Look.h"
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QTextCharFormat>
 
 TfrmCalendario::TfrmCalendario(QWidget* owner)
     : ModalForm(owner, Placement::Owner), ui(std::make_unique<Ui::TfrmCalendario>()) {
@@ -23,24 +23,14 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
     buttons.setPixelSize(12);
     ui->btnAnnulla->setFont(buttons);
     ui->btnImportaData->setFont(buttons);
-    ui->btnAnnulla->setCursor(Qt::PointingHandCursor);
-    ui->btnImportaData->setCursor(Qt::PointingHandCursor);
+    Look::styleButton(ui->btnAnnulla);
+    Look::styleButton(ui->btnImportaData);
 
-    // An Italian month calendar: weeks start on Monday, Sundays in red.
+    // The program's one calendar look, as on the startup screen.
     QFont days = caption;
     days.setBold(false);
     days.setPixelSize(12);
-    ui->calAppuntamenti->setFont(days);
-    ui->calAppuntamenti->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
-    ui->calAppuntamenti->setFirstDayOfWeek(Qt::Monday);
-    ui->calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    ui->calAppuntamenti->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    QTextCharFormat sunday;
-    sunday.setForeground(QColor(0xC0, 0x39, 0x2B));
-    ui->calAppuntamenti->setWeekdayTextFormat(Qt::Sunday, sunday);
-    QTextCharFormat saturday;
-    saturday.setForeground(QColor(0x1B, 0x36, 0x5D));
-    ui->calAppuntamenti->setWeekdayTextFormat(Qt::Saturday, saturday);
+    CalendarLook::apply(ui->calAppuntamenti, days);
 
     connect(ui->btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);

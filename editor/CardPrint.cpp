@@ -155,7 +155,7 @@ void CardPrintForm::connectButtons(QPushButton* btnAnnulla, QPushButton* btnStam
     const QFont font = Look::font(QStringLiteral("Verdana"), 12, true);
     for (QPushButton* button : {btnAnnulla, btnStampa}) {
         button->setFont(font);
-        button->setCursor(Qt::PointingHandCursor);
+        Look::styleButton(button);
     }
     connect(btnStampa, &QPushButton::clicked, this, &CardPrintForm::btnStampaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &CardPrintForm::btnAnnullaClick);

@@ -5,7 +5,9 @@
 #include "archive/Price.h"
 #include "archive/Text.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -55,6 +57,58 @@ FieldRules::FieldRules(Ui::TfrmArchivio_Scadenze* ui, std::function<void()> open
         combo->lineEdit()->installEventFilter(this);
     }
     connect(ui->txtEmail, &QLineEdit::textEdited, this, &FieldRules::txtEmailTyping);
+    // The meal is free text: nothing completes what is typed into one of the list's choices.
+    ui->txtTipologia->setCompleter(nullptr);
+    ui->txtTipologia->setInsertPolicy(QComboBox::NoInsert);
+    // The time lists open on the time the field holds, with the whole day's hours in view.
+    ui->txtOreApp->setMaxVisibleItems(24);
+    ui->txtMinutiApp->setMaxVisibleItems(16);
+    for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp})
+        combo->view()->installEventFilter(this);
+}
+
+namespace {
+// Qt puts the text in again when the bound changes, which moves the cursor: keep it where it was.
+void setBound(QLineEdit* edit, int bound) {
+    if (edit->maxLength() == bound)
+        return;
+    const int cursor = edit->cursorPosition();
+    edit->setMaxLength(bound);
+    edit->setCursorPosition(cursor);
+}
+} // namespace
+
+void FieldRules::setTypingLimit(QLineEdit* edit, int limit) {
+    setBound(edit, qMax(limit, int(edit->text().size())));
+    // Each change tightens the bound again, down to the limit once the text is short enough.
+    QObject::connect(edit, &QLineEdit::textChanged, edit,
+                     [edit, limit](const QString& text) { setBound(edit, qMax(limit, int(text.size()))); });
+}
+
+void FieldRules::showText(QWidget* field, const QString& text) {
+    auto* combo = qobject_cast<QComboBox*>(field);
+    QLineEdit* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(field);
+    if (!edit)
+        return;
+    if (edit->maxLength() < text.size())
+        setBound(edit, int(text.size()));
+    if (combo)
+        combo->setEditText(text); // the list selection stays as it is
+    else
+        edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
+// Marks and centres the list item that equals the field's text (the field's own list selection is
+// left alone: only the opened list shows it).
+void FieldRules::showCurrentTime(QComboBox* combo) {
+    const int row = combo->findText(Trimmed(combo->currentText()), Qt::MatchExactly);
+    if (row < 0)
+        return;
+    QAbstractItemView* list = combo->view();
+    const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+    list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void FieldRules::clearSelection(QComboBox* combo) {
@@ -64,6 +118,13 @@ void FieldRules::clearSelection(QComboBox* combo) {
 }
 
 bool FieldRules::eventFilter(QObject* watched, QEvent* event) {
+    for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp}) {
+        if (watched == combo->view()) { // an opened time list keeps its own keys
+            if (event->type() == QEvent::Show)
+                showCurrentTime(combo);
+            return false;
+        }
+    }
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);

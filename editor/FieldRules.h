@@ -5,6 +5,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace Ui {
@@ -24,6 +25,12 @@ public:
     // Clears the list selection of a combo edit without touching its text.
     static void clearSelection(QComboBox* combo);
 
+    // The most characters that can be typed into an edit. It bounds typing only: a longer text put
+    // there by the program (a stored card) is shown whole, and typing never lengthens it further.
+    static void setTypingLimit(QLineEdit* edit, int limit);
+    // Puts a text into an edit or a combo edit whole, showing its beginning.
+    static void showText(QWidget* field, const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -39,6 +46,7 @@ private:
     void txtTipologiaCanFocus();
     void txtEmailTyping();
     void moveOn(QWidget* from);
+    void showCurrentTime(QComboBox* combo);
 
     Ui::TfrmArchivio_Scadenze* ui;
     std::function<void()> m_openDateDialog;

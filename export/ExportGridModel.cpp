@@ -189,6 +189,9 @@ QVariant ExportGridModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cell(index.row(), index.column());
+    if (role == Qt::TextAlignmentRole) // amounts line up on their last digit
+        return int(index.column() == ExportColumns::Importo ? Qt::AlignRight | Qt::AlignVCenter
+                                                            : Qt::AlignLeft | Qt::AlignVCenter);
     return {};
 }
 
@@ -212,5 +215,9 @@ Qt::ItemFlags ExportGridModel::flags(const QModelIndex& index) const {
 QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_rows.columns())
         return ExportColumns::header(section);
+    if (orientation == Qt::Horizontal && role == Qt::FontRole)
+        return m_headerFont;
+    if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section == ExportColumns::Importo)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -2,6 +2,7 @@
 #include "archive/TScheda.h"
 
 #include <QAbstractTableModel>
+#include <QFont>
 #include <QHash>
 #include <QList>
 
@@ -103,6 +104,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // The font of the column headers, given with each header so that no style sheet of an owner
+    // window changes it.
+    void setHeaderFont(const QFont& font) { m_headerFont = font; }
 
 private:
     static quint64 editKey(int id, int column) { return (quint64(quint32(id)) << 8) | quint64(column); }
@@ -110,4 +114,5 @@ private:
     ExportGridRows m_rows{ExportColumns::Count};
     QList<int> m_editable;
     QHash<quint64, QString> m_edits;
+    QFont m_headerFont;
 };

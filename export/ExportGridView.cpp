@@ -1,6 +1,8 @@
 #include "export/ExportGridView.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 
 ExportGridView::ExportGridView(QWidget* parent) : QTableView(parent), m_model(new ExportGridModel(this)) {
     setModel(m_model);
@@ -35,6 +37,11 @@ void ExportGridView::configure(int columns, const QList<int>& editableColumns, i
         setColumnWidth(c, c == ExportColumns::Ora ? oraWidth : ExportColumns::screenWidth(c));
 }
 
+void ExportGridView::setHeaderFont(const QFont& font) {
+    horizontalHeader()->setFont(font);
+    m_model->setHeaderFont(font);
+}
+
 void ExportGridView::finishEditing() {
     if (state() != QAbstractItemView::EditingState)
         return;
@@ -42,6 +49,30 @@ void ExportGridView::finishEditing() {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+QString ExportGridView::cutTextAt(const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    const QString text = index.data().toString();
+    // The cell's text area: its width less the frame margins the style draws around the text.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    if (fontMetrics().horizontalAdvance(text) + margins <= columnWidth(index.column()))
+        return {};
+    return text;
+}
+
+bool ExportGridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = cutTextAt(indexAt(help->pos()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(indexAt(help->pos())));
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 void SortGridByColumn(ExportGridView* grid, int column) {

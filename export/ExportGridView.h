@@ -15,9 +15,16 @@ public:
     void setRows(ExportGridRows rows) { m_model->setRows(std::move(rows)); }
 
     ExportGridModel* grid() const { return m_model; }
+    void setHeaderFont(const QFont& font);
 
     // Puts the text of a cell still being typed into the grid, as leaving the cell would.
     void finishEditing();
+
+    // The tooltip of a cell: its whole text when the column is too narrow to show it, else nothing.
+    QString cutTextAt(const QModelIndex& index) const;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 private:
     ExportGridModel* m_model;

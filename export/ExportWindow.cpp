@@ -46,7 +46,7 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
 
     ui->grdRecords->setFont(fontOf("Tahoma", 12, QFont::SansSerif));
-    ui->grdRecords->horizontalHeader()->setFont(fontOf("Tahoma", 12, QFont::SansSerif, true));
+    ui->grdRecords->setHeaderFont(fontOf("Tahoma", 12, QFont::SansSerif, true));
     ui->grdRecords->configure(lastColumn() + 1, m_kind.editableColumns, m_kind.oraWidth);
 
     connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &ExportWindow::cmdEsportaClick);

@@ -2,7 +2,7 @@
 
 #include "platform/Look.h"
 
-#include <QWidget>
+#include <QPushButton>
 
 namespace HelpLook {
 
@@ -14,9 +14,9 @@ void paintGradient(QWidget* window, const QColor& top, const QColor& bottom) {
     Look::paintVerticalGradient(window, top, bottom);
 }
 
-void styleCloseButton(QWidget* button) {
+void styleCloseButton(QPushButton* button) {
     button->setFont(font(QStringLiteral("Verdana"), 12));
-    button->setCursor(Qt::PointingHandCursor);
+    Look::styleButton(button);
 }
 
 } // namespace HelpLook

@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QFont>
 
+class QPushButton;
 class QWidget;
 
 // What the help, information and credits windows share in their look.
@@ -14,7 +15,7 @@ QFont font(const QString& family, int pixelSize, bool bold = false);
 // Fills the whole window with a vertical gradient from top to bottom.
 void paintGradient(QWidget* window, const QColor& top, const QColor& bottom);
 
-// The button "Chiudi" of the three windows: "Verdana" 12, hand cursor.
-void styleCloseButton(QWidget* button);
+// The button "Chiudi" of the three windows: "Verdana" 12, in the house's button style.
+void styleCloseButton(QPushButton* button);
 
 } // namespace HelpLook

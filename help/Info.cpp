@@ -1,6 +1,7 @@
 #include "help/Info.h"
 #include "ui_Info.h"
 
+#include "archive/Mailto.h"
 #include "help/HelpLook.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
@@ -74,16 +75,8 @@ void TfrmInfo::showArchiveFolder() {
 TfrmInfo::~TfrmInfo() = default;
 
 QString TfrmInfo::informationRequest() {
-    // Each part encoded on its own (UTF-8), so the mail program decodes exactly this address, subject
-    // and body: the address keeps "@" and the delimiters allowed in it, subject and body keep only
-    // letters, digits and "-._~".
-    const QByteArray address = Maker::contactEmail().toUtf8().toPercentEncoding("@!$'()*+,:");
-    const QByteArray subject = QStringLiteral("Software Mensoria").toUtf8().toPercentEncoding();
-    const QByteArray body = QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:")
-                                .toUtf8()
-                                .toPercentEncoding();
-    return QStringLiteral("mailto:") + QString::fromLatin1(address) + QStringLiteral("?subject=") +
-           QString::fromLatin1(subject) + QStringLiteral("&body=") + QString::fromLatin1(body);
+    return MailtoAddress(Maker::contactEmail(), QStringLiteral("Software Mensoria"),
+                         QStringLiteral("Salve, desidererei avere le seguenti informazioni sul software in oggetto:"));
 }
 
 void TfrmInfo::paintEvent(QPaintEvent*) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+class QPushButton;
 class QWidget;
 
 // The pieces of the windows' look that every window uses the same way.
@@ -19,5 +20,9 @@ QFont font(const QString& family, int pixelSize, bool bold = false, QFont::Style
 
 // Fills the widget with a vertical gradient; call from its paintEvent.
 void paintVerticalGradient(QWidget* widget, const QColor& top, const QColor& bottom);
+
+// The house's push button: navy text on a white to pale-blue gradient, rounded, with hover, pressed
+// and keyboard-focus states and a hand cursor. The font stays the window's own.
+void styleButton(QPushButton* button);
 
 } // namespace Look

@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +11,9 @@ Picture::Picture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-Picture::~Picture() { delete m_raster; }
+Picture::~Picture() {
+    delete m_raster;
+}
 
 void Picture::setPicture(const QString& source) {
     m_source = source;
@@ -27,14 +30,47 @@ void Picture::setPicture(const QString& source) {
     update();
 }
 
+void Picture::setMuted(bool muted) {
+    if (muted == m_muted)
+        return;
+    m_muted = muted;
+    update();
+}
+
 void Picture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_svg && m_svg->isValid())
-        m_svg->render(&painter, rect());
-    else if (m_raster && !m_raster->isNull())
-        painter.drawPixmap(rect(), *m_raster);
+    if (!m_muted) {
+        if (m_svg && m_svg->isValid())
+            m_svg->render(&painter, rect());
+        else if (m_raster && !m_raster->isNull())
+            painter.drawPixmap(rect(), *m_raster);
+        return;
+    }
+    // Drawn once in colour at the screen's scale, then turned grey and laid down faintly.
+    const qreal scale = devicePixelRatioF();
+    QImage image(size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter colour(&image);
+        colour.setRenderHint(QPainter::Antialiasing);
+        colour.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (m_svg && m_svg->isValid())
+            m_svg->render(&colour, rect());
+        else if (m_raster && !m_raster->isNull())
+            colour.drawPixmap(rect(), *m_raster);
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = qGray(line[x]);
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x])); // premultiplied stays valid: grey <= alpha
+        }
+    }
+    painter.setOpacity(0.45);
+    painter.drawImage(rect(), image);
 }
 
 void Picture::mouseMoveEvent(QMouseEvent* event) {

@@ -18,6 +18,10 @@ public:
     QString picture() const { return m_source; }
     void setPicture(const QString& source);
 
+    // A muted picture is drawn grey and faint: a badge that shows a state which does not hold.
+    bool isMuted() const { return m_muted; }
+    void setMuted(bool muted);
+
 signals:
     void hovered(); // the mouse moved over the picture
 
@@ -27,6 +31,7 @@ protected:
 
 private:
     QString m_source;
+    bool m_muted = false;
     QSvgRenderer* m_svg = nullptr;
     QPixmap* m_raster = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -159,6 +160,15 @@ SummaryList::SummaryList(QWidget* parent) : QListView(parent), m_model(new Summa
         if (index.isValid())
             emit lineDoubleClicked(index.row());
     });
+}
+
+// Only a double-click of the primary button opens a line; with another button it is a second press.
+void SummaryList::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    QListView::mouseDoubleClickEvent(event);
 }
 
 SummaryList::~SummaryList() = default;

@@ -84,8 +84,11 @@ public:
     static void sortLines(Lines& lines);
 
 signals:
-    // A line was double-clicked (the row is in list order).
+    // A line was double-clicked with the primary button (the row is in list order).
     void lineDoubleClicked(int row);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void applyFont();

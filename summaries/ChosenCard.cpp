@@ -34,6 +34,9 @@ void showInEditor(const SummaryList& list) {
     const int row = list.selectedRow();
     if (row < 0 || !frmArchivio_Scadenze)
         return;
+    // Typing not yet saved is not thrown away unasked; the card is traced after a save it may bring.
+    if (!frmArchivio_Scadenze->mayReplaceCard(list.window()))
+        return;
     try {
         if (auto found = trace(AppEnv::dataFolder(), list.text(row), list.position(row)))
             frmArchivio_Scadenze->MostraScheda(found->card, found->position);

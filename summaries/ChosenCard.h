@@ -25,7 +25,8 @@ struct Found {
 std::optional<Found> trace(const QString& folder, const QString& line, int position);
 
 // The double-click of the list windows: puts the card of the list's selected line, read from the
-// archive in the program folder, into the editor with its position. No line selected, an archive that
+// archive in the program folder, into the editor with its position, once the editor has asked about
+// typing on screen that was not saved (Cancel there loads nothing). No line selected, an archive that
 // cannot be read or a line that no record gives any more: nothing is loaded, and nothing is said.
 void showInEditor(const SummaryList& list);
 

@@ -40,13 +40,7 @@ void stylePanel(QFrame* panel) {
 
 void styleButton(QPushButton* button) {
     button->setFont(font(QStringLiteral("Verdana"), 13, true));
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #1b365d; border: 1px solid #6f9cc4; border-radius: 8px; padding: 4px 10px;"
-        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d3e3f1); }"
-        "QPushButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #b9d2ea); }"
-        "QPushButton:pressed { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #b9d2ea, stop:1 #ffffff); }"
-        "QPushButton:focus { border: 2px solid #1f4e79; }"));
+    Look::styleButton(button);
 }
 
 void styleText(QLabel* label, const QString& colour, bool bold) {

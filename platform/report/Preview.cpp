@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -29,11 +30,12 @@ PreviewWindow::PreviewWindow(const Prepared& report, QString documentName, Prepa
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(24, 24));
     m_preview = new QPrintPreviewWidget(m_printer.get(), this);
     m_preview->setObjectName(QStringLiteral("preview"));
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintRequested);
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updatePageLabel);
+    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updateIndicators);
 
     auto* body = new QHBoxLayout;
     body->setContentsMargins(0, 0, 0, 0);
@@ -53,6 +55,7 @@ PreviewWindow::PreviewWindow(const Prepared& report, QString documentName, Prepa
         connect(m_thumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
             if (row >= 0)
                 m_preview->setCurrentPage(row + 1);
+            updateIndicators();
         });
         body->addWidget(m_thumbnails);
     }
@@ -71,32 +74,54 @@ PreviewWindow::PreviewWindow(const Prepared& report, QString documentName, Prepa
     }
     if (actions & Prepared::PreviewZoom) {
         connect(addCommand(QStringLiteral("actZoomIn"), QStringLiteral("Ingrandisci"), QStringLiteral("Ingrandisci")),
-                &QAction::triggered, m_preview, [this] { m_preview->zoomIn(1.25); });
+                &QAction::triggered, m_preview, [this] {
+                    m_preview->zoomIn(1.25);
+                    updateIndicators();
+                });
         connect(addCommand(QStringLiteral("actZoomOut"), QStringLiteral("Riduci"), QStringLiteral("Riduci")),
-                &QAction::triggered, m_preview, [this] { m_preview->zoomOut(1.25); });
+                &QAction::triggered, m_preview, [this] {
+                    m_preview->zoomOut(1.25);
+                    updateIndicators();
+                });
         connect(addCommand(QStringLiteral("actFitWidth"), QStringLiteral("Larghezza pagina"),
                            QStringLiteral("Adatta alla larghezza della pagina")),
-                &QAction::triggered, m_preview, &QPrintPreviewWidget::fitToWidth);
+                &QAction::triggered, m_preview, [this] {
+                    m_preview->fitToWidth();
+                    updateIndicators();
+                });
         connect(addCommand(QStringLiteral("actFitPage"), QStringLiteral("Pagina intera"),
                            QStringLiteral("Mostra la pagina intera")),
-                &QAction::triggered, m_preview, &QPrintPreviewWidget::fitInView);
+                &QAction::triggered, m_preview, [this] {
+                    m_preview->fitInView();
+                    updateIndicators();
+                });
+        m_zoomLabel = addIndicator(QStringLiteral("lblZoom"), QStringLiteral("Ingrandimento"));
         m_toolBar->addSeparator();
     }
     if (actions & Prepared::PreviewNavigation) {
         connect(addCommand(QStringLiteral("actFirstPage"), QStringLiteral("Prima"), QStringLiteral("Prima pagina")),
-                &QAction::triggered, m_preview, [this] { m_preview->setCurrentPage(1); });
+                &QAction::triggered, m_preview, [this] {
+                    m_preview->setCurrentPage(1);
+                    updateIndicators();
+                });
         connect(addCommand(QStringLiteral("actPreviousPage"), QStringLiteral("Precedente"),
                            QStringLiteral("Pagina precedente")),
-                &QAction::triggered, m_preview, [this] { m_preview->setCurrentPage(m_preview->currentPage() - 1); });
-        m_pageLabel = new QLabel(this);
-        m_pageLabel->setObjectName(QStringLiteral("lblPagina"));
-        m_pageLabel->setContentsMargins(8, 0, 8, 0);
-        m_toolBar->addWidget(m_pageLabel);
+                &QAction::triggered, m_preview, [this] {
+                    m_preview->setCurrentPage(m_preview->currentPage() - 1);
+                    updateIndicators();
+                });
+        m_pageLabel = addIndicator(QStringLiteral("lblPagina"), QStringLiteral("Pagina"));
         connect(addCommand(QStringLiteral("actNextPage"), QStringLiteral("Successiva"),
                            QStringLiteral("Pagina successiva")),
-                &QAction::triggered, m_preview, [this] { m_preview->setCurrentPage(m_preview->currentPage() + 1); });
+                &QAction::triggered, m_preview, [this] {
+                    m_preview->setCurrentPage(m_preview->currentPage() + 1);
+                    updateIndicators();
+                });
         connect(addCommand(QStringLiteral("actLastPage"), QStringLiteral("Ultima"), QStringLiteral("Ultima pagina")),
-                &QAction::triggered, m_preview, [this] { m_preview->setCurrentPage(m_preview->pageCount()); });
+                &QAction::triggered, m_preview, [this] {
+                    m_preview->setCurrentPage(m_preview->pageCount());
+                    updateIndicators();
+                });
         m_toolBar->addSeparator();
     }
     if (actions & Prepared::PreviewFullScreen) {
@@ -116,16 +141,44 @@ PreviewWindow::PreviewWindow(const Prepared& report, QString documentName, Prepa
         connect(addCommand(QStringLiteral("actClose"), QStringLiteral("Chiudi"), QStringLiteral("Chiudi l'anteprima")),
                 &QAction::triggered, this, &QDialog::accept);
     }
-    updatePageLabel();
+    if (!m_pageLabel) // without the page commands the page number still shows where the reader is
+        m_pageLabel = addIndicator(QStringLiteral("lblPagina"), QStringLiteral("Pagina"));
+    updateIndicators();
 }
 
 PreviewWindow::~PreviewWindow() = default;
 
 QAction* PreviewWindow::addCommand(const QString& objectName, const QString& text, const QString& toolTip) {
-    QAction* action = m_toolBar->addAction(text);
+    // Each command has its icon in the print artwork, named after the command (actZoomIn: ingrandisci).
+    static const QHash<QString, QString> icons = {
+        {QStringLiteral("actPrint"), QStringLiteral("stampa")},
+        {QStringLiteral("actZoomIn"), QStringLiteral("ingrandisci")},
+        {QStringLiteral("actZoomOut"), QStringLiteral("riduci")},
+        {QStringLiteral("actFitWidth"), QStringLiteral("larghezza")},
+        {QStringLiteral("actFitPage"), QStringLiteral("pagina")},
+        {QStringLiteral("actFirstPage"), QStringLiteral("primo")},
+        {QStringLiteral("actPreviousPage"), QStringLiteral("precedente")},
+        {QStringLiteral("actNextPage"), QStringLiteral("successiva")},
+        {QStringLiteral("actLastPage"), QStringLiteral("ultima")},
+        {QStringLiteral("actFullScreen"), QStringLiteral("schermo")},
+        {QStringLiteral("actThumbnails"), QStringLiteral("miniature")},
+        {QStringLiteral("actClose"), QStringLiteral("chiudi")},
+    };
+    QAction* action =
+        m_toolBar->addAction(QIcon(QStringLiteral(":/art/print/anteprima_%1.svg").arg(icons.value(objectName))), text);
     action->setObjectName(objectName);
     action->setToolTip(toolTip);
     return action;
+}
+
+QLabel* PreviewWindow::addIndicator(const QString& objectName, const QString& accessibleName) {
+    auto* label = new QLabel(this);
+    label->setObjectName(objectName);
+    label->setAccessibleName(accessibleName);
+    label->setContentsMargins(10, 0, 10, 0);
+    label->setStyleSheet(QStringLiteral("color: #1b365d; font-weight: bold;"));
+    m_toolBar->addWidget(label);
+    return label;
 }
 
 QList<QAction*> PreviewWindow::offeredActions() const {
@@ -163,10 +216,16 @@ void PreviewWindow::toggleThumbnails(bool shown) {
     m_thumbnails->setVisible(shown);
 }
 
-void PreviewWindow::updatePageLabel() {
-    if (m_pageLabel)
-        m_pageLabel->setText(
-            QStringLiteral("Pagina %1 di %2").arg(m_preview->currentPage()).arg(std::max(1, m_preview->pageCount())));
+void PreviewWindow::updateIndicators() {
+    m_pageLabel->setText(
+        QStringLiteral("Pagina %1 di %2").arg(m_preview->currentPage()).arg(std::max(1, m_preview->pageCount())));
+    if (m_zoomLabel) // the zoom as the share of the page's real size
+        m_zoomLabel->setText(QStringLiteral("%1%").arg(qRound(m_preview->zoomFactor() * 100)));
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    updateIndicators(); // a fitted page changes its zoom with the window
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {

@@ -35,8 +35,10 @@ private:
     void paintRequested(QPrinter* printer);
     void toggleFullScreen();
     void toggleThumbnails(bool shown);
-    void updatePageLabel();
+    QLabel* addIndicator(const QString& objectName, const QString& accessibleName);
+    void updateIndicators(); // the page number and the zoom
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     const Prepared& m_report;
     QString m_name;
@@ -45,6 +47,7 @@ private:
     QPrintPreviewWidget* m_preview;
     QListWidget* m_thumbnails = nullptr;
     QLabel* m_pageLabel = nullptr;
+    QLabel* m_zoomLabel = nullptr;
     bool m_thumbnailsFilled = false;
 };
 

@@ -187,11 +187,14 @@ private slots:
         WindowSetGuard windows;
         showStartupScreen();
         QCOMPARE(state(), State::SomeImminent);
+        const QStringList lines = list()->lines();
+        QCOMPARE(lines.size(), 1);
 
         frmAvvio->appApriArchivioClick();
         QVERIFY(QFile::remove(sandbox.archivePath()));
         QVERIFY(QDir().mkdir(sandbox.archivePath())); // a folder where the archive should be: it cannot be opened
         frmArchivio_Scadenze->close();
+        QCOMPARE(list()->lines(), lines); // opened before emptying: the list keeps what it showed
         QCOMPARE(state(), State::SomeImminent);
         QCOMPARE(player()->timesStarted(), 1);
         QVERIFY(Dialogs::shown().isEmpty());

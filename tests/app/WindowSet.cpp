@@ -2,16 +2,19 @@
 // the first showing creates the archive, and the editor and the startup screen replace each other.
 #include "app/Avvio.h"
 #include "app/Windows.h"
-#include "archive/Formats.h"
 #include "editor/Archivio_Scadenze.h"
+#include "editor/Calendario.h"
 #include "platform/AppEnv.h"
 #include "platform/Picture.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QFileInfo>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTimer>
+#include <QToolButton>
 
 class WindowSetTest : public QObject {
     Q_OBJECT
@@ -49,12 +52,33 @@ private slots:
         QVERIFY(!frmArchivio_Scadenze->isVisible());
     }
 
-    void formatsHoldWhateverTheHostSays() {
+    // The two month calendars, the startup screen's and the date dialog's, have one look, and speak
+    // Italian from Monday whatever language the machine is set to.
+    void calendarsShareOneItalianLook() {
+        const QLocale host;
+        auto restore = qScopeGuard([&] { QLocale::setDefault(host); });
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ProgramSandbox sandbox;
         WindowSetGuard windows;
-        QCOMPARE(Formats::DateToStr(QDate(2022, 3, 5)), QStringLiteral("05/03/2022"));
-        QCOMPARE(Formats::decimalSeparator(), QLatin1Char(','));
+        TfrmCalendario dialog(frmArchivio_Scadenze);
+        auto* startup = frmAvvio->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti"));
+        auto* picker = dialog.findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti"));
+        for (QCalendarWidget* cal : {startup, picker}) {
+            QCOMPARE(cal->locale().language(), QLocale::Italian);
+            QCOMPARE(cal->firstDayOfWeek(), Qt::Monday);
+            QCOMPARE(cal->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+        }
+        QCOMPARE(picker->styleSheet(), startup->styleSheet());
+        for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday, Qt::Monday})
+            QCOMPARE(picker->weekdayTextFormat(day).foreground(), startup->weekdayTextFormat(day).foreground());
+        QCOMPARE(picker->weekdayTextFormat(Qt::Saturday).foreground(),
+                 picker->weekdayTextFormat(Qt::Sunday).foreground());
+        QCOMPARE(picker->headerTextFormat().foreground(), startup->headerTextFormat().foreground());
+        for (const char* arrow : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"}) {
+            auto* a = startup->findChild<QToolButton*>(QLatin1String(arrow));
+            auto* b = picker->findChild<QToolButton*>(QLatin1String(arrow));
+            QCOMPARE(b->text(), a->text());
+        }
     }
 
     void closingTheStartupScreenEndsTheProgram() {

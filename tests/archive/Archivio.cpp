@@ -1,15 +1,14 @@
 // The archive file: record layout, text encoding, positions, and what happens when the file
 // system says no. Fixture bytes are written by hand from the field table (support/RawRecord.h).
 #include "archive/Archivio.h"
-#include "support/ChildProcess.h"
 #include "support/RawRecord.h"
+#include "support/SysFaults.h"
 #include "support/UnwritableFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sched.h>
-#include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class ArchivioTest : public QObject {
@@ -178,6 +177,44 @@ private slots:
         QCOMPARE(Raw::readFile(path()), bytes);
     }
 
+    // A read error part way through a scan: every whole record read before it is handed on, then the
+    // error ends the scan; a record cut by the error is not one.
+    void readErrorInAScanKeepsTheRecordsBeforeIt() {
+        QByteArray bytes;
+        for (int i = 1; i <= 5; ++i)
+            bytes += Raw::card("01/01/2022", "0", Raw::No, "Cliente " + QByteArray::number(i));
+        QVERIFY(Raw::writeFile(path(), bytes));
+        SysFaults::Guard guard;
+        SysFaults::readableBytes = 3 * Raw::RecordSize + 100;
+        QStringList seen;
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::scan(m_dir.path(), [&](const TScheda& card, int position) {
+                                     seen << QStringLiteral("%1 %2").arg(position).arg(card.get(Campo::Contatto));
+                                 }));
+        QCOMPARE(seen, QStringList({"1 Cliente 1", "2 Cliente 2", "3 Cliente 3"}));
+        // An error before any whole record still ends the scan at once.
+        SysFaults::readableBytes = 100;
+        seen.clear();
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::scan(m_dir.path(), [&](const TScheda&, int) { seen << ""; }));
+        QVERIFY(seen.isEmpty());
+    }
+
+    // Once a write has reached the device the card is saved: a failing close does not undo that. A
+    // failure before the flush still fails the save.
+    void closeErrorAfterTheFlushIsNoFailure() {
+        SysFaults::Guard guard;
+        TScheda card;
+        card.set(Campo::Contatto, QStringLiteral("Uno"));
+        SysFaults::closesToFail = 1;
+        QCOMPARE(Archivio::append(m_dir.path(), card), 1);
+        QCOMPARE(int(SysFaults::closesToFail), 0); // the failing close did happen
+        card.set(Campo::Contatto, QStringLiteral("Due"));
+        SysFaults::closesToFail = 1;
+        QCOMPARE(Archivio::rewriteAt(m_dir.path(), 1, card), 1);
+        QCOMPARE(int(SysFaults::closesToFail), 0);
+        QCOMPARE(QFileInfo(path()).size(), Raw::RecordSize);
+        QCOMPARE(Archivio::readAt(m_dir.path(), 1).get(Campo::Contatto), QStringLiteral("Due"));
+    }
+
     void errorsCarryTheSystemReason() {
         QVERIFY(QDir(m_dir.path()).mkdir(QString::fromLatin1(Archivio::FileName))); // a folder in its place
         try {
@@ -187,36 +224,6 @@ private slots:
             QVERIFY2(e.message().contains(QString::fromLatin1(Archivio::FileName)), qPrintable(e.message()));
         }
         QVERIFY(QDir(m_dir.path()).rmdir(QString::fromLatin1(Archivio::FileName)));
-    }
-
-    void readOnlyFileSystemIsAnErrorAndLeavesTheFile() {
-        QVERIFY2(::geteuid() == 0, "needs root for a private mount namespace");
-        const QString mountPoint = m_dir.filePath(QStringLiteral("ro"));
-        QVERIFY(QDir().mkpath(mountPoint));
-        const QByteArray bytes = Raw::card("01/01/2022", "0", Raw::No);
-        int rc = inChild([&]() -> int {
-            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                return 10;
-            const QByteArray mp = QFile::encodeName(mountPoint);
-            if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=1m") != 0)
-                return 11;
-            if (!Raw::writeFile(Archivio::pathIn(mountPoint), bytes))
-                return 12;
-            if (::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-                return 13;
-            try {
-                Archivio::rewriteAt(mountPoint, 1, TScheda());
-                return 20;
-            } catch (const ArchiveError&) {
-            }
-            try {
-                Archivio::openOnly(m_dir.filePath(QStringLiteral("ro/none"))); // missing folder, no create
-                return 21;
-            } catch (const ArchiveError&) {
-            }
-            return Raw::readFile(Archivio::pathIn(mountPoint)) == bytes ? 0 : 22;
-        });
-        QCOMPARE(rc, 0);
     }
 
     void twoProcessesAppendingKeepEveryRecord() {

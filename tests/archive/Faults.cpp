@@ -4,6 +4,7 @@
 #include "archive/Archivio.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
+#include "support/RootOnly.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -38,8 +39,6 @@ class FaultsTest : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void initTestCase() { QVERIFY2(::geteuid() == 0, "these tests need root for private mounts"); }
-
     void fullDiskFailsTheAppendAndKeepsEveryRecord() {
         const QString mnt = m_dir.filePath(QStringLiteral("full"));
         QVERIFY(QDir().mkpath(mnt));
@@ -69,6 +68,35 @@ private slots:
             // Room again (four records dropped by hand): the next append lands after the last whole record.
             ::truncate(QFile::encodeName(Archivio::pathIn(mnt)).constData(), qint64(saved - 4) * Raw::RecordSize);
             return Archivio::append(mnt, numbered(7)) == saved - 3 ? 0 : 15;
+        });
+        QCOMPARE(rc, 0);
+    }
+
+    void readOnlyFileSystemIsAnErrorAndLeavesTheFile() {
+        const QString mountPoint = m_dir.filePath(QStringLiteral("ro"));
+        QVERIFY(QDir().mkpath(mountPoint));
+        const QByteArray bytes = Raw::card("01/01/2022", "0", Raw::No);
+        int rc = inChild([&]() -> int {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return 10;
+            const QByteArray mp = QFile::encodeName(mountPoint);
+            if (::mount("tmpfs", mp.constData(), "tmpfs", 0, "size=1m") != 0)
+                return 11;
+            if (!Raw::writeFile(Archivio::pathIn(mountPoint), bytes))
+                return 12;
+            if (::mount(nullptr, mp.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return 13;
+            try {
+                Archivio::rewriteAt(mountPoint, 1, TScheda());
+                return 20;
+            } catch (const ArchiveError&) {
+            }
+            try {
+                Archivio::openOnly(m_dir.filePath(QStringLiteral("ro/none"))); // missing folder, no create
+                return 21;
+            } catch (const ArchiveError&) {
+            }
+            return Raw::readFile(Archivio::pathIn(mountPoint)) == bytes ? 0 : 22;
         });
         QCOMPARE(rc, 0);
     }
@@ -185,5 +213,11 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FaultsTest)
+int main(int argc, char** argv) {
+    if (const int code = RootOnly::exitCodeUnlessRoot("the archive fault tests (private mounts)"))
+        return code;
+    QCoreApplication app(argc, argv);
+    FaultsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "Faults.moc"

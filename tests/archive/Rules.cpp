@@ -73,8 +73,12 @@ private slots:
             QByteArray data;
             bool day, month;
         };
-        const Case cases[] = {{"24/12/2021", true, true},   {"01/12/2021", false, true},  {"24/12/2020", false, false},
-                              {"24/11/2021", false, false}, {"31/02/2021", false, false}, {"xx/12/2021", false, true},
+        const Case cases[] = {{"24/12/2021", true, true},
+                              {"01/12/2021", false, true},
+                              {"24/12/2020", false, false},
+                              {"24/11/2021", false, false},
+                              {"31/02/2021", false, false},
+                              {"xx/12/2021", false, true},
                               {"", false, false}};
         for (const Case& c : cases) {
             const TScheda card = cardFrom(Raw::card(c.data, "0", Raw::No));
@@ -112,9 +116,35 @@ private slots:
         QCOMPARE(line.mid(74, 11), QStringLiteral("  Cliente: "));
         QCOMPARE(line.mid(85, 30), QString(30, QLatin1Char('C')));
         QCOMPARE(line.mid(115, 7), QStringLiteral("  Tel. "));
-        QCOMPARE(line.mid(122, 15), QString(15, QLatin1Char('9')));
+        QCOMPARE(line.mid(122, 15), QString(14, QLatin1Char('9')) + QChar(0x2026));
         QVERIFY(line.endsWith(QStringLiteral("  Persone: 12")));
         QCOMPARE(line.size(), 150);
+    }
+
+    // A number cut at 15 characters would be a wrong number that staff dial: a longer one loses its
+    // blanks, and one still too long is cut to 14 characters and "…". Numbers that fit stay as typed.
+    void summaryLineNeverShowsAWrongTelephone_data() {
+        QTest::addColumn<QByteArray>("tel");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("fits, blanks kept") << QByteArray("333 376 3122") << QStringLiteral("333 376 3122   ");
+        QTest::newRow("exactly 15") << QByteArray("+39 333 3763122") << QStringLiteral("+39 333 3763122");
+        QTest::newRow("16 with blanks") << QByteArray("+39 333 376 3122") << QStringLiteral("+393333763122  ");
+        QTest::newRow("blanks padded around") << QByteArray("  +39 333 376 3122 ") << QStringLiteral("+393333763122  ");
+        QTest::newRow("15 once packed") << QByteArray("0039 0541 1234567") << QStringLiteral("003905411234567");
+        QTest::newRow("too long even packed")
+            << QByteArray("+39 0541 123456 789") << (QStringLiteral("+3905411234567") + QChar(0x2026));
+    }
+    void summaryLineNeverShowsAWrongTelephone() {
+        QFETCH(QByteArray, tel);
+        QFETCH(QString, shown);
+        QByteArray r = Raw::card("24/12/2021", "2", Raw::No, "Rossi Mario", "20", "30");
+        Raw::put(r, "Tel", tel);
+        const TScheda card = cardFrom(r);
+        const QString line = SummaryLine(card);
+        QCOMPARE(line.mid(115, 7), QStringLiteral("  Tel. "));
+        QCOMPARE(line.mid(122, 15), shown);
+        QCOMPARE(line.mid(137, 11), QStringLiteral("  Persone: "));
+        QCOMPARE(card.get(Campo::Tel), QString::fromLatin1(tel)); // the card itself keeps the number
     }
 
     // The line is built from the stored bytes; it must say what the text definition says, also for
@@ -134,7 +164,8 @@ private slots:
         };
         const QByteArray cards[] = {
             Raw::record({{"Data", "05/03/ 022"}, {"OreApp", "20"}, {"MinutiApp", "30"}, {"Cel", "4"}}),
-            Raw::record({{"Data", "0 /03/2022"}, {"Ora", " 9:5"}, {"Tipologia", "Caff\xE8 \x80 \x9C"}, {"Cel", " 12\t"}}),
+            Raw::record(
+                {{"Data", "0 /03/2022"}, {"Ora", " 9:5"}, {"Tipologia", "Caff\xE8 \x80 \x9C"}, {"Cel", " 12\t"}}),
             Raw::record({{"Data", ""}, {"OreApp", ""}, {"MinutiApp", ""}, {"Contatto", " Ni\xE8 \x01"}}),
             Raw::record({{"Data", "5/3/2022"}, {"OreApp", " 9"}, {"MinutiApp", "5 "}, {"Tel", "\x81\x8D\x8F\x90\x9D"}}),
         };

@@ -34,6 +34,33 @@ private slots:
             QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
     }
 
+    // The green tick beside "Impegno assolto" follows the box: in colour only while it is ticked.
+    void tickBadgeFollowsTheBox() {
+        Editor editor;
+        auto* badge = editor.get<Picture>("icoEffettuata");
+        auto greenPixels = [&] {
+            const QImage image = badge->grab().toImage();
+            int green = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.alpha() > 0 && c.green() > c.red() + 40)
+                        ++green;
+                }
+            return green;
+        };
+        QVERIFY(!editor.check()->isChecked());
+        QCOMPARE(greenPixels(), 0);
+        QVERIFY(drawsSomething(badge)); // muted, not gone
+        QTest::mouseClick(editor.check(), Qt::LeftButton, {}, QPoint(8, editor.check()->height() / 2));
+        QVERIFY(editor.check()->isChecked());
+        QVERIFY(greenPixels() > 50);
+        TScheda notDone;
+        notDone.set(Campo::Ottemperata, QStringLiteral("No"));
+        editor.window()->MostraScheda(notDone, 1);
+        QCOMPARE(greenPixels(), 0);
+    }
+
     void snapshot() {
         const QString folder = qEnvironmentVariable("MENSORIA_SNAPSHOT");
         if (folder.isEmpty())

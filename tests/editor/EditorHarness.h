@@ -118,6 +118,11 @@ struct Editor {
 };
 
 inline const QString kEmptyArchive = QStringLiteral("information|L'archivio non contiene nessuna scheda.");
+inline const QString kSavedInPlace =
+    QStringLiteral("information|Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+// The question asked before a card with unsaved typing is replaced.
+inline const QString kUnsaved =
+    QStringLiteral("confirmation|La scheda corrente contiene modifiche non salvate. Salvarle prima di continuare?");
 
 // An archive of `count` cards whose customers are "Cliente 1", "Cliente 2", …
 inline QByteArray cards(int count) {

@@ -1,6 +1,7 @@
 // The rules of the editor's fields, driven with real key events, and the date dialog.
 #include "EditorHarness.h"
 
+#include "archive/Archivio.h"
 #include "editor/Calendario.h"
 
 #include <QAbstractItemView>
@@ -314,6 +315,71 @@ private slots:
         QTest::keyClicks(meal, QStringLiteral("Aperitivo rinforzato con musica"));
         QCOMPARE(meal->currentText(), QStringLiteral("Aperitivo rinforzato con "));
         QCOMPARE(meal->count(), 3); // typing adds nothing to the list
+    }
+
+    // The meal keeps what is typed: nothing completes "co" into "Colazione" or "P" into "Pranzo",
+    // whether the field is left by Tab, by Enter or by saving.
+    void mealKeepsWhatIsTyped_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("leave"); // the key that leaves the field
+        QTest::newRow("co, Tab") << "co" << int(Qt::Key_Tab);
+        QTest::newRow("P, Enter") << "P" << int(Qt::Key_Return);
+        QTest::newRow("cena, Tab") << "cena" << int(Qt::Key_Tab);
+        QTest::newRow("Pranzo di lavoro, Enter") << "Pranzo di lavoro" << int(Qt::Key_Return);
+    }
+    void mealKeepsWhatIsTyped() {
+        QFETCH(QString, typed);
+        QFETCH(int, leave);
+        Editor editor;
+        QComboBox* meal = editor.combo("txtTipologia");
+        editor.focus("txtTipologia");
+        QTest::keyClicks(meal->lineEdit(), typed);
+        QTest::keyClick(meal->lineEdit(), Qt::Key(leave));
+        QApplication::processEvents();
+        QVERIFY(!meal->hasFocus());
+        QCOMPARE(meal->currentText(), typed);
+        editor.fillRequired();
+        editor.setText("txtTipologia", QString());
+        editor.focus("txtTipologia");
+        QTest::keyClicks(meal->lineEdit(), typed);
+        editor.click("cmdSalva");
+        QCOMPARE(Archivio::readAt(editor.sandbox.folder(), 1).get(Campo::Tipologia), typed);
+        QCOMPARE(meal->count(), 3); // the three choices stay in the list
+        QCOMPARE(meal->itemText(0), QStringLiteral("Colazione"));
+    }
+
+    // The time lists open on the time the field holds, marked, with a lunch and a dinner hour in view.
+    void timeListsOpenOnTheirValue_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("inView");
+        QTest::newRow("hour 20") << "txtOreApp"
+                                 << "20" << QStringList{"12", "13", "19", "20", "21", "22"};
+        QTest::newRow("hour 00") << "txtOreApp"
+                                 << "00" << QStringList{"00", "12", "13", "20", "21"};
+        QTest::newRow("minutes 45") << "txtMinutiApp"
+                                    << "45" << QStringList{"40", "45", "50"};
+    }
+    void timeListsOpenOnTheirValue() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QStringList, inView);
+        Editor editor;
+        QComboBox* combo = editor.combo(field.toLatin1().constData());
+        editor.setText(field.toLatin1().constData(), value);
+        QCOMPARE(combo->currentIndex(), -1);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QCOMPARE(list->currentIndex().data().toString(), value);
+        QVERIFY(list->selectionModel()->isSelected(list->currentIndex()));
+        for (const QString& text : inView) {
+            const QModelIndex at = combo->model()->index(combo->findText(text), 0);
+            QVERIFY2(list->viewport()->rect().contains(list->visualRect(at)), qPrintable(text));
+        }
+        combo->hidePopup();
+        QCOMPARE(combo->currentText(), value);
+        QCOMPARE(combo->currentIndex(), -1); // opening the list chooses nothing
     }
 
     // The hidden focus holder trims the date when the keyboard clicks it.

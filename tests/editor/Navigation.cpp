@@ -83,17 +83,23 @@ private slots:
             QVERIFY(editor.sandbox.writeArchive(QByteArray()));
         else if (archive == QLatin1String("three"))
             QVERIFY(editor.sandbox.writeArchive(cards(3)));
-        if (start.isEmpty())
+        QStringList boxes;
+        if (start.isEmpty()) { // typed and not saved: the command asks first, and No goes on
             editor.setText("txtContatto", QStringLiteral("Sullo schermo"));
-        else
+            Dialogs::queueAnswer(Dialogs::No);
+            boxes << kUnsaved;
+        } else {
             editor.window()->MostraScheda(onScreen(), start.toInt());
+        }
         Editor::boxes();
 
         editor.click(command.toLatin1().constData());
 
         QCOMPARE(editor.position(), position);
         QCOMPARE(editor.text("txtContatto"), contatto);
-        QCOMPARE(Editor::boxes(), message ? QStringList{kEmptyArchive} : QStringList{});
+        if (message)
+            boxes << kEmptyArchive;
+        QCOMPARE(Editor::boxes(), boxes);
         // The archive is opened (and so created) by every command, and nothing is written to it.
         QVERIFY(QFile::exists(editor.sandbox.archivePath()));
         QCOMPARE(editor.sandbox.archiveBytes(), archive == QLatin1String("three") ? cards(3) : QByteArray());
@@ -104,8 +110,9 @@ private slots:
         QVERIFY(QDir(editor.sandbox.folder()).mkdir(QString::fromLatin1(Archivio::FileName))); // cannot be opened
         editor.setText("txtContatto", QStringLiteral("Sullo schermo"));
         for (const char* cmd : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"}) {
+            Dialogs::queueAnswer(Dialogs::No);
             editor.click(cmd);
-            QCOMPARE(Editor::boxes(), QStringList{QStringLiteral("error|") + Dialogs::archiveErrorText()});
+            QCOMPARE(Editor::boxes(), QStringList({kUnsaved, QStringLiteral("error|") + Dialogs::archiveErrorText()}));
             QCOMPARE(editor.text("txtContatto"), QStringLiteral("Sullo schermo"));
             QCOMPARE(editor.position(), QString()); // still a new card
         }
@@ -149,6 +156,39 @@ private slots:
         QVERIFY(Editor::boxes().isEmpty());
     }
 
+    // A stored meal or persons longer than what can be typed loads whole and is saved back whole;
+    // every field shows the beginning of its text, where the instruction that matters is.
+    void storedTextsLoadWholeFromTheirBeginning() {
+        Editor editor;
+        const QByteArray meal = "Cena aziendale con menu degustazione e brindisi fi"; // 50
+        const QByteArray persons = "12 adulti, 3 bambini, 1 neona";                   // 29
+        const QByteArray note = "Acconto ricevuto 50,00  con bonifico: saldo al termine della cena, "
+                                "fattura intestata alla ditta, tavolo vicino alla finestra";
+        QVERIFY(editor.sandbox.writeArchive(Raw::record({{"Data", "12/06/2025"},
+                                                         {"OreApp", "20"},
+                                                         {"MinutiApp", "30"},
+                                                         {"Avviso", "2"},
+                                                         {"Tipologia", meal},
+                                                         {"Contatto", "Rossi Mario"},
+                                                         {"Cel", persons},
+                                                         {"Note", note},
+                                                         {"Ottemperata", Raw::No}})));
+        editor.click("cmdPrimo");
+        QCOMPARE(editor.text("txtTipologia"), QString::fromLatin1(meal));
+        QCOMPARE(editor.text("txtCel"), QString::fromLatin1(persons));
+        for (QLineEdit* e : editor.window()->findChildren<QLineEdit*>())
+            QVERIFY2(e->cursorPosition() == 0, qPrintable(e->parentWidget()->objectName() + "/" + e->objectName()));
+        editor.click("cmdSalva");
+        const TScheda saved = Archivio::readAt(editor.sandbox.folder(), 1);
+        QCOMPARE(saved.get(Campo::Tipologia), QString::fromLatin1(meal));
+        QCOMPARE(saved.get(Campo::Cel), QString::fromLatin1(persons));
+        // Typing is still bounded: a shortened text cannot grow back past the limit.
+        editor.focus("txtCel");
+        editor.edit("txtCel")->clear();
+        QTest::keyClicks(editor.edit("txtCel"), QStringLiteral("123456"));
+        QCOMPARE(editor.text("txtCel"), QStringLiteral("1234"));
+    }
+
     void fulfilledFlagOnlyForExactValues_data() {
         QTest::addColumn<bool>("before");
         QTest::addColumn<QByteArray>("stored");
@@ -181,7 +221,9 @@ private slots:
         editor.label("lblOra")->setText(QStringLiteral("20:30"));
         editor.focus("txtNote");
 
+        Dialogs::queueAnswer(Dialogs::No); // the box was ticked: drop that
         editor.click("cmdNuovo");
+        QCOMPARE(Editor::boxes(), QStringList{kUnsaved});
 
         for (const char* empty : {"txtData", "txtTipologia", "txtCausale", "txtDettagli", "txtContatto", "txtTel",
                                   "txtCel", "txtEmail", "txtLuogo", "txtNote", "lblPosizione"})

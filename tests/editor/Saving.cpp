@@ -3,6 +3,7 @@
 #include "EditorHarness.h"
 
 #include "archive/Archivio.h"
+#include "support/SysFaults.h"
 #include "support/UnwritableFile.h"
 
 #include <QFile>
@@ -10,8 +11,7 @@
 namespace {
 
 const QString kInserted = QStringLiteral("information|La scheda corrente è stata inserita in archivio.");
-const QString kUpdated =
-    QStringLiteral("information|Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString& kUpdated = kSavedInPlace;
 
 QByteArray record(const QByteArray& archive, int position) {
     return archive.mid((position - 1) * Raw::RecordSize, Raw::RecordSize);
@@ -183,6 +183,24 @@ private slots:
         QCOMPARE(saved.get(Campo::Importo), importo);
         QCOMPARE(saved.get(Campo::OreApp), ore);
         QCOMPARE(saved.get(Campo::Ora), ora);
+    }
+
+    // The card reached the device and only closing the file failed (as network file systems can
+    // report): the save is reported done and the card is filed, so the next save rewrites it.
+    void closeErrorAfterTheFlushStillSaves() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(cards(2)));
+        editor.fillRequired();
+        SysFaults::Guard guard;
+        SysFaults::closesToFail = 1;
+        editor.click("cmdSalva");
+        QCOMPARE(int(SysFaults::closesToFail), 0);
+        QCOMPARE(Editor::boxes(), QStringList{kInserted});
+        QCOMPARE(editor.position(), QStringLiteral("3"));
+        SysFaults::closesToFail = 1;
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes(), QStringList{kUpdated});
+        QCOMPARE(editor.sandbox.archiveBytes().size(), 3 * Raw::RecordSize); // written once
     }
 
     // The archive refuses the write: an error, nothing written, and a new card stays new.

@@ -6,6 +6,7 @@
 
 #include "app/Avvio.h"
 #include "app/Windows.h"
+#include "editor/Archivio_Scadenze.h"
 #include "export/ExpGiornaliere.h"
 #include "export/ExpImminenti.h"
 #include "export/ExpMensili.h"
@@ -131,6 +132,56 @@ private slots:
             }
             QCOMPARE(grid->rowHeight(0), 21);
             QVERIFY(grid->alternatingRowColors());
+        });
+    }
+
+    // The four windows are one design: their grid headers look the same whoever opened them (the
+    // archive window from the editor, the other three from the startup screen), in bold.
+    void gridHeadersLookTheSameInEveryWindow() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        QVERIFY(sandbox.writeArchive(Raw::card("15/12/2021", "0", Raw::No)));
+        const std::pair<Kind, QWidget*> openers[] = {{Kind::Scadenzario, frmArchivio_Scadenze},
+                                                     {Kind::Imminenti, frmAvvio},
+                                                     {Kind::Giornaliere, frmAvvio},
+                                                     {Kind::Mensili, frmAvvio}};
+        QList<QImage> headers;
+        for (const auto& [kind, opener] : openers) {
+            std::unique_ptr<ExportWindow> window = make(kind);
+            window->setParent(opener, window->windowFlags());
+            Modal::onNext([&](QDialog* shown) {
+                QHeaderView* header = gridOf(*shown)->horizontalHeader();
+                QVERIFY(header->model()->headerData(0, Qt::Horizontal, Qt::FontRole).value<QFont>().bold());
+                headers << header->grab(QRect(0, 0, header->sectionPosition(2), header->height())).toImage();
+            });
+            Modal::exec(window.get());
+        }
+        QCOMPARE(headers.size(), 4);
+        for (int i = 1; i < 4; ++i)
+            QVERIFY2(headers[i] == headers[0], qPrintable(QString::number(i)));
+    }
+
+    // The price stands right-aligned; a cell too narrow for its text shows the whole text as a tooltip.
+    void priceRightAlignedAndLongCellsInATooltip() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        QByteArray card = Raw::card("15/12/2021", "0", Raw::No, "Rossi");
+        Raw::put(card, "Importo", "1250,00");
+        Raw::put(card, "Dettagli", "Torta di compleanno da servire alle 22:00, candeline a cura del cliente");
+        QVERIFY(sandbox.writeArchive(card));
+        open(Kind::Scadenzario, [&](QDialog& w) {
+            auto* grid = qobject_cast<ExportGridView*>(gridOf(w));
+            QAbstractItemModel* model = grid->model();
+            const auto alignment = [&](int column) {
+                return Qt::Alignment(model->index(0, column).data(Qt::TextAlignmentRole).toInt());
+            };
+            QVERIFY(alignment(ExportColumns::Importo) & Qt::AlignRight);
+            QVERIFY(alignment(ExportColumns::Contatto) & Qt::AlignLeft);
+            QCOMPARE(grid->cutTextAt(model->index(0, ExportColumns::Dettagli)),
+                     QStringLiteral("Torta di compleanno da servire alle 22:00, candeline a cura del cliente"));
+            QCOMPARE(grid->cutTextAt(model->index(0, ExportColumns::Contatto)), QString()); // fits: no tooltip
+            grid->setColumnWidth(ExportColumns::Contatto, 20);
+            QCOMPARE(grid->cutTextAt(model->index(0, ExportColumns::Contatto)), QStringLiteral("Rossi"));
         });
     }
 

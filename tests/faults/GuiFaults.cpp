@@ -15,6 +15,7 @@
 #include "platform/Modal.h"
 #include "platform/Picture.h"
 #include "platform/SummaryList.h"
+#include "support/RootOnly.h"
 #include "support/TestSupport.h"
 #include "support/UnwritableFile.h"
 
@@ -228,7 +229,9 @@ private slots:
         QCOMPARE(after.left(bytes.size()), bytes);
         QVERIFY(after.size() < bytes.size() + Raw::RecordSize); // at most a fragment
 
-        // A rewrite in place needs no room: card 2 loaded, changed and saved.
+        // A rewrite in place needs no room: card 2 loaded, changed and saved. The unsaved new card
+        // is dropped when asked.
+        Dialogs::queueAnswer(Dialogs::No);
         click(frmArchivio_Scadenze, "cmdPrimo");
         click(frmArchivio_Scadenze, "cmdAvanti");
         frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtTel"))->setText(QStringLiteral("06 999"));
@@ -270,7 +273,7 @@ private slots:
         QCOMPARE(boxTexts(), QStringList{Dialogs::archiveErrorText()});
         QCOMPARE(editorField("lblPosizione"), QStringLiteral("3"));
         frmArchivio_Scadenze->close();
-        QCOMPARE(startupLines(), 0);
+        QCOMPARE(startupLines(), 2); // the archive cannot be opened: the list keeps what it showed
         QCOMPARE(boxTexts(), QStringList());
 
         // Cut to one card and a fragment: a save of card 3 would land past the end, so it is refused
@@ -295,10 +298,11 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    if (const int code = RootOnly::exitCodeUnlessRoot("the window fault tests (private mounts)"))
+        return code;
     // A private mount namespace before any thread exists; the mounts made here stay here.
-    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-        std::fprintf(stderr, "these tests need root and a private mount namespace\n");
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::fprintf(stderr, "these tests need a private mount namespace\n");
         return 1;
     }
     QApplication app(argc, argv);

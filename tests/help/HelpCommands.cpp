@@ -48,7 +48,7 @@ struct Opened {
 };
 
 // Clicks the command in its window, as the user would, and records the window it opens.
-// Returns false when the window has no such command.
+// Returns false when the window has no such command, which the tests count as a failure.
 bool clickCommand(Owner owner, const QString& command, Opened& opened) {
     QWidget* commandWindow = nullptr;
     auto record = [&](QDialog* d) {
@@ -118,8 +118,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(int, topic);
         Opened opened;
-        if (!clickCommand(Owner(owner), command, opened))
-            QSKIP("the window has no help command yet");
+        QVERIFY2(clickCommand(Owner(owner), command, opened), qPrintable(command + " is missing"));
         const HelpText expected = helpText(HelpTopic(topic));
         QCOMPARE(opened.caption, QStringLiteral(" Guida all'utilizzo del software"));
         QCOMPARE(opened.title, expected.title);
@@ -141,16 +140,15 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QString, caption);
         Opened opened;
-        if (!clickCommand(Owner::Avvio, command, opened))
-            QSKIP("the startup screen has no such command yet");
+        QVERIFY2(clickCommand(Owner::Avvio, command, opened), qPrintable(command + " is missing"));
         QCOMPARE(opened.caption, caption);
         QVERIFY(opened.ownedByCommandWindow);
     }
 
     void makerStripOpensTheSite() {
         Opened opened;
-        if (!clickCommand(Owner::Avvio, QStringLiteral("imgQuilmarSoftware"), opened))
-            QSKIP("the startup screen has no maker strip yet");
+        QVERIFY2(clickCommand(Owner::Avvio, QStringLiteral("imgQuilmarSoftware"), opened),
+                 "the maker strip is missing");
         QCOMPARE(m_opened, QStringList(Maker::webSite()));
         QVERIFY(Modal::hasPending()); // it opens no window of the program
         Modal::clear();

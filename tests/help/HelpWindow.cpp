@@ -1,10 +1,14 @@
 // The help window and its four topics, driven on the real window through ShowHelp.
+#include "editor/Calendario.h"
 #include "help/Guida.h"
 #include "help/HelpTopics.h"
+#include "help/Info.h"
 #include "help/LinkText.h"
 #include "help/OpenURL.h"
+#include "help/Splash.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "summaries/Confermati.h"
 #include "support/TestSupport.h"
 
 #include <QDialog>
@@ -153,6 +157,27 @@ private slots:
         });
         ShowHelp(&owner, HelpTopic::Avvio);
         QVERIFY(closed);
+    }
+
+    // One button style everywhere: the Chiudi of the help, information and credits windows looks like
+    // the buttons of the summaries and of the date dialog.
+    void chiudiHasTheHouseButtonStyle() {
+        QWidget owner;
+        TfrmConfermati summary(&owner);
+        const QString house = summary.findChild<QPushButton*>(QStringLiteral("btnChiudi"))->styleSheet();
+        QVERIFY(house.contains(QLatin1String("qlineargradient")));
+        TfrmInfo info(&owner);
+        TfrmSplash credits(&owner);
+        TfrmCalendario dates(&owner);
+        QString helpStyle;
+        Modal::onNext(
+            [&](QDialog* d) { helpStyle = d->findChild<QPushButton*>(QStringLiteral("btnChiudi"))->styleSheet(); });
+        ShowHelp(&owner, HelpTopic::Avvio);
+        QCOMPARE(helpStyle, house);
+        QCOMPARE(info.findChild<QPushButton*>(QStringLiteral("btnChiudi"))->styleSheet(), house);
+        QCOMPARE(credits.findChild<QPushButton*>(QStringLiteral("btnChiudi"))->styleSheet(), house);
+        for (QPushButton* b : dates.findChildren<QPushButton*>())
+            QCOMPARE(b->styleSheet(), house);
     }
 
     // On show the window takes its designed size again, whatever it was given before.

@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QTest>
@@ -123,9 +124,14 @@ private slots:
         report->prepare();
         PreviewWindow window(report->prepared(), report->name(), Prepared::PreviewActions(actions));
         QStringList names;
-        for (QAction* a : window.offeredActions())
+        for (QAction* a : window.offeredActions()) {
             names << a->objectName();
+            QVERIFY2(!a->icon().pixmap(24, 24).isNull(), qPrintable(a->objectName())); // each with its icon
+        }
         QCOMPARE(names, offered);
+        // The page number is always in the tool bar; the zoom level wherever the zoom can change.
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Pagina 1 di 1"));
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblZoom")) != nullptr, offered.contains("actZoomIn"));
     }
 
     void previewIsModalMaximisedAndShowsEveryPage() {
@@ -155,6 +161,15 @@ private slots:
             QCOMPARE(window->thumbnails()->count(), 3);
             window->thumbnails()->setCurrentRow(2);
             QCOMPARE(window->previewWidget()->currentPage(), 3);
+            QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Pagina 3 di 3"));
+            window->findChild<QAction*>(QStringLiteral("actPreviousPage"))->trigger();
+            QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Pagina 2 di 3"));
+            auto* zoom = window->findChild<QLabel*>(QStringLiteral("lblZoom"));
+            const auto percent = [&] { return zoom->text().chopped(1).toInt(); };
+            QVERIFY2(zoom->text().endsWith(QLatin1Char('%')) && percent() > 0, qPrintable(zoom->text()));
+            const int before = percent();
+            window->findChild<QAction*>(QStringLiteral("actZoomIn"))->trigger();
+            QVERIFY2(qAbs(percent() - before * 1.25) <= 1, qPrintable(zoom->text()));
             window->findChild<QAction*>(QStringLiteral("actClose"))->trigger();
             QVERIFY(!window->isVisible());
             handled = true;

@@ -228,6 +228,40 @@ private slots:
         QVERIFY(boxes().isEmpty());
     }
 
+    // Only the primary button's double-click opens a line; and typing on the editor's card that was
+    // not saved is asked about first (Cancel keeps it, No loads the chosen card).
+    void openingALineNeedsThePrimaryButtonAndAsksAboutTyping() {
+        Program program;
+        program.sandbox.writeArchive(Raw::card("20/12/2021", "1", Raw::No, "Primo") +
+                                     Raw::card("21/12/2021", "1", Raw::No, "Secondo"));
+        QVERIFY(program.open("cmdDaAssolvere", [&](QDialog* w) {
+            SummaryList* list = listOf(w);
+            const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+            QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::RightButton, {}, at);
+            QVERIFY(w->isVisible());
+        }));
+        QCOMPARE(program.position(), QString());
+        QCOMPARE(program.editorText("txtContatto"), QString());
+
+        child<QLineEdit>(program.editor(), "txtNote")->setText(QStringLiteral("da non perdere"));
+        const QString question =
+            QStringLiteral("other|La scheda corrente contiene modifiche non salvate. Salvarle prima di continuare?|%1")
+                .arg(int(Dialogs::Yes | Dialogs::No | Dialogs::Cancel));
+        Dialogs::queueAnswer(Dialogs::Cancel);
+        QVERIFY(program.open("cmdDaAssolvere", [&](QDialog* w) { doubleClickRow(w, 1); }));
+        QCOMPARE(boxes(), QStringList{question});
+        QCOMPARE(program.position(), QString());
+        QCOMPARE(program.editorText("txtNote"), QStringLiteral("da non perdere"));
+
+        Dialogs::queueAnswer(Dialogs::No);
+        QVERIFY(program.open("cmdDaAssolvere", [&](QDialog* w) { doubleClickRow(w, 1); }));
+        QCOMPARE(boxes(), QStringList{question});
+        QCOMPARE(program.position(), QStringLiteral("2"));
+        QCOMPARE(program.editorText("txtContatto"), QStringLiteral("Secondo"));
+        QCOMPARE(program.editorText("txtNote"), QString());
+    }
+
     // After a card is loaded from a summary and saved, its record is rewritten, not a new one added.
     void aLoadedCardIsSavedInPlace() {
         Program program;

@@ -138,3 +138,29 @@ save('separatore', 312, 8,
      grad('sep', STEEL, '#ffffff', horizontal=True))
 
 print('art written to', OUT)
+
+
+# The print preview's tool-bar icons: the navy roundels of the editor's arrows, a white sign inside.
+def roundel(name, sign):
+    save('anteprima_' + name, 40, 40,
+         '  <circle cx="20" cy="20" r="18.5" fill="url(#nav)" stroke="#1b365d" stroke-width="1.4"/>\n'
+         '  <ellipse cx="20" cy="11" rx="12" ry="6" fill="#ffffff" opacity="0.25"/>\n'
+         f'  <g fill="none" stroke="#ffffff" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round">{sign}</g>\n',
+         grad('nav', '#5f9bd0', NAVY))
+
+
+MAGNIFIER = '<circle cx="17" cy="17" r="7.5"/><path d="M22.5 22.5l6.5 6.5"/>'
+roundel('stampa', '<path d="M13 17v-6h14v6"/><rect x="10" y="17" width="20" height="9" rx="1.5"/>'
+                  '<path d="M14 23h12v7h-12z" fill="#ffffff"/>')
+roundel('ingrandisci', MAGNIFIER + '<path d="M13.5 17h7M17 13.5v7"/>')
+roundel('riduci', MAGNIFIER + '<path d="M13.5 17h7"/>')
+roundel('larghezza', '<path d="M9 20h22M13 15.5l-4.5 4.5 4.5 4.5M27 15.5l4.5 4.5-4.5 4.5"/>')
+roundel('pagina', '<path d="M14 9.5h8.5l4.5 4.5v16.5h-13z"/><path d="M22.5 9.5v4.5h4.5"/>')
+roundel('primo', '<path d="M13 12v16M27 12l-8 8 8 8"/>')
+roundel('precedente', '<path d="M23.5 12l-8 8 8 8"/>')
+roundel('successiva', '<path d="M16.5 12l8 8-8 8"/>')
+roundel('ultima', '<path d="M27 12v16M13 12l8 8-8 8"/>')
+roundel('schermo', '<path d="M10 16v-6h6M24 10h6v6M30 24v6h-6M16 30h-6v-6"/>')
+roundel('miniature', '<rect x="10" y="10" width="8" height="8" rx="1"/><rect x="22" y="10" width="8" height="8" rx="1"/>'
+                     '<rect x="10" y="22" width="8" height="8" rx="1"/><rect x="22" y="22" width="8" height="8" rx="1"/>')
+roundel('chiudi', '<path d="M14 14l12 12M26 14l-12 12"/>')

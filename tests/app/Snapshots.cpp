@@ -1,0 +1,98 @@
+// Pictures of the windows for the README and docs/: with MENSORIA_SNAPSHOT=<folder> set, the export
+// grid, the help, information and credits windows and the print preview are saved
+// there as PNG files, filled as a restaurant would have them. Without it the test is skipped.
+#include "app/Avvio.h"
+#include "app/Windows.h"
+#include "archive/Archivio.h"
+#include "editor/Archivio_Scadenze.h"
+#include "export/ExpScadenzario.h"
+#include "help/HelpTopics.h"
+#include "help/Info.h"
+#include "help/Splash.h"
+#include "platform/Modal.h"
+#include "platform/Picture.h"
+#include "platform/report/Preview.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+QByteArray card(const char* date, const char* hour, const char* customer, const char* tel, const char* persons,
+                const char* price, const char* note) {
+    QByteArray r = Raw::card(date, "2", Raw::No, customer, hour, "30");
+    Raw::put(r, "Tel", tel);
+    Raw::put(r, "Cel", persons);
+    Raw::put(r, "Importo", price);
+    Raw::put(r, "Note", note);
+    Raw::put(r, "Causale", "Tavolo 4, sala interna");
+    Raw::put(r, "Luogo", "Menu degustazione di pesce");
+    return r;
+}
+} // namespace
+
+class Snapshots : public QObject {
+    Q_OBJECT
+    QString m_folder;
+
+    void save(QWidget* w, const char* name) {
+        QTest::qWait(150);
+        QVERIFY(w->grab().save(QDir(m_folder).filePath(QString::fromLatin1(name))));
+    }
+
+private slots:
+    void initTestCase() {
+        m_folder = qEnvironmentVariable("MENSORIA_SNAPSHOT");
+        if (m_folder.isEmpty())
+            QSKIP("MENSORIA_SNAPSHOT not set");
+        QVERIFY(QDir().mkpath(m_folder));
+    }
+
+    void windows() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(
+            card("18/12/2021", "20", "Bianchi Luca", "+39 333 376 3122", "8", "280,00",
+                 "Acconto ricevuto 50,00 euro con bonifico: saldo al termine della cena") +
+            card("19/12/2021", "13", "Rossi Maria", "0541 123456", "4", "120,00", "Cliente abituale") +
+            card("24/12/2021", "20", "Verdi Giuseppe e famiglia", "347 1234567", "12", "660,00",
+                 "Cena della vigilia: menu di magro, un seggiolone")));
+        WindowSetGuard windows;
+
+        TfrmExpScadenzario grid(frmAvvio);
+        grid.show();
+        save(&grid, "export.png");
+        grid.close();
+
+        Modal::onNext([&](QDialog* d) { save(d, "help.png"); });
+        ShowHelp(frmAvvio, HelpTopic::Archivio);
+
+        TfrmInfo info(frmAvvio);
+        info.show();
+        save(&info, "info.png");
+        info.close();
+
+        TfrmSplash splash(frmAvvio);
+        splash.show();
+        save(&splash, "credits.png");
+        splash.close();
+
+        // The card preview: the editor's Anteprima, then the window's Stampa.
+        frmArchivio_Scadenze->show();
+        frmArchivio_Scadenze->MostraScheda(Archivio::readAt(sandbox.folder(), 1), 1);
+        Modal::onNext([&](QDialog* window) {
+            Modal::onNext([&](QDialog* preview) {
+                preview->showNormal();
+                preview->resize(1000, 720);
+                save(preview, "preview.png");
+            });
+            window->findChild<QPushButton*>(QStringLiteral("btnStampa"))->click();
+        });
+        QTest::mouseClick(frmArchivio_Scadenze->findChild<ClickablePicture*>(QStringLiteral("cmdAnteprima")),
+                          Qt::LeftButton);
+    }
+};
+
+QTEST_MAIN(Snapshots)
+#include "Snapshots.moc"
