@@ -3,6 +3,7 @@
 #include "BenchUtil.h"
 
 #include "archive/Archivio.h"
+#include "archive/Conflicts.h"
 #include "archive/Rules.h"
 
 #include <QCoreApplication>
@@ -44,5 +45,18 @@ int main(int argc, char** argv) {
         Archivio::scan(folder, [&](const TScheda& c, int) { lines << SummaryLine(c); });
     });
     report("core-all-lines", "every card's summary line built", n, allMs, raw, peakRssMb());
+
+    // The save's double-booking check: one scan, a card of the busiest kind (the last one, in the
+    // weeks ahead where no card is fulfilled yet) saved anew on the same day, table and customer.
+    TScheda last;
+    Archivio::scan(folder, [&](const TScheda& c, int) { last = c; });
+    ConflictReport found;
+    QString question;
+    const double checkMs = bestOf(runs, [&] {
+        found = FindConflicts(folder, last, 0);
+        question = ConflictQuestion(found);
+    });
+    report("core-save-check", "save: double-booking check", n, checkMs, raw, -1,
+           QStringLiteral("%1 conflicts, %2 characters asked").arg(found.conflicts.size()).arg(question.size()));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "archive/Text.h"
 #include "editor/Calendario.h"
 #include "editor/FieldRules.h"
+#include "editor/SaveGuard.h"
 #include "editor/StampaScadenza.h"
 #include "editor/Startup.h"
 #include "export/ExpScadenzario.h"
@@ -452,6 +453,8 @@ void TfrmArchivio_Scadenze::cmdSalvaClick() {
             {ui->txtCel, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare il numero totale "
                                            "delle persone per cui si è prenotato.")},
         }))
+        return;
+    if (!SaveGuard::mayWrite(this, cardFromControls(), position().toInt()))
         return;
 
     if (Trimmed(ui->txtImporto->text()).isEmpty())
