@@ -46,21 +46,26 @@ constexpr std::array<unsigned char, 256> kPlain = [] {
     return t;
 }();
 
-QByteArray folded(QByteArrayView stored, const std::array<unsigned char, 256>& table) {
-    QByteArray out;
-    out.reserve(stored.size());
+qsizetype folded(QByteArrayView stored, const std::array<unsigned char, 256>& table, char* out) {
+    qsizetype n = 0;
     bool blank = false;
     for (char c : stored) {
         const auto b = static_cast<unsigned char>(c);
         if (b <= 32) {
-            blank = !out.isEmpty();
+            blank = n > 0;
             continue;
         }
         if (blank)
-            out += ' ';
+            out[n++] = ' ';
         blank = false;
-        out += static_cast<char>(table[b]);
+        out[n++] = static_cast<char>(table[b]);
     }
+    return n;
+}
+
+QByteArray folded(QByteArrayView stored, const std::array<unsigned char, 256>& table) {
+    QByteArray out(stored.size(), Qt::Uninitialized);
+    out.truncate(folded(stored, table, out.data()));
     return out;
 }
 
@@ -70,6 +75,9 @@ namespace CustomerKey {
 
 QByteArray ofName(QByteArrayView stored) {
     return folded(stored, kFold);
+}
+qsizetype ofName(QByteArrayView stored, char* out) {
+    return folded(stored, kFold, out);
 }
 QByteArray ofName(QStringView name) {
     return ofName(QByteArrayView(Cp1252::encode(name)));

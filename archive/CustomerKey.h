@@ -10,6 +10,8 @@ namespace CustomerKey {
 // The name as one customer: trimmed, letter case folded, every run of blanks one space.
 // "  ROSSI   Mario " and "rossi mario" give the same key; "Niccolò" and "Niccolo" do not.
 QByteArray ofName(QByteArrayView stored);
+// The same written into out, which has room for stored.size() bytes; returns the key's length.
+qsizetype ofName(QByteArrayView stored, char* out);
 QByteArray ofName(QStringView name);
 
 // The same, and accents taken off the letters ("Niccolò" is "niccolo"): what typing is matched
