@@ -8,6 +8,8 @@
 #include <memory>
 #include <utility>
 
+class CustomerBook;
+class CustomerCompletion;
 class FieldRules;
 
 namespace Ui {
@@ -62,6 +64,7 @@ private:
     void cmdEsportaClick();
     void cmdGuidaClick();
     void btnEmailClick();
+    void btnWhatsAppClick();
     void btnFocusClick();
     void impDataClick();
 
@@ -70,10 +73,14 @@ private:
     TScheda cardFromControls() const;
     QString position() const; // lblPosizione trimmed
     bool requireFilled(const QList<std::pair<QWidget*, QString>>& checks);
+    QList<std::pair<QWidget*, QString>> confirmationChecks() const;
+    QString confirmationBody() const; // the confirmation for the customer, e-mail or WhatsApp
     void setStatus(const QString& text);
 
     std::unique_ptr<Ui::TfrmArchivio_Scadenze> ui;
     // What the status line shows while the mouse is over a command (its text) or a decoration (nothing).
     QHash<QObject*, QString> m_statusText;
     FieldRules* m_rules = nullptr;
+    CustomerBook* m_customers = nullptr; // the customers of the archive, for the name field
+    CustomerCompletion* m_completion = nullptr;
 };
