@@ -66,6 +66,7 @@ void CustomerBook::change(std::function<void(CustomerIndex&)> what) {
         m_sinceBuildStarted << std::move(what);
     else if (m_index.needsRebuild() && !m_folder.isEmpty())
         startBuild();
+    emit changed();
 }
 
 void CustomerBook::cardSaved(int position, const TScheda& card) {

@@ -32,7 +32,8 @@ public:
     void forget(const QString& name);
 
 signals:
-    void ready();
+    void ready();   // a build has ended and its index is in use
+    void changed(); // a save or a forget changed the index in use
 
 private:
     void startBuild();

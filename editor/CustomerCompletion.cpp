@@ -43,6 +43,7 @@ CustomerCompletion::CustomerCompletion(const Fields& fields, const CustomerBook*
 
     connect(m_fields.name, &QLineEdit::textChanged, this, &CustomerCompletion::nameChanged);
     connect(m_book, &CustomerBook::ready, this, &CustomerCompletion::indexReady);
+    connect(m_book, &CustomerBook::changed, this, &CustomerCompletion::showCustomerLine);
     m_fields.name->installEventFilter(this);
     m_window->installEventFilter(this);
 }
