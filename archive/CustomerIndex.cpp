@@ -4,7 +4,6 @@
 #include "archive/CustomerKey.h"
 #include "archive/Windows1252.h"
 
-#include <QDate>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -51,6 +50,15 @@ bool startsAWord(QByteArrayView match, QByteArrayView typed) {
     return false;
 }
 
+// QDate::isValid without the calendar machinery: it runs once a card on every build.
+bool isDate(int year, int month, int day) {
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month != 2 || day <= 28 || leap;
+}
+
 struct Cancelled {};
 
 } // namespace
@@ -71,7 +79,7 @@ CustomerIndex::Rank CustomerIndex::rankOf(const TScheda& card, int position) {
     rank.position = position;
     const QByteArrayView date = trimmedRaw(card, Campo::Data);
     const int day = digitsAt(date, 0, 2), month = digitsAt(date, 3, 2), year = digitsAt(date, 6, 4);
-    if (date.size() == 10 && QDate::isValid(year, month, day)) {
+    if (date.size() == 10 && isDate(year, month, day)) {
         const int hour = digitsAt(trimmedRaw(card, Campo::OreApp), 0, 2);
         const int minute = digitsAt(trimmedRaw(card, Campo::MinutiApp), 0, 2);
         rank.when = ((qint64(year) * 100 + month) * 100 + day) * 10000 + std::max(hour, 0) * 100 + std::max(minute, 0);
@@ -83,6 +91,7 @@ std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const s
     CustomerIndex index;
     if (!QFileInfo::exists(Archivio::pathIn(folder)))
         return index;
+    index.m_owner.reserve(size_t(QFileInfo(Archivio::pathIn(folder)).size() / TScheda::Size));
     try {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (cancel && cancel->load(std::memory_order_relaxed))

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -79,7 +80,7 @@ private:
     static Rank rankOf(const TScheda& card, int position);
     static CustomerInfo infoOf(const Entry& e);
 
-    std::vector<Entry> m_entries;
+    std::deque<Entry> m_entries; // grows without moving what it holds
     QHash<QByteArray, quint32> m_byKey;
     std::vector<quint32> m_owner; // the entry of each record, kNone for none or unknown
     bool m_needsRebuild = false;

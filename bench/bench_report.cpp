@@ -29,6 +29,7 @@ struct Result {
 // The rows of the table, in this order; keys missing from the results are left out.
 const char* const kOrder[] = {
     "raw",           "core-scan",      "core-imminent",  "core-pending-lines", "core-all-lines",
+    "core-save-check", "core-customer-index", "core-customer-index-distinct",
     "startup-list",  "startup-show",   "lookup-direct",  "lookup-scan",        "summary-pending",
     "summary-pending-worst", "summary-expired", "summary-fulfilled", "search-two", "search-none",
     "export-archive", "export-imminent", "export-day",   "export-month",       "export-file",
