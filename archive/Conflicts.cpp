@@ -177,8 +177,16 @@ void ConflictCheck::consider(const TScheda& other, int position) {
 
 ConflictReport FindConflicts(const QString& folder, const TScheda& card, int ownPosition) {
     ConflictCheck check(card, ownPosition);
+    int records = 0;
     if (QFileInfo::exists(Archivio::pathIn(folder)))
-        Archivio::scan(folder, [&](const TScheda& other, int position) { check.consider(other, position); });
+        Archivio::scan(folder, [&](const TScheda& other, int position) {
+            check.consider(other, position);
+            records = position;
+        });
+    // A card whose position lies past the end of the file (cut short by someone else) cannot be
+    // rewritten there: the save will refuse it, so there is nothing to ask.
+    if (ownPosition > records + 1)
+        return ConflictCheck(card, ownPosition).report();
     return check.report();
 }
 

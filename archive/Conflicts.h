@@ -47,7 +47,8 @@ private:
     ConflictReport m_report;
 };
 
-// One scan of the archive (throws ArchiveError). A missing archive holds no conflict and is not created.
+// One scan of the archive (throws ArchiveError). A missing archive holds no conflict and is not
+// created; nor does a position past the end of the file, where the save cannot write.
 ConflictReport FindConflicts(const QString& folder, const TScheda& card, int ownPosition);
 
 // The question the save asks before writing, or an empty text when there is nothing to ask: at most

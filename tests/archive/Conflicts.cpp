@@ -194,6 +194,9 @@ private slots:
         QCOMPARE(ConflictQuestion(FindConflicts(box.dir.path(),
                                                 cardOf(booking("20/12/2026", "Cena", "20:30", "30", "Conti Elio")), 0)),
                  QString());
+        // A rewrite to a position past the end of the file: the save will refuse it, nothing to ask.
+        QCOMPARE(FindConflicts(box.dir.path(), cardOf(kArchive[0]), int(kArchive.size()) + 1).conflicts.size(), 2);
+        QVERIFY(FindConflicts(box.dir.path(), cardOf(kArchive[0]), int(kArchive.size()) + 2).conflicts.isEmpty());
         // A missing archive holds no conflict, and the check does not create it.
         QTemporaryDir empty;
         QVERIFY(FindConflicts(empty.path(), cardOf(kArchive[0]), 0).conflicts.isEmpty());
