@@ -2,6 +2,7 @@
 
 #include "archive/Archivio.h"
 #include "archive/CustomerKey.h"
+#include "archive/RawField.h"
 #include "archive/Rules.h"
 #include "archive/Tables.h"
 #include "archive/Text.h"
@@ -15,17 +16,8 @@
 
 namespace {
 
-QByteArrayView trimmedRaw(const TScheda& card, Campo field) {
-    QByteArrayView v = card.raw(field);
-    while (!v.isEmpty() && static_cast<unsigned char>(v.front()) <= 32)
-        v = v.sliced(1);
-    while (!v.isEmpty() && static_cast<unsigned char>(v.back()) <= 32)
-        v.chop(1);
-    return v;
-}
-
 QString text(const TScheda& card, Campo field) {
-    return Cp1252::decode(trimmedRaw(card, field));
+    return Cp1252::decode(TrimmedRaw(card, field));
 }
 
 std::optional<int> number(QByteArrayView digits, int below) {
@@ -41,8 +33,8 @@ std::optional<int> number(QByteArrayView digits, int below) {
 }
 
 int minutesOf(const TScheda& card) {
-    const auto hour = number(trimmedRaw(card, Campo::OreApp), 24);
-    const auto minute = number(trimmedRaw(card, Campo::MinutiApp), 60);
+    const auto hour = number(TrimmedRaw(card, Campo::OreApp), 24);
+    const auto minute = number(TrimmedRaw(card, Campo::MinutiApp), 60);
     return hour && minute ? *hour * 60 + *minute : -1;
 }
 
@@ -62,7 +54,7 @@ bool lessThanTwoHoursApart(int a, int b) {
 
 // Persons as a whole number; anything else counts none.
 qint64 personsOf(const TScheda& card) {
-    const QByteArrayView digits = trimmedRaw(card, Campo::Cel);
+    const QByteArrayView digits = TrimmedRaw(card, Campo::Cel);
     if (!isWhole(digits))
         return 0;
     qint64 n = 0;
@@ -134,7 +126,7 @@ QString customerLine(const BookingConflict& c, const QString& date) {
 } // namespace
 
 ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition)
-    : m_own(ownPosition), m_date(trimmedRaw(card, Campo::Data).toByteArray()),
+    : m_own(ownPosition), m_date(TrimmedRaw(card, Campo::Data).toByteArray()),
       m_meal(CustomerKey::ofName(card.raw(Campo::Tipologia))), m_name(CustomerKey::ofName(card.raw(Campo::Contatto))),
       m_phone(CustomerKey::ofPhone(card.raw(Campo::Tel))), m_tables(TableNumbers(text(card, Campo::Causale))),
       m_minutes(minutesOf(card)) {
@@ -145,7 +137,7 @@ ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition)
 
 void ConflictCheck::consider(const TScheda& other, int position) {
     // The date first: it rules out nearly every card of a long archive, byte for byte.
-    if (position == m_own || m_date.isEmpty() || trimmedRaw(other, Campo::Data) != QByteArrayView(m_date) ||
+    if (position == m_own || m_date.isEmpty() || TrimmedRaw(other, Campo::Data) != QByteArrayView(m_date) ||
         Rules::fulfilled(other))
         return;
     const QByteArray meal = CustomerKey::ofName(other.raw(Campo::Tipologia));
@@ -171,7 +163,7 @@ void ConflictCheck::consider(const TScheda& other, int position) {
     c.customer = text(other, Campo::Contatto);
     c.time = text(other, Campo::OreApp) + QLatin1Char(':') + text(other, Campo::MinutiApp);
     c.meal = text(other, Campo::Tipologia);
-    c.persons = isWhole(trimmedRaw(other, Campo::Cel)) ? text(other, Campo::Cel) : QString();
+    c.persons = isWhole(TrimmedRaw(other, Campo::Cel)) ? text(other, Campo::Cel) : QString();
     m_report.conflicts.append(std::move(c));
 }
 

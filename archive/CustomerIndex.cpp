@@ -2,6 +2,7 @@
 
 #include "archive/Archivio.h"
 #include "archive/CustomerKey.h"
+#include "archive/RawField.h"
 #include "archive/Windows1252.h"
 
 #include <QFileInfo>
@@ -10,15 +11,6 @@
 #include <cstring>
 
 namespace {
-
-QByteArrayView trimmedRaw(const TScheda& card, Campo field) {
-    QByteArrayView v = card.raw(field);
-    while (!v.isEmpty() && static_cast<unsigned char>(v.front()) <= 32)
-        v = v.sliced(1);
-    while (!v.isEmpty() && static_cast<unsigned char>(v.back()) <= 32)
-        v.chop(1);
-    return v;
-}
 
 // The value of exactly n digits at from, or -1.
 int digitsAt(QByteArrayView v, qsizetype from, qsizetype n) {
@@ -77,11 +69,11 @@ template <int Capacity> void CustomerIndex::Source<Capacity>::take(QByteArrayVie
 CustomerIndex::Rank CustomerIndex::rankOf(const TScheda& card, int position) {
     Rank rank;
     rank.position = position;
-    const QByteArrayView date = trimmedRaw(card, Campo::Data);
+    const QByteArrayView date = TrimmedRaw(card, Campo::Data);
     const int day = digitsAt(date, 0, 2), month = digitsAt(date, 3, 2), year = digitsAt(date, 6, 4);
     if (date.size() == 10 && isDate(year, month, day)) {
-        const int hour = digitsAt(trimmedRaw(card, Campo::OreApp), 0, 2);
-        const int minute = digitsAt(trimmedRaw(card, Campo::MinutiApp), 0, 2);
+        const int hour = digitsAt(TrimmedRaw(card, Campo::OreApp), 0, 2);
+        const int minute = digitsAt(TrimmedRaw(card, Campo::MinutiApp), 0, 2);
         rank.when = ((qint64(year) * 100 + month) * 100 + day) * 10000 + std::max(hour, 0) * 100 + std::max(minute, 0);
     }
     return rank;
@@ -126,13 +118,13 @@ void CustomerIndex::add(Entry& e, const TScheda& card, Rank rank) {
     // A card rewritten in place gives its texts again, whatever its arrival now says.
     auto newer = [&](const Rank& held) { return rank >= held || held.position == rank.position; };
     if (newer(e.name.rank)) {
-        e.name.take(trimmedRaw(card, Campo::Contatto), rank);
-        e.date.take(trimmedRaw(card, Campo::Data), rank);
+        e.name.take(TrimmedRaw(card, Campo::Contatto), rank);
+        e.date.take(TrimmedRaw(card, Campo::Data), rank);
     }
-    const QByteArrayView tel = trimmedRaw(card, Campo::Tel);
+    const QByteArrayView tel = TrimmedRaw(card, Campo::Tel);
     if (!tel.isEmpty() && newer(e.telephone.rank))
         e.telephone.take(tel, rank);
-    const QByteArrayView email = trimmedRaw(card, Campo::Email);
+    const QByteArrayView email = TrimmedRaw(card, Campo::Email);
     if (!email.isEmpty() && newer(e.email.rank))
         e.email.take(email, rank);
 }
@@ -160,8 +152,8 @@ void CustomerIndex::update(int position, const TScheda& card) {
             auto lost = [&](const Rank& held, bool givesAgain) {
                 return held.position == position && !(same && givesAgain && rank >= held);
             };
-            if (lost(e.name.rank, true) || lost(e.telephone.rank, !trimmedRaw(card, Campo::Tel).isEmpty()) ||
-                lost(e.email.rank, !trimmedRaw(card, Campo::Email).isEmpty()))
+            if (lost(e.name.rank, true) || lost(e.telephone.rank, !TrimmedRaw(card, Campo::Tel).isEmpty()) ||
+                lost(e.email.rank, !TrimmedRaw(card, Campo::Email).isEmpty()))
                 m_needsRebuild = true;
         }
     }
