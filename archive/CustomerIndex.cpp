@@ -7,7 +7,10 @@
 
 #include <QFileInfo>
 
+#include <QHashFunctions>
+
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -55,26 +58,36 @@ struct Cancelled {};
 
 } // namespace
 
-template <int Capacity> QString CustomerIndex::Source<Capacity>::text() const {
-    return Cp1252::decode(bytes, length);
+namespace {
+constexpr quint32 kPiece = 1 << 16;
+constexpr int kFirstYear = 1900, kLastYear = 9900; // the minutes from 1900 to 9900 fit 32 bits
+
+QString dateText(quint32 when) {
+    if (when == 0)
+        return {};
+    const quint32 days = (when - 1) / 1440;
+    return QStringLiteral("%1/%2/%3")
+        .arg(days % 372 % 31 + 1, 2, 10, QLatin1Char('0'))
+        .arg(days % 372 / 31 + 1, 2, 10, QLatin1Char('0'))
+        .arg(days / 372 + kFirstYear);
 }
 
-template <int Capacity> void CustomerIndex::Source<Capacity>::take(QByteArrayView value, Rank from) {
-    rank = from;
-    length = quint8(std::min<qsizetype>(value.size(), Capacity));
-    if (length > 0)
-        std::memcpy(bytes, value.data(), length);
+quint32 hashOf(QByteArrayView key) {
+    return quint32(qHashBits(key.data(), size_t(key.size()), 0));
 }
+} // namespace
 
 CustomerIndex::Rank CustomerIndex::rankOf(const TScheda& card, int position) {
     Rank rank;
-    rank.position = position;
+    rank.position = quint32(position);
     const QByteArrayView date = TrimmedRaw(card, Campo::Data);
     const int day = digitsAt(date, 0, 2), month = digitsAt(date, 3, 2), year = digitsAt(date, 6, 4);
-    if (date.size() == 10 && isDate(year, month, day)) {
-        const int hour = digitsAt(TrimmedRaw(card, Campo::OreApp), 0, 2);
-        const int minute = digitsAt(TrimmedRaw(card, Campo::MinutiApp), 0, 2);
-        rank.when = ((qint64(year) * 100 + month) * 100 + day) * 10000 + std::max(hour, 0) * 100 + std::max(minute, 0);
+    if (date.size() == 10 && isDate(year, month, day) && year >= kFirstYear && year <= kLastYear) {
+        const int hour = std::clamp(digitsAt(TrimmedRaw(card, Campo::OreApp), 0, 2), 0, 23);
+        const int minute = std::clamp(digitsAt(TrimmedRaw(card, Campo::MinutiApp), 0, 2), 0, 59);
+        // Not a count of real days, but in their order, and the date can be read back from it.
+        const quint32 days = quint32(year - kFirstYear) * 372 + quint32(month - 1) * 31 + quint32(day - 1);
+        rank.when = 1 + days * 1440 + quint32(hour * 60 + minute);
     }
     return rank;
 }
@@ -96,37 +109,109 @@ std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const s
     return index;
 }
 
-quint32 CustomerIndex::entryFor(QByteArrayView key) {
-    if (auto it = m_byKey.constFind(QByteArray::fromRawData(key.data(), key.size())); it != m_byKey.cend())
-        return *it;
+QByteArrayView CustomerIndex::view(Text t) const {
+    if (t.length == 0)
+        return {};
+    return QByteArrayView(m_texts[t.at / kPiece].get() + t.at % kPiece, t.length);
+}
+
+// In place when it fits, else in a new place (the old one is left unused).
+void CustomerIndex::store(Text& t, QByteArrayView value) {
+    const auto length = quint8(std::min<qsizetype>(value.size(), 255));
+    if (length > t.room) {
+        if (m_texts.empty() || m_textsUsed + length > kPiece) {
+            m_texts.push_back(std::make_unique<char[]>(kPiece));
+            m_textsUsed = 0;
+        }
+        t.at = quint32(m_texts.size() - 1) * kPiece + m_textsUsed;
+        t.room = length;
+        m_textsUsed += length;
+    }
+    t.length = length;
+    if (length > 0)
+        std::memcpy(m_texts[t.at / kPiece].get() + t.at % kPiece, value.data(), length);
+}
+
+qsizetype CustomerIndex::keyOf(const Entry& e, char* out) const {
+    return CustomerKey::ofName(view(e.name), out);
+}
+
+std::optional<quint32> CustomerIndex::lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling) const {
+    if (m_slots.empty())
+        return std::nullopt;
+    const size_t mask = m_slots.size() - 1;
+    char buffer[256];
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 id = m_slots[i];
+        if (id == kNone)
+            return std::nullopt;
+        if (id == kGone || m_entries[id].hash != hash)
+            continue;
+        // The same spelling as the one kept is the same customer, without folding it again.
+        const QByteArrayView kept = view(m_entries[id].name);
+        if ((!spelling.isEmpty() && kept == spelling) || QByteArrayView(buffer, keyOf(m_entries[id], buffer)) == key)
+            return id;
+    }
+}
+
+// Puts an entry into the first free slot of its hash, the table grown first when half full.
+void CustomerIndex::place(quint32 id) {
+    if ((m_slotsFilled + 1) * 2 > m_slots.size()) {
+        std::vector<quint32> old = std::move(m_slots);
+        m_slots.assign(std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 4)), kNone); // a power of two
+        m_slotsFilled = 0;
+        for (quint32 kept : old)
+            if (kept != kNone && kept != kGone)
+                place(kept);
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t i = m_entries[id].hash & mask;
+    while (m_slots[i] != kNone && m_slots[i] != kGone)
+        i = (i + 1) & mask;
+    if (m_slots[i] == kNone)
+        ++m_slotsFilled;
+    m_slots[i] = id;
+}
+
+quint32 CustomerIndex::create(quint32 hash) {
     const auto id = quint32(m_entries.size());
-    Entry& e = m_entries.emplace_back();
-    e.key = key.toByteArray();
-    e.match = CustomerKey::forMatching(key);
-    m_byKey.insert(e.key, id);
+    m_entries.emplace_back().hash = hash;
+    ++m_alive;
+    place(id);
     return id;
 }
 
 void CustomerIndex::drop(quint32 id) {
     Entry& e = m_entries[id];
-    m_byKey.remove(e.key);
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = e.hash & mask; m_slots[i] != kNone; i = (i + 1) & mask) {
+        if (m_slots[i] == id) {
+            m_slots[i] = kGone;
+            break;
+        }
+    }
     e.alive = false;
+    --m_alive;
 }
 
 void CustomerIndex::add(Entry& e, const TScheda& card, Rank rank) {
     ++e.bookings;
     // A card rewritten in place gives its texts again, whatever its arrival now says.
     auto newer = [&](const Rank& held) { return rank >= held || held.position == rank.position; };
-    if (newer(e.name.rank)) {
-        e.name.take(TrimmedRaw(card, Campo::Contatto), rank);
-        e.date.take(TrimmedRaw(card, Campo::Data), rank);
+    if (newer(e.named)) {
+        store(e.name, TrimmedRaw(card, Campo::Contatto));
+        e.named = rank;
     }
     const QByteArrayView tel = TrimmedRaw(card, Campo::Tel);
-    if (!tel.isEmpty() && newer(e.telephone.rank))
-        e.telephone.take(tel, rank);
+    if (!tel.isEmpty() && newer(e.telephoned)) {
+        store(e.telephone, tel);
+        e.telephoned = rank;
+    }
     const QByteArrayView email = TrimmedRaw(card, Campo::Email);
-    if (!email.isEmpty() && newer(e.email.rank))
-        e.email.take(email, rank);
+    if (!email.isEmpty() && newer(e.emailed)) {
+        store(e.email, email);
+        e.emailed = rank;
+    }
 }
 
 void CustomerIndex::update(int position, const TScheda& card) {
@@ -135,9 +220,9 @@ void CustomerIndex::update(int position, const TScheda& card) {
     const auto at = size_t(position - 1);
     if (at >= m_owner.size())
         m_owner.resize(at + 1, kNone);
-    const QByteArrayView name = card.raw(Campo::Contatto);
     char buffer[64];
-    const QByteArrayView key(buffer, CustomerKey::ofName(name, buffer));
+    const QByteArrayView key(buffer, CustomerKey::ofName(card.raw(Campo::Contatto), buffer));
+    const quint32 hash = hashOf(key);
     const Rank rank = rankOf(card, position);
 
     // The card that was here leaves its customer.
@@ -148,30 +233,34 @@ void CustomerIndex::update(int position, const TScheda& card) {
         } else {
             // A text this card gave, which the new card cannot give again, is now held by one of
             // the customer's other cards, and which one only a scan can tell.
-            const bool same = QByteArrayView(e.key) == key;
-            auto lost = [&](const Rank& held, bool givesAgain) {
-                return held.position == position && !(same && givesAgain && rank >= held);
+            char held[256];
+            const bool same = e.hash == hash && QByteArrayView(held, keyOf(e, held)) == key;
+            auto lost = [&](const Rank& from, bool givesAgain) {
+                return from.position == rank.position && !(same && givesAgain && rank >= from);
             };
-            if (lost(e.name.rank, true) || lost(e.telephone.rank, !TrimmedRaw(card, Campo::Tel).isEmpty()) ||
-                lost(e.email.rank, !TrimmedRaw(card, Campo::Email).isEmpty()))
+            if (lost(e.named, true) || lost(e.telephoned, !TrimmedRaw(card, Campo::Tel).isEmpty()) ||
+                lost(e.emailed, !TrimmedRaw(card, Campo::Email).isEmpty()))
                 m_needsRebuild = true;
         }
     }
     m_owner[at] = kNone;
     if (key.isEmpty())
         return;
-    const quint32 id = entryFor(key);
-    add(m_entries[id], card, rank);
-    m_owner[at] = id;
+    const quint32 id = lookup(key, hash, TrimmedRaw(card, Campo::Contatto)).value_or(kNone);
+    const quint32 entry = id != kNone ? id : create(hash);
+    add(m_entries[entry], card, rank);
+    m_owner[at] = entry;
 }
 
 void CustomerIndex::forget(QStringView name) {
-    if (auto it = m_byKey.constFind(CustomerKey::ofName(name)); it != m_byKey.cend())
-        drop(*it);
+    const QByteArray key = CustomerKey::ofName(name);
+    if (const auto id = lookup(key, hashOf(key)))
+        drop(*id);
 }
 
-CustomerInfo CustomerIndex::infoOf(const Entry& e) {
-    return {e.name.text(), e.bookings, e.date.text(), e.telephone.text(), e.email.text()};
+CustomerInfo CustomerIndex::infoOf(const Entry& e) const {
+    return {Cp1252::decode(view(e.name)), e.bookings, dateText(e.named.when), Cp1252::decode(view(e.telephone)),
+            Cp1252::decode(view(e.email))};
 }
 
 QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) const {
@@ -179,12 +268,13 @@ QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) co
     if (prefix.isEmpty() || limit <= 0)
         return {};
     std::vector<const Entry*> found;
+    char buffer[256];
     for (const Entry& e : m_entries)
-        if (e.alive && startsAWord(e.match, prefix))
+        if (e.alive && startsAWord(QByteArrayView(buffer, CustomerKey::forMatching(view(e.name), buffer)), prefix))
             found.push_back(&e);
     const auto shown = std::min<size_t>(found.size(), size_t(limit));
     std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(),
-                      [](const Entry* a, const Entry* b) { return a->name.rank > b->name.rank; });
+                      [](const Entry* a, const Entry* b) { return a->named > b->named; });
     QList<CustomerInfo> out;
     for (size_t i = 0; i < shown; ++i)
         out << infoOf(*found[i]);
@@ -192,8 +282,11 @@ QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) co
 }
 
 std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
-    const auto it = m_byKey.constFind(CustomerKey::ofName(name));
-    if (it == m_byKey.cend())
+    const QByteArray key = CustomerKey::ofName(name);
+    if (key.isEmpty())
         return std::nullopt;
-    return infoOf(m_entries[*it]);
+    const auto id = lookup(key, hashOf(key));
+    if (!id)
+        return std::nullopt;
+    return infoOf(m_entries[*id]);
 }

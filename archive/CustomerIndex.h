@@ -2,12 +2,12 @@
 #include "archive/TScheda.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -42,46 +42,55 @@ public:
     QList<CustomerInfo> startingWith(QStringView typed, int limit = 10) const;
     // The customer of exactly this name (any letter case and blanks).
     std::optional<CustomerInfo> find(QStringView name) const;
-    int customers() const { return int(m_byKey.size()); }
+    int customers() const { return m_alive; }
 
     // True after an update that left a customer's most recent card, telephone or e-mail unknown
     // (the card that gave it now says otherwise and the others were not kept): a build mends it.
     bool needsRebuild() const { return m_needsRebuild; }
 
 private:
+    // Which card is the more recent: the arrival (minutes, in an order-keeping count from 1900; 0
+    // when the date cannot be read), then the position.
     struct Rank {
-        qint64 when = -1; // yyyymmddHHMM of the arrival, -1 when the date cannot be read
-        int position = 0;
+        quint32 when = 0;
+        quint32 position = 0;
         auto operator<=>(const Rank&) const = default;
     };
-    // A text of the most recent card that has one, kept as its stored bytes.
-    template <int Capacity> struct Source {
-        Rank rank;
+    // A text kept in the index's own store: where, how long, and how long it may grow in place.
+    struct Text {
+        quint32 at = 0;
         quint8 length = 0;
-        char bytes[Capacity];
-        QString text() const;
-        void take(QByteArrayView value, Rank from);
+        quint8 room = 0;
     };
+    // One customer, in as few bytes as a large archive with many customers needs.
     struct Entry {
-        QByteArray key;   // CustomerKey::ofName
-        QByteArray match; // CustomerKey::forMatching
-        int bookings = 0;
+        Text name, telephone, email;
+        Rank named, telephoned, emailed; // the cards those texts come from
+        quint32 hash = 0;                // of the customer's key
+        qint32 bookings = 0;
         bool alive = true;
-        Source<50> name;
-        Source<10> date; // always from the same card as name
-        Source<30> telephone;
-        Source<50> email;
     };
     static constexpr quint32 kNone = 0xFFFFFFFF;
+    static constexpr quint32 kGone = 0xFFFFFFFE; // a slot whose customer was dropped
 
-    quint32 entryFor(QByteArrayView key);
+    QByteArrayView view(Text t) const;
+    void store(Text& t, QByteArrayView value);
+    qsizetype keyOf(const Entry& e, char* out) const;
+    // spelling: the name as a card stores it, trimmed, when there is one.
+    std::optional<quint32> lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling = {}) const;
+    quint32 create(quint32 hash);
+    void place(quint32 id);
     void add(Entry& e, const TScheda& card, Rank rank);
     void drop(quint32 id);
     static Rank rankOf(const TScheda& card, int position);
-    static CustomerInfo infoOf(const Entry& e);
+    CustomerInfo infoOf(const Entry& e) const;
 
-    std::deque<Entry> m_entries; // grows without moving what it holds
-    QHash<QByteArray, quint32> m_byKey;
+    std::deque<Entry> m_entries;                  // grows without moving what it holds
+    std::vector<std::unique_ptr<char[]>> m_texts; // 64 KiB pieces; a text never spans two
+    quint32 m_textsUsed = 0;                      // bytes used in the last piece
+    std::vector<quint32> m_slots;                 // open addressing by key hash: an entry, kNone or kGone
+    quint32 m_slotsFilled = 0;                    // slots not kNone
+    int m_alive = 0;
     std::vector<quint32> m_owner; // the entry of each record, kNone for none or unknown
     bool m_needsRebuild = false;
 };

@@ -86,6 +86,9 @@ QByteArray ofName(QStringView name) {
 QByteArray forMatching(QByteArrayView stored) {
     return folded(stored, kPlain);
 }
+qsizetype forMatching(QByteArrayView stored, char* out) {
+    return folded(stored, kPlain, out);
+}
 QByteArray forMatching(QStringView name) {
     return forMatching(QByteArrayView(Cp1252::encode(name)));
 }

@@ -17,6 +17,7 @@ QByteArray ofName(QStringView name);
 // The same, and accents taken off the letters ("Niccolò" is "niccolo"): what typing is matched
 // against, since owners often type names without their accents.
 QByteArray forMatching(QByteArrayView stored);
+qsizetype forMatching(QByteArrayView stored, char* out);
 QByteArray forMatching(QStringView name);
 
 // The telephone as one number: its digits, the last 9 of them ("+39 333 123 4567" and

@@ -103,6 +103,31 @@ private slots:
                                      "Conti 6", "Conti 5", "Conti 4"}));
     }
 
+    // Many customers: every one found again, dropped ones gone, the rest still there.
+    void manyCustomers() {
+        CustomerIndex index;
+        for (int i = 1; i <= 5000; ++i)
+            index.update(i, cardOf(card("Cliente " + QByteArray::number(i), "01/12/2026", "20",
+                                        "333 " + QByteArray::number(1000000 + i))));
+        for (int i = 1; i <= 5000; i += 2)
+            index.forget(QStringLiteral("cliente %1").arg(i));
+        for (int i = 1; i <= 5000; i += 500)
+            index.update(5000 + i, cardOf(card("Cliente " + QByteArray::number(i), "02/12/2026")));
+        QCOMPARE(index.customers(), 2500 + 10);
+        for (int i = 1; i <= 5000; ++i) {
+            const auto found = index.find(QStringLiteral("CLIENTE %1").arg(i));
+            if (i % 2 == 0) {
+                QVERIFY(found);
+                QCOMPARE(found->telephone, QStringLiteral("333 %1").arg(1000000 + i));
+            } else {
+                QCOMPARE(bool(found), (i - 1) % 500 == 0);
+            }
+        }
+        // Those booked again on 02/12 first, the one filed last leading.
+        QCOMPARE(names(index.startingWith(u"cliente 1")).mid(0, 4),
+                 (QStringList{"Cliente 1501", "Cliente 1001", "Cliente 1", "Cliente 1998"}));
+    }
+
     // Bookings, the latest date, and the most recent telephone and e-mail that a card gives.
     void whatItKnows() {
         const CustomerIndex index = indexOf(kCards);
