@@ -15,7 +15,7 @@
 struct CustomerInfo {
     QString name;      // as written on the customer's most recent card
     int bookings = 0;  // cards under this name
-    QString lastDate;  // arrival date of the most recent card, as stored
+    QString lastDate;  // arrival date of the most recent card, dd/mm/yyyy (empty when none can be read)
     QString telephone; // the most recent card's that has one (empty when none has)
     QString email;     // likewise
 };
