@@ -1,5 +1,7 @@
 #include "archive/Mailto.h"
 
+#include "archive/Text.h"
+
 #include <QByteArray>
 
 QString MailtoAddress(QStringView to, QStringView subject, QStringView body) {
@@ -13,4 +15,16 @@ QString MailtoAddress(QStringView to, QStringView subject, QStringView body) {
     out += QByteArrayLiteral("&body=");
     out += body.toUtf8().toPercentEncoding();
     return QString::fromLatin1(out);
+}
+
+QString ConfirmationBody(QStringView name, QStringView persons, QStringView date, QStringView hour,
+                         QStringView minutes) {
+    return QString::fromUtf8(
+               "Gentile Cliente, le comunichiamo che la prenotazione effettuata presso il nostro locale a "
+               "nome di ") +
+           Trimmed(name) + QStringLiteral(" per n. ") + Trimmed(persons) +
+           QString::fromUtf8(" persone è stata registrata correttamente. Le confermiamo") +
+           QStringLiteral(" la data del ") + Trimmed(date) + QStringLiteral(" alle ore ") + Trimmed(hour) +
+           QLatin1Char(':') + Trimmed(minutes) + QStringLiteral(". Ringraziandola per la") +
+           QStringLiteral(" preferenza accordataci, le porgiamo cordiali saluti.");
 }

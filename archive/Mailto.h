@@ -7,3 +7,8 @@
 // outside ASCII are encoded; in the subject and the body everything but letters, digits and
 // "-._~" is encoded.
 QString MailtoAddress(QStringView to, QStringView subject, QStringView body);
+
+// The confirmation sent to the customer, one line: the name, the persons, the arrival date and
+// time as given (each trimmed), in the fixed wording of the confirmation e-mail.
+QString ConfirmationBody(QStringView name, QStringView persons, QStringView date, QStringView hour,
+                         QStringView minutes);

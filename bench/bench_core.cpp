@@ -4,6 +4,8 @@
 
 #include "archive/Archivio.h"
 #include "archive/Backup.h"
+#include "archive/Conflicts.h"
+#include "archive/CustomerIndex.h"
 #include "archive/Rules.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,18 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+// The resident memory now, in MB (not the peak: what a structure still holds).
+double residentMb() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -63,5 +77,46 @@ int main(int argc, char** argv) {
                .arg(100.0 * double(copy.fileSize) / 1e6 / archiveMb, 0, 'f', 1));
     const double checkMs = bestOf(runs, [&] { Backup::inspect(copy.path, true); });
     report("backup-check", "backup read back and checked", n, checkMs, raw, peakRssMb());
+
+    // The save's double-booking check: one scan, a card of the busiest kind (the last one, in the
+    // weeks ahead where no card is fulfilled yet) saved anew on the same day, table and customer.
+    TScheda last;
+    Archivio::scan(folder, [&](const TScheda& c, int) { last = c; });
+    ConflictReport found;
+    QString question;
+    const double guardMs = bestOf(runs, [&] {
+        found = FindConflicts(folder, last, 0);
+        question = ConflictQuestion(found);
+    });
+    report("core-save-check", "save: double-booking check", n, guardMs, raw, -1,
+           QStringLiteral("%1 conflicts, %2 characters asked").arg(found.conflicts.size()).arg(question.size()));
+
+    // The customer index the editor builds on opening: one scan, and the memory it then holds.
+    int customers = 0;
+    const double indexMs = bestOf(runs, [&] { customers = CustomerIndex::build(folder)->customers(); });
+    returnFreeMemory();
+    const double before = residentMb();
+    const auto index = CustomerIndex::build(folder);
+    const double held = residentMb() - before;
+    report("core-customer-index", "customer index built", n, indexMs, raw, -1,
+           QStringLiteral("%1 customers, %2 MB held").arg(customers).arg(held, 0, 'f', 1));
+    // The worst case for memory: every card another customer, with a telephone and an e-mail.
+    returnFreeMemory();
+    const double emptyMb = residentMb();
+    CustomerIndex distinct;
+    TScheda card = last;
+    qint64 updatingNs = 0; // the index's own work, not the making of the cards
+    for (int i = 1; i <= n; ++i) {
+        card.set(Campo::Contatto, QStringLiteral("Cliente numero %1 Abituale").arg(i));
+        card.set(Campo::Tel, QStringLiteral("333 %1").arg(1000000 + i));
+        card.set(Campo::Email, QStringLiteral("cliente.numero.%1@example.org").arg(i));
+        QElapsedTimer timer;
+        timer.start();
+        distinct.update(i, card);
+        updatingNs += timer.nsecsElapsed();
+    }
+    report("core-customer-index-distinct", "customer index, every card another customer (cards made in memory)", n,
+           double(updatingNs) / 1e6, raw, -1,
+           QStringLiteral("%1 customers, %2 MB held").arg(distinct.customers()).arg(residentMb() - emptyMb, 0, 'f', 1));
     return 0;
 }

@@ -4,11 +4,15 @@
 #include "app/Avvio.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "archive/CustomerBook.h"
 #include "archive/Formats.h"
 #include "archive/Mailto.h"
 #include "archive/Text.h"
+#include "archive/WhatsApp.h"
 #include "editor/Calendario.h"
+#include "editor/CustomerCompletion.h"
 #include "editor/FieldRules.h"
+#include "editor/SaveGuard.h"
 #include "editor/StampaScadenza.h"
 #include "editor/Startup.h"
 #include "export/ExpScadenzario.h"
@@ -122,6 +126,8 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         {ui->impData, &TfrmArchivio_Scadenze::impDataClick, "Calendario", "Importa la data dal calendario."},
         {ui->btnEmail, &TfrmArchivio_Scadenze::btnEmailClick, "E-mail di conferma",
          "Invia al cliente una e-mail di conferma prenotazione."},
+        {ui->btnWhatsApp, &TfrmArchivio_Scadenze::btnWhatsAppClick, "WhatsApp di conferma",
+         "Invia al cliente un messaggio WhatsApp di conferma prenotazione."},
     };
     for (const Command& c : commands) {
         connect(c.picture, &ClickablePicture::clicked, this, c.handler);
@@ -151,6 +157,12 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     m_rules = new FieldRules(
         ui.get(), [this] { impDataClick(); }, this);
     connect(ui->btnFocus, &QPushButton::clicked, this, &TfrmArchivio_Scadenze::btnFocusClick);
+
+    // Regular customers: the names of past cards offered while typing, after the field rules so
+    // that it sees the name field's keys first.
+    m_customers = new CustomerBook(this);
+    m_completion =
+        new CustomerCompletion({ui->txtContatto, ui->txtTel, ui->txtEmail, ui->lblCliente}, m_customers, this);
 
     FormCreate();
 }
@@ -203,6 +215,7 @@ void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event) {
 
 void TfrmArchivio_Scadenze::FormShow() {
     resetBlankCard();
+    m_customers->rebuild(AppEnv::dataFolder()); // on a worker thread: the window does not wait for it
 }
 
 void TfrmArchivio_Scadenze::FormClose() {
@@ -513,6 +526,8 @@ bool TfrmArchivio_Scadenze::saveCard() {
                                            "delle persone per cui si è prenotato.")},
         }))
         return false;
+    if (!SaveGuard::mayWrite(this, cardFromControls(), position().toInt()))
+        return false;
 
     if (Trimmed(ui->txtImporto->text()).isEmpty())
         ui->txtImporto->setText(QStringLiteral("0,00"));
@@ -538,6 +553,7 @@ bool TfrmArchivio_Scadenze::saveCard() {
         return false;
     }
     rememberShownCard();
+    m_customers->cardSaved(position().toInt(), card);
     Dialogs::information(this, done); // the record is on disk by now
     return true;
 }
@@ -598,33 +614,51 @@ void TfrmArchivio_Scadenze::impDataClick() {
 // ---------------------------------------------------------------------------------------------------
 // The confirmation e-mail
 
+// The fields every confirmation needs besides the address, with their warnings.
+QList<std::pair<QWidget*, QString>> TfrmArchivio_Scadenze::confirmationChecks() const {
+    return {
+        {ui->txtContatto, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione è necessario "
+                                            "indicare il nome del cliente.")},
+        {ui->txtData, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
+                                        "necessario indicare la data di arrivo.")},
+        {ui->txtCel, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
+                                       "necessario indicare il numero totale delle persone per cui si è "
+                                       "prenotato.")},
+    };
+}
+
 void TfrmArchivio_Scadenze::btnEmailClick() {
-    if (!requireFilled({
-            {ui->txtEmail, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
-                                             "necessario indicare l'indirizzo di posta elettronica.")},
-            {ui->txtContatto, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione è necessario "
-                                                "indicare il nome del cliente.")},
-            {ui->txtData, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
-                                            "necessario indicare la data di arrivo.")},
-            {ui->txtCel, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
-                                           "necessario indicare il numero totale delle persone per cui si è "
-                                           "prenotato.")},
-        }))
+    if (!requireFilled(QList<std::pair<QWidget*, QString>>{
+                           {ui->txtEmail, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al "
+                                                            "cliente è necessario indicare l'indirizzo di posta "
+                                                            "elettronica.")}} +
+                       confirmationChecks()))
         return;
 
     const QString subject = QStringLiteral("Conferma prenotazione tavoli");
-    const QString body =
-        QString::fromUtf8("Gentile Cliente, le comunichiamo che la prenotazione effettuata presso il nostro locale a "
-                          "nome di ") +
-        Trimmed(ui->txtContatto->text()) + QStringLiteral(" per n. ") + Trimmed(ui->txtCel->text()) +
-        QString::fromUtf8(" persone è stata registrata correttamente. Le confermiamo") +
-        QStringLiteral(" la data del ") + Trimmed(ui->txtData->text()) + QStringLiteral(" alle ore ") +
-        Trimmed(ui->txtOreApp->currentText()) + QLatin1Char(':') + Trimmed(ui->txtMinutiApp->currentText()) +
-        QStringLiteral(". Ringraziandola per la") +
-        QStringLiteral(" preferenza accordataci, le porgiamo cordiali saluti.");
+    const QString body = confirmationBody();
     // Each part is percent-encoded on its own, so the mail program gets back exactly these texts.
     const QString address = MailtoAddress(Trimmed(ui->txtEmail->text()), subject, body);
     TMisc::Open(QLatin1Char('"') + address + QLatin1Char('"'));
+}
+
+QString TfrmArchivio_Scadenze::confirmationBody() const {
+    return ConfirmationBody(ui->txtContatto->text(), ui->txtCel->text(), ui->txtData->text(),
+                            ui->txtOreApp->currentText(), ui->txtMinutiApp->currentText());
+}
+
+// The same confirmation by WhatsApp: a chat with the customer's number opens with the message
+// ready to send.
+void TfrmArchivio_Scadenze::btnWhatsAppClick() {
+    const std::optional<QString> number = WhatsAppNumber(ui->txtTel->text());
+    if (!number) {
+        Dialogs::warning(this, QStringLiteral("Attenzione: inserire un numero di telefono valido."));
+        ui->txtTel->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!requireFilled(confirmationChecks()))
+        return;
+    TMisc::Open(WhatsAppAddress(*number, confirmationBody()));
 }
 
 void TfrmArchivio_Scadenze::btnFocusClick() {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <utility>
 
+class CustomerBook;
+class CustomerCompletion;
 class FieldRules;
 
 namespace Ui {
@@ -69,6 +71,7 @@ private:
     void cmdEsportaClick();
     void cmdGuidaClick();
     void btnEmailClick();
+    void btnWhatsAppClick();
     void btnFocusClick();
     void impDataClick();
 
@@ -77,6 +80,8 @@ private:
     TScheda cardFromControls() const;
     QString position() const; // lblPosizione trimmed
     bool requireFilled(const QList<std::pair<QWidget*, QString>>& checks);
+    QList<std::pair<QWidget*, QString>> confirmationChecks() const;
+    QString confirmationBody() const; // the confirmation for the customer, e-mail or WhatsApp
     void setStatus(const QString& text);
     QStringList shownCard() const;
     void rememberShownCard();
@@ -87,4 +92,6 @@ private:
     QHash<QObject*, QString> m_statusText;
     FieldRules* m_rules = nullptr;
     QStringList m_lastShown; // the card as last loaded, saved, prepared or reset
+    CustomerBook* m_customers = nullptr; // the customers of the archive, for the name field
+    CustomerCompletion* m_completion = nullptr;
 };

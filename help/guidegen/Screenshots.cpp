@@ -4,6 +4,7 @@
 #include "app/Copie.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "archive/CustomerBook.h"
 #include "archive/TScheda.h"
 #include "editor/Archivio_Scadenze.h"
 #include "editor/Calendario.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 
@@ -201,9 +203,28 @@ QMap<QString, QImage> takeScreenshots() {
 
         editor->show();
         settle();
+        // The customers are read on a worker thread: wait for them, so that every picture is the same.
+        if (auto* customers = editor->findChild<CustomerBook*>()) {
+            while (customers->building()) {
+                QThread::msleep(5);
+                QApplication::processEvents();
+            }
+        }
         fillEditor(editor);
         settle();
         shots[QStringLiteral("archivio")] = framed(editor, true);
+
+        // A name being typed, and the customers of past cards offered for it.
+        if (auto* name = editor->findChild<QLineEdit*>(QStringLiteral("txtContatto"))) {
+            QApplication::setActiveWindow(editor);
+            name->setFocus(Qt::OtherFocusReason);
+            name->selectAll();
+            name->insert(QStringLiteral("R")); // as typed: the field is marked modified
+            settle();
+            shots[QStringLiteral("clienti")] = framed(editor, true);
+            fillEditor(editor);
+            settle();
+        }
     }
 
     shots[QStringLiteral("calendario")] = shoot<TfrmCalendario>(editor);

@@ -105,6 +105,14 @@ save('email', 48, 40,
      '  <path d="M35 28h7M39 24.5l3.5 3.5-3.5 3.5" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>\n',
      grad('env', '#ffffff', '#fff4e3'))
 
+# --- speech bubble beside the envelope (confirmation by WhatsApp), 48 × 40 ---------------------------------
+save('whatsapp', 48, 40,
+     '  <path d="M21 5c9.4 0 17 5.6 17 12.5S30.4 30 21 30c-2 0-3.9-.3-5.7-.8L7 33.5l2.6-6.6C6.2 24.6 4 21.2 4 17.5 4 10.6 11.6 5 21 5z" fill="url(#bubble)" stroke="' + NAVY + '" stroke-width="1.6" stroke-linejoin="round"/>\n'
+     '  <path d="M15.2 11.6c.8-.8 2-.7 2.6.2l1.3 1.9c.5.7.3 1.6-.3 2.1l-.8.7c.8 1.6 2 2.8 3.6 3.6l.7-.8c.5-.6 1.4-.8 2.1-.3l1.9 1.3c.9.6 1 1.8.2 2.6l-.8.8c-1.3 1.3-3.4 1.4-5.3.3-2.7-1.6-4.9-3.8-6.5-6.5-1.1-1.9-1-4 .3-5.3z" fill="#3c9a5f"/>\n'
+     '  <circle cx="39" cy="28" r="8" fill="#3c9a5f" stroke="#ffffff" stroke-width="1.4"/>\n'
+     '  <path d="M35 28h7M39 24.5l3.5 3.5-3.5 3.5" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>\n',
+     grad('bubble', '#ffffff', '#e8f6ec'))
+
 # --- heading, 520 × 54 -------------------------------------------------------------------------------------
 save('titolo', 520, 54,
      '  <circle cx="27" cy="27" r="24" fill="#ffffff" stroke="#f5d76e" stroke-width="2"/>\n'

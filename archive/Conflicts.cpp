@@ -1,0 +1,212 @@
+#include "archive/Conflicts.h"
+
+#include "archive/Archivio.h"
+#include "archive/CustomerKey.h"
+#include "archive/RawField.h"
+#include "archive/Rules.h"
+#include "archive/Tables.h"
+#include "archive/Text.h"
+#include "archive/Windows1252.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+QString text(const TScheda& card, Campo field) {
+    return Cp1252::decode(TrimmedRaw(card, field));
+}
+
+std::optional<int> number(QByteArrayView digits, int below) {
+    if (digits.isEmpty() || digits.size() > 2)
+        return std::nullopt;
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n < below ? std::optional<int>(n) : std::nullopt;
+}
+
+int minutesOf(const TScheda& card) {
+    const auto hour = number(TrimmedRaw(card, Campo::OreApp), 24);
+    const auto minute = number(TrimmedRaw(card, Campo::MinutiApp), 60);
+    return hour && minute ? *hour * 60 + *minute : -1;
+}
+
+bool isWhole(QByteArrayView digits) {
+    if (digits.isEmpty())
+        return false;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// Times that cannot be read might be any: they count as close.
+bool lessThanTwoHoursApart(int a, int b) {
+    return a < 0 || b < 0 || std::abs(a - b) < 120;
+}
+
+// Persons as a whole number; anything else counts none.
+qint64 personsOf(const TScheda& card) {
+    const QByteArrayView digits = TrimmedRaw(card, Campo::Cel);
+    if (!isWhole(digits))
+        return 0;
+    qint64 n = 0;
+    for (char c : digits)
+        n = std::min<qint64>(n * 10 + (c - '0'), 1'000'000'000);
+    return n;
+}
+
+// "Cena" reads "cena" inside a sentence; "CRAL" stays as it is.
+QString inSentence(const QString& meal) {
+    if (meal.size() >= 2 && meal[1].isUpper())
+        return meal;
+    QString out = meal;
+    if (!out.isEmpty())
+        out[0] = out[0].toLower();
+    return out;
+}
+
+QString tablesText(const std::vector<qint64>& tables) {
+    QStringList numbers;
+    for (qint64 t : tables)
+        numbers << QString::number(t);
+    if (numbers.size() == 1)
+        return numbers.first();
+    const QString last = numbers.takeLast();
+    return numbers.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+}
+
+// "(ore 20:30, 4 persone)" from whichever of the pieces the card has.
+QString details(const QStringList& pieces) {
+    QStringList present;
+    for (const QString& p : pieces)
+        if (!p.isEmpty())
+            present << p;
+    return present.isEmpty() ? QString() : QStringLiteral(" (") + present.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString timePiece(const BookingConflict& c) {
+    return c.time == QLatin1String(":") || c.time.isEmpty() ? QString() : QStringLiteral("ore ") + c.time;
+}
+
+QString personsPiece(const BookingConflict& c) {
+    if (c.persons.isEmpty())
+        return {};
+    return c.persons + (c.persons == QLatin1String("1") ? QStringLiteral(" persona") : QStringLiteral(" persone"));
+}
+
+QString tableLine(const BookingConflict& c, const QString& date) {
+    const bool one = c.tables.size() == 1;
+    QString line = (one ? QStringLiteral("il tavolo ") : QStringLiteral("i tavoli ")) + tablesText(c.tables) +
+                   (one ? QString::fromUtf8(" risulta già prenotato") : QString::fromUtf8(" risultano già prenotati"));
+    if (!c.meal.isEmpty())
+        line += QStringLiteral(" per ") + inSentence(c.meal);
+    line += QStringLiteral(" il ") + date + QStringLiteral(" da ") + c.customer;
+    return line + details({timePiece(c), personsPiece(c)}) + QLatin1Char('.');
+}
+
+QString customerLine(const BookingConflict& c, const QString& date) {
+    QString line = c.customer;
+    if (c.byPhoneOnly)
+        line += QStringLiteral(" (stesso numero di telefono)");
+    line += QString::fromUtf8(" ha già una prenotazione il ") + date;
+    QString tables;
+    if (!c.tables.empty())
+        tables = (c.tables.size() == 1 ? QStringLiteral("tavolo ") : QStringLiteral("tavoli ")) + tablesText(c.tables);
+    return line + details({timePiece(c), inSentence(c.meal), tables}) + QLatin1Char('.');
+}
+
+} // namespace
+
+ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition)
+    : m_own(ownPosition), m_date(TrimmedRaw(card, Campo::Data).toByteArray()),
+      m_meal(CustomerKey::ofName(card.raw(Campo::Tipologia))), m_name(CustomerKey::ofName(card.raw(Campo::Contatto))),
+      m_phone(CustomerKey::ofPhone(card.raw(Campo::Tel))), m_tables(TableNumbers(text(card, Campo::Causale))),
+      m_minutes(minutesOf(card)) {
+    m_report.date = text(card, Campo::Data);
+    m_report.meal = text(card, Campo::Tipologia);
+    m_report.coversWithThis = personsOf(card);
+}
+
+void ConflictCheck::consider(const TScheda& other, int position) {
+    // The date first: it rules out nearly every card of a long archive, byte for byte.
+    if (position == m_own || m_date.isEmpty() || TrimmedRaw(other, Campo::Data) != QByteArrayView(m_date) ||
+        Rules::fulfilled(other))
+        return;
+    const QByteArray meal = CustomerKey::ofName(other.raw(Campo::Tipologia));
+    if (meal == m_meal) {
+        const qint64 persons = personsOf(other);
+        m_report.coversBooked += persons;
+        m_report.coversWithThis += persons;
+    }
+
+    BookingConflict c;
+    c.position = position;
+    // A blank meal says nothing of the sitting: the arrival times decide.
+    const bool blankMeal = meal.isEmpty() || m_meal.isEmpty();
+    const bool sameSitting = blankMeal ? lessThanTwoHoursApart(minutesOf(other), m_minutes) : meal == m_meal;
+    if (sameSitting && !m_tables.empty())
+        c.tables = SharedTables(m_tables, TableNumbers(text(other, Campo::Causale)));
+    const bool sameName = !m_name.isEmpty() && CustomerKey::ofName(other.raw(Campo::Contatto)) == m_name;
+    const bool samePhone = !m_phone.isEmpty() && CustomerKey::ofPhone(other.raw(Campo::Tel)) == m_phone;
+    c.sameCustomer = sameName || samePhone;
+    c.byPhoneOnly = samePhone && !sameName;
+    if (c.tables.empty() && !c.sameCustomer)
+        return;
+    c.customer = text(other, Campo::Contatto);
+    c.time = text(other, Campo::OreApp) + QLatin1Char(':') + text(other, Campo::MinutiApp);
+    c.meal = text(other, Campo::Tipologia);
+    c.persons = isWhole(TrimmedRaw(other, Campo::Cel)) ? text(other, Campo::Cel) : QString();
+    m_report.conflicts.append(std::move(c));
+}
+
+ConflictReport FindConflicts(const QString& folder, const TScheda& card, int ownPosition) {
+    ConflictCheck check(card, ownPosition);
+    int records = 0;
+    if (QFileInfo::exists(Archivio::pathIn(folder)))
+        Archivio::scan(folder, [&](const TScheda& other, int position) {
+            check.consider(other, position);
+            records = position;
+        });
+    // A card whose position lies past the end of the file (cut short by someone else) cannot be
+    // rewritten there: the save will refuse it, so there is nothing to ask.
+    if (ownPosition > records + 1)
+        return ConflictCheck(card, ownPosition).report();
+    return check.report();
+}
+
+QString ConflictQuestion(const ConflictReport& report) {
+    if (report.conflicts.isEmpty())
+        return {};
+    // The taken tables first, then the customers booked twice, each in file order.
+    QStringList lines;
+    for (const BookingConflict& c : report.conflicts)
+        if (!c.tables.empty() && !c.sameCustomer)
+            lines << tableLine(c, report.date);
+    for (const BookingConflict& c : report.conflicts)
+        if (c.sameCustomer)
+            lines << customerLine(c, report.date);
+    constexpr int kShown = 5;
+    const qsizetype more = lines.size() - kShown;
+    if (more > 0) {
+        lines.resize(kShown);
+        lines << (more == 1 ? QString::fromUtf8("…e un'altra.") : QString::fromUtf8("…e altre %1.").arg(more));
+    }
+    lines.first() = QStringLiteral("Attenzione: ") + lines.first();
+    QString covers = QStringLiteral("Coperti già prenotati");
+    if (!report.meal.isEmpty())
+        covers += QStringLiteral(" per ") + inSentence(report.meal);
+    lines << covers + QStringLiteral(" il %1: %2 (con questa scheda %3).")
+                          .arg(report.date)
+                          .arg(report.coversBooked)
+                          .arg(report.coversWithThis);
+    lines << QStringLiteral("Salvare comunque la scheda?");
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,292 @@
+#include "archive/CustomerIndex.h"
+
+#include "archive/Archivio.h"
+#include "archive/CustomerKey.h"
+#include "archive/RawField.h"
+#include "archive/Windows1252.h"
+
+#include <QFileInfo>
+
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// The value of exactly n digits at from, or -1.
+int digitsAt(QByteArrayView v, qsizetype from, qsizetype n) {
+    if (from + n > v.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = from; i < from + n; ++i) {
+        if (v[i] < '0' || v[i] > '9')
+            return -1;
+        value = value * 10 + (v[i] - '0');
+    }
+    return value;
+}
+
+// Where a word of a name starts: after a blank, an apostrophe, a hyphen or other punctuation.
+bool startsWord(QByteArrayView match, qsizetype at) {
+    if (at == 0)
+        return true;
+    const auto b = static_cast<unsigned char>(match[at - 1]);
+    if (b == 0x91 || b == 0x92) // typographic apostrophes
+        return true;
+    return b < 0x80 && !((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9'));
+}
+
+bool startsAWord(QByteArrayView match, QByteArrayView typed) {
+    for (qsizetype at = 0; at + typed.size() <= match.size(); ++at)
+        if (startsWord(match, at) && std::memcmp(match.data() + at, typed.data(), size_t(typed.size())) == 0)
+            return true;
+    return false;
+}
+
+// QDate::isValid without the calendar machinery: it runs once a card on every build.
+bool isDate(int year, int month, int day) {
+    static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1])
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month != 2 || day <= 28 || leap;
+}
+
+struct Cancelled {};
+
+} // namespace
+
+namespace {
+constexpr quint32 kPiece = 1 << 16;
+constexpr int kFirstYear = 1900, kLastYear = 9900; // the minutes from 1900 to 9900 fit 32 bits
+
+QString dateText(quint32 when) {
+    if (when == 0)
+        return {};
+    const quint32 days = (when - 1) / 1440;
+    return QStringLiteral("%1/%2/%3")
+        .arg(days % 372 % 31 + 1, 2, 10, QLatin1Char('0'))
+        .arg(days % 372 / 31 + 1, 2, 10, QLatin1Char('0'))
+        .arg(days / 372 + kFirstYear);
+}
+
+quint32 hashOf(QByteArrayView key) {
+    return quint32(qHashBits(key.data(), size_t(key.size()), 0));
+}
+} // namespace
+
+CustomerIndex::Rank CustomerIndex::rankOf(const TScheda& card, int position) {
+    Rank rank;
+    rank.position = quint32(position);
+    const QByteArrayView date = TrimmedRaw(card, Campo::Data);
+    const int day = digitsAt(date, 0, 2), month = digitsAt(date, 3, 2), year = digitsAt(date, 6, 4);
+    if (date.size() == 10 && isDate(year, month, day) && year >= kFirstYear && year <= kLastYear) {
+        const int hour = std::clamp(digitsAt(TrimmedRaw(card, Campo::OreApp), 0, 2), 0, 23);
+        const int minute = std::clamp(digitsAt(TrimmedRaw(card, Campo::MinutiApp), 0, 2), 0, 59);
+        // Not a count of real days, but in their order, and the date can be read back from it.
+        const quint32 days = quint32(year - kFirstYear) * 372 + quint32(month - 1) * 31 + quint32(day - 1);
+        rank.when = 1 + days * 1440 + quint32(hour * 60 + minute);
+    }
+    return rank;
+}
+
+std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const std::atomic<bool>* cancel) {
+    CustomerIndex index;
+    if (!QFileInfo::exists(Archivio::pathIn(folder)))
+        return index;
+    index.m_owner.reserve(size_t(QFileInfo(Archivio::pathIn(folder)).size() / TScheda::Size));
+    try {
+        Archivio::scan(folder, [&](const TScheda& card, int position) {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                throw Cancelled{};
+            index.update(position, card);
+        });
+    } catch (const Cancelled&) {
+        return std::nullopt;
+    }
+    return index;
+}
+
+QByteArrayView CustomerIndex::view(Text t) const {
+    if (t.length == 0)
+        return {};
+    return QByteArrayView(m_texts[t.at / kPiece].get() + t.at % kPiece, t.length);
+}
+
+// In place when it fits, else in a new place (the old one is left unused).
+void CustomerIndex::store(Text& t, QByteArrayView value) {
+    const auto length = quint8(std::min<qsizetype>(value.size(), 255));
+    if (length > t.room) {
+        if (m_texts.empty() || m_textsUsed + length > kPiece) {
+            m_texts.push_back(std::make_unique<char[]>(kPiece));
+            m_textsUsed = 0;
+        }
+        t.at = quint32(m_texts.size() - 1) * kPiece + m_textsUsed;
+        t.room = length;
+        m_textsUsed += length;
+    }
+    t.length = length;
+    if (length > 0)
+        std::memcpy(m_texts[t.at / kPiece].get() + t.at % kPiece, value.data(), length);
+}
+
+qsizetype CustomerIndex::keyOf(const Entry& e, char* out) const {
+    return CustomerKey::ofName(view(e.name), out);
+}
+
+std::optional<quint32> CustomerIndex::lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling) const {
+    if (m_slots.empty())
+        return std::nullopt;
+    const size_t mask = m_slots.size() - 1;
+    char buffer[256];
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint32 id = m_slots[i];
+        if (id == kNone)
+            return std::nullopt;
+        if (id == kGone || m_entries[id].hash != hash)
+            continue;
+        // The same spelling as the one kept is the same customer, without folding it again.
+        const QByteArrayView kept = view(m_entries[id].name);
+        if ((!spelling.isEmpty() && kept == spelling) || QByteArrayView(buffer, keyOf(m_entries[id], buffer)) == key)
+            return id;
+    }
+}
+
+// Puts an entry into the first free slot of its hash, the table grown first when half full.
+void CustomerIndex::place(quint32 id) {
+    if ((m_slotsFilled + 1) * 2 > m_slots.size()) {
+        std::vector<quint32> old = std::move(m_slots);
+        m_slots.assign(std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 4)), kNone); // a power of two
+        m_slotsFilled = 0;
+        for (quint32 kept : old)
+            if (kept != kNone && kept != kGone)
+                place(kept);
+    }
+    const size_t mask = m_slots.size() - 1;
+    size_t i = m_entries[id].hash & mask;
+    while (m_slots[i] != kNone && m_slots[i] != kGone)
+        i = (i + 1) & mask;
+    if (m_slots[i] == kNone)
+        ++m_slotsFilled;
+    m_slots[i] = id;
+}
+
+quint32 CustomerIndex::create(quint32 hash) {
+    const auto id = quint32(m_entries.size());
+    m_entries.emplace_back().hash = hash;
+    ++m_alive;
+    place(id);
+    return id;
+}
+
+void CustomerIndex::drop(quint32 id) {
+    Entry& e = m_entries[id];
+    const size_t mask = m_slots.size() - 1;
+    for (size_t i = e.hash & mask; m_slots[i] != kNone; i = (i + 1) & mask) {
+        if (m_slots[i] == id) {
+            m_slots[i] = kGone;
+            break;
+        }
+    }
+    e.alive = false;
+    --m_alive;
+}
+
+void CustomerIndex::add(Entry& e, const TScheda& card, Rank rank) {
+    ++e.bookings;
+    // A card rewritten in place gives its texts again, whatever its arrival now says.
+    auto newer = [&](const Rank& held) { return rank >= held || held.position == rank.position; };
+    if (newer(e.named)) {
+        store(e.name, TrimmedRaw(card, Campo::Contatto));
+        e.named = rank;
+    }
+    const QByteArrayView tel = TrimmedRaw(card, Campo::Tel);
+    if (!tel.isEmpty() && newer(e.telephoned)) {
+        store(e.telephone, tel);
+        e.telephoned = rank;
+    }
+    const QByteArrayView email = TrimmedRaw(card, Campo::Email);
+    if (!email.isEmpty() && newer(e.emailed)) {
+        store(e.email, email);
+        e.emailed = rank;
+    }
+}
+
+void CustomerIndex::update(int position, const TScheda& card) {
+    if (position < 1)
+        return;
+    const auto at = size_t(position - 1);
+    if (at >= m_owner.size())
+        m_owner.resize(at + 1, kNone);
+    char buffer[64];
+    const QByteArrayView key(buffer, CustomerKey::ofName(card.raw(Campo::Contatto), buffer));
+    const quint32 hash = hashOf(key);
+    const Rank rank = rankOf(card, position);
+
+    // The card that was here leaves its customer.
+    if (const quint32 old = m_owner[at]; old != kNone && m_entries[old].alive) {
+        Entry& e = m_entries[old];
+        if (--e.bookings == 0) {
+            drop(old);
+        } else {
+            // A text this card gave, which the new card cannot give again, is now held by one of
+            // the customer's other cards, and which one only a scan can tell.
+            char held[256];
+            const bool same = e.hash == hash && QByteArrayView(held, keyOf(e, held)) == key;
+            auto lost = [&](const Rank& from, bool givesAgain) {
+                return from.position == rank.position && !(same && givesAgain && rank >= from);
+            };
+            if (lost(e.named, true) || lost(e.telephoned, !TrimmedRaw(card, Campo::Tel).isEmpty()) ||
+                lost(e.emailed, !TrimmedRaw(card, Campo::Email).isEmpty()))
+                m_needsRebuild = true;
+        }
+    }
+    m_owner[at] = kNone;
+    if (key.isEmpty())
+        return;
+    const quint32 id = lookup(key, hash, TrimmedRaw(card, Campo::Contatto)).value_or(kNone);
+    const quint32 entry = id != kNone ? id : create(hash);
+    add(m_entries[entry], card, rank);
+    m_owner[at] = entry;
+}
+
+void CustomerIndex::forget(QStringView name) {
+    const QByteArray key = CustomerKey::ofName(name);
+    if (const auto id = lookup(key, hashOf(key)))
+        drop(*id);
+}
+
+CustomerInfo CustomerIndex::infoOf(const Entry& e) const {
+    return {Cp1252::decode(view(e.name)), e.bookings, dateText(e.named.when), Cp1252::decode(view(e.telephone)),
+            Cp1252::decode(view(e.email))};
+}
+
+QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) const {
+    const QByteArray prefix = CustomerKey::forMatching(typed);
+    if (prefix.isEmpty() || limit <= 0)
+        return {};
+    std::vector<const Entry*> found;
+    char buffer[256];
+    for (const Entry& e : m_entries)
+        if (e.alive && startsAWord(QByteArrayView(buffer, CustomerKey::forMatching(view(e.name), buffer)), prefix))
+            found.push_back(&e);
+    const auto shown = std::min<size_t>(found.size(), size_t(limit));
+    std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(),
+                      [](const Entry* a, const Entry* b) { return a->named > b->named; });
+    QList<CustomerInfo> out;
+    for (size_t i = 0; i < shown; ++i)
+        out << infoOf(*found[i]);
+    return out;
+}
+
+std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
+    const QByteArray key = CustomerKey::ofName(name);
+    if (key.isEmpty())
+        return std::nullopt;
+    const auto id = lookup(key, hashOf(key));
+    if (!id)
+        return std::nullopt;
+    return infoOf(m_entries[*id]);
+}

@@ -1,0 +1,96 @@
+#pragma once
+#include "archive/TScheda.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// What the archive knows of one customer.
+struct CustomerInfo {
+    QString name;      // as written on the customer's most recent card
+    int bookings = 0;  // cards under this name
+    QString lastDate;  // arrival date of the most recent card, dd/mm/yyyy (empty when none can be read)
+    QString telephone; // the most recent card's that has one (empty when none has)
+    QString email;     // likewise
+};
+
+// The customers of the archive, by name: built by one scan, then kept up to date card by card.
+//
+// A customer is a name as CustomerKey::ofName sees it (letter case and blanks do not matter). The
+// most recent card is the one that arrives last (date, then time); between cards of the same
+// arrival, the one filed later. A card whose date cannot be read counts as the oldest.
+class CustomerIndex {
+public:
+    // One scan of the archive in folder (throws ArchiveError). A missing archive gives an empty
+    // index and is not created. When cancel becomes true the scan stops and nothing is returned.
+    static std::optional<CustomerIndex> build(const QString& folder, const std::atomic<bool>* cancel = nullptr);
+
+    // The card now at this 1-based position: a new one, or one rewritten in place.
+    void update(int position, const TScheda& card);
+    // Forgets a customer, whatever the cards say, until the next build.
+    void forget(QStringView name);
+
+    // The customers whose name, or a word of it, starts with the text typed, in any letter case and
+    // with or without accents ("ros" finds "Rossi Mario" and "De Rossi Anna", "nicco" finds
+    // "Niccolò"), most recent first, at most limit of them.
+    QList<CustomerInfo> startingWith(QStringView typed, int limit = 10) const;
+    // The customer of exactly this name (any letter case and blanks).
+    std::optional<CustomerInfo> find(QStringView name) const;
+    int customers() const { return m_alive; }
+
+    // True after an update that left a customer's most recent card, telephone or e-mail unknown
+    // (the card that gave it now says otherwise and the others were not kept): a build mends it.
+    bool needsRebuild() const { return m_needsRebuild; }
+
+private:
+    // Which card is the more recent: the arrival (minutes, in an order-keeping count from 1900; 0
+    // when the date cannot be read), then the position.
+    struct Rank {
+        quint32 when = 0;
+        quint32 position = 0;
+        auto operator<=>(const Rank&) const = default;
+    };
+    // A text kept in the index's own store: where, how long, and how long it may grow in place.
+    struct Text {
+        quint32 at = 0;
+        quint8 length = 0;
+        quint8 room = 0;
+    };
+    // One customer, in as few bytes as a large archive with many customers needs.
+    struct Entry {
+        Text name, telephone, email;
+        Rank named, telephoned, emailed; // the cards those texts come from
+        quint32 hash = 0;                // of the customer's key
+        qint32 bookings = 0;
+        bool alive = true;
+    };
+    static constexpr quint32 kNone = 0xFFFFFFFF;
+    static constexpr quint32 kGone = 0xFFFFFFFE; // a slot whose customer was dropped
+
+    QByteArrayView view(Text t) const;
+    void store(Text& t, QByteArrayView value);
+    qsizetype keyOf(const Entry& e, char* out) const;
+    // spelling: the name as a card stores it, trimmed, when there is one.
+    std::optional<quint32> lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling = {}) const;
+    quint32 create(quint32 hash);
+    void place(quint32 id);
+    void add(Entry& e, const TScheda& card, Rank rank);
+    void drop(quint32 id);
+    static Rank rankOf(const TScheda& card, int position);
+    CustomerInfo infoOf(const Entry& e) const;
+
+    std::deque<Entry> m_entries;                  // grows without moving what it holds
+    std::vector<std::unique_ptr<char[]>> m_texts; // 64 KiB pieces; a text never spans two
+    quint32 m_textsUsed = 0;                      // bytes used in the last piece
+    std::vector<quint32> m_slots;                 // open addressing by key hash: an entry, kNone or kGone
+    quint32 m_slotsFilled = 0;                    // slots not kNone
+    int m_alive = 0;
+    std::vector<quint32> m_owner; // the entry of each record, kNone for none or unknown
+    bool m_needsRebuild = false;
+};

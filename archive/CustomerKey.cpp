@@ -1,0 +1,109 @@
+#include "archive/CustomerKey.h"
+
+#include "archive/Windows1252.h"
+
+#include <array>
+
+namespace {
+
+// Every Windows-1252 byte's lower-case letter (other bytes map to themselves).
+constexpr std::array<unsigned char, 256> kFold = [] {
+    std::array<unsigned char, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[size_t(b)] = static_cast<unsigned char>(b);
+    for (int b = 'A'; b <= 'Z'; ++b)
+        t[size_t(b)] = static_cast<unsigned char>(b + 32);
+    for (int b = 0xC0; b <= 0xDE; ++b)
+        if (b != 0xD7) // the multiplication sign
+            t[size_t(b)] = static_cast<unsigned char>(b + 32);
+    t[0x8A] = 0x9A; // Š
+    t[0x8C] = 0x9C; // Œ
+    t[0x8E] = 0x9E; // Ž
+    t[0x9F] = 0xFF; // Ÿ
+    return t;
+}();
+
+// The lower-case letter without its accent, for the accented letters of the code page.
+constexpr std::array<unsigned char, 256> kPlain = [] {
+    std::array<unsigned char, 256> t = kFold;
+    auto map = [&](const char* from, char to) {
+        for (const char* p = from; *p; ++p) {
+            const auto b = static_cast<unsigned char>(*p);
+            t[b] = static_cast<unsigned char>(to);
+            t[kFold[b]] = static_cast<unsigned char>(to);
+        }
+    };
+    map("\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE1\xE2\xE3\xE4\xE5", 'a');
+    map("\xC7\xE7", 'c');
+    map("\xC8\xC9\xCA\xCB\xE8\xE9\xEA\xEB", 'e');
+    map("\xCC\xCD\xCE\xCF\xEC\xED\xEE\xEF", 'i');
+    map("\xD1\xF1", 'n');
+    map("\xD2\xD3\xD4\xD5\xD6\xD8\xF2\xF3\xF4\xF5\xF6\xF8", 'o');
+    map("\xD9\xDA\xDB\xDC\xF9\xFA\xFB\xFC", 'u');
+    map("\xDD\xFD\xFF\x9F", 'y');
+    map("\x8A\x9A", 's');
+    map("\x8E\x9E", 'z');
+    return t;
+}();
+
+qsizetype folded(QByteArrayView stored, const std::array<unsigned char, 256>& table, char* out) {
+    qsizetype n = 0;
+    bool blank = false;
+    for (char c : stored) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b <= 32) {
+            blank = n > 0;
+            continue;
+        }
+        if (blank)
+            out[n++] = ' ';
+        blank = false;
+        out[n++] = static_cast<char>(table[b]);
+    }
+    return n;
+}
+
+QByteArray folded(QByteArrayView stored, const std::array<unsigned char, 256>& table) {
+    QByteArray out(stored.size(), Qt::Uninitialized);
+    out.truncate(folded(stored, table, out.data()));
+    return out;
+}
+
+} // namespace
+
+namespace CustomerKey {
+
+QByteArray ofName(QByteArrayView stored) {
+    return folded(stored, kFold);
+}
+qsizetype ofName(QByteArrayView stored, char* out) {
+    return folded(stored, kFold, out);
+}
+QByteArray ofName(QStringView name) {
+    return ofName(QByteArrayView(Cp1252::encode(name)));
+}
+
+QByteArray forMatching(QByteArrayView stored) {
+    return folded(stored, kPlain);
+}
+qsizetype forMatching(QByteArrayView stored, char* out) {
+    return folded(stored, kPlain, out);
+}
+QByteArray forMatching(QStringView name) {
+    return forMatching(QByteArrayView(Cp1252::encode(name)));
+}
+
+QByteArray ofPhone(QByteArrayView stored) {
+    QByteArray digits;
+    for (char c : stored)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (digits.size() < 6)
+        return {};
+    return digits.right(9);
+}
+QByteArray ofPhone(QStringView phone) {
+    return ofPhone(QByteArrayView(Cp1252::encode(phone)));
+}
+
+} // namespace CustomerKey

@@ -1,0 +1,28 @@
+#pragma once
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Who a card belongs to, as the double-booking check and the customer index see it. Both work on
+// the stored Windows-1252 bytes, so a scan of the whole archive decodes nothing.
+namespace CustomerKey {
+
+// The name as one customer: trimmed, letter case folded, every run of blanks one space.
+// "  ROSSI   Mario " and "rossi mario" give the same key; "Niccolò" and "Niccolo" do not.
+QByteArray ofName(QByteArrayView stored);
+// The same written into out, which has room for stored.size() bytes; returns the key's length.
+qsizetype ofName(QByteArrayView stored, char* out);
+QByteArray ofName(QStringView name);
+
+// The same, and accents taken off the letters ("Niccolò" is "niccolo"): what typing is matched
+// against, since owners often type names without their accents.
+QByteArray forMatching(QByteArrayView stored);
+qsizetype forMatching(QByteArrayView stored, char* out);
+QByteArray forMatching(QStringView name);
+
+// The telephone as one number: its digits, the last 9 of them ("+39 333 123 4567" and
+// "3331234567" are one number). Empty when it has fewer than 6 digits: no number at all.
+QByteArray ofPhone(QByteArrayView stored);
+QByteArray ofPhone(QStringView phone);
+
+} // namespace CustomerKey

@@ -1,0 +1,48 @@
+#pragma once
+#include "archive/CustomerIndex.h"
+
+#include <QObject>
+
+class CustomerBook;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+// The name field's help with regular customers: while the owner types a name, a list under the
+// field offers the names of past cards (arrows and Enter or a click choose, Esc closes it, typing
+// on ignores it); choosing one fills the telephone and e-mail fields that are still empty; and a
+// line under the name says how often the customer on screen has booked.
+//
+// It watches the name field's keys before the field rules do, and takes only the keys it uses
+// while its list is open: with the list closed, Enter walks the fields as ever.
+class CustomerCompletion : public QObject {
+    Q_OBJECT
+public:
+    struct Fields {
+        QLineEdit* name;
+        QLineEdit* telephone;
+        QLineEdit* email;
+        QLabel* customerLine;
+    };
+    CustomerCompletion(const Fields& fields, const CustomerBook* book, QWidget* window);
+
+    void closeList();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void nameChanged();
+    void indexReady();
+    void offerNames();
+    void moveChoice(int step);
+    void choose(int row);
+    void showCustomerLine();
+
+    Fields m_fields;
+    const CustomerBook* m_book;
+    QWidget* m_window;
+    QListWidget* m_list;
+    QList<CustomerInfo> m_offered;
+};

@@ -1,0 +1,190 @@
+// Regular customers on the real editor: names offered while typing in "Cognome e nome", the
+// details filled on choosing one, the Enter ring and field rules as before, the line telling how
+// often the customer booked, and the WhatsApp confirmation.
+#include "EditorHarness.h"
+
+#include "help/OpenURL.h"
+
+#include <QListWidget>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+QByteArray booking(const QByteArray& customer, const QByteArray& date, const QByteArray& tel, const QByteArray& email) {
+    return Raw::record({{"Data", date},
+                        {"OreApp", "20"},
+                        {"MinutiApp", "00"},
+                        {"Avviso", "1"},
+                        {"Tipologia", "Cena"},
+                        {"Contatto", customer},
+                        {"Tel", tel},
+                        {"Cel", "2"},
+                        {"Email", email},
+                        {"Importo", "0,00"},
+                        {"Ottemperata", Raw::Si}});
+}
+
+const QByteArray kArchive = booking("Rossi Mario", "10/10/2026", "333 1234567", "mario@example.org") +
+                            booking("De Rossi Anna", "05/11/2026", "", "anna@example.org") +
+                            booking("Bianchi Luca", "01/09/2026", "0541 999999", "") +
+                            booking("ROSSI MARIO", "12/10/2026", "", "");
+
+QStringList shownNames(QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+class Customers : public QObject {
+    Q_OBJECT
+    QStringList m_opened;
+
+    // The editor opened on an archive already written, as from the startup screen.
+    static void openOn(Editor& editor, const QByteArray& archive) {
+        QVERIFY(editor.sandbox.writeArchive(archive));
+        editor.window()->hide();
+        editor.open();
+    }
+    static QListWidget* list(const Editor& editor) { return editor.get<QListWidget>("lstClienti"); }
+
+private slots:
+    void init() {
+        m_opened.clear();
+        TMisc::setOpener([this](const QString& target) { m_opened << target; });
+    }
+    void cleanup() { TMisc::setOpener({}); }
+
+    // A prefix offers the names, most recent first; arrows and Enter choose; only empty fields are
+    // filled; the focus stays in the name, and the next Enter walks on as ever.
+    void typeChooseAndFill() {
+        Editor editor;
+        openOn(editor, kArchive);
+        editor.setText("txtEmail", QStringLiteral("typed@example.org"));
+        editor.focus("txtContatto");
+        QTest::keyClicks(editor.edit("txtContatto"), QStringLiteral("ros"));
+        QTRY_VERIFY(list(editor)->isVisible());
+        QCOMPARE(shownNames(list(editor)), (QStringList{"De Rossi Anna", "ROSSI MARIO"}));
+
+        QTest::keyClick(editor.edit("txtContatto"), Qt::Key_Down);
+        QTest::keyClick(editor.edit("txtContatto"), Qt::Key_Down);
+        QTest::keyClick(editor.edit("txtContatto"), Qt::Key_Return);
+        QVERIFY(!list(editor)->isVisible());
+        QCOMPARE(editor.text("txtContatto"), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(editor.text("txtTel"), QStringLiteral("333 1234567")); // from the older card: the latest has none
+        QCOMPARE(editor.text("txtEmail"), QStringLiteral("typed@example.org"));
+        QCOMPARE(editor.focused(), QStringLiteral("txtContatto"));
+        QCOMPARE(editor.label("lblCliente")->text(), QStringLiteral("Cliente abituale: 2 prenotazioni, l'ultima il "
+                                                                    "12/10/2026"));
+        QVERIFY(editor.label("lblCliente")->isVisible());
+
+        QTest::keyClick(editor.edit("txtContatto"), Qt::Key_Return);
+        QCOMPARE(editor.focused(), QStringLiteral("txtTel"));
+        QVERIFY(Editor::boxes().isEmpty());
+    }
+
+    void clickChooses() {
+        Editor editor;
+        openOn(editor, kArchive);
+        editor.focus("txtContatto");
+        QTest::keyClicks(editor.edit("txtContatto"), QStringLiteral("BIA"));
+        QTRY_COMPARE(shownNames(list(editor)), QStringList{"Bianchi Luca"});
+        QListWidget* names = list(editor);
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(0)).center());
+        QCOMPARE(editor.text("txtContatto"), QStringLiteral("Bianchi Luca"));
+        QCOMPARE(editor.text("txtTel"), QStringLiteral("0541 999999"));
+        QCOMPARE(editor.text("txtEmail"), QString());
+        QVERIFY(!names->isVisible());
+    }
+
+    // Esc closes the list; typing on ignores it; Enter with nothing chosen keeps the typed text and
+    // walks on; a name nobody has booked offers nothing.
+    void ignoredByTypingOn() {
+        Editor editor;
+        openOn(editor, kArchive);
+        QLineEdit* name = editor.edit("txtContatto");
+        editor.focus("txtContatto");
+        QTest::keyClicks(name, QStringLiteral("r"));
+        QTRY_VERIFY(list(editor)->isVisible());
+        QTest::keyClick(name, Qt::Key_Escape);
+        QVERIFY(!list(editor)->isVisible());
+        QCOMPARE(name->text(), QStringLiteral("r"));
+
+        QTest::keyClicks(name, QStringLiteral("ossi m"));
+        QTRY_COMPARE(shownNames(list(editor)), QStringList{"ROSSI MARIO"});
+        QTest::keyClicks(name, QStringLiteral("aria"));
+        QVERIFY(!list(editor)->isVisible());
+        QTest::keyClick(name, Qt::Key_Backspace); // "Rossi mari": offered again
+        QVERIFY(list(editor)->isVisible());
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(name->text(), QStringLiteral("rossi mari"));
+        QCOMPARE(editor.text("txtTel"), QString());
+        QCOMPARE(editor.focused(), QStringLiteral("txtTel"));
+        QVERIFY(!list(editor)->isVisible());
+        QVERIFY(!editor.label("lblCliente")->isVisible());
+    }
+
+    // The line follows the name on screen: a card loaded, a new card, a save of a new customer.
+    void customerLine() {
+        Editor editor;
+        openOn(editor, kArchive);
+        QLabel* line = editor.label("lblCliente");
+        editor.click("cmdUltimo");
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("Cliente abituale: 2 prenotazioni, l'ultima il 12/10/2026"));
+        editor.click("cmdNuovo");
+        QVERIFY(!line->isVisible());
+
+        editor.fillRequired(); // Bianchi Luca on 12/06/2025
+        editor.setText("txtContatto", QStringLiteral("Verdi Ugo"));
+        QVERIFY(!line->isVisible());
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes().size(), 1);
+        QCOMPARE(line->text(), QString::fromUtf8("Cliente già noto: 1 prenotazione, il 12/06/2025"));
+        QVERIFY(line->isVisible());
+    }
+
+    // The WhatsApp command hands the opener one address; the message decodes to the e-mail's body.
+    void whatsApp() {
+        Editor editor;
+        editor.setText("txtTel", QStringLiteral("+39 333-1234567"));
+        editor.setText("txtContatto", QStringLiteral(" Rossi Mario "));
+        editor.setText("txtData", QStringLiteral("12/06/2025"));
+        editor.setText("txtCel", QStringLiteral("4"));
+        editor.combo("txtOreApp")->setCurrentIndex(20);
+        editor.combo("txtMinutiApp")->setCurrentIndex(30);
+        editor.click("btnWhatsApp");
+        QVERIFY(Editor::boxes().isEmpty());
+        QCOMPARE(m_opened.size(), 1);
+        const QUrl url(m_opened.first(), QUrl::StrictMode);
+        QCOMPARE(url.scheme() + QStringLiteral("://") + url.host() + url.path(),
+                 QStringLiteral("https://wa.me/393331234567"));
+        QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded),
+                 QString::fromUtf8("Gentile Cliente, le comunichiamo che la prenotazione effettuata presso il nostro "
+                                   "locale a nome di Rossi Mario per n. 4 persone è stata registrata correttamente. Le "
+                                   "confermiamo la data del 12/06/2025 alle ore 20:30. Ringraziandola per la "
+                                   "preferenza accordataci, le porgiamo cordiali saluti."));
+        QVERIFY(!QFile::exists(editor.sandbox.archivePath()));
+
+        // Without a usable number: the warning, the focus into Telefono, nothing opened.
+        editor.setText("txtTel", QStringLiteral("12"));
+        editor.focus("txtNote");
+        editor.click("btnWhatsApp");
+        QCOMPARE(Editor::boxes(), QStringList{"warning|Attenzione: inserire un numero di telefono valido."});
+        QCOMPARE(editor.focused(), QStringLiteral("txtTel"));
+        // With a number but no persons: the e-mail's warning for them.
+        editor.setText("txtTel", QStringLiteral("333 1234567"));
+        editor.setText("txtCel", QString());
+        editor.click("btnWhatsApp");
+        QCOMPARE(Editor::boxes(), QStringList{QString::fromUtf8(
+                                      "warning|Attenzione: per inviare la conferma di prenotazione al cliente è "
+                                      "necessario indicare il numero totale delle persone per cui si è prenotato.")});
+        QCOMPARE(m_opened.size(), 1);
+    }
+};
+
+QTEST_MAIN(Customers)
+#include "Customers.moc"
