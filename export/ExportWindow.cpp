@@ -7,6 +7,7 @@
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "export/ExportGrid.h"
+#include "export/SaveAs.h"
 #include "platform/AppEnv.h"
 #include "platform/Look.h"
 
@@ -16,6 +17,8 @@
 
 namespace {
 const QString kEsportaHint = QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
+const QString kSalvaComeHint =
+    QStringLiteral("Salva le schede in un file Excel (.xlsx), CSV o Excel 97, con il nome e nella cartella scelti.");
 const QString kGuidaHint = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
 const QString kEsciHint = QStringLiteral("Esci da questo ambiente di lavoro.");
 
@@ -39,6 +42,7 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     ui->imgLogo->setPicture(m_kind.logo);
     ui->imgLogo->setAccessibleName(Trimmed(m_kind.caption));
     ui->cmdEsporta->setAccessibleName(kEsportaHint);
+    ui->cmdSalvaCome->setAccessibleName(kSalvaComeHint);
     ui->cmdGuida->setAccessibleName(kGuidaHint);
     ui->cmdEsci->setAccessibleName(kEsciHint);
     ui->grdRecords->setAccessibleName(Trimmed(m_kind.caption));
@@ -50,9 +54,11 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     ui->grdRecords->configure(lastColumn() + 1, m_kind.editableColumns, m_kind.oraWidth);
 
     connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(ui->cmdSalvaCome, &ClickablePicture::clicked, this, &ExportWindow::cmdSalvaComeClick);
     connect(ui->cmdGuida, &ClickablePicture::clicked, this, &ExportWindow::cmdGuidaClick);
     connect(ui->cmdEsci, &ClickablePicture::clicked, this, &ExportWindow::cmdEsciClick);
     connect(ui->cmdEsporta, &ClickablePicture::hovered, this, &ExportWindow::cmdEsportaMouseMove);
+    connect(ui->cmdSalvaCome, &ClickablePicture::hovered, this, &ExportWindow::cmdSalvaComeMouseMove);
     connect(ui->cmdGuida, &ClickablePicture::hovered, this, &ExportWindow::cmdGuidaMouseMove);
     connect(ui->cmdEsci, &ClickablePicture::hovered, this, &ExportWindow::cmdEsciMouseMove);
     // The heading pictures are decoration: the pointer over them is over the heading strip.
@@ -142,6 +148,10 @@ void ExportWindow::cmdEsportaClick() {
     ExportGrid(this, ui->grdRecords, m_kind.fileName, m_kind.sheetName, lastColumn());
 }
 
+void ExportWindow::cmdSalvaComeClick() {
+    SaveGridAs(this, ui->grdRecords, m_kind.fileName, m_kind.sheetName, lastColumn());
+}
+
 void ExportWindow::cmdGuidaClick() {
     ShowHelp(this, m_kind.topic);
 }
@@ -152,6 +162,9 @@ void ExportWindow::cmdEsciClick() {
 
 void ExportWindow::cmdEsportaMouseMove() {
     ui->panInfo->setText(kEsportaHint);
+}
+void ExportWindow::cmdSalvaComeMouseMove() {
+    ui->panInfo->setText(kSalvaComeHint);
 }
 void ExportWindow::cmdGuidaMouseMove() {
     ui->panInfo->setText(kGuidaHint);

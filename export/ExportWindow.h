@@ -43,9 +43,11 @@ public:
 
     void FormShow();
     void cmdEsportaClick();
+    void cmdSalvaComeClick();
     void cmdGuidaClick();
     void cmdEsciClick();
     void cmdEsportaMouseMove();
+    void cmdSalvaComeMouseMove();
     void cmdGuidaMouseMove();
     void cmdEsciMouseMove();
     void FormMouseMove();
