@@ -7,6 +7,8 @@
 //   export-archive, export-imminent, export-day, export-month
 //                  the export window opened until its grid has painted (peak memory: this process)
 //   export-file    the whole archive's spreadsheet file written, against a plain buffered write
+//   export-xlsx    the whole archive saved as an Excel workbook and as CSV, against the .xls page
+//                  written the same way (temporary file, then renamed) in the same run
 //   summary-pending, summary-expired, summary-fulfilled
 //                  the status summary opened from the editor until its list has painted
 //   summary-pending-worst
@@ -29,6 +31,7 @@
 #include "export/ExpScadenzario.h"
 #include "export/ExportGrid.h"
 #include "export/ExportGridView.h"
+#include "export/SheetFiles.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
@@ -41,15 +44,16 @@
 #include "summaries/TrovaScadenze.h"
 
 #include <QAbstractButton>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScrollBar>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -232,6 +236,49 @@ void benchExportFile(const QString& folder, int n, double raw) {
     report("plain-write", "plain buffered write of the same bytes", n, plain, raw);
 }
 
+// "Salva come…" on the whole archive's grid: each format written as the command writes it (beside the
+// target under a temporary name, then renamed), the .xls page being the measure of the other two.
+void benchSaveAs(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 3, 1);
+    double xls = 1e300, csv = 1e300, xlsx = 1e300;
+    long peakBefore = 0;
+    openExport(ExportKind::Archive, [&](ExportWindow& window) {
+        const ExportGridModel& grid = *window.findChild<ExportGridView*>(QStringLiteral("grdRecords"))->grid();
+        const SheetContent sheet{grid, QStringLiteral("Riepilogo Prenotazioni"), ExportColumns::Note};
+        auto viaDevice = [&](const QString& name,
+                             void (*write)(QIODevice&, const SheetContent&, const SheetProgress&)) {
+            return bestOf(runs, [&] {
+                FileReplacement file(QDir(folder).filePath(name));
+                QFile out(file.temporaryPath());
+                out.open(QIODevice::WriteOnly);
+                write(out, sheet, {});
+                out.close();
+                file.commit();
+            });
+        };
+        peakBefore = peakRssMb();
+        xls = viaDevice(QStringLiteral("bench.xls"), SheetFiles::writeXls);
+        csv = viaDevice(QStringLiteral("bench.csv"), SheetFiles::writeCsv);
+        xlsx = bestOf(runs, [&] {
+            FileReplacement file(QDir(folder).filePath(QStringLiteral("bench.xlsx")));
+            SheetFiles::writeXlsx(file.temporaryPath(), sheet);
+            file.commit();
+        });
+    });
+    auto size = [&](const char* name) { return QFileInfo(QDir(folder).filePath(QLatin1String(name))).size() / 1e6; };
+    report("saveas-xls", "Salva come: .xls page of the whole archive", n, xls, raw, -1,
+           QStringLiteral("%1 MB").arg(size("bench.xls"), 0, 'f', 0));
+    report("saveas-csv", "Salva come: .csv of the whole archive", n, csv, raw, -1,
+           QStringLiteral("%1 MB; %2x the .xls").arg(size("bench.csv"), 0, 'f', 0).arg(csv / xls, 0, 'f', 2));
+    report("saveas-xlsx", "Salva come: .xlsx of the whole archive", n, xlsx, raw, peakRssMb(),
+           QStringLiteral("%1 MB; %2x the .xls; peak before the writes %3 MB")
+               .arg(size("bench.xlsx"), 0, 'f', 0)
+               .arg(xlsx / xls, 0, 'f', 2)
+               .arg(peakBefore));
+    for (const char* name : {"bench.xls", "bench.csv", "bench.xlsx"})
+        QFile::remove(QDir(folder).filePath(QLatin1String(name)));
+}
+
 // Scrolling a long list a page at a time, each page painted at once: the slowest page, in ms.
 double slowestPage(SummaryList* list) {
     double slowest = 0;
@@ -344,6 +391,7 @@ const std::vector<Case>& cases() {
              benchExport(ExportKind::Month, "export-month", "month export window shown", n, raw);
          }},
         {"export-file", benchExportFile},
+        {"export-xlsx", benchSaveAs},
         {"summary-pending",
          [](const QString&, int n, double raw) {
              benchSummary(SummaryKind::Pending, "summary-pending", "pending summary shown", n, raw);
@@ -360,10 +408,8 @@ const std::vector<Case>& cases() {
          [](const QString&, int n, double raw) {
              benchSummary(SummaryKind::Fulfilled, "summary-fulfilled", "fulfilled summary shown", n, raw);
          }},
-        {"search-two",
-         [](const QString&, int n, double raw) {
-             benchSearch(true, "search-two", "search, customer and meal given", n, raw);
-         }},
+        {"search-two", [](const QString&, int n,
+                          double raw) { benchSearch(true, "search-two", "search, customer and meal given", n, raw); }},
         {"search-none",
          [](const QString&, int n, double raw) {
              benchSearch(false, "search-none", "search with no criterion (every card)", n, raw);
