@@ -25,6 +25,7 @@ public:
     void btnCaricaListaClick();
     void appApriArchivioClick();
     void btnGiornoClick();
+    void btnFoglioSalaClick();
     void btnMeseClick();
     void btnExcelClick();
     void btnStampaClick();

@@ -30,6 +30,10 @@ public:
     // The figures of a day; nullptr when nothing is booked on it.
     const Day* at(QDate date) const;
     int dayCount() const { return int(m_days.size()); }
+    template <typename F> void forEach(F f) const {
+        for (auto it = m_days.cbegin(); it != m_days.cend(); ++it)
+            f(QDate::fromJulianDay(it.key()), it.value());
+    }
 
     // "3 prenotazioni, 14 coperti — pranzo 4, cena 10"; "Nessuna prenotazione" for a free day.
     static QString describe(const Day* day);
