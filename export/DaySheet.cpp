@@ -239,8 +239,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) 
     TextStyle total = style(10, true, QColor(0xFF1F3A5Fu));
     total.alignment = Qt::AlignCenter;
     head.addMemo(QStringLiteral("txtTotale"), QRectF(0, mm(12), kWidth, mm(7)), total)
-        .setText(dayBookings ? QStringLiteral("Totale del giorno: ") + figures(dayBookings, dayCovers)
-                             : QStringLiteral("Nessuna prenotazione"));
+        .setText(dayBookings ? QStringLiteral("Totale del giorno: ") + figures(dayBookings, dayCovers) : QString());
 
     Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), 0);
     BodyBuilder builder(body);
