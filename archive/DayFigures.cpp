@@ -99,14 +99,18 @@ const DayFigures::Day* DayFigures::at(QDate date) const {
     return it == m_days.constEnd() ? nullptr : &*it;
 }
 
-QString DayFigures::describe(const Day* day) {
-    if (!day)
-        return QStringLiteral("Nessuna prenotazione");
+QString DayFigures::counts(int bookings, int covers) {
     auto counted = [](int n, const char* one, const char* many) {
         return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
     };
-    QString text = counted(day->bookings, "prenotazione", "prenotazioni") + QStringLiteral(", ") +
-                   counted(day->covers, "coperto", "coperti");
+    return counted(bookings, "prenotazione", "prenotazioni") + QStringLiteral(", ") +
+           counted(covers, "coperto", "coperti");
+}
+
+QString DayFigures::describe(const Day* day) {
+    if (!day)
+        return QStringLiteral("Nessuna prenotazione");
+    const QString text = counts(day->bookings, day->covers);
     QStringList meals;
     for (const Meal& m : day->meals) {
         const QString name = m.name.isEmpty() ? QStringLiteral("senza pasto") : Cp1252::decode(m.name).toLower();

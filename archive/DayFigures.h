@@ -37,6 +37,8 @@ public:
 
     // "3 prenotazioni, 14 coperti — pranzo 4, cena 10"; "Nessuna prenotazione" for a free day.
     static QString describe(const Day* day);
+    // "3 prenotazioni, 14 coperti", "1 prenotazione, 1 coperto".
+    static QString counts(int bookings, int covers);
 
 private:
     QHash<qint64, Day> m_days; // by Julian day

@@ -92,15 +92,6 @@ QStringList wrapped(const QString& text, const TextStyle& s, double boxWidth) {
     return lines;
 }
 
-QString counted(int n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
-QString figures(int bookings, int covers) {
-    return counted(bookings, "prenotazione", "prenotazioni") + QStringLiteral(", ") +
-           counted(covers, "coperto", "coperti");
-}
-
 QString arrival(const TScheda& card) {
     const QString ora = Trimmed(card.get(Campo::Ora));
     if (!ora.isEmpty())
@@ -239,7 +230,8 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) 
     TextStyle total = style(10, true, QColor(0xFF1F3A5Fu));
     total.alignment = Qt::AlignCenter;
     head.addMemo(QStringLiteral("txtTotale"), QRectF(0, mm(12), kWidth, mm(7)), total)
-        .setText(dayBookings ? QStringLiteral("Totale del giorno: ") + figures(dayBookings, dayCovers) : QString());
+        .setText(dayBookings ? QStringLiteral("Totale del giorno: ") + DayFigures::counts(dayBookings, dayCovers)
+                             : QString());
 
     Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), 0);
     BodyBuilder builder(body);
@@ -255,7 +247,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) 
         for (const TScheda& card : list)
             covers += CoversOf(Trimmed(card.get(Campo::Cel)));
         builder.heading((meal.isEmpty() ? MealOrder::noMeal() : meal) + QStringLiteral(" — ") +
-                        figures(int(list.size()), covers));
+                        DayFigures::counts(int(list.size()), covers));
         for (const TScheda& card : list)
             builder.booking(card);
         builder.gap(mm(3));
