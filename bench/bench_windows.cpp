@@ -3,6 +3,10 @@
 //
 // Usage: bench_windows CASE FOLDER
 //   startup        the startup list alone, and the whole showing (list and alert: two scans)
+//   startup-calendar
+//                  the startup list with the calendar's per-day figures gathered in the same scan,
+//                  against the list alone as before; the memory the figures and the calendar hold
+//   daysheet       the day sheet of the busiest day: the day's cards read and the sheet prepared
 //   lookup         a chosen line's card into the editor: read at the line's position, and the scan
 //   export-archive, export-imminent, export-day, export-month
 //                  the export window opened until its grid has painted (peak memory: this process)
@@ -19,12 +23,14 @@
 #include "BenchUtil.h"
 
 #include "app/Avvio.h"
+#include "app/BusyCalendar.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "editor/Archivio_Scadenze.h"
+#include "export/DaySheet.h"
 #include "export/ExpGiornaliere.h"
 #include "export/ExpImminenti.h"
 #include "export/ExpMensili.h"
@@ -124,6 +130,60 @@ void benchStartup(int n, double raw) {
         showMs = std::min(showMs, t.nsecsElapsed() / 1e6);
     }
     report("startup-show", "startup screen shown: list and alert", n, showMs, raw, peakRssMb());
+}
+
+// The startup list as it was filled before the calendar had figures, and as it is filled now.
+void benchStartupCalendar(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n);
+    frmAvvio->show();
+    QCoreApplication::processEvents();
+    auto* list = frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"));
+    auto* calendar = frmAvvio->findChild<BusyCalendar*>(QStringLiteral("calAppuntamenti"));
+    const double listOnly = bestOf(runs, [&] {
+        list->fill([&](SummaryList::Lines& lines) {
+            Archivio::scan(folder, [&](const TScheda& card, int position) {
+                if (Rules::imminent(card, kToday))
+                    lines.push_back({SummaryLine(card), position});
+            });
+        });
+    });
+    const double withFigures = bestOf(runs, [&] { frmAvvio->btnCaricaListaClick(); });
+    // The heap the figures and the calendar's day formats hold: the list is refilled to the same size.
+    calendar->setFigures(DayFigures());
+    returnFreeMemory();
+    const size_t before = mallinfo2().uordblks;
+    frmAvvio->btnCaricaListaClick();
+    const size_t after = mallinfo2().uordblks;
+    const double heldMb = (double(after) - double(before)) / 1e6;
+    report("startup-list-alone", "startup list alone (the scan as before the calendar figures)", n, listOnly, raw);
+    report("startup-calendar", "startup list with the calendar's per-day figures (one scan)", n, withFigures, raw,
+           peakRssMb(),
+           QStringLiteral("+%1 ms over the list alone; figures and formats hold %2 MB; %3 busy days")
+               .arg(withFigures - listOnly, 0, 'f', 1)
+               .arg(heldMb, 0, 'f', 2)
+               .arg(calendar->figures().dayCount()));
+}
+
+// The day sheet of the busiest day of the archive, from reading the day's cards to the prepared pages.
+void benchDaySheet(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    DayFigures figures;
+    Archivio::scan(folder, [&](const TScheda& card, int) { figures.add(card); });
+    QDate busiest;
+    int most = -1;
+    figures.forEach([&](QDate date, const DayFigures::Day& day) {
+        if (day.bookings > most) {
+            most = day.bookings;
+            busiest = date;
+        }
+    });
+    int pages = 0;
+    const double ms = bestOf(runs, [&] {
+        const QList<TScheda> cards = DaySheet::cardsOf(busiest);
+        pages = DaySheet::make(busiest, cards)->prepared().pageCount();
+    });
+    report("daysheet", "day sheet of the busiest day read and prepared", n, ms, raw, peakRssMb(),
+           QStringLiteral("%1 bookings, %2 pages").arg(most).arg(pages));
 }
 
 void benchLookup(const QString& folder, int n, double raw) {
@@ -373,6 +433,8 @@ struct Case {
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"startup", [](const QString&, int n, double raw) { benchStartup(n, raw); }},
+        {"startup-calendar", benchStartupCalendar},
+        {"daysheet", benchDaySheet},
         {"lookup", benchLookup},
         {"export-archive",
          [](const QString&, int n, double raw) {
