@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QTextCharFormat>
 #include <QToolTip>
 
@@ -28,15 +29,9 @@ int BusyCalendar::strength(int covers) {
 void BusyCalendar::setFigures(DayFigures figures) {
     m_figures = std::move(figures);
     setDateTextFormat(QDate(), QTextCharFormat()); // forgets the busy days of the last showing
-    // A warm tint, deeper for a busier day; the number, in bold, stays readable on the deepest.
-    static const QColor kTints[] = {QColor(0xFF, 0xE9, 0xC2), QColor(0xFF, 0xCF, 0x85), QColor(0xF5, 0xA6, 0x4A)};
-    QTextCharFormat busy[3];
-    for (int i = 0; i < 3; ++i) {
-        busy[i].setFontWeight(QFont::Bold);
-        busy[i].setBackground(kTints[i]);
-    }
-    m_figures.forEach(
-        [&](QDate date, const DayFigures::Day& day) { setDateTextFormat(date, busy[strength(day.covers) - 1]); });
+    QTextCharFormat busy;
+    busy.setFontWeight(QFont::Bold);
+    m_figures.forEach([&](QDate date, const DayFigures::Day&) { setDateTextFormat(date, busy); });
     describeChosenDay();
 }
 
@@ -46,7 +41,31 @@ void BusyCalendar::describeChosenDay() {
 
 void BusyCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
     m_cells.insert(cellKey(rect.topLeft()), {rect, date});
-    QCalendarWidget::paintCell(painter, rect, date);
+    const DayFigures::Day* day = m_figures.at(date);
+    if (!day || date == selectedDate()) { // the chosen day keeps the selection's colours
+        QCalendarWidget::paintCell(painter, rect, date);
+        return;
+    }
+    // A warm tint, deeper for a busier day, under the number in bold in its usual colour.
+    static const QColor kTints[] = {QColor(0xFF, 0xE9, 0xC2), QColor(0xFF, 0xCF, 0x85), QColor(0xF5, 0xA6, 0x4A)};
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(kTints[strength(day->covers) - 1]);
+    const qreal inset = std::max<qreal>(0.5, rect.height() / 14.0);
+    painter->drawRoundedRect(QRectF(rect).adjusted(inset, inset, -inset, -inset), 3, 3);
+    QColor ink = palette().color(QPalette::Text);
+    if (date.month() != monthShown())
+        ink = palette().color(QPalette::Disabled, QPalette::Text);
+    else if (const QBrush weekday = weekdayTextFormat(Qt::DayOfWeek(date.dayOfWeek())).foreground();
+             weekday.style() != Qt::NoBrush)
+        ink = weekday.color();
+    QFont bold = font();
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(ink);
+    painter->drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, QString::number(date.day()));
+    painter->restore();
 }
 
 // Any day's figures under the pointer, a free day's included.
