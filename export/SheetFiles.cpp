@@ -141,19 +141,27 @@ void writeXlsx(const QString& path, const SheetContent& sheet, const SheetProgre
     lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!book)
         throw SpreadsheetError(QStringLiteral("workbook"));
+    lxw_worksheet* ws = nullptr;
+    // A workbook given up part way is freed; the library leaves its row scratch file open then.
     struct Guard {
         lxw_workbook*& book;
+        lxw_worksheet*& ws;
         ~Guard() {
-            if (book)
-                lxw_workbook_free(book);
+            if (!book)
+                return;
+            if (ws && ws->optimize_tmpfile) {
+                std::fclose(ws->optimize_tmpfile);
+                ws->optimize_tmpfile = nullptr;
+            }
+            lxw_workbook_free(book);
         }
-    } guard{book};
+    } guard{book, ws};
 
     auto check = [](lxw_error error) {
         if (error != LXW_NO_ERROR)
             throw SpreadsheetError(QString::fromUtf8(lxw_strerror(error)));
     };
-    lxw_worksheet* ws = workbook_add_worksheet(book, sheet.sheetName.toUtf8().constData());
+    ws = workbook_add_worksheet(book, sheet.sheetName.toUtf8().constData());
     if (!ws)
         throw SpreadsheetError(QStringLiteral("worksheet"));
     lxw_format* bold = workbook_add_format(book);

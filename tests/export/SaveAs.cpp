@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <functional>
 
@@ -364,7 +365,13 @@ private slots:
         QVERIFY(Raw::writeFile(QDir(folder).filePath("Archivio_Prenotazioni.pro"), cards));
         WindowSetGuard windows;
         OpenerSpy opener;
+        const auto freeBlocks = [&] {
+            struct statvfs fs {};
+            return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 ? fs.f_bfree : 0;
+        };
+        const auto before = freeBlocks();
         saveFromDay([&](QFileDialog& dialog) { chooseType(dialog, filter); });
+        QCOMPARE(freeBlocks(), before); // no scrap held open either
         QCOMPARE(Dialogs::shown().size(), 1);
         QCOMPARE(Dialogs::shown()[0].kind, Dialogs::Kind::Plain);
         QVERIFY(
