@@ -46,6 +46,8 @@ QString compressing(const QString& fileName) {
 } // namespace SaveAsTexts
 
 namespace {
+int g_progressDelayMs = 500;
+
 enum class Format { Xlsx, Csv, Xls };
 
 struct FormatInfo {
@@ -92,7 +94,7 @@ public:
     }
 
     bool step(int done) {
-        if (!m_dialog && m_clock.elapsed() < kDelayMs)
+        if (!m_dialog && m_clock.elapsed() < g_progressDelayMs)
             return true;
         show();
         m_dialog->setValue(done); // modal: lets the events through, the window's own input excepted
@@ -112,15 +114,13 @@ public:
         if (m_dialog)
             showCompressing();
         else
-            later.start(int(std::max<qint64>(0, kDelayMs - m_clock.elapsed())));
+            later.start(int(std::max<qint64>(0, g_progressDelayMs - m_clock.elapsed())));
         if (!thread->isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
         thread->wait();
     }
 
 private:
-    static constexpr qint64 kDelayMs = 500;
-
     void show() {
         if (m_dialog)
             return;
@@ -173,6 +173,10 @@ void writeFile(Format format, const QString& path, const SheetContent& sheet, Wr
     file.commit();
 }
 } // namespace
+
+void setProgressDelay(int milliseconds) {
+    g_progressDelayMs = milliseconds;
+}
 
 void SaveGridAs(QWidget* owner, ExportGridView* grid, const QString& fileName, const QString& sheetName,
                 int lastColumn) {

@@ -13,6 +13,9 @@ class ExportGridView;
 void SaveGridAs(QWidget* owner, ExportGridView* grid, const QString& fileName, const QString& sheetName,
                 int lastColumn);
 
+// --- for tests: how long a write runs before its progress shows (half a second; 0: at once) ---
+void setProgressDelay(int milliseconds);
+
 namespace SaveAsTexts {
 QString title();
 QString xlsxFilter();

@@ -6,6 +6,7 @@
 #include "support/TestSupport.h"
 #include "support/UnwritableFile.h"
 
+#include "export/SaveAs.h"
 #include "help/OpenURL.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
@@ -20,8 +21,10 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -305,6 +308,42 @@ private slots:
         QVERIFY(Raw::readFile(path).startsWith("\xEF\xBB\xBF"
                                                "Data arrivo;"));
         QCOMPARE(Dialogs::shown().size(), 2);
+    }
+
+    // A long write shows its progress (here at once rather than after half a second); "Annulla" stops
+    // it with nothing left behind and nothing to say.
+    void longWriteCanBeStopped() {
+        ProgramSandbox sandbox;
+        QByteArray cards;
+        for (int i = 0; i < 2000; ++i)
+            cards += Raw::record({{"Data", "15/12/2021"}, {"Contatto", "Cliente " + QByteArray::number(i)}});
+        QVERIFY(sandbox.writeArchive(cards));
+        WindowSetGuard windows;
+        OpenerSpy opener;
+        std::unique_ptr<ExportWindow> window = make(Kind::Scadenzario);
+        bool stopped = false;
+        QTimer poll; // runs whenever the progress lets the events through
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("dlgAvanzamento"));
+            if (!progress || !progress->isVisible() ||
+                progress->labelText() != SaveAsTexts::progress("Riepilogo_Prenotazioni.xlsx"))
+                return;
+            stopped = true;
+            progress->cancel();
+        });
+        poll.start(0);
+        setProgressDelay(0);
+        Modal::onNext([&](QDialog* w) {
+            Modal::onNext([&](QDialog* d) { static_cast<QDialog*>(d)->accept(); });
+            QTest::mouseClick(w->findChild<ClickablePicture*>(QStringLiteral("cmdSalvaCome")), Qt::LeftButton);
+        });
+        Modal::exec(window.get());
+        setProgressDelay(500);
+        poll.stop();
+        QVERIFY(stopped);
+        QVERIFY(Dialogs::shown().isEmpty());
+        QCOMPARE(leftovers(sandbox.folder()), QStringList{"Archivio_Prenotazioni.pro"});
+        QVERIFY(opener.received.isEmpty());
     }
 
     // A file that cannot be replaced: the export's message, the file as it was, nothing else left.
