@@ -5,9 +5,11 @@
 #include "app/Copie.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "archive/DayFigures.h"
 #include "archive/Formats.h"
 #include "archive/Rules.h"
 #include "editor/Archivio_Scadenze.h"
+#include "export/DaySheet.h"
 #include "export/ExpGiornaliere.h"
 #include "export/ExpImminenti.h"
 #include "export/ExpMensili.h"
@@ -47,6 +49,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->appApriArchivio, &ClickablePicture::clicked, this, &TfrmAvvio::appApriArchivioClick);
     connect(ui->btnArchivio, &ClickablePicture::clicked, this, &TfrmAvvio::appApriArchivioClick);
     connect(ui->btnGiorno, &ClickablePicture::clicked, this, &TfrmAvvio::btnGiornoClick);
+    connect(ui->btnFoglioSala, &ClickablePicture::clicked, this, &TfrmAvvio::btnFoglioSalaClick);
     connect(ui->btnMese, &ClickablePicture::clicked, this, &TfrmAvvio::btnMeseClick);
     connect(ui->btnExcel, &ClickablePicture::clicked, this, &TfrmAvvio::btnExcelClick);
     connect(ui->btnStampa, &ClickablePicture::clicked, this, &TfrmAvvio::btnStampaClick);
@@ -100,7 +103,8 @@ void TfrmAvvio::FormClose() {
 
 // The imminent list, in order of arrival. An archive error ends the filling quietly: what was
 // read stays listed, and the list is not widened. The archive is opened before the list is
-// emptied, so an archive that cannot be opened leaves the lines of the last showing.
+// emptied, so an archive that cannot be opened leaves the lines of the last showing. The same
+// pass gathers the calendar's busy days.
 void TfrmAvvio::btnCaricaListaClick() {
     const QString folder = AppEnv::dataFolder();
     const QDate today = AppEnv::today();
@@ -109,12 +113,15 @@ void TfrmAvvio::btnCaricaListaClick() {
     } catch (const ArchiveError&) {
         return;
     }
+    DayFigures figures;
     ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (Rules::imminent(card, today))
                 lines.push_back({SummaryLine(card), position});
+            figures.add(card);
         });
     });
+    ui->calAppuntamenti->setFigures(std::move(figures));
 }
 
 // The archive is read once more for the count, as the list may have stopped early. An archive
@@ -151,6 +158,10 @@ void TfrmAvvio::appApriArchivioClick() {
 void TfrmAvvio::btnGiornoClick() {
     TfrmExpGiornaliere window(this);
     Modal::exec(&window);
+}
+
+void TfrmAvvio::btnFoglioSalaClick() {
+    DaySheet::show(this, selectedDate());
 }
 
 void TfrmAvvio::btnMeseClick() {

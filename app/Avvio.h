@@ -26,6 +26,7 @@ public:
     void btnCaricaListaClick();
     void appApriArchivioClick();
     void btnGiornoClick();
+    void btnFoglioSalaClick();
     void btnMeseClick();
     void btnExcelClick();
     void btnStampaClick();

@@ -4,10 +4,16 @@
 // Usage: bench_windows CASE FOLDER
 //   startup        the startup list alone, and the whole showing (list and alert: two scans)
 //   startup-backup the whole showing while the start-of-day backup runs on its worker thread
+//   startup-calendar
+//                  the startup list with the calendar's per-day figures gathered in the same scan,
+//                  against the list alone as before; the memory the figures and the calendar hold
+//   daysheet       the day sheet of the busiest day: the day's cards read and the sheet prepared
 //   lookup         a chosen line's card into the editor: read at the line's position, and the scan
 //   export-archive, export-imminent, export-day, export-month
 //                  the export window opened until its grid has painted (peak memory: this process)
 //   export-file    the whole archive's spreadsheet file written, against a plain buffered write
+//   export-xlsx    the whole archive saved as an Excel workbook and as CSV, against the .xls page
+//                  written the same way (temporary file, then renamed) in the same run
 //   summary-pending, summary-expired, summary-fulfilled
 //                  the status summary opened from the editor until its list has painted
 //   summary-pending-worst
@@ -19,6 +25,7 @@
 
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
+#include "app/BusyCalendar.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Backup.h"
@@ -26,12 +33,14 @@
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "editor/Archivio_Scadenze.h"
+#include "export/DaySheet.h"
 #include "export/ExpGiornaliere.h"
 #include "export/ExpImminenti.h"
 #include "export/ExpMensili.h"
 #include "export/ExpScadenzario.h"
 #include "export/ExportGrid.h"
 #include "export/ExportGridView.h"
+#include "export/SheetFiles.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
@@ -163,6 +172,60 @@ void benchStartupWithBackup(const QString& folder, int n, double raw) {
     AppEnv::setProgramFolder(folder);
 }
 
+// The startup list as it was filled before the calendar had figures, and as it is filled now.
+void benchStartupCalendar(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n);
+    frmAvvio->show();
+    QCoreApplication::processEvents();
+    auto* list = frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"));
+    auto* calendar = frmAvvio->findChild<BusyCalendar*>(QStringLiteral("calAppuntamenti"));
+    const double listOnly = bestOf(runs, [&] {
+        list->fill([&](SummaryList::Lines& lines) {
+            Archivio::scan(folder, [&](const TScheda& card, int position) {
+                if (Rules::imminent(card, kToday))
+                    lines.push_back({SummaryLine(card), position});
+            });
+        });
+    });
+    const double withFigures = bestOf(runs, [&] { frmAvvio->btnCaricaListaClick(); });
+    // The heap the figures and the calendar's day formats hold: the list is refilled to the same size.
+    calendar->setFigures(DayFigures());
+    returnFreeMemory();
+    const size_t before = mallinfo2().uordblks;
+    frmAvvio->btnCaricaListaClick();
+    const size_t after = mallinfo2().uordblks;
+    const double heldMb = (double(after) - double(before)) / 1e6;
+    report("startup-list-alone", "startup list alone (the scan as before the calendar figures)", n, listOnly, raw);
+    report("startup-calendar", "startup list with the calendar's per-day figures (one scan)", n, withFigures, raw,
+           peakRssMb(),
+           QStringLiteral("+%1 ms over the list alone; figures and formats hold %2 MB; %3 busy days")
+               .arg(withFigures - listOnly, 0, 'f', 1)
+               .arg(heldMb, 0, 'f', 2)
+               .arg(calendar->figures().dayCount()));
+}
+
+// The day sheet of the busiest day of the archive, from reading the day's cards to the prepared pages.
+void benchDaySheet(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    DayFigures figures;
+    Archivio::scan(folder, [&](const TScheda& card, int) { figures.add(card); });
+    QDate busiest;
+    int most = -1;
+    figures.forEach([&](QDate date, const DayFigures::Day& day) {
+        if (day.bookings > most) {
+            most = day.bookings;
+            busiest = date;
+        }
+    });
+    int pages = 0;
+    const double ms = bestOf(runs, [&] {
+        const QList<TScheda> cards = DaySheet::cardsOf(busiest);
+        pages = DaySheet::make(busiest, cards)->prepared().pageCount();
+    });
+    report("daysheet", "day sheet of the busiest day read and prepared", n, ms, raw, peakRssMb(),
+           QStringLiteral("%1 bookings, %2 pages").arg(most).arg(pages));
+}
+
 void benchLookup(const QString& folder, int n, double raw) {
     const int runs = runsFor(n, 9, 5);
     const int position = n / 2;
@@ -273,6 +336,49 @@ void benchExportFile(const QString& folder, int n, double raw) {
     report("plain-write", "plain buffered write of the same bytes", n, plain, raw);
 }
 
+// "Salva come…" on the whole archive's grid: each format written as the command writes it (beside the
+// target under a temporary name, then renamed), the .xls page being the measure of the other two.
+void benchSaveAs(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 3, 1);
+    double xls = 1e300, csv = 1e300, xlsx = 1e300;
+    long peakBefore = 0;
+    openExport(ExportKind::Archive, [&](ExportWindow& window) {
+        const ExportGridModel& grid = *window.findChild<ExportGridView*>(QStringLiteral("grdRecords"))->grid();
+        const SheetContent sheet{grid, QStringLiteral("Riepilogo Prenotazioni"), ExportColumns::Note};
+        auto viaDevice = [&](const QString& name,
+                             void (*write)(QIODevice&, const SheetContent&, const SheetProgress&)) {
+            return bestOf(runs, [&] {
+                FileReplacement file(QDir(folder).filePath(name));
+                QFile out(file.temporaryPath());
+                out.open(QIODevice::WriteOnly);
+                write(out, sheet, {});
+                out.close();
+                file.commit();
+            });
+        };
+        peakBefore = peakRssMb();
+        xls = viaDevice(QStringLiteral("bench.xls"), SheetFiles::writeXls);
+        csv = viaDevice(QStringLiteral("bench.csv"), SheetFiles::writeCsv);
+        xlsx = bestOf(runs, [&] {
+            FileReplacement file(QDir(folder).filePath(QStringLiteral("bench.xlsx")));
+            SheetFiles::writeXlsx(file.temporaryPath(), sheet);
+            file.commit();
+        });
+    });
+    auto size = [&](const char* name) { return QFileInfo(QDir(folder).filePath(QLatin1String(name))).size() / 1e6; };
+    report("saveas-xls", "Salva come: .xls page of the whole archive", n, xls, raw, -1,
+           QStringLiteral("%1 MB").arg(size("bench.xls"), 0, 'f', 0));
+    report("saveas-csv", "Salva come: .csv of the whole archive", n, csv, raw, -1,
+           QStringLiteral("%1 MB; %2x the .xls").arg(size("bench.csv"), 0, 'f', 0).arg(csv / xls, 0, 'f', 2));
+    report("saveas-xlsx", "Salva come: .xlsx of the whole archive", n, xlsx, raw, peakRssMb(),
+           QStringLiteral("%1 MB; %2x the .xls; peak before the writes %3 MB")
+               .arg(size("bench.xlsx"), 0, 'f', 0)
+               .arg(xlsx / xls, 0, 'f', 2)
+               .arg(peakBefore));
+    for (const char* name : {"bench.xls", "bench.csv", "bench.xlsx"})
+        QFile::remove(QDir(folder).filePath(QLatin1String(name)));
+}
+
 // Scrolling a long list a page at a time, each page painted at once: the slowest page, in ms.
 double slowestPage(SummaryList* list) {
     double slowest = 0;
@@ -368,6 +474,8 @@ const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"startup", [](const QString&, int n, double raw) { benchStartup(n, raw); }},
         {"startup-backup", benchStartupWithBackup},
+        {"startup-calendar", benchStartupCalendar},
+        {"daysheet", benchDaySheet},
         {"lookup", benchLookup},
         {"export-archive",
          [](const QString&, int n, double raw) {
@@ -386,6 +494,7 @@ const std::vector<Case>& cases() {
              benchExport(ExportKind::Month, "export-month", "month export window shown", n, raw);
          }},
         {"export-file", benchExportFile},
+        {"export-xlsx", benchSaveAs},
         {"summary-pending",
          [](const QString&, int n, double raw) {
              benchSummary(SummaryKind::Pending, "summary-pending", "pending summary shown", n, raw);

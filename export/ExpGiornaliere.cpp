@@ -13,6 +13,8 @@ TfrmExpGiornaliere::TfrmExpGiornaliere(QWidget* owner)
                        QStringLiteral("Prenotazioni_Giornaliere.xls"),
                        QStringLiteral("Prenotazioni del giorno"),
                        {ExportColumns::Dettagli, ExportColumns::Contatto, ExportColumns::Tel, ExportColumns::Codice},
+                       100,
+                       true, // the day sheet
                    }) {
     Formats::applyProgramFormats(); // FormCreate
 }

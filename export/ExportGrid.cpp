@@ -1,7 +1,7 @@
 #include "export/ExportGrid.h"
 
-#include "archive/SpreadsheetWriter.h"
 #include "export/ExportGridView.h"
+#include "export/SheetFiles.h"
 #include "help/OpenURL.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
@@ -30,23 +30,7 @@ void writeSheet(const QString& path, const ExportGridModel& grid, const QString&
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw SpreadsheetError(file.errorString());
-    SpreadsheetWriter sheet(file);
-    QList<SpreadsheetWriter::Column> columns;
-    for (int c = ExportColumns::Data; c <= lastColumn; ++c)
-        columns.append({ExportColumns::header(c), ExportColumns::fileWidth(c)});
-    sheet.begin(sheetName, columns);
-    const int rows = grid.rowCount();
-    for (int r = 0; r < rows; ++r) {
-        sheet.beginRow();
-        for (int c = ExportColumns::Data; c <= lastColumn; ++c) {
-            if (const auto bytes = grid.unchangedBytes(r, c))
-                sheet.cellBytes(*bytes);
-            else
-                sheet.cell(grid.cell(r, c));
-        }
-        sheet.endRow();
-    }
-    sheet.finish();
+    SheetFiles::writeXls(file, {grid, sheetName, lastColumn});
     if (!file.flush())
         throw SpreadsheetError(file.errorString());
     file.close();

@@ -6,7 +6,9 @@
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
+#include "export/DaySheet.h"
 #include "export/ExportGrid.h"
+#include "export/SaveAs.h"
 #include "platform/AppEnv.h"
 #include "platform/Look.h"
 
@@ -16,6 +18,10 @@
 
 namespace {
 const QString kEsportaHint = QStringLiteral("Esporta l'archivio in formato Microsoft Excel.");
+const QString kSalvaComeHint =
+    QStringLiteral("Salva le schede in un file Excel (.xlsx), CSV o Excel 97, con il nome e nella cartella scelti.");
+const QString kFoglioSalaHint =
+    QStringLiteral("Stampa o visualizza il foglio di sala del giorno: le prenotazioni divise per pasto.");
 const QString kGuidaHint = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
 const QString kEsciHint = QStringLiteral("Esci da questo ambiente di lavoro.");
 
@@ -39,6 +45,9 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     ui->imgLogo->setPicture(m_kind.logo);
     ui->imgLogo->setAccessibleName(Trimmed(m_kind.caption));
     ui->cmdEsporta->setAccessibleName(kEsportaHint);
+    ui->cmdSalvaCome->setAccessibleName(kSalvaComeHint);
+    ui->cmdFoglioSala->setAccessibleName(kFoglioSalaHint);
+    ui->cmdFoglioSala->setVisible(m_kind.daySheet);
     ui->cmdGuida->setAccessibleName(kGuidaHint);
     ui->cmdEsci->setAccessibleName(kEsciHint);
     ui->grdRecords->setAccessibleName(Trimmed(m_kind.caption));
@@ -50,9 +59,13 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     ui->grdRecords->configure(lastColumn() + 1, m_kind.editableColumns, m_kind.oraWidth);
 
     connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(ui->cmdSalvaCome, &ClickablePicture::clicked, this, &ExportWindow::cmdSalvaComeClick);
+    connect(ui->cmdFoglioSala, &ClickablePicture::clicked, this, &ExportWindow::cmdFoglioSalaClick);
     connect(ui->cmdGuida, &ClickablePicture::clicked, this, &ExportWindow::cmdGuidaClick);
     connect(ui->cmdEsci, &ClickablePicture::clicked, this, &ExportWindow::cmdEsciClick);
     connect(ui->cmdEsporta, &ClickablePicture::hovered, this, &ExportWindow::cmdEsportaMouseMove);
+    connect(ui->cmdSalvaCome, &ClickablePicture::hovered, this, &ExportWindow::cmdSalvaComeMouseMove);
+    connect(ui->cmdFoglioSala, &ClickablePicture::hovered, this, &ExportWindow::cmdFoglioSalaMouseMove);
     connect(ui->cmdGuida, &ClickablePicture::hovered, this, &ExportWindow::cmdGuidaMouseMove);
     connect(ui->cmdEsci, &ClickablePicture::hovered, this, &ExportWindow::cmdEsciMouseMove);
     // The heading pictures are decoration: the pointer over them is over the heading strip.
@@ -142,6 +155,15 @@ void ExportWindow::cmdEsportaClick() {
     ExportGrid(this, ui->grdRecords, m_kind.fileName, m_kind.sheetName, lastColumn());
 }
 
+void ExportWindow::cmdSalvaComeClick() {
+    SaveGridAs(this, ui->grdRecords, m_kind.fileName, m_kind.sheetName, lastColumn());
+}
+
+// The sheet of the day this window lists, read afresh: edits made in the grid are not on it.
+void ExportWindow::cmdFoglioSalaClick() {
+    DaySheet::show(this, m_chosen);
+}
+
 void ExportWindow::cmdGuidaClick() {
     ShowHelp(this, m_kind.topic);
 }
@@ -152,6 +174,12 @@ void ExportWindow::cmdEsciClick() {
 
 void ExportWindow::cmdEsportaMouseMove() {
     ui->panInfo->setText(kEsportaHint);
+}
+void ExportWindow::cmdSalvaComeMouseMove() {
+    ui->panInfo->setText(kSalvaComeHint);
+}
+void ExportWindow::cmdFoglioSalaMouseMove() {
+    ui->panInfo->setText(kFoglioSalaHint);
 }
 void ExportWindow::cmdGuidaMouseMove() {
     ui->panInfo->setText(kGuidaHint);

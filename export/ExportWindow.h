@@ -31,6 +31,7 @@ struct ExportWindowKind {
     QString sheetName;
     QList<int> editableColumns;
     int oraWidth = 100; // screen width of "Ora arrivo"
+    bool daySheet = false; // offers the day sheet of the chosen day
 };
 
 // An export window: the chosen cards in the export grid, read afresh each time the window is shown,
@@ -43,9 +44,13 @@ public:
 
     void FormShow();
     void cmdEsportaClick();
+    void cmdSalvaComeClick();
+    void cmdFoglioSalaClick();
     void cmdGuidaClick();
     void cmdEsciClick();
     void cmdEsportaMouseMove();
+    void cmdSalvaComeMouseMove();
+    void cmdFoglioSalaMouseMove();
     void cmdGuidaMouseMove();
     void cmdEsciMouseMove();
     void FormMouseMove();

@@ -98,7 +98,7 @@ private slots:
         TfrmCalendario dialog(editor.window());
         dialog.show();
         QTest::qWait(200);
-        QVERIFY(dialog.grab().save(QDir(folder).filePath(QStringLiteral("calendario.png"))));
+        QVERIFY(dialog.grab().save(QDir(folder).filePath(QStringLiteral("calendario-dialogo.png"))));
     }
 };
 

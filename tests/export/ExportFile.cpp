@@ -116,15 +116,6 @@ void exportFrom(Kind kind, const std::function<void(QDialog&)>& prepare = {}) {
     Modal::exec(window.get());
 }
 
-// Records what the desktop opener is handed.
-struct OpenerSpy {
-    QStringList received;
-    OpenerSpy() {
-        TMisc::setOpener([this](const QString& target) { received.append(target); });
-    }
-    ~OpenerSpy() { TMisc::setOpener({}); }
-};
-
 QList<Dialogs::Shown> boxes() {
     return Dialogs::shown();
 }

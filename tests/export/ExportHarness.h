@@ -5,6 +5,9 @@
 #include "export/ExpImminenti.h"
 #include "export/ExpMensili.h"
 #include "export/ExpScadenzario.h"
+#include "help/OpenURL.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -24,3 +27,12 @@ inline std::unique_ptr<ExportWindow> make(Kind kind) {
     }
     return {};
 }
+
+// Records what the desktop opener is handed.
+struct OpenerSpy {
+    QStringList received;
+    OpenerSpy() {
+        TMisc::setOpener([this](const QString& target) { received.append(target); });
+    }
+    ~OpenerSpy() { TMisc::setOpener({}); }
+};

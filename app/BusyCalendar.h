@@ -1,0 +1,36 @@
+#pragma once
+#include "archive/DayFigures.h"
+
+#include <QCalendarWidget>
+#include <QHash>
+
+// The startup screen's calendar, showing which days are already booked: a day with bookings still to
+// be fulfilled has its number in bold on a warm tint that deepens with the covers, and hovering any
+// day tells its figures ("3 prenotazioni, 14 coperti — pranzo 4, cena 10"); the accessible
+// description says the same of the chosen day. The figures cover the whole archive, so paging to
+// another month reads nothing.
+class BusyCalendar : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit BusyCalendar(QWidget* parent = nullptr);
+
+    void setFigures(DayFigures figures);
+    const DayFigures& figures() const { return m_figures; }
+
+    // What the tooltip of a day says.
+    QString describe(QDate date) const { return DayFigures::describe(m_figures.at(date)); }
+    // 0 for a free day, then 1 to 3 as the covers grow (up to 9, up to 29, 30 and more).
+    static int strength(int covers);
+
+protected:
+    // Notes where each day lies, for the tooltips.
+    void paintCell(QPainter* painter, const QRect& rect, QDate date) const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void describeChosenDay();
+
+    DayFigures m_figures;
+    // Each cell's place and the date last painted in it, by its top-left corner; forgotten on resizing.
+    mutable QHash<quint64, std::pair<QRect, QDate>> m_cells;
+};

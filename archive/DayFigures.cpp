@@ -1,0 +1,120 @@
+#include "archive/DayFigures.h"
+
+#include "archive/Formats.h"
+#include "archive/Rules.h"
+#include "archive/Windows1252.h"
+
+#include <algorithm>
+
+namespace {
+QByteArrayView trimmed(QByteArrayView bytes) {
+    while (!bytes.isEmpty() && quint8(bytes.front()) <= 32)
+        bytes = bytes.sliced(1);
+    while (!bytes.isEmpty() && quint8(bytes.back()) <= 32)
+        bytes.chop(1);
+    return bytes;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The card's date: the common dd/mm/yyyy read straight from the bytes, anything else through the
+// program's own date reading.
+std::optional<QDate> dateOf(QByteArrayView text) {
+    if (text.size() == 10 && text[2] == '/' && text[5] == '/') {
+        const char* s = text.data();
+        if (isDigit(s[0]) && isDigit(s[1]) && isDigit(s[3]) && isDigit(s[4]) && isDigit(s[6]) && isDigit(s[7]) &&
+            isDigit(s[8]) && isDigit(s[9]) && Formats::dateSeparator() == QLatin1Char('/')) {
+            const QDate date((s[6] - '0') * 1000 + (s[7] - '0') * 100 + (s[8] - '0') * 10 + (s[9] - '0'),
+                             (s[3] - '0') * 10 + (s[4] - '0'), (s[0] - '0') * 10 + (s[1] - '0'));
+            return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+        }
+    }
+    return Formats::StrToDate(Cp1252::decode(text));
+}
+
+int rank(const QString& meal) {
+    if (meal.isEmpty())
+        return 4;
+    static const QString kFixed[] = {QStringLiteral("colazione"), QStringLiteral("pranzo"), QStringLiteral("cena")};
+    for (int i = 0; i < 3; ++i)
+        if (meal.compare(kFixed[i], Qt::CaseInsensitive) == 0)
+            return i;
+    return 3;
+}
+} // namespace
+
+namespace MealOrder {
+bool before(const QString& a, const QString& b) {
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb)
+        return ra < rb;
+    return ra == 3 && a.compare(b, Qt::CaseInsensitive) < 0;
+}
+QString noMeal() {
+    return QStringLiteral("Senza pasto indicato");
+}
+} // namespace MealOrder
+
+int CoversOf(QStringView persons) {
+    const auto n = Formats::StrToInt(persons);
+    return n && *n > 0 ? int(*n) : 0;
+}
+
+void DayFigures::add(const TScheda& card) {
+    if (Rules::fulfilled(card))
+        return;
+    const auto date = dateOf(trimmed(card.raw(Campo::Data)));
+    if (!date)
+        return;
+    int covers = 0;
+    const QByteArrayView persons = trimmed(card.raw(Campo::Cel));
+    if (!persons.isEmpty() && persons.size() <= 9 && std::all_of(persons.begin(), persons.end(), isDigit)) {
+        for (const char c : persons)
+            covers = covers * 10 + (c - '0');
+    } else if (!persons.isEmpty()) {
+        covers = CoversOf(Cp1252::decode(persons));
+    }
+    Day& day = m_days[date->toJulianDay()];
+    ++day.bookings;
+    day.covers += covers;
+    const QByteArrayView meal = trimmed(card.raw(Campo::Tipologia));
+    for (Meal& m : day.meals) {
+        if (m.name == meal) {
+            ++m.bookings;
+            m.covers += covers;
+            return;
+        }
+    }
+    // A meal new to this day goes in its place in the order.
+    const QString name = Cp1252::decode(meal);
+    auto at = std::find_if(day.meals.begin(), day.meals.end(),
+                           [&](const Meal& m) { return MealOrder::before(name, Cp1252::decode(m.name)); });
+    day.meals.insert(at, Meal{meal.toByteArray(), 1, covers});
+}
+
+const DayFigures::Day* DayFigures::at(QDate date) const {
+    auto it = m_days.constFind(date.toJulianDay());
+    return it == m_days.constEnd() ? nullptr : &*it;
+}
+
+QString DayFigures::counts(int bookings, int covers) {
+    auto counted = [](int n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    return counted(bookings, "prenotazione", "prenotazioni") + QStringLiteral(", ") +
+           counted(covers, "coperto", "coperti");
+}
+
+QString DayFigures::describe(const Day* day) {
+    if (!day)
+        return QStringLiteral("Nessuna prenotazione");
+    const QString text = counts(day->bookings, day->covers);
+    QStringList meals;
+    for (const Meal& m : day->meals) {
+        const QString name = m.name.isEmpty() ? QStringLiteral("senza pasto") : Cp1252::decode(m.name).toLower();
+        meals << QStringLiteral("%1 %2").arg(name).arg(m.covers);
+    }
+    return text + QStringLiteral(" — ") + meals.join(QStringLiteral(", "));
+}

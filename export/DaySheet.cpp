@@ -1,0 +1,283 @@
+#include "export/DaySheet.h"
+
+#include "archive/Archivio.h"
+#include "archive/DayFigures.h"
+#include "archive/Rules.h"
+#include "archive/Text.h"
+#include "platform/AppEnv.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QMap>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+using namespace Report;
+
+const QColor kSlateGray(0xFF708090u);
+const QColor kHeading(0xFFE3E9F2u);
+const QColor kRule(0xFFB8C0CCu);
+const QColor kDim(0xFF5A6270u);
+
+// A4 portrait with 10 mm margins: the width inside them.
+const double kWidth = mm(190);
+const double kPitch = pt(11.5); // one body line
+
+// Columns of a booking's first lines: time, customer, persons, tables, telephone.
+struct Column {
+    const char* name;
+    const char* header;
+    double left, width;
+    Qt::Alignment alignment;
+};
+const Column kColumns[] = {
+    {"txtOra", "Ora", 0, mm(14), Qt::AlignLeft},
+    {"txtCliente", "Cliente", mm(14), mm(52), Qt::AlignLeft},
+    {"txtPersone", "Persone", mm(66), mm(16), Qt::AlignRight},
+    {"txtTavoli", "Tavoli", mm(84), mm(60), Qt::AlignLeft},
+    {"txtTelefono", "Telefono", mm(144), mm(46), Qt::AlignLeft},
+};
+
+TextStyle style(double points, bool bold = false, QColor colour = Qt::black) {
+    TextStyle s;
+    s.family = QStringLiteral("Arial");
+    s.hint = QFont::SansSerif;
+    s.size = pt(points);
+    s.bold = bold;
+    s.colour = colour;
+    s.linePitch = points <= 9 ? kPitch : 0;
+    return s;
+}
+
+// The lines a text takes in a box of the given width, broken between words (inside a word only when
+// the word alone is wider than the box); the text's own line breaks stay. Measured at the report's
+// resolution, with a little room kept for printers that set the type slightly wider.
+QStringList wrapped(const QString& text, const TextStyle& s, double boxWidth) {
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(96 / 0.0254 + 0.5));
+        image.setDotsPerMeterY(int(96 / 0.0254 + 0.5));
+        return image;
+    }();
+    const QFontMetricsF metrics(s.font(), &device);
+    const double width = (boxWidth - 2 * s.padding) * 0.96;
+    QStringList lines;
+    for (const QString& paragraph : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        QString line;
+        for (QString word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (metrics.horizontalAdvance(candidate) <= width) {
+                line = candidate;
+                continue;
+            }
+            if (!line.isEmpty())
+                lines << line;
+            line.clear();
+            while (metrics.horizontalAdvance(word) > width && word.size() > 1) {
+                qsizetype fit = 1;
+                while (fit < word.size() && metrics.horizontalAdvance(word.left(fit + 1)) <= width)
+                    ++fit;
+                lines << word.left(fit);
+                word = word.mid(fit);
+            }
+            line = word;
+        }
+        lines << line;
+    }
+    while (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString arrival(const TScheda& card) {
+    const QString ora = Trimmed(card.get(Campo::Ora));
+    if (!ora.isEmpty())
+        return ora;
+    const QString h = Trimmed(card.get(Campo::OreApp)), m = Trimmed(card.get(Campo::MinutiApp));
+    return h.isEmpty() ? QString() : h + QLatin1Char(':') + (m.isEmpty() ? QStringLiteral("00") : m);
+}
+
+// Lays the body out from the top of the master data band down.
+class BodyBuilder {
+public:
+    explicit BodyBuilder(Band& band) : m_band(band) {}
+    double y() const { return m_y; }
+
+    void gap(double height) { m_y += height; }
+
+    void heading(const QString& text) {
+        TextStyle s = style(11, true, QColor(0xFF1F3A5Fu));
+        s.fill = kHeading;
+        s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+        s.padding = mm(2);
+        m_band.addMemo(QStringLiteral("txtSezione"), QRectF(0, m_y, kWidth, pt(11) * 1.9), s).setText(text);
+        m_y += pt(11) * 1.9 + mm(1);
+        for (const Column& c : kColumns) {
+            TextStyle h = style(7.5, true, kDim);
+            h.alignment = c.alignment;
+            m_band.addMemo(QStringLiteral("txtIntestazione"), QRectF(c.left, m_y, c.width, pt(10)), h)
+                .setText(QString::fromUtf8(c.header));
+        }
+        m_y += pt(10) + mm(0.5);
+    }
+
+    void booking(const TScheda& card) {
+        const QString values[] = {arrival(card), Trimmed(card.get(Campo::Contatto)), Trimmed(card.get(Campo::Cel)),
+                                  Trimmed(card.get(Campo::Causale)), Trimmed(card.get(Campo::Tel))};
+        int rows = 1;
+        QList<QStringList> cells;
+        for (int i = 0; i < 5; ++i) {
+            TextStyle s = style(9, i == 1);
+            cells << wrapped(values[i], s, kColumns[i].width);
+            rows = std::max(rows, int(cells.back().size()));
+        }
+        for (int i = 0; i < 5; ++i) {
+            TextStyle s = style(9, i == 1);
+            s.alignment = kColumns[i].alignment;
+            Memo& memo = m_band.addMemo(QString::fromLatin1(kColumns[i].name),
+                                        QRectF(kColumns[i].left, m_y, kColumns[i].width, rows * kPitch), s);
+            for (const QString& line : cells[i])
+                memo.addLine(line);
+        }
+        m_y += rows * kPitch;
+        detail(QStringLiteral("txtRichieste"), QStringLiteral("Richieste speciali: "), card.get(Campo::Dettagli));
+        detail(QStringLiteral("txtNote"), QStringLiteral("Note: "), card.get(Campo::Note));
+        m_y += mm(1);
+        m_band.addLine(QStringLiteral("linSeparatore"), QPointF(0, m_y), QPointF(kWidth, m_y), kRule, 0.5);
+        m_y += mm(1.2);
+    }
+
+    void line(const QString& name, const QString& text, const TextStyle& s, double height) {
+        m_band.addMemo(name, QRectF(0, m_y, kWidth, height), s).setText(text);
+        m_y += height;
+    }
+
+private:
+    void detail(const QString& name, const QString& label, const QString& raw) {
+        const QString text = Trimmed(raw);
+        if (text.isEmpty())
+            return;
+        const double left = kColumns[1].left;
+        TextStyle s = style(9, false, QColor(0xFF333333u));
+        const QStringList lines = wrapped(label + text, s, kWidth - left);
+        Memo& memo = m_band.addMemo(name, QRectF(left, m_y, kWidth - left, lines.size() * kPitch), s);
+        for (const QString& l : lines)
+            memo.addLine(l);
+        m_y += lines.size() * kPitch;
+    }
+
+    Band& m_band;
+    double m_y = 0;
+};
+
+std::unique_ptr<Template>& last() {
+    static std::unique_ptr<Template> report;
+    return report;
+}
+} // namespace
+
+namespace DaySheet {
+
+QString title(QDate date) {
+    return QStringLiteral("Foglio di sala — ") +
+           QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("dddd d MMMM yyyy"));
+}
+
+QList<TScheda> cardsOf(QDate date) {
+    QList<TScheda> cards;
+    const Rules::Day onDay(date);
+    try {
+        Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int) {
+            if (onDay(card) && !Rules::fulfilled(card))
+                cards.append(card);
+        });
+    } catch (const ArchiveError&) {
+        // What was read before the damage is still worth printing.
+    }
+    return cards;
+}
+
+std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) {
+    // The sections: meal name → its cards, by arrival time (archive order among equal times).
+    QMap<QString, QList<TScheda>> byMeal;
+    for (const TScheda& card : cards)
+        if (!Rules::fulfilled(card))
+            byMeal[Trimmed(card.get(Campo::Tipologia))].append(card);
+    QStringList meals = byMeal.keys();
+    std::sort(meals.begin(), meals.end(), MealOrder::before);
+    int dayBookings = 0, dayCovers = 0;
+    for (auto& list : byMeal) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const TScheda& a, const TScheda& b) { return Codice(a) < Codice(b); });
+        for (const TScheda& card : list) {
+            ++dayBookings;
+            dayCovers += CoversOf(Trimmed(card.get(Campo::Cel)));
+        }
+    }
+
+    auto report = std::make_unique<Template>(QStringLiteral("Foglio di sala"));
+    Page& page = report->addPage(QStringLiteral("Page"), QPageSize::A4, QPageLayout::Portrait, 10);
+
+    Band& head = page.addBand(BandKind::ReportTitle, QStringLiteral("ReportTitle"), mm(22));
+    TextStyle bar = style(15, true, Qt::white);
+    bar.family = QStringLiteral("Verdana");
+    bar.fill = kSlateGray;
+    bar.alignment = Qt::AlignCenter;
+    head.addMemo(QStringLiteral("txtTitolo"), QRectF(0, 0, kWidth, mm(10)), bar).setText(title(date));
+    TextStyle total = style(10, true, QColor(0xFF1F3A5Fu));
+    total.alignment = Qt::AlignCenter;
+    head.addMemo(QStringLiteral("txtTotale"), QRectF(0, mm(12), kWidth, mm(7)), total)
+        .setText(dayBookings ? QStringLiteral("Totale del giorno: ") + DayFigures::counts(dayBookings, dayCovers)
+                             : QString());
+
+    Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), 0);
+    BodyBuilder builder(body);
+    if (meals.isEmpty()) {
+        TextStyle none = style(14, true, kDim);
+        none.alignment = Qt::AlignCenter;
+        builder.gap(mm(20));
+        builder.line(QStringLiteral("txtVuoto"), QStringLiteral("Nessuna prenotazione"), none, mm(10));
+    }
+    for (const QString& meal : meals) {
+        const QList<TScheda>& list = byMeal[meal];
+        int covers = 0;
+        for (const TScheda& card : list)
+            covers += CoversOf(Trimmed(card.get(Campo::Cel)));
+        builder.heading((meal.isEmpty() ? MealOrder::noMeal() : meal) + QStringLiteral(" — ") +
+                        DayFigures::counts(int(list.size()), covers));
+        for (const TScheda& card : list)
+            builder.booking(card);
+        builder.gap(mm(3));
+    }
+    if (!meals.isEmpty()) {
+        TextStyle end = style(10, true, QColor(0xFF1F3A5Fu));
+        end.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        builder.line(QStringLiteral("txtCoperti"), QStringLiteral("Coperti del giorno: %1").arg(dayCovers), end, mm(7));
+    }
+    body.setHeight(builder.y());
+
+    Band& foot = page.addBand(BandKind::Footer, QStringLiteral("Footer"), mm(9));
+    TextStyle small = style(8, false, kDim);
+    small.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    Memo& printed = foot.addMemo(QStringLiteral("txtPagina"), QRectF(0, mm(2), kWidth, mm(6)), small);
+    printed.setText(QStringLiteral("Stampa eseguita in data [DATE]"));
+    printed.setExpressions(true);
+
+    report->prepare();
+    return report;
+}
+
+void show(QWidget* owner, QDate date) {
+    auto& report = last();
+    report = make(date, cardsOf(date));
+    report->preview(owner, Prepared::PreviewAll);
+}
+
+const Report::Template* lastReport() {
+    return last().get();
+}
+
+} // namespace DaySheet

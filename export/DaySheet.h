@@ -1,0 +1,34 @@
+#pragma once
+// The day sheet "Foglio di sala": one day's bookings still to be fulfilled, for the dining room staff,
+// on A4 portrait through the report engine: the day in the title, one section per meal (Colazione,
+// Pranzo, Cena, the other meals alphabetically, then the cards without a meal), in each section the
+// bookings by arrival time with time, customer, persons, tables, telephone, special requests and
+// notes, long texts wrapped onto further lines whole; covers per section and for the day.
+#include "archive/TScheda.h"
+#include "platform/report/Template.h"
+
+#include <QDate>
+#include <QList>
+
+#include <memory>
+
+class QWidget;
+
+namespace DaySheet {
+// The cards of the day that are not fulfilled, in archive order. A damaged archive gives the cards
+// read before the damage.
+QList<TScheda> cardsOf(QDate date);
+
+// The sheet of the day for the given cards (fulfilled ones are left out), prepared.
+std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards);
+
+// "Foglio di sala — sabato 19 dicembre 2026"
+QString title(QDate date);
+
+// The command: reads the day's cards and shows the sheet in the preview, from which it is printed
+// (print dialog, PDF output included).
+void show(QWidget* owner, QDate date);
+
+// The sheet the last command prepared (for tests), nullptr before the first.
+const Report::Template* lastReport();
+} // namespace DaySheet

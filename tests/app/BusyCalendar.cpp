@@ -1,0 +1,94 @@
+// The busy days of the startup calendar on the real startup screen: the figures come from the
+// showing's own scan, the tooltip and the accessible description tell a busy and a free day, and
+// another month needs no reading.
+#include "app/BusyCalendar.h"
+#include "app/Avvio.h"
+#include "app/Windows.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QTest>
+#include <QTextCharFormat>
+#include <QToolTip>
+
+namespace {
+QByteArray booking(const QByteArray& data, const QByteArray& meal, const QByteArray& persons,
+                   const QByteArray& flag = "No") {
+    return Raw::record({{"Data", data},
+                        {"OreApp", "20"},
+                        {"MinutiApp", "00"},
+                        {"Avviso", "0"},
+                        {"Tipologia", meal},
+                        {"Contatto", "Rossi"},
+                        {"Cel", persons},
+                        {"Ottemperata", flag}});
+}
+
+BusyCalendar* calendar() {
+    return frmAvvio->findChild<BusyCalendar*>(QStringLiteral("calAppuntamenti"));
+}
+
+// What the tooltip says over the cell of a day of the month shown: an early day is looked for in the
+// upper rows, a late one in the lower, where no day of a neighbouring month has the same number.
+QString tooltipOver(int day) {
+    auto* view = calendar()->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+    QAbstractItemModel* model = view->model();
+    const int from = day <= 14 ? 1 : 3, to = day <= 14 ? 3 : model->rowCount() - 1;
+    for (int row = from; row <= to; ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (model->data(index).toInt() != day)
+                continue;
+            const QPoint at = view->visualRect(index).center();
+            QHelpEvent event(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(view->viewport(), &event);
+            const QString text = QToolTip::text();
+            QToolTip::hideText();
+            return text;
+        }
+    }
+    return QStringLiteral("(no cell)");
+}
+} // namespace
+
+class BusyCalendarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void busyAndFreeDays() {
+        ProgramSandbox sandbox(QDate(2026, 12, 15));
+        QVERIFY(sandbox.writeArchive(booking("19/12/2026", "Pranzo", "4") + booking("19/12/2026", "Cena", "6") +
+                                     booking("19/12/2026", "Cena", "4") +
+                                     booking("19/12/2026", "Cena", "20", Raw::Si) + // fulfilled
+                                     booking("03/01/2027", "Cena", "2")));
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        BusyCalendar* cal = calendar();
+        QVERIFY(cal);
+        QCOMPARE(cal->selectedDate(), QDate(2026, 12, 15));
+
+        // The chosen day is free; the tooltips of a busy and a free day of the month.
+        QCOMPARE(cal->accessibleDescription(), QStringLiteral("Nessuna prenotazione"));
+        QTRY_COMPARE(tooltipOver(19), QStringLiteral("3 prenotazioni, 14 coperti — pranzo 4, cena 10"));
+        QCOMPARE(tooltipOver(18), QStringLiteral("Nessuna prenotazione"));
+        QVERIFY(cal->dateTextFormat(QDate(2026, 12, 19)).fontWeight() == QFont::Bold);
+        QVERIFY(cal->dateTextFormat(QDate(2026, 12, 18)).fontWeight() != QFont::Bold);
+
+        // Choosing the busy day describes it; another month is known without reading the archive.
+        cal->setSelectedDate(QDate(2026, 12, 19));
+        QCOMPARE(cal->accessibleDescription(), QStringLiteral("3 prenotazioni, 14 coperti — pranzo 4, cena 10"));
+        QVERIFY(sandbox.writeArchive(QByteArray()));
+        cal->setCurrentPage(2027, 1);
+        QTRY_COMPARE(tooltipOver(3), QStringLiteral("1 prenotazione, 2 coperti — cena 2"));
+
+        // The next showing reads afresh: the emptied archive has no busy day left.
+        frmAvvio->hide();
+        frmAvvio->show();
+        QVERIFY(!cal->figures().at(QDate(2027, 1, 3)));
+        QCOMPARE(cal->dateTextFormat(QDate(2027, 1, 3)).fontWeight(), QTextCharFormat().fontWeight());
+    }
+};
+
+QTEST_MAIN(BusyCalendarTest)
+#include "BusyCalendar.moc"
