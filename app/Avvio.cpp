@@ -18,6 +18,7 @@
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
 #include "platform/Form.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
@@ -53,6 +54,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgQuilmarSoftware, &ClickablePicture::clicked, this, &TfrmAvvio::imgQuilmarSoftwareClick);
     ui->imgQuilmarSoftware->setAccessibleName(QStringLiteral("Visita il sito ") + Maker::webSiteShown());
     connect(ui->imgEsci, &ClickablePicture::clicked, this, &TfrmAvvio::imgEsciClick);
+    setUpKeyboard();
     FormCreate();
 }
 
@@ -181,6 +183,22 @@ void TfrmAvvio::imgCopyrightClick() {
 
 void TfrmAvvio::imgEsciClick() {
     QApplication::quit();
+}
+
+// Shortcuts for the main commands, tooltips for the small icons, and Tab from the calendar through
+// the commands.
+void TfrmAvvio::setUpKeyboard() {
+    ui->imgInfo->setToolTip(QStringLiteral("Informazioni sul programma"));
+    ui->imgGuida->setToolTip(QStringLiteral("Guida in linea"));
+    ui->imgCopyright->setToolTip(QStringLiteral("Crediti"));
+    ui->imgEsci->setToolTip(QStringLiteral("Esci dal programma"));
+    Keyboard::bind(ui->btnGiorno, QKeySequence(Qt::CTRL | Qt::Key_G));
+    Keyboard::bind(ui->btnMese, QKeySequence(Qt::CTRL | Qt::Key_M));
+    Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
+    Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnGiorno, ui->btnMese, ui->appApriArchivio, ui->btnArchivio,
+                        ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgGuida, ui->imgCopyright,
+                        ui->imgQuilmarSoftware, ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

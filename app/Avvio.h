@@ -46,6 +46,7 @@ private:
     void giveAlert();
     void showImminentState(bool any);
     void styleCalendar();
+    void setUpKeyboard();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;

@@ -8,6 +8,7 @@
 #include "archive/Mailto.h"
 #include "archive/Text.h"
 #include "editor/Calendario.h"
+#include "editor/EditorKeys.h"
 #include "editor/FieldRules.h"
 #include "editor/StampaScadenza.h"
 #include "editor/Startup.h"
@@ -130,6 +131,7 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         c.picture->installEventFilter(this);
         m_statusText.insert(c.picture, QString::fromUtf8(c.status));
     }
+    EditorKeys::setUp(ui.get()); // shortcuts and the Tab order
     ui->chkOttemperata->setMouseTracking(true);
     ui->chkOttemperata->installEventFilter(this);
     m_statusText.insert(ui->chkOttemperata,

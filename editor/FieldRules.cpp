@@ -189,6 +189,12 @@ bool FieldRules::txtTimeKeyDown(QWidget* field, QKeyEvent* key) {
         moveOn(field);
         return true;
     }
+    // Alt+Down (or F4) opens the list, as in every list box; typed keys still do nothing.
+    if ((key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) ||
+        (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier)) {
+        static_cast<QComboBox*>(field)->showPopup();
+        return true;
+    }
     // Only the list chooses a time: typing, deleting and scrolling with the keys do nothing.
     return !isNavigationOrModifier(key);
 }

@@ -8,6 +8,7 @@
 #include "archive/Text.h"
 #include "export/ExportGrid.h"
 #include "platform/AppEnv.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 
 #include <QHeaderView>
@@ -48,6 +49,10 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     ui->grdRecords->setFont(fontOf("Tahoma", 12, QFont::SansSerif));
     ui->grdRecords->setHeaderFont(fontOf("Tahoma", 12, QFont::SansSerif, true));
     ui->grdRecords->configure(lastColumn() + 1, m_kind.editableColumns, m_kind.oraWidth);
+
+    Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape));
+    Keyboard::tabOrder({ui->grdRecords, ui->cmdEsporta, ui->cmdGuida, ui->cmdEsci});
 
     connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &ExportWindow::cmdEsportaClick);
     connect(ui->cmdGuida, &ClickablePicture::clicked, this, &ExportWindow::cmdGuidaClick);
