@@ -157,7 +157,12 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     FormCreate();
 }
 
-TfrmArchivio_Scadenze::~TfrmArchivio_Scadenze() = default;
+TfrmArchivio_Scadenze::~TfrmArchivio_Scadenze() {
+    // While the controls are taken down the focus may still move between them: nothing is to be
+    // shown or checked any more.
+    m_statusText.clear();
+    delete m_rules;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The window

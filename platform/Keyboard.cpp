@@ -120,8 +120,12 @@ void tabOrder(const QList<QWidget*>& widgets) {
 }
 
 QString keysText(const QKeySequence& keys) {
+    // The names on an Italian keyboard, as the guide writes them.
     QString text = keys.toString(QKeySequence::PortableText);
-    text.replace(QLatin1String("Escape"), QLatin1String("Esc"));
+    const std::pair<const char*, const char*> italian[] = {
+        {"Escape", "Esc"}, {"PgUp", "Pag su"}, {"PgDown", "Pag giù"}, {"End", "Fine"}, {"Shift", "Maiusc"}};
+    for (const auto& [portable, shown] : italian)
+        text.replace(QLatin1String(portable), QString::fromUtf8(shown));
     return text;
 }
 

@@ -20,7 +20,7 @@ void bind(QAbstractButton* button, const QKeySequence& keys);
 // Tab and Shift+Tab visit these widgets in this order.
 void tabOrder(const QList<QWidget*>& widgets);
 
-// The keys as the program writes them ("Ctrl+S", "F1", "Esc").
+// The keys as the program writes them ("Ctrl+S", "F1", "Esc", "Ctrl+Pag giù").
 QString keysText(const QKeySequence& keys);
 
 } // namespace Keyboard

@@ -38,7 +38,7 @@ void activate(QWidget* window) {
 // Keys go where the user's keys go: to the widget that has the focus.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
-    QVERIFY(target);
+    QVERIFY2(target, qPrintable(QKeySequence(key | modifiers).toString()));
     QTest::keyClick(target, key, modifiers);
 }
 void type(const QString& text) {
@@ -106,6 +106,8 @@ private slots:
         });
         press(Qt::Key_Return); // in the date field Enter opens the date dialog
         QCOMPARE(editorText("txtData"), QStringLiteral("16/12/2021"));
+        activate(frmArchivio_Scadenze); // the window manager's part once the dialog has gone
+        QCOMPARE(focused(), QStringLiteral("txtData"));
 
         press(Qt::Key_Tab); // the calendar picture
         QCOMPARE(focused(), QStringLiteral("impData"));
@@ -286,7 +288,10 @@ private slots:
         }
         press(Qt::Key_Backtab);
         QCOMPARE(focused(), QStringLiteral("cmdAvanti"));
-        QVERIFY(in<ClickablePicture>(frmArchivio_Scadenze, "cmdUltimo")->toolTip().contains(QLatin1String("Ctrl+End")));
+        QCOMPARE(in<ClickablePicture>(frmArchivio_Scadenze, "cmdUltimo")->toolTip(),
+                 QStringLiteral("Visualizza l'ultima scheda in archivio. (Ctrl+Fine)"));
+        QCOMPARE(in<ClickablePicture>(frmArchivio_Scadenze, "cmdAvanti")->accessibleDescription(),
+                 QString::fromUtf8("Visualizza la scheda successiva in archivio. (Ctrl+Pag giù)"));
 
         in(frmArchivio_Scadenze, "txtNote")->setFocus(Qt::TabFocusReason);
         Modal::onNext([](QDialog*) {});
@@ -327,6 +332,20 @@ private slots:
         }
         for (const char* icon : {"imgInfo", "imgGuida", "imgCopyright", "imgEsci"})
             QVERIFY2(!in(frmAvvio, icon)->toolTip().isEmpty(), icon);
+
+        // In an export window F1 is its Guida, Esc its exit.
+        QString help;
+        bool closed = false;
+        Modal::onNext([&](QDialog* day) {
+            activate(day);
+            Modal::onNext([&](QDialog* h) { help = QString::fromLatin1(h->metaObject()->className()); });
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : day, Qt::Key_F1);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : day, Qt::Key_Escape);
+            closed = !day->isVisible();
+        });
+        press(Qt::Key_G, Qt::ControlModifier);
+        QCOMPARE(help, QStringLiteral("TfrmGuida"));
+        QVERIFY(closed);
     }
 
     // Esc closes each modal window as its own exit command does; the date dialog's Esc is Annulla.
