@@ -338,6 +338,11 @@ private slots:
         bool closed = false;
         Modal::onNext([&](QDialog* day) {
             activate(day);
+            in(day, "grdRecords")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(in(day, "grdRecords"), Qt::Key_Tab, Qt::ControlModifier); // out of the grid
+            QCOMPARE(focused(), QStringLiteral("cmdEsporta"));
+            QCOMPARE(in<QLabel>(day, "panInfo")->text(),
+                     QStringLiteral("Esporta l'archivio in formato Microsoft Excel."));
             Modal::onNext([&](QDialog* h) { help = QString::fromLatin1(h->metaObject()->className()); });
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : day, Qt::Key_F1);
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : day, Qt::Key_Escape);
