@@ -22,6 +22,7 @@
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
 #include "platform/Form.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
@@ -62,6 +63,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 11));
+    setUpKeyboard();
     FormCreate();
 }
 
@@ -225,6 +227,22 @@ void TfrmAvvio::showBackupState() {
         ui->lblAvvisoCopie->hide();
     else if (m_backups->takeNotice())
         ui->lblAvvisoCopie->show();
+}
+
+// Shortcuts for the main commands, tooltips for the small icons, and Tab from the calendar through
+// the commands.
+void TfrmAvvio::setUpKeyboard() {
+    ui->imgInfo->setToolTip(QStringLiteral("Informazioni sul programma"));
+    ui->imgGuida->setToolTip(QStringLiteral("Guida in linea"));
+    ui->imgCopyright->setToolTip(QStringLiteral("Crediti"));
+    ui->imgEsci->setToolTip(QStringLiteral("Esci dal programma"));
+    Keyboard::bind(ui->btnGiorno, QKeySequence(Qt::CTRL | Qt::Key_G));
+    Keyboard::bind(ui->btnMese, QKeySequence(Qt::CTRL | Qt::Key_M));
+    Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
+    Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
+                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgGuida,
+                        ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgCopie, ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.
