@@ -23,11 +23,17 @@ QByteArrayView trimmed(QByteArrayView v) {
     return v;
 }
 
-QByteArrayView trimmedRaw(const TScheda& card, Campo field) { return trimmed(card.raw(field)); }
+QByteArrayView trimmedRaw(const TScheda& card, Campo field) {
+    return trimmed(card.raw(field));
+}
 
 // "No" is 4E 6F and "Sì" is 53 EC in Windows-1252.
-bool flagIsNo(const TScheda& card) { return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("No", 2); }
-bool flagIsYes(const TScheda& card) { return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("S\xEC", 2); }
+bool flagIsNo(const TScheda& card) {
+    return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("No", 2);
+}
+bool flagIsYes(const TScheda& card) {
+    return trimmedRaw(card, Campo::Ottemperata) == QByteArrayView("S\xEC", 2);
+}
 
 QByteArrayView midOf(QByteArrayView v, qsizetype from, qsizetype count) {
     if (from > v.size())
@@ -53,10 +59,13 @@ std::optional<QByteArray> storable(QStringView text) {
     return bytes;
 }
 
-// Builds a line's bytes in a buffer on the stack; the line is decoded once, at the end, into its
-// string. The longest line has 178 bytes (a 12-byte code and a full 30-byte Cel).
+} // namespace
+
+// Builds a line's bytes into the buffer of a SummaryLineBytes.
 class LineWriter {
 public:
+    explicit LineWriter(SummaryLineBytes& line) : m_bytes(line.m_bytes), m_size(line.m_size) {}
+
     void text(QLatin1StringView s) { put(s.data(), s.size()); }
     void field(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
     // The text followed by blanks, cut to exactly width characters.
@@ -77,7 +86,6 @@ public:
             m_size = start + whole.size();
         }
     }
-    QString line() const { return Cp1252::decode(m_bytes, m_size); }
 
 private:
     void put(const char* data, qsizetype n) {
@@ -87,11 +95,9 @@ private:
         m_size += n;
     }
 
-    char m_bytes[192];
-    qsizetype m_size = 0;
+    char* m_bytes;
+    qsizetype& m_size;
 };
-
-} // namespace
 
 QString Codice(const TScheda& card) {
     const auto code = codiceBytes(card);
@@ -99,10 +105,14 @@ QString Codice(const TScheda& card) {
 }
 
 QString SummaryLine(const TScheda& card) {
+    return Cp1252::decode(SummaryLineBytes(card).bytes());
+}
+
+SummaryLineBytes::SummaryLineBytes(const TScheda& card) {
     static constexpr QLatin1StringView kCod("Cod. "), kData("  Data: "), kOra("  Ora: "), kGap("  "),
         kCliente("  Cliente: "), kTel("  Tel. "), kPersone("  Persone: ");
     const QByteArrayView data = trimmedRaw(card, Campo::Data);
-    LineWriter w;
+    LineWriter w(*this);
     w.text(kCod);
     w.code({midOf(data, 7, 4), midOf(data, 4, 2), midOf(data, 1, 2), trimmedRaw(card, Campo::OreApp),
             trimmedRaw(card, Campo::MinutiApp)});
@@ -118,7 +128,6 @@ QString SummaryLine(const TScheda& card) {
     w.padded(trimmedRaw(card, Campo::Tel), 15);
     w.text(kPersone);
     w.field(trimmedRaw(card, Campo::Cel));
-    return w.line();
 }
 
 namespace Rules {
@@ -137,7 +146,9 @@ bool imminent(const TScheda& card, QDate today) {
     return date->toJulianDay() - *notice <= today.toJulianDay();
 }
 
-bool pending(const TScheda& card) { return flagIsNo(card); }
+bool pending(const TScheda& card) {
+    return flagIsNo(card);
+}
 
 bool expired(const TScheda& card, QDate today) {
     if (!flagIsNo(card))
@@ -146,11 +157,17 @@ bool expired(const TScheda& card, QDate today) {
     return date && today > *date;
 }
 
-bool fulfilled(const TScheda& card) { return flagIsYes(card); }
+bool fulfilled(const TScheda& card) {
+    return flagIsYes(card);
+}
 
-bool day(const TScheda& card, QDate chosen) { return Day(chosen)(card); }
+bool day(const TScheda& card, QDate chosen) {
+    return Day(chosen)(card);
+}
 
-bool month(const TScheda& card, QDate chosen) { return Month(chosen)(card); }
+bool month(const TScheda& card, QDate chosen) {
+    return Month(chosen)(card);
+}
 
 // The trimmed date compared with the trimmed text of the chosen date. One stored byte is one
 // character and decoding keeps bytes apart, so comparing the bytes is comparing the texts.

@@ -1,15 +1,18 @@
 #include "platform/SummaryList.h"
 
 #include "archive/Archivio.h"
+#include "archive/Windows1252.h"
 
 #include <QAbstractListModel>
 #include <QFontMetrics>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
-// The lines live in one vector; the view asks only for the rows it paints, so a list of hundreds
-// of thousands of lines costs one string per line and nothing per item besides.
+// The view asks only for the rows it paints, and only those are decoded: a list of a million lines
+// costs its packed text and one small entry per line, nothing per item besides.
 class SummaryListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -22,7 +25,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return lines[size_t(index.row())].text;
+            return lines.text(size_t(index.row()));
         case Qt::ForegroundRole:
             return QColor(0xFF000000u); // opaque black, whatever the style says
         case Qt::SizeHintRole:
@@ -53,7 +56,96 @@ namespace {
 inline char16_t folded(char16_t c) {
     return (c >= u'a' && c <= u'z') ? char16_t(c - (u'a' - u'A')) : c;
 }
+
+// Every byte's character, and its place in the list's order as a small number: the characters of
+// the 256 bytes, folded, numbered from 1 in ascending order (equal after folding, equal number), so
+// that comparing the numbers of two lines' bytes compares the lines. 0 stands after a line's end.
+struct ByteTables {
+    char16_t character[256];
+    quint8 rank[256];
+};
+
+const ByteTables& byteTables() {
+    static const ByteTables tables = [] {
+        ByteTables t{};
+        std::array<char16_t, 256> keys{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            t.character[b] = Cp1252::decode(&byte, 1).at(0).unicode();
+            keys[size_t(b)] = folded(t.character[b]);
+        }
+        std::array<char16_t, 256> distinct = keys;
+        std::sort(distinct.begin(), distinct.end());
+        const auto last = std::unique(distinct.begin(), distinct.end());
+        for (int b = 0; b < 256; ++b)
+            t.rank[b] = quint8(1 + (std::lower_bound(distinct.begin(), last, keys[size_t(b)]) - distinct.begin()));
+        return t;
+    }();
+    return tables;
+}
 } // namespace
+
+SummaryList::Lines::Lines() = default;
+SummaryList::Lines::Lines(Lines&&) noexcept = default;
+SummaryList::Lines& SummaryList::Lines::operator=(Lines&&) noexcept = default;
+SummaryList::Lines::~Lines() = default;
+
+SummaryList::Lines::Lines(std::initializer_list<Line> lines) {
+    reserve(lines.size());
+    for (const Line& l : lines)
+        push_back(l);
+}
+
+void SummaryList::Lines::reserve(size_t lines) {
+    m_refs.reserve(lines);
+}
+
+char* SummaryList::Lines::room(quint32 n, Ref& ref) {
+    if (n > m_capacity - m_used) {
+        m_capacity = std::max(n, BlockSize); // a line longer than a block has one of its own
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_capacity));
+        m_used = 0;
+    }
+    ref.block = quint32(m_blocks.size() - 1);
+    ref.offset = m_used;
+    m_used += n;
+    return m_blocks.back().get() + ref.offset;
+}
+
+void SummaryList::Lines::appendBytes(QByteArrayView windows1252, int position) {
+    Ref ref{0, 0, quint32(windows1252.size()), position};
+    if (!windows1252.isEmpty())
+        std::memcpy(room(ref.length, ref), windows1252.data(), size_t(windows1252.size()));
+    m_refs.push_back(ref);
+}
+
+void SummaryList::Lines::push_back(const Line& line) {
+    const QStringView text = line.text;
+    QByteArray bytes = Cp1252::encode(text);
+    // Kept as bytes only when they decode to the very same text; otherwise as UTF-16.
+    if (bytes.size() == text.size() && Cp1252::decode(bytes) == text) {
+        appendBytes(bytes, line.position);
+        return;
+    }
+    Ref ref{0, 0, quint32(text.size() * 2), line.position};
+    std::memcpy(room(ref.length, ref), text.utf16(), size_t(ref.length));
+    ref.length |= Wide;
+    m_refs.push_back(ref);
+    m_anyWide = true;
+}
+
+QString SummaryList::Lines::text(size_t i) const {
+    const Ref& ref = m_refs[i];
+    const quint32 bytes = ref.length & ~Wide;
+    if (bytes == 0)
+        return QStringLiteral("");
+    const char* p = m_blocks[ref.block].get() + ref.offset;
+    if (!(ref.length & Wide))
+        return Cp1252::decode(p, bytes);
+    QString out(bytes / 2, Qt::Uninitialized);
+    std::memcpy(out.data(), p, bytes);
+    return out;
+}
 
 bool SummaryList::lessThan(QStringView a, QStringView b) {
     const qsizetype n = std::min(a.size(), b.size());
@@ -70,73 +162,131 @@ bool SummaryList::lessThan(QStringView a, QStringView b) {
     return a.size() < b.size();
 }
 
-// Sorting hundreds of thousands of lines by comparing the strings themselves spends its time
-// waiting on memory, each string being a heap block of its own. So the lines are sorted as compact
-// records holding a stretch of their characters, already folded: first the opening stretch, then,
-// only within each run of lines that agree so far, the next stretch, and so on. Lines that compare
-// equal keep the order they were collected in.
-namespace {
-constexpr int StretchLength = 24; // the first is "Cod. yyyymmddHHMM  Data:"
+// Sorting a million lines by comparing their texts would spend its time waiting on memory. So the
+// lines are sorted as compact records holding a stretch of their characters as numbers in the
+// list's order: 8 bytes' ranks (4 folded UTF-16 characters when some line is kept as UTF-16), first
+// the opening stretch, then, only within each run of lines that agree so far, the next stretch, and
+// so on. Lines that compare equal keep the order they were collected in. Only the lines' entries
+// move; their text stays where it was written.
+class LineSorter {
+public:
+    explicit LineSorter(SummaryList::Lines& lines) : m_lines(lines), m_stretch(lines.m_anyWide ? 4 : 8) {}
 
-struct SortRecord {
-    char16_t key[StretchLength];
-    quint32 length;
-    quint32 index;
+    void sort() {
+        std::vector<Record> records(m_lines.size());
+        for (size_t i = 0; i < records.size(); ++i)
+            records[i].index = quint32(i);
+        struct Work {
+            size_t begin, end;
+            quint32 offset;
+        };
+        std::vector<Work> work{{0, records.size(), 0}}; // a list, not recursion: lines can be long
+        while (!work.empty()) {
+            const Work w = work.back();
+            work.pop_back();
+            Record* begin = records.data() + w.begin;
+            Record* end = records.data() + w.end;
+            for (Record* r = begin; r != end; ++r)
+                fillKey(*r, w.offset);
+            if (!std::is_sorted(begin, end, recordLess))
+                std::sort(begin, end, recordLess);
+            for (Record* run = begin; run != end;) {
+                Record* runEnd = std::find_if(run + 1, end, [&](const Record& r) { return !sameKey(*run, r); });
+                if (runEnd - run > 1) {
+                    const quint32 reached = w.offset + m_stretch;
+                    if (std::all_of(run, runEnd, [&](const Record& r) { return length(r) <= reached; }))
+                        // equal up to their ends: the shorter first, then as collected
+                        std::sort(run, runEnd, [&](const Record& a, const Record& b) {
+                            const quint32 la = length(a), lb = length(b);
+                            return la != lb ? la < lb : a.index < b.index;
+                        });
+                    else
+                        work.push_back({size_t(run - records.data()), size_t(runEnd - records.data()), reached});
+                }
+                run = runEnd;
+            }
+        }
+        permute(records);
+    }
+
+private:
+    struct Record {
+        quint32 high = 0, low = 0; // the stretch, most significant first
+        quint32 index;
+    };
+    static bool sameKey(const Record& a, const Record& b) { return a.high == b.high && a.low == b.low; }
+    static bool recordLess(const Record& a, const Record& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return a.index < b.index;
+    }
+
+    // The line's length in characters.
+    quint32 length(const Record& r) const {
+        const quint32 l = m_lines.m_refs[r.index].length;
+        return (l & SummaryList::Lines::Wide) ? (l & ~SummaryList::Lines::Wide) / 2 : l;
+    }
+
+    void fillKey(Record& r, quint32 offset) const {
+        const SummaryList::Lines::Ref& ref = m_lines.m_refs[r.index];
+        const auto* p =
+            reinterpret_cast<const uchar*>(m_lines.m_blocks.empty() ? nullptr : m_lines.m_blocks[ref.block].get()) +
+            ref.offset;
+        const ByteTables& t = byteTables();
+        quint64 key = 0;
+        if (m_stretch == 8) {
+            const quint32 n = ref.length;
+            for (quint32 k = offset; k < offset + 8; ++k)
+                key = (key << 8) | (k < n ? t.rank[p[k]] : 0);
+        } else {
+            const bool wide = ref.length & SummaryList::Lines::Wide;
+            const quint32 n = length(r);
+            for (quint32 k = offset; k < offset + 4; ++k) {
+                char16_t c = 0;
+                if (k < n) {
+                    if (wide)
+                        std::memcpy(&c, p + 2 * k, 2);
+                    else
+                        c = t.character[p[k]];
+                    c = folded(c);
+                }
+                key = (key << 16) | c;
+            }
+        }
+        r.high = quint32(key >> 32);
+        r.low = quint32(key);
+    }
+
+    // Puts the entries in the records' order, in place: row i takes the entry records[i] names.
+    void permute(std::vector<Record>& records) {
+        auto& refs = m_lines.m_refs;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (records[i].index == i)
+                continue;
+            const SummaryList::Lines::Ref first = refs[i];
+            size_t j = i;
+            for (;;) {
+                const size_t from = records[j].index;
+                records[j].index = quint32(j);
+                if (from == i) {
+                    refs[j] = first;
+                    break;
+                }
+                refs[j] = refs[from];
+                j = from;
+            }
+        }
+    }
+
+    SummaryList::Lines& m_lines;
+    const quint32 m_stretch;
 };
 
-bool keyLess(const SortRecord& a, const SortRecord& b) {
-    for (int k = 0; k < StretchLength; ++k)
-        if (a.key[k] != b.key[k])
-            return a.key[k] < b.key[k];
-    return false;
-}
-
-// Sorts records (all agreeing in their first offset folded characters) from offset on.
-void sortFrom(const SummaryList::Lines& lines, SortRecord* begin, SortRecord* end, qsizetype offset) {
-    for (SortRecord* r = begin; r != end; ++r) {
-        const QStringView text = lines[r->index].text;
-        const qsizetype n = std::clamp<qsizetype>(text.size() - offset, 0, StretchLength);
-        const char16_t* p = text.utf16() + offset;
-        for (qsizetype k = 0; k < n; ++k)
-            r->key[k] = folded(p[k]);
-        std::fill(r->key + n, r->key + StretchLength, char16_t(0));
-    }
-    std::sort(begin, end, [](const SortRecord& a, const SortRecord& b) {
-        if (keyLess(a, b))
-            return true;
-        if (keyLess(b, a))
-            return false;
-        return a.index < b.index;
-    });
-    for (SortRecord* run = begin; run != end;) {
-        SortRecord* runEnd = std::find_if(run + 1, end, [&](const SortRecord& r) { return keyLess(*run, r); });
-        if (runEnd - run > 1) {
-            const bool allEnded = std::all_of(
-                run, runEnd, [&](const SortRecord& r) { return qsizetype(r.length) <= offset + StretchLength; });
-            if (allEnded) // equal up to their ends: the shorter first, then as collected
-                std::sort(run, runEnd, [](const SortRecord& a, const SortRecord& b) {
-                    return a.length != b.length ? a.length < b.length : a.index < b.index;
-                });
-            else
-                sortFrom(lines, run, runEnd, offset + StretchLength);
-        }
-        run = runEnd;
-    }
-}
-} // namespace
-
 void SummaryList::sortLines(Lines& lines) {
-    std::vector<SortRecord> records(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-        records[i].length = quint32(lines[i].text.size());
-        records[i].index = quint32(i);
-    }
-    sortFrom(lines, records.data(), records.data() + records.size(), 0);
-    Lines sorted;
-    sorted.reserve(lines.size());
-    for (const SortRecord& r : records)
-        sorted.push_back(std::move(lines[r.index]));
-    lines = std::move(sorted);
+    if (lines.size() > 1)
+        LineSorter(lines).sort();
 }
 
 SummaryList::SummaryList(QWidget* parent) : QListView(parent), m_model(new SummaryListModel(this)) {
@@ -227,18 +377,18 @@ int SummaryList::count() const {
 }
 
 QString SummaryList::text(int row) const {
-    return (row >= 0 && row < count()) ? m_model->lines[size_t(row)].text : QString();
+    return (row >= 0 && row < count()) ? m_model->lines.text(size_t(row)) : QString();
 }
 
 int SummaryList::position(int row) const {
-    return (row >= 0 && row < count()) ? m_model->lines[size_t(row)].position : 0;
+    return (row >= 0 && row < count()) ? m_model->lines.position(size_t(row)) : 0;
 }
 
 QStringList SummaryList::lines() const {
     QStringList out;
     out.reserve(count());
-    for (const Line& l : m_model->lines)
-        out << l.text;
+    for (size_t i = 0; i < m_model->lines.size(); ++i)
+        out << m_model->lines.text(i);
     return out;
 }
 

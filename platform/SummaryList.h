@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 class SummaryListModel;
@@ -22,9 +24,11 @@ class SummaryListModel;
 //     const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
 //         Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
 //             if (Rules::pending(card))
-//                 lines.push_back({SummaryLine(card), position});
+//                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
 //         });
 //     });
+//
+// (lines.push_back({text, position}) takes a line as a string, for texts built otherwise.)
 //
 // fill() lists whatever was collected, sorted, also when the collecting ends on an ArchiveError
 // part way (so after a filling the list holds exactly what that filling read: nothing when the
@@ -43,7 +47,69 @@ public:
         QString text;
         int position = 0;
     };
-    using Lines = std::vector<Line>;
+
+    // The lines of a list, packed: each line's characters one after another in large blocks that
+    // never move, one small entry per line (where its text is, how long, its position). A line is
+    // kept as its Windows-1252 bytes, one byte a character, as the archive stores its text; a line
+    // with a character that code page lacks is kept as UTF-16. Lines are decoded when asked for, so
+    // a list of a million lines costs little more than the bytes of its text.
+    class Lines {
+    public:
+        Lines();
+        Lines(std::initializer_list<Line> lines);
+        Lines(Lines&&) noexcept;
+        Lines& operator=(Lines&&) noexcept;
+        ~Lines();
+
+        // A line given as its Windows-1252 bytes: what the lists of cards hand over.
+        void appendBytes(QByteArrayView windows1252, int position);
+        // A line given as a string; any text is kept as it is.
+        void push_back(const Line& line);
+        void reserve(size_t lines);
+
+        size_t size() const { return m_refs.size(); }
+        bool empty() const { return m_refs.empty(); }
+        QString text(size_t i) const;
+        int position(size_t i) const { return m_refs[i].position; }
+        Line operator[](size_t i) const { return {text(i), position(i)}; }
+
+        class const_iterator {
+        public:
+            const_iterator(const Lines* lines, size_t i) : m_lines(lines), m_i(i) {}
+            Line operator*() const { return (*m_lines)[m_i]; }
+            const_iterator& operator++() {
+                ++m_i;
+                return *this;
+            }
+            bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
+        private:
+            const Lines* m_lines;
+            size_t m_i;
+        };
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, size()}; }
+
+    private:
+        friend class SummaryList;
+        friend class LineSorter;
+        static constexpr quint32 BlockSize = 1 << 20;
+        static constexpr quint32 Wide = 0x80000000u; // in length: the text is UTF-16
+
+        struct Ref {
+            quint32 block;
+            quint32 offset;
+            quint32 length; // in bytes, with the Wide bit
+            int position;
+        };
+        // Room for n more bytes: in the current block, or in a new one (of its own when larger).
+        char* room(quint32 n, Ref& ref);
+
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        quint32 m_used = 0, m_capacity = 0; // of the last block
+        std::vector<Ref> m_refs;            // in list order once sorted
+        bool m_anyWide = false;
+    };
 
     static constexpr int ItemWidth = 1600;
 
