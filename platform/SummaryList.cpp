@@ -166,11 +166,13 @@ bool SummaryList::lessThan(QStringView a, QStringView b) {
 // lines are sorted as compact records holding a stretch of their characters as numbers in the
 // list's order: 8 bytes' ranks (4 folded UTF-16 characters when some line is kept as UTF-16), first
 // the opening stretch, then, only within each run of lines that agree so far, the next stretch, and
-// so on. Lines that compare equal keep the order they were collected in. Only the lines' entries
-// move; their text stays where it was written.
+// so on; a run first skips the characters all its lines share (the cards of one slot agree for some
+// fifty characters). Lines that compare equal keep the order they were collected in. Only the lines'
+// entries move; their text stays where it was written.
 class LineSorter {
 public:
-    explicit LineSorter(SummaryList::Lines& lines) : m_lines(lines), m_stretch(lines.m_anyWide ? 4 : 8) {}
+    explicit LineSorter(SummaryList::Lines& lines)
+        : m_lines(lines), m_tables(byteTables()), m_wide(lines.m_anyWide), m_stretch(m_wide ? 4 : 8) {}
 
     void sort() {
         std::vector<Record> records(m_lines.size());
@@ -186,14 +188,15 @@ public:
             work.pop_back();
             Record* begin = records.data() + w.begin;
             Record* end = records.data() + w.end;
+            const quint32 offset = commonPrefix(begin, end, w.offset);
             for (Record* r = begin; r != end; ++r)
-                fillKey(*r, w.offset);
+                fillKey(*r, offset);
             if (!std::is_sorted(begin, end, recordLess))
                 std::sort(begin, end, recordLess);
             for (Record* run = begin; run != end;) {
                 Record* runEnd = std::find_if(run + 1, end, [&](const Record& r) { return !sameKey(*run, r); });
                 if (runEnd - run > 1) {
-                    const quint32 reached = w.offset + m_stretch;
+                    const quint32 reached = offset + m_stretch;
                     if (std::all_of(run, runEnd, [&](const Record& r) { return length(r) <= reached; }))
                         // equal up to their ends: the shorter first, then as collected
                         std::sort(run, runEnd, [&](const Record& a, const Record& b) {
@@ -210,6 +213,7 @@ public:
     }
 
 private:
+    using Ref = SummaryList::Lines::Ref;
     struct Record {
         quint32 high = 0, low = 0; // the stretch, most significant first
         quint32 index;
@@ -223,37 +227,60 @@ private:
         return a.index < b.index;
     }
 
+    const Ref& ref(const Record& r) const { return m_lines.m_refs[r.index]; }
+    const uchar* bytes(const Ref& ref) const {
+        return reinterpret_cast<const uchar*>(m_lines.m_blocks[ref.block].get()) + ref.offset;
+    }
     // The line's length in characters.
-    quint32 length(const Record& r) const {
-        const quint32 l = m_lines.m_refs[r.index].length;
-        return (l & SummaryList::Lines::Wide) ? (l & ~SummaryList::Lines::Wide) / 2 : l;
+    static quint32 length(const Ref& ref) {
+        return (ref.length & SummaryList::Lines::Wide) ? (ref.length & ~SummaryList::Lines::Wide) / 2 : ref.length;
+    }
+    quint32 length(const Record& r) const { return length(ref(r)); }
+
+    // Character k (within the line) as a number in the list's order: its byte's rank, or with UTF-16
+    // lines about, the folded character.
+    quint32 unit(const Ref& ref, const uchar* p, quint32 k) const {
+        if (!m_wide)
+            return m_tables.rank[p[k]];
+        if (!(ref.length & SummaryList::Lines::Wide))
+            return folded(m_tables.character[p[k]]);
+        char16_t c;
+        std::memcpy(&c, p + 2 * k, 2);
+        return folded(c);
+    }
+
+    // Where the lines of a run first differ, from offset on (at most where the shortest ends).
+    quint32 commonPrefix(const Record* begin, const Record* end, quint32 offset) const {
+        const Ref& first = ref(*begin);
+        quint32 common = length(first);
+        if (common <= offset || end - begin < 2)
+            return offset;
+        const uchar* p = bytes(first);
+        for (const Record* r = begin + 1; r != end && common > offset; ++r) {
+            const Ref& other = ref(*r);
+            const uchar* q = bytes(other);
+            const quint32 n = std::min(common, length(other));
+            quint32 k = offset;
+            if (!m_wide)
+                while (k < n && m_tables.rank[p[k]] == m_tables.rank[q[k]])
+                    ++k;
+            else
+                while (k < n && unit(first, p, k) == unit(other, q, k))
+                    ++k;
+            common = k;
+        }
+        return common;
     }
 
     void fillKey(Record& r, quint32 offset) const {
-        const SummaryList::Lines::Ref& ref = m_lines.m_refs[r.index];
-        const auto* p =
-            reinterpret_cast<const uchar*>(m_lines.m_blocks.empty() ? nullptr : m_lines.m_blocks[ref.block].get()) +
-            ref.offset;
-        const ByteTables& t = byteTables();
+        const Ref& line = ref(r);
+        const quint32 n = length(line);
         quint64 key = 0;
-        if (m_stretch == 8) {
-            const quint32 n = ref.length;
-            for (quint32 k = offset; k < offset + 8; ++k)
-                key = (key << 8) | (k < n ? t.rank[p[k]] : 0);
-        } else {
-            const bool wide = ref.length & SummaryList::Lines::Wide;
-            const quint32 n = length(r);
-            for (quint32 k = offset; k < offset + 4; ++k) {
-                char16_t c = 0;
-                if (k < n) {
-                    if (wide)
-                        std::memcpy(&c, p + 2 * k, 2);
-                    else
-                        c = t.character[p[k]];
-                    c = folded(c);
-                }
-                key = (key << 16) | c;
-            }
+        if (n > offset) {
+            const uchar* p = bytes(line);
+            const int bits = m_wide ? 16 : 8;
+            for (quint32 k = offset; k < offset + m_stretch; ++k)
+                key = (key << bits) | (k < n ? unit(line, p, k) : 0);
         }
         r.high = quint32(key >> 32);
         r.low = quint32(key);
@@ -265,7 +292,7 @@ private:
         for (size_t i = 0; i < records.size(); ++i) {
             if (records[i].index == i)
                 continue;
-            const SummaryList::Lines::Ref first = refs[i];
+            const Ref first = refs[i];
             size_t j = i;
             for (;;) {
                 const size_t from = records[j].index;
@@ -281,6 +308,8 @@ private:
     }
 
     SummaryList::Lines& m_lines;
+    const ByteTables& m_tables;
+    const bool m_wide;
     const quint32 m_stretch;
 };
 
