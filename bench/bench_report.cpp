@@ -48,6 +48,8 @@ const char* const kOrder[] = {
     "summary-fulfilled",
     "search-two",
     "search-none",
+    "list-collect",
+    "list-sort",
     "export-archive",
     "export-imminent",
     "export-day",

@@ -13,6 +13,9 @@
 //                  the same on an archive in which no card is fulfilled (scripts/bench gives it one)
 //   search-two, search-none
 //                  "Cerca" with customer and meal given, and with no criterion, until the list paints
+//   list-every-card
+//                  the list's own share of an every-card list, no window: every card's line
+//                  collected into the list's blocks, then those lines sorted
 // Each case runs in a process of its own, so that its peak memory is its own.
 #include "BenchUtil.h"
 
@@ -318,6 +321,27 @@ void benchSearch(bool twoCriteria, const char* key, const char* label, int n, do
            QStringLiteral("%1 lines; slowest page of a scroll %2 ms").arg(lines).arg(scroll, 0, 'f', 1));
 }
 
+// The list model alone on every card: collecting the lines (the scan included) and sorting them.
+void benchListModel(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    double collect = 1e300, sort = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        returnFreeMemory();
+        SummaryList::Lines lines;
+        QElapsedTimer t;
+        t.start();
+        Archivio::scan(folder, [&](const TScheda& card, int position) {
+            lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+        });
+        collect = std::min(collect, t.nsecsElapsed() / 1e6);
+        t.restart();
+        SummaryList::sortLines(lines);
+        sort = std::min(sort, t.nsecsElapsed() / 1e6);
+    }
+    report("list-collect", "every card's line collected into the list (no window)", n, collect, raw);
+    report("list-sort", "those lines sorted in the list's order", n, sort, raw, peakRssMb());
+}
+
 struct Case {
     const char* name;
     std::function<void(const QString& folder, int n, double raw)> run;
@@ -368,6 +392,7 @@ const std::vector<Case>& cases() {
          [](const QString&, int n, double raw) {
              benchSearch(false, "search-none", "search with no criterion (every card)", n, raw);
          }},
+        {"list-every-card", benchListModel},
     };
     return all;
 }

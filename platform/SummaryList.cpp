@@ -103,7 +103,7 @@ void SummaryList::Lines::reserve(size_t lines) {
 char* SummaryList::Lines::room(quint32 n, Ref& ref) {
     if (n > m_capacity - m_used) {
         m_capacity = std::max(n, BlockSize); // a line longer than a block has one of its own
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_capacity));
+        m_blocks.push_back(LargeMemory::block(m_capacity));
         m_used = 0;
     }
     ref.block = quint32(m_blocks.size() - 1);
@@ -116,6 +116,12 @@ void SummaryList::Lines::appendBytes(QByteArrayView windows1252, int position) {
     Ref ref{0, 0, quint32(windows1252.size()), position};
     if (!windows1252.isEmpty())
         std::memcpy(room(ref.length, ref), windows1252.data(), size_t(windows1252.size()));
+    appendRef(ref);
+}
+
+void SummaryList::Lines::appendRef(const Ref& ref) {
+    if (!m_order.empty()) // after a sort, a new line comes last
+        m_order.push_back(quint32(m_refs.size()));
     m_refs.push_back(ref);
 }
 
@@ -130,12 +136,12 @@ void SummaryList::Lines::push_back(const Line& line) {
     Ref ref{0, 0, quint32(text.size() * 2), line.position};
     std::memcpy(room(ref.length, ref), text.utf16(), size_t(ref.length));
     ref.length |= Wide;
-    m_refs.push_back(ref);
+    appendRef(ref);
     m_anyWide = true;
 }
 
 QString SummaryList::Lines::text(size_t i) const {
-    const Ref& ref = m_refs[i];
+    const Ref& ref = m_refs[line(i)];
     const quint32 bytes = ref.length & ~Wide;
     if (bytes == 0)
         return QStringLiteral("");
@@ -175,14 +181,18 @@ public:
         : m_lines(lines), m_tables(byteTables()), m_wide(lines.m_anyWide), m_stretch(m_wide ? 4 : 8) {}
 
     void sort() {
-        std::vector<Record> records(m_lines.size());
+        std::vector<Record, LargeMemory::Allocator<Record>> records(m_lines.size());
         for (size_t i = 0; i < records.size(); ++i)
             records[i].index = quint32(i);
         struct Work {
             size_t begin, end;
             quint32 offset;
         };
-        std::vector<Work> work{{0, records.size(), 0}}; // a list, not recursion: lines can be long
+        std::vector<Work> work; // a list, not recursion: lines can be long
+        if (records.size() <= SmallRun)
+            sortDirectly(records.data(), records.data() + records.size(), 0);
+        else
+            work.push_back({0, records.size(), 0});
         while (!work.empty()) {
             const Work w = work.back();
             work.pop_back();
@@ -197,7 +207,9 @@ public:
                 Record* runEnd = std::find_if(run + 1, end, [&](const Record& r) { return !sameKey(*run, r); });
                 if (runEnd - run > 1) {
                     const quint32 reached = offset + m_stretch;
-                    if (std::all_of(run, runEnd, [&](const Record& r) { return length(r) <= reached; }))
+                    if (runEnd - run <= SmallRun)
+                        sortDirectly(run, runEnd, reached);
+                    else if (std::all_of(run, runEnd, [&](const Record& r) { return length(r) <= reached; }))
                         // equal up to their ends: the shorter first, then as collected
                         std::sort(run, runEnd, [&](const Record& a, const Record& b) {
                             const quint32 la = length(a), lb = length(b);
@@ -209,10 +221,14 @@ public:
                 run = runEnd;
             }
         }
-        permute(records);
+        setOrder(records);
     }
 
 private:
+    // A run this short is sorted by comparing its lines from where they may first differ: the
+    // lines of a few cards sit close together, and one pass over each pair beats a pass a stretch.
+    static constexpr std::ptrdiff_t SmallRun = 32;
+
     using Ref = SummaryList::Lines::Ref;
     struct Record {
         quint32 high = 0, low = 0; // the stretch, most significant first
@@ -249,6 +265,20 @@ private:
         return folded(c);
     }
 
+    // The first place from k on, below n, where two lines' bytes differ (n when nowhere); equal bytes
+    // are equal characters, and the bytes are compared eight at a time.
+    static quint32 firstDifference(const uchar* a, const uchar* b, quint32 k, quint32 n) {
+        for (quint64 x, y; k + 8 <= n; k += 8) {
+            std::memcpy(&x, a + k, 8);
+            std::memcpy(&y, b + k, 8);
+            if (x != y)
+                break;
+        }
+        while (k < n && a[k] == b[k])
+            ++k;
+        return k;
+    }
+
     // Where the lines of a run first differ, from offset on (at most where the shortest ends).
     quint32 commonPrefix(const Record* begin, const Record* end, quint32 offset) const {
         const Ref& first = ref(*begin);
@@ -262,7 +292,7 @@ private:
             const quint32 n = std::min(common, length(other));
             quint32 k = offset;
             if (!m_wide)
-                while (k < n && m_tables.rank[p[k]] == m_tables.rank[q[k]])
+                while ((k = firstDifference(p, q, k, n)) < n && m_tables.rank[p[k]] == m_tables.rank[q[k]])
                     ++k;
             else
                 while (k < n && unit(first, p, k) == unit(other, q, k))
@@ -270,6 +300,34 @@ private:
             common = k;
         }
         return common;
+    }
+
+    // The two lines compared from offset on, as lessThan compares them: <0, 0 or >0.
+    int compareFrom(const Record& a, const Record& b, quint32 offset) const {
+        const Ref& ra = ref(a);
+        const Ref& rb = ref(b);
+        const quint32 la = length(ra), lb = length(rb);
+        const quint32 n = std::min(la, lb);
+        if (n > offset) {
+            const uchar* pa = bytes(ra);
+            const uchar* pb = bytes(rb);
+            for (quint32 k = offset; k < n; ++k) {
+                if (!m_wide && (k = firstDifference(pa, pb, k, n)) == n)
+                    break;
+                const quint32 ua = unit(ra, pa, k), ub = unit(rb, pb, k);
+                if (ua != ub)
+                    return ua < ub ? -1 : 1;
+            }
+        }
+        return la == lb ? 0 : (la < lb ? -1 : 1);
+    }
+
+    // Sorts records that agree up to offset; equal lines stay as collected.
+    void sortDirectly(Record* begin, Record* end, quint32 offset) const {
+        std::sort(begin, end, [&](const Record& a, const Record& b) {
+            const int c = compareFrom(a, b, offset);
+            return c != 0 ? c < 0 : a.index < b.index;
+        });
     }
 
     void fillKey(Record& r, quint32 offset) const {
@@ -286,25 +344,12 @@ private:
         r.low = quint32(key);
     }
 
-    // Puts the entries in the records' order, in place: row i takes the entry records[i] names.
-    void permute(std::vector<Record>& records) {
-        auto& refs = m_lines.m_refs;
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (records[i].index == i)
-                continue;
-            const Ref first = refs[i];
-            size_t j = i;
-            for (;;) {
-                const size_t from = records[j].index;
-                records[j].index = quint32(j);
-                if (from == i) {
-                    refs[j] = first;
-                    break;
-                }
-                refs[j] = refs[from];
-                j = from;
-            }
-        }
+    // The rows in the records' order.
+    void setOrder(const std::vector<Record, LargeMemory::Allocator<Record>>& records) {
+        auto& order = m_lines.m_order;
+        order.resize(records.size());
+        for (size_t i = 0; i < records.size(); ++i)
+            order[i] = records[i].index;
     }
 
     SummaryList::Lines& m_lines;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/LargeMemory.h"
+
 #include <QListView>
 #include <QStringList>
 
@@ -70,7 +72,7 @@ public:
         size_t size() const { return m_refs.size(); }
         bool empty() const { return m_refs.empty(); }
         QString text(size_t i) const;
-        int position(size_t i) const { return m_refs[i].position; }
+        int position(size_t i) const { return m_refs[line(i)].position; }
         Line operator[](size_t i) const { return {text(i), position(i)}; }
 
         class const_iterator {
@@ -93,7 +95,7 @@ public:
     private:
         friend class SummaryList;
         friend class LineSorter;
-        static constexpr quint32 BlockSize = 1 << 20;
+        static constexpr quint32 BlockSize = quint32(LargeMemory::LargePage);
         static constexpr quint32 Wide = 0x80000000u; // in length: the text is UTF-16
 
         struct Ref {
@@ -105,9 +107,15 @@ public:
         // Room for n more bytes: in the current block, or in a new one (of its own when larger).
         char* room(quint32 n, Ref& ref);
 
-        std::vector<std::unique_ptr<char[]>> m_blocks;
+        std::vector<LargeMemory::Block> m_blocks;
         quint32 m_used = 0, m_capacity = 0; // of the last block
-        std::vector<Ref> m_refs;            // in list order once sorted
+        // The entries stay in the order the lines came in; once sorted, m_order names the line of
+        // each row.
+        size_t line(size_t row) const { return m_order.empty() ? row : m_order[row]; }
+        void appendRef(const Ref& ref);
+
+        std::vector<Ref, LargeMemory::Allocator<Ref>> m_refs;
+        std::vector<quint32, LargeMemory::Allocator<quint32>> m_order;
         bool m_anyWide = false;
     };
 

@@ -147,8 +147,15 @@ private slots:
     }
 
     // Forty thousand lines spread over several blocks, and one line longer than a block, collected
-    // out of order: sorted, each with its own text and position.
+    // out of order: sorted, each with its own text and position. With a character beyond Windows-1252
+    // in the long line, every line is compared as UTF-16.
+    void manyBlocks_data() {
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("Windows-1252") << QStringLiteral("y");
+        QTest::newRow("one line beyond it") << QStringLiteral("ył");
+    }
     void manyBlocks() {
+        QFETCH(QString, tail);
         const int n = 40000;
         const QString filler(90, QLatin1Char('x'));
         SummaryList::Lines lines;
@@ -157,7 +164,7 @@ private slots:
             lines.appendBytes(QStringLiteral("Cod. %1  %2").arg(i, 6, 10, QLatin1Char('0')).arg(filler).toLatin1(),
                               i + 1);
         }
-        const QString huge = QStringLiteral("Cod. 019999  ") + QString(3 << 19, QLatin1Char('y'));
+        const QString huge = QStringLiteral("Cod. 019999  ") + QString(3 << 19, QLatin1Char('y')) + tail;
         lines.push_back({huge, -1});
         SummaryList list;
         list.setLines(std::move(lines));
@@ -169,6 +176,23 @@ private slots:
         }
         QCOMPARE(list.text(20000), huge); // "Cod. 019999  y" after "Cod. 019999  x"
         QCOMPARE(list.position(20000), -1);
+    }
+
+    // Long runs of lines equal but for letter case, or wholly equal, keep the order they were read
+    // in; the shorter of two lines equal up to its end comes first.
+    void equalLinesKeepTheirOrderInLongRuns() {
+        SummaryList::Lines lines;
+        QList<int> shorter, longer;
+        for (int i = 0; i < 300; ++i) {
+            const QString text = QString(i % 2 ? "Cod. 1 ROSSI" : "Cod. 1 rossi") + (i % 3 ? " x" : "");
+            lines.push_back({text, i + 1});
+            (i % 3 ? longer : shorter) << i + 1;
+        }
+        SummaryList::sortLines(lines);
+        QList<int> order;
+        for (const auto& l : lines)
+            order << l.position;
+        QCOMPARE(order, shorter + longer);
     }
 
     void archiveErrorKeepsWhatWasReadAndSkipsTheWidening() {
