@@ -1,5 +1,6 @@
 #include "platform/LargeMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -9,25 +10,49 @@
 
 namespace LargeMemory {
 
+namespace {
+constexpr std::size_t Large = std::size_t(1) << 20;
+
+std::size_t rounded(std::size_t bytes) {
+    return (bytes + LargePage - 1) / LargePage * LargePage;
+}
+} // namespace
+
 void* allocate(std::size_t bytes) {
-    constexpr std::size_t Large = std::size_t(1) << 20;
-    void* memory = nullptr;
+#ifdef __linux__
     if (bytes >= Large) {
-        const std::size_t rounded = (bytes + LargePage - 1) / LargePage * LargePage;
-        memory = std::aligned_alloc(LargePage, rounded);
+        // A mapping one large page longer than needed, cut down to the aligned part.
+        const std::size_t size = rounded(bytes);
+        void* mapped = mmap(nullptr, size + LargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            throw std::bad_alloc();
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (start + LargePage - 1) / LargePage * LargePage;
+        if (aligned > start)
+            munmap(mapped, aligned - start);
+        if (const std::size_t tail = start + LargePage - aligned)
+            munmap(reinterpret_cast<void*>(aligned + size), tail);
 #ifdef MADV_HUGEPAGE
-        if (memory)
-            madvise(memory, rounded, MADV_HUGEPAGE); // a hint: refused, it changes nothing
+        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // a hint: refused, it changes nothing
 #endif
-    } else {
-        memory = std::malloc(bytes ? bytes : 1);
+        return reinterpret_cast<void*>(aligned);
     }
+#endif
+    void* memory = std::malloc(bytes ? bytes : 1);
     if (!memory)
         throw std::bad_alloc();
     return memory;
 }
 
-void release(void* memory) noexcept {
+void release(void* memory, std::size_t bytes) noexcept {
+    if (!memory)
+        return;
+#ifdef __linux__
+    if (bytes >= Large) {
+        munmap(memory, rounded(bytes));
+        return;
+    }
+#endif
     std::free(memory);
 }
 
