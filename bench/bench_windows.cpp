@@ -235,6 +235,15 @@ void benchExportFile(const QString& folder, int n, double raw) {
     report("plain-write", "plain buffered write of the same bytes", n, plain, raw);
 }
 
+// "Trova" on a list's panel with a text no line holds: every line is tested once, in ms.
+double findNothing(QWidget* panel) {
+    panel->findChild<QLineEdit*>(QStringLiteral("txtTrova"))->setText(QStringLiteral("nessuna riga lo contiene"));
+    QElapsedTimer t;
+    t.start();
+    panel->findChild<QPushButton*>(QStringLiteral("btnTrova"))->click();
+    return t.nsecsElapsed() / 1e6;
+}
+
 // Scrolling a long list a page at a time, each page painted at once: the slowest page, in ms.
 double slowestPage(SummaryList* list) {
     double slowest = 0;
@@ -269,6 +278,7 @@ void benchSummary(SummaryKind kind, const char* key, const char* label, int n, d
     const int runs = runsFor(n, 5, 3);
     double best = 1e300;
     double scroll = 0;
+    double find = 1e300;
     int lines = 0;
     for (int i = 0; i < runs; ++i) {
         returnFreeMemory();
@@ -282,11 +292,15 @@ void benchSummary(SummaryKind kind, const char* key, const char* label, int n, d
             best = std::min(best, t.nsecsElapsed() / 1e6);
             lines = list->count();
             scroll = slowestPage(list);
+            find = std::min(find, findNothing(window->panel()));
         });
         Modal::exec(window.get());
     }
     report(key, label, n, best, raw, peakRssMb(),
-           QStringLiteral("%1 lines; slowest page of a scroll %2 ms").arg(lines).arg(scroll, 0, 'f', 1));
+           QStringLiteral("%1 lines; slowest page of a scroll %2 ms; Trova without a match %3 ms")
+               .arg(lines)
+               .arg(scroll, 0, 'f', 1)
+               .arg(find, 0, 'f', 0));
 }
 
 // "Cerca" on the search window until the results list has painted: with two criteria (customer
