@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 // The view asks only for the rows it paints, and only those are decoded: a list of a million lines
 // costs its packed text and one small entry per line, nothing per item besides.
@@ -86,8 +87,20 @@ const ByteTables& byteTables() {
 } // namespace
 
 SummaryList::Lines::Lines() = default;
-SummaryList::Lines::Lines(Lines&&) noexcept = default;
-SummaryList::Lines& SummaryList::Lines::operator=(Lines&&) noexcept = default;
+SummaryList::Lines::Lines(Lines&& other) noexcept {
+    *this = std::move(other);
+}
+
+// The lines taken leave an empty collection behind, ready to be filled again.
+SummaryList::Lines& SummaryList::Lines::operator=(Lines&& other) noexcept {
+    m_blocks = std::exchange(other.m_blocks, {});
+    m_used = std::exchange(other.m_used, 0);
+    m_capacity = std::exchange(other.m_capacity, 0);
+    m_refs = std::exchange(other.m_refs, {});
+    m_order = std::exchange(other.m_order, {});
+    m_anyWide = std::exchange(other.m_anyWide, false);
+    return *this;
+}
 SummaryList::Lines::~Lines() = default;
 
 SummaryList::Lines::Lines(std::initializer_list<Line> lines) {
@@ -405,6 +418,9 @@ void SummaryList::applyFont() {
 }
 
 bool SummaryList::fill(const std::function<void(Lines&)>& collect) {
+    // The lines listed so far go first: a list of a million lines is not held twice while it is
+    // filled again. Nothing paints in between.
+    m_model->replace({});
     Lines lines;
     bool complete = false;
     try {
