@@ -44,6 +44,18 @@ void* allocate(std::size_t bytes) {
     return memory;
 }
 
+void shrink(Block& block, std::size_t bytes) noexcept {
+    std::size_t& held = block.get_deleter().bytes;
+    bytes = bytes < Large ? Large : bytes; // mapped memory stays mapped memory
+    if (!block || held < Large || bytes >= held)
+        return;
+#ifdef __linux__
+    if (rounded(bytes) < rounded(held))
+        munmap(block.get() + rounded(bytes), rounded(held) - rounded(bytes));
+#endif
+    held = bytes;
+}
+
 void release(void* memory, std::size_t bytes) noexcept {
     if (!memory)
         return;

@@ -27,6 +27,9 @@ inline Block block(std::size_t bytes) {
     return Block(static_cast<char*>(allocate(bytes)), Release{bytes});
 }
 
+// Gives the end of a block back to the system, keeping its first bytes (at least 1 MiB of it).
+void shrink(Block& block, std::size_t bytes) noexcept;
+
 // For std::vector: the same memory for vectors that grow large.
 template <class T> struct Allocator {
     using value_type = T;

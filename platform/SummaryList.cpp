@@ -94,6 +94,7 @@ SummaryList::Lines::Lines(Lines&& other) noexcept {
 // The lines taken leave an empty collection behind, ready to be filled again.
 SummaryList::Lines& SummaryList::Lines::operator=(Lines&& other) noexcept {
     m_blocks = std::exchange(other.m_blocks, {});
+    m_slot = std::exchange(other.m_slot, 0);
     m_used = std::exchange(other.m_used, 0);
     m_capacity = std::exchange(other.m_capacity, 0);
     m_refs = std::exchange(other.m_refs, {});
@@ -113,56 +114,84 @@ void SummaryList::Lines::reserve(size_t lines) {
     m_refs.reserve(lines);
 }
 
-char* SummaryList::Lines::room(quint32 n, Ref& ref) {
+char* SummaryList::Lines::room(quint32 n, quint32& start) {
     if (n > m_capacity - m_used) {
-        m_capacity = std::max(n, BlockSize); // a line longer than a block has one of its own
-        m_blocks.push_back(LargeMemory::block(m_capacity));
+        const quint64 size = (quint64(n) + BlockSize - 1) / BlockSize * BlockSize;
+        const quint64 slot = m_blocks.size();
+        if ((slot * BlockSize + size) > 0xFFFFFFFFull) // 4 GB of text: more than memory holds anyway
+            throw std::bad_alloc();
+        m_blocks.push_back(LargeMemory::block(size));
+        for (quint64 k = BlockSize; k < size; k += BlockSize)
+            m_blocks.emplace_back(); // the slots a long line's block covers
+        m_slot = quint32(slot);
         m_used = 0;
+        m_capacity = quint32(size);
     }
-    ref.block = quint32(m_blocks.size() - 1);
-    ref.offset = m_used;
-    m_used += n;
-    return m_blocks.back().get() + ref.offset;
+    start = m_slot * BlockSize + m_used;
+    char* at = m_blocks[m_slot].get() + m_used;
+    m_used = m_capacity > BlockSize ? m_capacity : m_used + n; // a long line has its block alone
+    return at;
+}
+
+void SummaryList::Lines::append(const void* text, quint32 bytes, bool wide, int position) {
+    if (bytes >= Wide - 5)
+        throw std::bad_alloc();
+    const bool shortForm = !wide && bytes < 0xFF;
+    const quint32 prefix = shortForm ? 1 : 5;
+    Ref ref{0, position};
+    auto* p = reinterpret_cast<uchar*>(room(prefix + bytes, ref.start));
+    if (shortForm) {
+        p[0] = uchar(bytes);
+    } else {
+        p[0] = 0xFF;
+        const quint32 value = bytes | (wide ? Wide : 0);
+        std::memcpy(p + 1, &value, 4);
+    }
+    if (bytes > 0)
+        std::memcpy(p + prefix, text, bytes);
+    if (m_order) { // after a sort a new line comes last: the entries are put in row order first
+        decltype(m_refs) rows(m_refs.size());
+        for (size_t row = 0; row < rows.size(); ++row)
+            rows[row] = m_refs[line(row)];
+        m_refs = std::move(rows);
+        m_order.reset();
+    }
+    m_refs.push_back(ref);
+    m_anyWide = m_anyWide || wide;
 }
 
 void SummaryList::Lines::appendBytes(QByteArrayView windows1252, int position) {
-    Ref ref{0, 0, quint32(windows1252.size()), position};
-    if (!windows1252.isEmpty())
-        std::memcpy(room(ref.length, ref), windows1252.data(), size_t(windows1252.size()));
-    appendRef(ref);
-}
-
-void SummaryList::Lines::appendRef(const Ref& ref) {
-    if (!m_order.empty()) // after a sort, a new line comes last
-        m_order.push_back(quint32(m_refs.size()));
-    m_refs.push_back(ref);
+    append(windows1252.data(), quint32(windows1252.size()), false, position);
 }
 
 void SummaryList::Lines::push_back(const Line& line) {
     const QStringView text = line.text;
-    QByteArray bytes = Cp1252::encode(text);
+    const QByteArray bytes = Cp1252::encode(text);
     // Kept as bytes only when they decode to the very same text; otherwise as UTF-16.
-    if (bytes.size() == text.size() && Cp1252::decode(bytes) == text) {
+    if (bytes.size() == text.size() && Cp1252::decode(bytes) == text)
         appendBytes(bytes, line.position);
-        return;
-    }
-    Ref ref{0, 0, quint32(text.size() * 2), line.position};
-    std::memcpy(room(ref.length, ref), text.utf16(), size_t(ref.length));
-    ref.length |= Wide;
-    appendRef(ref);
-    m_anyWide = true;
+    else
+        append(text.utf16(), quint32(text.size() * 2), true, line.position);
+}
+
+SummaryList::Lines::View SummaryList::Lines::view(size_t line) const {
+    const quint32 start = m_refs[line].start;
+    const auto* p = reinterpret_cast<const uchar*>(m_blocks[start / BlockSize].get()) + start % BlockSize;
+    if (p[0] != 0xFF)
+        return {p + 1, p[0], false};
+    quint32 value;
+    std::memcpy(&value, p + 1, 4);
+    return {p + 5, value & ~Wide, (value & Wide) != 0};
 }
 
 QString SummaryList::Lines::text(size_t i) const {
-    const Ref& ref = m_refs[line(i)];
-    const quint32 bytes = ref.length & ~Wide;
-    if (bytes == 0)
+    const View v = view(line(i));
+    if (v.bytes == 0)
         return QStringLiteral("");
-    const char* p = m_blocks[ref.block].get() + ref.offset;
-    if (!(ref.length & Wide))
-        return Cp1252::decode(p, bytes);
-    QString out(bytes / 2, Qt::Uninitialized);
-    std::memcpy(out.data(), p, bytes);
+    if (!v.wide)
+        return Cp1252::decode(reinterpret_cast<const char*>(v.text), v.bytes);
+    QString out(v.bytes / 2, Qt::Uninitialized);
+    std::memcpy(out.data(), v.text, v.bytes);
     return out;
 }
 
@@ -183,7 +212,7 @@ bool SummaryList::lessThan(QStringView a, QStringView b) {
 
 // Sorting a million lines by comparing their texts would spend its time waiting on memory. So the
 // lines are sorted as compact records holding a stretch of their characters as numbers in the
-// list's order: 8 bytes' ranks (4 folded UTF-16 characters when some line is kept as UTF-16), first
+// list's order: 4 bytes' ranks (2 folded UTF-16 characters when some line is kept as UTF-16), first
 // the opening stretch, then, only within each run of lines that agree so far, the next stretch, and
 // so on; a run first skips the characters all its lines share (the cards of one slot agree for some
 // fifty characters). Lines that compare equal keep the order they were collected in. Only the lines'
@@ -191,33 +220,35 @@ bool SummaryList::lessThan(QStringView a, QStringView b) {
 class LineSorter {
 public:
     explicit LineSorter(SummaryList::Lines& lines)
-        : m_lines(lines), m_tables(byteTables()), m_wide(lines.m_anyWide), m_stretch(m_wide ? 4 : 8) {}
+        : m_lines(lines), m_tables(byteTables()), m_wide(lines.m_anyWide), m_stretch(m_wide ? 2 : 4) {}
 
     void sort() {
-        std::vector<Record, LargeMemory::Allocator<Record>> records(m_lines.size());
-        for (size_t i = 0; i < records.size(); ++i)
-            records[i].index = quint32(i);
+        const size_t n = m_lines.size();
+        LargeMemory::Block memory = LargeMemory::block(n * sizeof(Record));
+        Record* records = reinterpret_cast<Record*>(memory.get());
+        for (size_t i = 0; i < n; ++i)
+            records[i] = {0, quint32(i)};
         struct Work {
             size_t begin, end;
             quint32 offset;
         };
         std::vector<Work> work; // a list, not recursion: lines can be long
-        if (records.size() <= SmallRun)
-            sortDirectly(records.data(), records.data() + records.size(), 0);
+        if (n <= SmallRun)
+            sortDirectly(records, records + n, 0);
         else
-            work.push_back({0, records.size(), 0});
+            work.push_back({0, n, 0});
         while (!work.empty()) {
             const Work w = work.back();
             work.pop_back();
-            Record* begin = records.data() + w.begin;
-            Record* end = records.data() + w.end;
+            Record* begin = records + w.begin;
+            Record* end = records + w.end;
             const quint32 offset = commonPrefix(begin, end, w.offset);
             for (Record* r = begin; r != end; ++r)
-                fillKey(*r, offset);
+                r->key = key(*r, offset);
             if (!std::is_sorted(begin, end, recordLess))
                 std::sort(begin, end, recordLess);
             for (Record* run = begin; run != end;) {
-                Record* runEnd = std::find_if(run + 1, end, [&](const Record& r) { return !sameKey(*run, r); });
+                Record* runEnd = std::find_if(run + 1, end, [&](const Record& r) { return r.key != run->key; });
                 if (runEnd - run > 1) {
                     const quint32 reached = offset + m_stretch;
                     if (runEnd - run <= SmallRun)
@@ -229,12 +260,20 @@ public:
                             return la != lb ? la < lb : a.index < b.index;
                         });
                     else
-                        work.push_back({size_t(run - records.data()), size_t(runEnd - records.data()), reached});
+                        work.push_back({size_t(run - records), size_t(runEnd - records), reached});
                 }
                 run = runEnd;
             }
         }
-        setOrder(records);
+        // The rows' order takes the records' place: each row's line written over the records
+        // already read (a row's 4 bytes never reach a record not yet read), the rest given back.
+        auto* order = reinterpret_cast<quint32*>(memory.get());
+        for (size_t i = 0; i < n; ++i) {
+            const quint32 index = records[i].index;
+            order[i] = index;
+        }
+        LargeMemory::shrink(memory, n * sizeof(quint32));
+        m_lines.m_order = std::move(memory);
     }
 
 private:
@@ -242,39 +281,27 @@ private:
     // lines of a few cards sit close together, and one pass over each pair beats a pass a stretch.
     static constexpr std::ptrdiff_t SmallRun = 32;
 
-    using Ref = SummaryList::Lines::Ref;
+    using View = SummaryList::Lines::View;
     struct Record {
-        quint32 high = 0, low = 0; // the stretch, most significant first
-        quint32 index;
+        quint32 key;   // the stretch, first character in the highest bits
+        quint32 index; // the line, in the order collected
     };
-    static bool sameKey(const Record& a, const Record& b) { return a.high == b.high && a.low == b.low; }
     static bool recordLess(const Record& a, const Record& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        return a.index < b.index;
+        return a.key != b.key ? a.key < b.key : a.index < b.index;
     }
 
-    const Ref& ref(const Record& r) const { return m_lines.m_refs[r.index]; }
-    const uchar* bytes(const Ref& ref) const {
-        return reinterpret_cast<const uchar*>(m_lines.m_blocks[ref.block].get()) + ref.offset;
-    }
-    // The line's length in characters.
-    static quint32 length(const Ref& ref) {
-        return (ref.length & SummaryList::Lines::Wide) ? (ref.length & ~SummaryList::Lines::Wide) / 2 : ref.length;
-    }
-    quint32 length(const Record& r) const { return length(ref(r)); }
+    View view(const Record& r) const { return m_lines.view(r.index); }
+    quint32 length(const Record& r) const { return view(r).length(); }
 
-    // Character k (within the line) as a number in the list's order: its byte's rank, or with UTF-16
-    // lines about, the folded character.
-    quint32 unit(const Ref& ref, const uchar* p, quint32 k) const {
+    // Character k of a line as a number in the list's order: its byte's rank, or with UTF-16 lines
+    // about, the folded character.
+    quint32 unit(const View& v, quint32 k) const {
         if (!m_wide)
-            return m_tables.rank[p[k]];
-        if (!(ref.length & SummaryList::Lines::Wide))
-            return folded(m_tables.character[p[k]]);
+            return m_tables.rank[v.text[k]];
+        if (!v.wide)
+            return folded(m_tables.character[v.text[k]]);
         char16_t c;
-        std::memcpy(&c, p + 2 * k, 2);
+        std::memcpy(&c, v.text + 2 * k, 2);
         return folded(c);
     }
 
@@ -294,43 +321,36 @@ private:
 
     // Where the lines of a run first differ, from offset on (at most where the shortest ends).
     quint32 commonPrefix(const Record* begin, const Record* end, quint32 offset) const {
-        const Ref& first = ref(*begin);
-        quint32 common = length(first);
-        if (common <= offset || end - begin < 2)
-            return offset;
-        const uchar* p = bytes(first);
+        const View first = view(*begin);
+        quint32 common = first.length();
         for (const Record* r = begin + 1; r != end && common > offset; ++r) {
-            const Ref& other = ref(*r);
-            const uchar* q = bytes(other);
-            const quint32 n = std::min(common, length(other));
+            const View other = view(*r);
+            const quint32 n = std::min(common, other.length());
             quint32 k = offset;
             if (!m_wide)
-                while ((k = firstDifference(p, q, k, n)) < n && m_tables.rank[p[k]] == m_tables.rank[q[k]])
+                while ((k = firstDifference(first.text, other.text, k, n)) < n &&
+                       m_tables.rank[first.text[k]] == m_tables.rank[other.text[k]])
                     ++k;
             else
-                while (k < n && unit(first, p, k) == unit(other, q, k))
+                while (k < n && unit(first, k) == unit(other, k))
                     ++k;
             common = k;
         }
-        return common;
+        return std::max(common, offset);
     }
 
     // The two lines compared from offset on, as lessThan compares them: <0, 0 or >0.
     int compareFrom(const Record& a, const Record& b, quint32 offset) const {
-        const Ref& ra = ref(a);
-        const Ref& rb = ref(b);
-        const quint32 la = length(ra), lb = length(rb);
+        const View va = view(a);
+        const View vb = view(b);
+        const quint32 la = va.length(), lb = vb.length();
         const quint32 n = std::min(la, lb);
-        if (n > offset) {
-            const uchar* pa = bytes(ra);
-            const uchar* pb = bytes(rb);
-            for (quint32 k = offset; k < n; ++k) {
-                if (!m_wide && (k = firstDifference(pa, pb, k, n)) == n)
-                    break;
-                const quint32 ua = unit(ra, pa, k), ub = unit(rb, pb, k);
-                if (ua != ub)
-                    return ua < ub ? -1 : 1;
-            }
+        for (quint32 k = offset; k < n; ++k) {
+            if (!m_wide && (k = firstDifference(va.text, vb.text, k, n)) == n)
+                break;
+            const quint32 ua = unit(va, k), ub = unit(vb, k);
+            if (ua != ub)
+                return ua < ub ? -1 : 1;
         }
         return la == lb ? 0 : (la < lb ? -1 : 1);
     }
@@ -343,26 +363,15 @@ private:
         });
     }
 
-    void fillKey(Record& r, quint32 offset) const {
-        const Ref& line = ref(r);
-        const quint32 n = length(line);
-        quint64 key = 0;
-        if (n > offset) {
-            const uchar* p = bytes(line);
-            const int bits = m_wide ? 16 : 8;
-            for (quint32 k = offset; k < offset + m_stretch; ++k)
-                key = (key << bits) | (k < n ? unit(line, p, k) : 0);
-        }
-        r.high = quint32(key >> 32);
-        r.low = quint32(key);
-    }
-
-    // The rows in the records' order.
-    void setOrder(const std::vector<Record, LargeMemory::Allocator<Record>>& records) {
-        auto& order = m_lines.m_order;
-        order.resize(records.size());
-        for (size_t i = 0; i < records.size(); ++i)
-            order[i] = records[i].index;
+    // The stretch from offset on, 0 past the line's end.
+    quint32 key(const Record& r, quint32 offset) const {
+        const View v = view(r);
+        const quint32 n = v.length();
+        const int bits = m_wide ? 16 : 8;
+        quint32 key = 0;
+        for (quint32 k = offset; k < offset + m_stretch; ++k)
+            key = (key << bits) | (k < n ? unit(v, k) : 0);
+        return key;
     }
 
     SummaryList::Lines& m_lines;

@@ -96,26 +96,32 @@ public:
         friend class SummaryList;
         friend class LineSorter;
         static constexpr quint32 BlockSize = quint32(LargeMemory::LargePage);
-        static constexpr quint32 Wide = 0x80000000u; // in length: the text is UTF-16
+        static constexpr quint32 Wide = 0x80000000u;
 
+        // A line's text is preceded by its length in bytes: one byte below 255, else 255 and four
+        // bytes with the Wide bit when the text is UTF-16. Its entry holds where that starts.
         struct Ref {
-            quint32 block;
-            quint32 offset;
-            quint32 length; // in bytes, with the Wide bit
+            quint32 start; // block * BlockSize + offset; a block longer than BlockSize takes the slots after it
             int position;
         };
+        struct View {
+            const uchar* text;
+            quint32 bytes;
+            bool wide;
+            quint32 length() const { return wide ? bytes / 2 : bytes; } // in characters
+        };
+        View view(size_t line) const;
+        void append(const void* text, quint32 bytes, bool wide, int position);
         // Room for n more bytes: in the current block, or in a new one (of its own when larger).
-        char* room(quint32 n, Ref& ref);
-
-        std::vector<LargeMemory::Block> m_blocks;
-        quint32 m_used = 0, m_capacity = 0; // of the last block
+        char* room(quint32 n, quint32& start);
         // The entries stay in the order the lines came in; once sorted, m_order names the line of
         // each row.
-        size_t line(size_t row) const { return m_order.empty() ? row : m_order[row]; }
-        void appendRef(const Ref& ref);
+        size_t line(size_t row) const { return m_order ? reinterpret_cast<const quint32*>(m_order.get())[row] : row; }
 
+        std::vector<LargeMemory::Block> m_blocks;
+        quint32 m_slot = 0, m_used = 0, m_capacity = 0; // the current block
         std::vector<Ref, LargeMemory::Allocator<Ref>> m_refs;
-        std::vector<quint32, LargeMemory::Allocator<quint32>> m_order;
+        LargeMemory::Block m_order; // quint32 a row
         bool m_anyWide = false;
     };
 
