@@ -43,6 +43,6 @@ int main(int argc, char** argv) {
         lines.reserve(n);
         Archivio::scan(folder, [&](const TScheda& c, int) { lines << SummaryLine(c); });
     });
-    report("core-all-lines", "every card's summary line built", n, allMs, raw, peakRssMb());
+    report("core-all-lines", "every card's summary line built as a string, all kept", n, allMs, raw, peakRssMb());
     return 0;
 }

@@ -122,6 +122,10 @@ private slots:
                                 QStringLiteral("Łódź 😀"),
                                 QString(QChar(0x80)), // a C1 control, not the euro sign
                                 QString(QChar(0)) + "x",
+                                QString(254, QLatin1Char('a')), // the longest line with a one-byte length
+                                QString(255, QLatin1Char('b')),
+                                QString(300, QChar(0xE9)),
+                                QString(300, QChar(0x142)),
                                 QString()};
         SummaryList::Lines lines;
         for (int i = 0; i < texts.size(); ++i)
@@ -176,6 +180,30 @@ private slots:
         }
         QCOMPARE(list.text(20000), huge); // "Cod. 019999  y" after "Cod. 019999  x"
         QCOMPARE(list.position(20000), -1);
+    }
+
+    // A line longer than a block, lines after it, and a line added after a sort (it comes last
+    // until the next sort).
+    void linesAfterALongLineAndAfterASort() {
+        SummaryList::Lines lines;
+        const QString huge(5 << 20, QLatin1Char('m'));
+        lines.push_back({huge, 1});
+        lines.push_back({QStringLiteral("z"), 2});
+        lines.push_back({QStringLiteral("a"), 3});
+        SummaryList::sortLines(lines);
+        lines.push_back({QStringLiteral("b"), 4});
+        const auto shown = [&] {
+            QStringList texts;
+            QList<int> positions;
+            for (const auto& l : lines) {
+                texts << (l.text == huge ? QStringLiteral("huge") : l.text);
+                positions << l.position;
+            }
+            return std::pair(texts, positions);
+        };
+        QCOMPARE(shown(), std::pair(QStringList({"a", "huge", "z", "b"}), QList<int>({3, 1, 2, 4})));
+        SummaryList::sortLines(lines);
+        QCOMPARE(shown(), std::pair(QStringList({"a", "b", "huge", "z"}), QList<int>({3, 4, 1, 2})));
     }
 
     // Long runs of lines equal but for letter case, or wholly equal, keep the order they were read
