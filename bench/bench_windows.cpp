@@ -277,7 +277,7 @@ std::unique_ptr<SummaryWindow> makeSummary(SummaryKind kind) {
 void benchSummary(SummaryKind kind, const char* key, const char* label, int n, double raw) {
     const int runs = runsFor(n, 5, 3);
     double best = 1e300;
-    double scroll = 0;
+    double scroll = 1e300; // the slowest page, in the run where it was least slow
     double find = 1e300;
     int lines = 0;
     for (int i = 0; i < runs; ++i) {
@@ -291,7 +291,7 @@ void benchSummary(SummaryKind kind, const char* key, const char* label, int n, d
             waitForPaint(watch);
             best = std::min(best, t.nsecsElapsed() / 1e6);
             lines = list->count();
-            scroll = slowestPage(list);
+            scroll = std::min(scroll, slowestPage(list));
             find = std::min(find, findNothing(window->panel()));
         });
         Modal::exec(window.get());
@@ -308,7 +308,7 @@ void benchSummary(SummaryKind kind, const char* key, const char* label, int n, d
 void benchSearch(bool twoCriteria, const char* key, const char* label, int n, double raw) {
     const int runs = runsFor(n, 5, 3);
     double best = 1e300;
-    double scroll = 0;
+    double scroll = 1e300; // the slowest page, in the run where it was least slow
     int lines = 0;
     for (int i = 0; i < runs; ++i) {
         returnFreeMemory();
@@ -327,7 +327,7 @@ void benchSearch(bool twoCriteria, const char* key, const char* label, int n, do
             waitForPaint(watch);
             best = std::min(best, t.nsecsElapsed() / 1e6);
             lines = list->count();
-            scroll = slowestPage(list);
+            scroll = std::min(scroll, slowestPage(list));
         });
         Modal::exec(&window);
     }
