@@ -51,7 +51,7 @@ public:
     };
 
     // The lines of a list, packed: each line's characters one after another in large blocks that
-    // never move, one small entry per line (where its text is, how long, its position). A line is
+    // never move, one small entry per line (where its text is, and its position). A line is
     // kept as its Windows-1252 bytes, one byte a character, as the archive stores its text; a line
     // with a character that code page lacks is kept as UTF-16. Lines are decoded when asked for, so
     // a list of a million lines costs little more than the bytes of its text.
