@@ -119,7 +119,7 @@ void TfrmAvvio::btnCaricaListaClick() {
     ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (Rules::imminent(card, today))
-                lines.push_back({SummaryLine(card), position});
+                lines.appendBytes(SummaryLineBytes(card).bytes(), position);
             figures.add(card);
         });
     });

@@ -59,10 +59,13 @@ std::optional<QByteArray> storable(QStringView text) {
     return bytes;
 }
 
-// Builds a line's bytes in a buffer on the stack; the line is decoded once, at the end, into its
-// string. The longest line has 178 bytes (a 12-byte code and a full 30-byte Cel).
+} // namespace
+
+// Builds a line's bytes into the buffer of a SummaryLineBytes.
 class LineWriter {
 public:
+    explicit LineWriter(SummaryLineBytes& line) : m_bytes(line.m_bytes), m_size(line.m_size) {}
+
     void text(QLatin1StringView s) { put(s.data(), s.size()); }
     void field(QByteArrayView bytes) { put(bytes.data(), bytes.size()); }
     // The text followed by blanks, cut to exactly width characters.
@@ -100,7 +103,6 @@ public:
         }
         padded(QByteArrayView(packed.data(), packed.size()), width);
     }
-    QString line() const { return Cp1252::decode(m_bytes, m_size); }
 
 private:
     void put(const char* data, qsizetype n) {
@@ -110,11 +112,9 @@ private:
         m_size += n;
     }
 
-    char m_bytes[192];
-    qsizetype m_size = 0;
+    char* m_bytes;
+    qsizetype& m_size;
 };
-
-} // namespace
 
 QString Codice(const TScheda& card) {
     const auto code = codiceBytes(card);
@@ -122,10 +122,14 @@ QString Codice(const TScheda& card) {
 }
 
 QString SummaryLine(const TScheda& card) {
+    return Cp1252::decode(SummaryLineBytes(card).bytes());
+}
+
+SummaryLineBytes::SummaryLineBytes(const TScheda& card) {
     static constexpr QLatin1StringView kCod("Cod. "), kData("  Data: "), kOra("  Ora: "), kGap("  "),
         kCliente("  Cliente: "), kTel("  Tel. "), kPersone("  Persone: ");
     const QByteArrayView data = trimmedRaw(card, Campo::Data);
-    LineWriter w;
+    LineWriter w(*this);
     w.text(kCod);
     w.code({midOf(data, 7, 4), midOf(data, 4, 2), midOf(data, 1, 2), trimmedRaw(card, Campo::OreApp),
             trimmedRaw(card, Campo::MinutiApp)});
@@ -141,7 +145,6 @@ QString SummaryLine(const TScheda& card) {
     w.telephone(trimmedRaw(card, Campo::Tel), 15);
     w.text(kPersone);
     w.field(trimmedRaw(card, Campo::Cel));
-    return w.line();
 }
 
 namespace Rules {

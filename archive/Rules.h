@@ -11,6 +11,19 @@ QString Codice(const TScheda& card);
 // line is traced back to its record.
 QString SummaryLine(const TScheda& card);
 
+// The same line as Windows-1252 bytes, one byte a character, built on the stack: what the lists
+// keep (SummaryLine decodes exactly these).
+class SummaryLineBytes {
+public:
+    explicit SummaryLineBytes(const TScheda& card);
+    QByteArrayView bytes() const { return {m_bytes, m_size}; }
+
+private:
+    friend class LineWriter;
+    char m_bytes[192]; // the longest line has 178 bytes (a 12-byte code and a full 30-byte Cel)
+    qsizetype m_size = 0;
+};
+
 // The selection rules. A card whose date or notice cannot be converted passes neither the
 // imminent nor the expired rule; it never stops a scan.
 namespace Rules {
@@ -29,8 +42,8 @@ public:
     bool operator()(const TScheda& card) const;
 
 private:
-    QByteArray m_date;    // the chosen date's text, as the archive would store it
-    bool m_storable;      // false when no stored text can ever equal it
+    QByteArray m_date; // the chosen date's text, as the archive would store it
+    bool m_storable;   // false when no stored text can ever equal it
 };
 
 class Month {

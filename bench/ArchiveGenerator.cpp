@@ -54,7 +54,7 @@ bool generateArchive(const QString& folder, const ArchivePlan& plan) {
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     QRandomGenerator r(plan.seed);
-    const qint64 first = plan.today.addYears(-10).toJulianDay();
+    const qint64 first = plan.today.addYears(-plan.years).toJulianDay();
     const qint64 last = plan.today.addDays(28).toJulianDay();
     QByteArray block;
     block.reserve(1000 * TScheda::Size);

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         lines.reserve(n);
         Archivio::scan(folder, [&](const TScheda& c, int) { lines << SummaryLine(c); });
     });
-    report("core-all-lines", "every card's summary line built", n, allMs, raw, peakRssMb());
+    report("core-all-lines", "every card's summary line built as a string, all kept", n, allMs, raw, peakRssMb());
 
     // A backup: the whole archive compressed, flushed, renamed and read back to be checked (written to
     // a folder of its own, so that the archive's Backup folder is left alone), then the check alone.

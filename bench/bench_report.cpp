@@ -3,7 +3,11 @@
 // Usage: bench_report RESULTS.tsv TABLE.md PLOT.png
 //   RESULTS.tsv holds the lines the benchmarks print (key, label, N, ms, raw-read ms, peak MB,
 //   note), from any number of rounds; for each operation and N the fastest line is kept, with the
-//   raw read and peak memory of that same run.
+//   raw read and peak memory of that same run. A line "# note: TEXT" (a size skipped, a
+//   measurement not allowed) is listed under the table.
+//
+// A new benchmark needs nothing here: its key gets a row of its own, after the rows named below,
+// in the order its lines first appear. Naming it in kOrder places it among them.
 #include <QFile>
 #include <QFont>
 #include <QGuiApplication>
@@ -26,7 +30,8 @@ struct Result {
     QString note;
 };
 
-// The rows of the table, in this order; keys missing from the results are left out.
+// The rows of the table, in this order; keys missing from the results are left out, keys not named
+// here follow.
 const char* const kOrder[] = {
     "raw",
     "core-scan",
@@ -47,6 +52,8 @@ const char* const kOrder[] = {
     "summary-fulfilled",
     "search-two",
     "search-none",
+    "list-collect",
+    "list-sort",
     "export-archive",
     "export-imminent",
     "export-day",
@@ -57,6 +64,8 @@ const char* const kOrder[] = {
     "backup-check",
     "launch-empty",
     "launch-archive",
+    "raw-cold",
+    "launch-cold",
 };
 
 // The operations drawn in the plot, with their colours and short names for the legend.
@@ -78,14 +87,29 @@ const Series kPlotted[] = {
 
 using Table = QMap<QString, QMap<int, Result>>; // key -> N -> best result
 
-Table readResults(const QString& path) {
+struct Results {
     Table table;
+    QStringList keys;  // the table's rows, in order
+    QStringList notes; // the "# note:" lines, once each
+};
+
+Results readResults(const QString& path) {
+    Results results;
+    Table& table = results.table;
+    QStringList seen;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return table;
+        return results;
     QTextStream in(&file);
     while (!in.atEnd()) {
-        const QStringList f = in.readLine().split(QLatin1Char('\t'));
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1String("# note:"))) {
+            const QString note = line.mid(7).trimmed();
+            if (!results.notes.contains(note))
+                results.notes << note;
+            continue;
+        }
+        const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() < 6)
             continue;
         bool ok = false;
@@ -96,8 +120,16 @@ Table readResults(const QString& path) {
         auto& byN = table[f[0]];
         if (!byN.contains(n) || r.ms < byN[n].ms)
             byN[n] = r;
+        if (!seen.contains(f[0]))
+            seen << f[0];
     }
-    return table;
+    for (const char* key : kOrder)
+        if (table.contains(QString::fromLatin1(key)))
+            results.keys << QString::fromLatin1(key);
+    for (const QString& key : seen)
+        if (!results.keys.contains(key))
+            results.keys << key;
+    return results;
 }
 
 // Two significant figures: the machine is shared, and the runs differ by more than that.
@@ -121,7 +153,8 @@ QString withThousands(int n) {
     return s;
 }
 
-void writeTable(const Table& table, const QList<int>& sizes, const QString& path) {
+void writeTable(const Results& results, const QList<int>& sizes, const QString& path) {
+    const Table& table = results.table;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
@@ -133,10 +166,8 @@ void writeTable(const Table& table, const QList<int>& sizes, const QString& path
     for (int i = 0; i < sizes.size(); ++i)
         out << "---|";
     out << "---|\n";
-    for (const char* key : kOrder) {
-        const auto row = table.constFind(QString::fromLatin1(key));
-        if (row == table.constEnd())
-            continue;
+    for (const QString& key : results.keys) {
+        const auto row = table.constFind(key);
         QString label;
         QString note;
         for (auto it = row->constBegin(); it != row->constEnd(); ++it) {
@@ -151,9 +182,9 @@ void writeTable(const Table& table, const QList<int>& sizes, const QString& path
                 continue;
             }
             out << " " << timeText(r->ms);
-            if (r->rawMs > 0 && QLatin1String(key) != QLatin1String("raw"))
+            if (r->rawMs > 0 && key != QLatin1String("raw") && key != QLatin1String("raw-cold"))
                 out << " (" << twoFigures(r->ms / r->rawMs) << "×)";
-            if (QLatin1String(key) == QLatin1String("launch-archive")) {
+            if (key == QLatin1String("launch-archive")) {
                 const QMap<int, Result> empty = table.value(QStringLiteral("launch-empty"));
                 if (empty.contains(n))
                     out << " (+" << timeText(std::max(0.0, r->ms - empty[n].ms)) << ")";
@@ -164,6 +195,10 @@ void writeTable(const Table& table, const QList<int>& sizes, const QString& path
         }
         out << " " << note << " |\n";
     }
+    if (!results.notes.isEmpty())
+        out << "\n";
+    for (const QString& note : results.notes)
+        out << "- " << note << "\n";
 }
 
 void drawPlot(const Table& table, const QList<int>& sizes, const QString& path) {
@@ -188,7 +223,7 @@ void drawPlot(const Table& table, const QList<int>& sizes, const QString& path) 
         return;
     const double yMin = std::pow(10.0, std::floor(std::log10(lo)));
     const double yMax = std::pow(10.0, std::ceil(std::log10(hi)));
-    const double xMin = 5000, xMax = 500000;
+    const double xMin = 5000, xMax = sizes.last() > 500000 ? 2000000 : 500000;
     const QRectF area(80, 50, 520, 420);
     auto xAt = [&](double n) { return area.left() + area.width() * std::log(n / xMin) / std::log(xMax / xMin); };
     auto yAt = [&](double ms) { return area.bottom() - area.height() * std::log(ms / yMin) / std::log(yMax / yMin); };
@@ -259,14 +294,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_report RESULTS.tsv TABLE.md PLOT.png\n");
         return 2;
     }
-    const Table table = readResults(args[1]);
+    const Results results = readResults(args[1]);
+    const Table& table = results.table;
     QList<int> sizes;
     for (const auto& byN : table)
         for (auto it = byN.constBegin(); it != byN.constEnd(); ++it)
             if (it.key() > 0 && !sizes.contains(it.key()))
                 sizes.append(it.key());
     std::sort(sizes.begin(), sizes.end());
-    writeTable(table, sizes, args[2]);
+    writeTable(results, sizes, args[2]);
     drawPlot(table, sizes, args[3]);
     return 0;
 }

@@ -20,6 +20,9 @@
 //                  the same on an archive in which no card is fulfilled (scripts/bench gives it one)
 //   search-two, search-none
 //                  "Cerca" with customer and meal given, and with no criterion, until the list paints
+//   list-every-card
+//                  the list's own share of an every-card list, no window: every card's line
+//                  collected into the list's blocks, then those lines sorted
 // Each case runs in a process of its own, so that its peak memory is its own.
 #include "BenchUtil.h"
 
@@ -379,6 +382,15 @@ void benchSaveAs(const QString& folder, int n, double raw) {
         QFile::remove(QDir(folder).filePath(QLatin1String(name)));
 }
 
+// "Trova" on a list's panel with a text no line holds: every line is tested once, in ms.
+double findNothing(QWidget* panel) {
+    panel->findChild<QLineEdit*>(QStringLiteral("txtTrova"))->setText(QStringLiteral("nessuna riga lo contiene"));
+    QElapsedTimer t;
+    t.start();
+    panel->findChild<QPushButton*>(QStringLiteral("btnTrova"))->click();
+    return t.nsecsElapsed() / 1e6;
+}
+
 // Scrolling a long list a page at a time, each page painted at once: the slowest page, in ms.
 double slowestPage(SummaryList* list) {
     double slowest = 0;
@@ -412,7 +424,8 @@ std::unique_ptr<SummaryWindow> makeSummary(SummaryKind kind) {
 void benchSummary(SummaryKind kind, const char* key, const char* label, int n, double raw) {
     const int runs = runsFor(n, 5, 3);
     double best = 1e300;
-    double scroll = 0;
+    double scroll = 1e300; // the slowest page, in the run where it was least slow
+    double find = 1e300;
     int lines = 0;
     for (int i = 0; i < runs; ++i) {
         returnFreeMemory();
@@ -425,12 +438,16 @@ void benchSummary(SummaryKind kind, const char* key, const char* label, int n, d
             waitForPaint(watch);
             best = std::min(best, t.nsecsElapsed() / 1e6);
             lines = list->count();
-            scroll = slowestPage(list);
+            scroll = std::min(scroll, slowestPage(list));
+            find = std::min(find, findNothing(window->panel()));
         });
         Modal::exec(window.get());
     }
     report(key, label, n, best, raw, peakRssMb(),
-           QStringLiteral("%1 lines; slowest page of a scroll %2 ms").arg(lines).arg(scroll, 0, 'f', 1));
+           QStringLiteral("%1 lines; slowest page of a scroll %2 ms; Trova without a match %3 ms")
+               .arg(lines)
+               .arg(scroll, 0, 'f', 1)
+               .arg(find, 0, 'f', 0));
 }
 
 // "Cerca" on the search window until the results list has painted: with two criteria (customer
@@ -438,7 +455,7 @@ void benchSummary(SummaryKind kind, const char* key, const char* label, int n, d
 void benchSearch(bool twoCriteria, const char* key, const char* label, int n, double raw) {
     const int runs = runsFor(n, 5, 3);
     double best = 1e300;
-    double scroll = 0;
+    double scroll = 1e300; // the slowest page, in the run where it was least slow
     int lines = 0;
     for (int i = 0; i < runs; ++i) {
         returnFreeMemory();
@@ -457,12 +474,33 @@ void benchSearch(bool twoCriteria, const char* key, const char* label, int n, do
             waitForPaint(watch);
             best = std::min(best, t.nsecsElapsed() / 1e6);
             lines = list->count();
-            scroll = slowestPage(list);
+            scroll = std::min(scroll, slowestPage(list));
         });
         Modal::exec(&window);
     }
     report(key, label, n, best, raw, peakRssMb(),
            QStringLiteral("%1 lines; slowest page of a scroll %2 ms").arg(lines).arg(scroll, 0, 'f', 1));
+}
+
+// The list model alone on every card: collecting the lines (the scan included) and sorting them.
+void benchListModel(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    double collect = 1e300, sort = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        returnFreeMemory();
+        SummaryList::Lines lines;
+        QElapsedTimer t;
+        t.start();
+        Archivio::scan(folder, [&](const TScheda& card, int position) {
+            lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+        });
+        collect = std::min(collect, t.nsecsElapsed() / 1e6);
+        t.restart();
+        SummaryList::sortLines(lines);
+        sort = std::min(sort, t.nsecsElapsed() / 1e6);
+    }
+    report("list-collect", "every card's line collected into the list (no window)", n, collect, raw);
+    report("list-sort", "those lines sorted in the list's order", n, sort, raw, peakRssMb());
 }
 
 struct Case {
@@ -517,6 +555,7 @@ const std::vector<Case>& cases() {
          [](const QString&, int n, double raw) {
              benchSearch(false, "search-none", "search with no criterion (every card)", n, raw);
          }},
+        {"list-every-card", benchListModel},
     };
     return all;
 }

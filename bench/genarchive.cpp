@@ -1,18 +1,23 @@
-// mensoria-genarchive FOLDER N [--none-fulfilled]: writes a realistic archive of N cards.
+// mensoria-genarchive FOLDER N [--none-fulfilled] [--years Y]: writes a realistic archive of N cards
+// whose past spans Y years (10 unless given).
 #include "ArchiveGenerator.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: mensoria-genarchive FOLDER N [--none-fulfilled]\n");
+        std::fprintf(stderr, "usage: mensoria-genarchive FOLDER N [--none-fulfilled] [--years Y]\n");
         return 2;
     }
     ArchivePlan plan;
     plan.cards = args[2].toInt();
     plan.noneFulfilled = args.contains(QStringLiteral("--none-fulfilled"));
+    const qsizetype years = args.indexOf(QStringLiteral("--years"));
+    if (years > 0)
+        plan.years = std::max(1, args.value(years + 1).toInt());
     return generateArchive(args[1], plan) ? 0 : 1;
 }

@@ -69,7 +69,7 @@ QByteArrayView trimmed(QByteArrayView bytes) {
 
 qsizetype ExportGridRows::rowStart() {
     if (BlockSize - m_used < MaxRowSize) {
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(BlockSize)));
+        m_blocks.push_back(LargeMemory::block(size_t(BlockSize)));
         m_used = 0;
     }
     return qsizetype(m_blocks.size() - 1) * BlockSize + m_used;
@@ -159,7 +159,7 @@ void ExportGridModel::sortRows(int column) {
     std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<ExportGridRows::Row> sorted;
+    decltype(m_rows.m_rows) sorted;
     sorted.reserve(size_t(n));
     std::vector<int> newRowOf(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "platform/LargeMemory.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -58,7 +59,7 @@ public:
 
 private:
     friend class ExportGridModel;
-    static constexpr qsizetype BlockSize = 1 << 20;
+    static constexpr qsizetype BlockSize = qsizetype(LargeMemory::LargePage);
     static constexpr qsizetype MaxRowSize = ExportColumns::Count * 255; // a row never spans two blocks
 
     struct Row {
@@ -71,9 +72,9 @@ private:
     void appendCell(Row& row, int column, QByteArrayView bytes);
 
     int m_columns;
-    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<LargeMemory::Block> m_blocks;
     qsizetype m_used = BlockSize; // bytes used in the last block (full: no block yet)
-    std::vector<Row> m_rows;
+    std::vector<Row, LargeMemory::Allocator<Row>> m_rows;
 };
 
 // The export grid's table: the rows read, and apart from them the cells the user changed. Edits change

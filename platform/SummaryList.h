@@ -1,8 +1,12 @@
 #pragma once
+#include "platform/LargeMemory.h"
+
 #include <QListView>
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 class SummaryListModel;
@@ -22,9 +26,11 @@ class SummaryListModel;
 //     const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
 //         Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
 //             if (Rules::pending(card))
-//                 lines.push_back({SummaryLine(card), position});
+//                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
 //         });
 //     });
+//
+// (lines.push_back({text, position}) takes a line as a string, for texts built otherwise.)
 //
 // fill() lists whatever was collected, sorted, also when the collecting ends on an ArchiveError
 // part way (so after a filling the list holds exactly what that filling read: nothing when the
@@ -43,7 +49,81 @@ public:
         QString text;
         int position = 0;
     };
-    using Lines = std::vector<Line>;
+
+    // The lines of a list, packed: each line's characters one after another in large blocks that
+    // never move, one small entry per line (where its text is, and its position). A line is
+    // kept as its Windows-1252 bytes, one byte a character, as the archive stores its text; a line
+    // with a character that code page lacks is kept as UTF-16. Lines are decoded when asked for, so
+    // a list of a million lines costs little more than the bytes of its text.
+    class Lines {
+    public:
+        Lines();
+        Lines(std::initializer_list<Line> lines);
+        Lines(Lines&&) noexcept;
+        Lines& operator=(Lines&&) noexcept;
+        ~Lines();
+
+        // A line given as its Windows-1252 bytes: what the lists of cards hand over.
+        void appendBytes(QByteArrayView windows1252, int position);
+        // A line given as a string; any text is kept as it is.
+        void push_back(const Line& line);
+        void reserve(size_t lines);
+
+        size_t size() const { return m_refs.size(); }
+        bool empty() const { return m_refs.empty(); }
+        QString text(size_t i) const;
+        int position(size_t i) const { return m_refs[line(i)].position; }
+        Line operator[](size_t i) const { return {text(i), position(i)}; }
+
+        class const_iterator {
+        public:
+            const_iterator(const Lines* lines, size_t i) : m_lines(lines), m_i(i) {}
+            Line operator*() const { return (*m_lines)[m_i]; }
+            const_iterator& operator++() {
+                ++m_i;
+                return *this;
+            }
+            bool operator==(const const_iterator& o) const { return m_i == o.m_i; }
+
+        private:
+            const Lines* m_lines;
+            size_t m_i;
+        };
+        const_iterator begin() const { return {this, 0}; }
+        const_iterator end() const { return {this, size()}; }
+
+    private:
+        friend class SummaryList;
+        friend class LineSorter;
+        static constexpr quint32 BlockSize = quint32(LargeMemory::LargePage);
+        static constexpr quint32 Wide = 0x80000000u;
+
+        // A line's text is preceded by its length in bytes: one byte below 255, else 255 and four
+        // bytes with the Wide bit when the text is UTF-16. Its entry holds where that starts.
+        struct Ref {
+            quint32 start; // block * BlockSize + offset; a block longer than BlockSize takes the slots after it
+            int position;
+        };
+        struct View {
+            const uchar* text;
+            quint32 bytes;
+            bool wide;
+            quint32 length() const { return wide ? bytes / 2 : bytes; } // in characters
+        };
+        View view(size_t line) const;
+        void append(const void* text, quint32 bytes, bool wide, int position);
+        // Room for n more bytes: in the current block, or in a new one (of its own when larger).
+        char* room(quint32 n, quint32& start);
+        // The entries stay in the order the lines came in; once sorted, m_order names the line of
+        // each row.
+        size_t line(size_t row) const { return m_order ? reinterpret_cast<const quint32*>(m_order.get())[row] : row; }
+
+        std::vector<LargeMemory::Block> m_blocks;
+        quint32 m_slot = 0, m_used = 0, m_capacity = 0; // the current block
+        std::vector<Ref, LargeMemory::Allocator<Ref>> m_refs;
+        LargeMemory::Block m_order; // quint32 a row
+        bool m_anyWide = false;
+    };
 
     static constexpr int ItemWidth = 1600;
 

@@ -54,7 +54,7 @@ void SummaryWindow::FormShow() {
     const bool complete = panel->list()->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
             if (m_design.selects(card, today))
-                lines.push_back({SummaryLine(card), position});
+                lines.appendBytes(SummaryLineBytes(card).bytes(), position);
         });
     });
     if (complete)

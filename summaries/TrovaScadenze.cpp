@@ -172,7 +172,7 @@ void TfrmTrovaScadenze::btnCercaClick() {
             for (const Wanted& w : wanted)
                 if (!Matching::containsLowered(card.get(w.field), w.text))
                     return;
-            lines.push_back({SummaryLine(card), position});
+            lines.appendBytes(SummaryLineBytes(card).bytes(), position);
         });
     } catch (const ArchiveError&) {
         // The criteria page stays, the waiting text too if it was shown; the lines read so far are

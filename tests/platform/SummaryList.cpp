@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 class SummaryListTest : public QObject {
     Q_OBJECT
 private slots:
@@ -77,6 +79,148 @@ private slots:
         for (const auto& l : lines)
             order << l.position;
         QCOMPARE(order, QList<int>({7, 6, 3, 8, 2, 4, 5, 1}));
+    }
+
+    // The lines are kept as Windows-1252 bytes, whose numeric order is not the characters' order
+    // (the euro sign is byte 80, "Š" 8A, "é" E9): the list must still stand in character order. A
+    // character the code page lacks ("ł") makes the list keep that line as UTF-16, with the same order.
+    void orderOfCharactersAbove127_data() {
+        QTest::addColumn<QStringList>("expected");
+        const QStringList bytesOnly{"a",
+                                    "Z",
+                                    "`",
+                                    "{",
+                                    "~",
+                                    QStringLiteral("é"),
+                                    QStringLiteral("ÿ"),
+                                    QStringLiteral("Š"),
+                                    QStringLiteral("€")};
+        QStringList withWide = bytesOnly;
+        withWide.insert(7, QStringLiteral("ł")); // U+0142, between ÿ (FF) and Š (160)
+        QTest::newRow("Windows-1252 only") << bytesOnly;
+        QTest::newRow("one line beyond it") << withWide;
+    }
+    void orderOfCharactersAbove127() {
+        QFETCH(QStringList, expected);
+        QStringList given = expected;
+        std::reverse(given.begin(), given.end());
+        for (QString& g : given)
+            g = QStringLiteral("Cod. 2021  ") + g; // past the first stretch of the sort
+        SummaryList list;
+        list.setLines(given);
+        QStringList shown = list.lines();
+        for (QString& l : shown)
+            l.remove(0, 11);
+        QCOMPARE(shown, expected);
+    }
+
+    // Whatever a line holds comes back unchanged: accents, the euro sign, the five bytes the code page
+    // leaves undefined, characters it lacks, a NUL, an empty line.
+    void textComesBackAsGiven() {
+        const QStringList texts{QStringLiteral("Cod. 202112152030  Cliente: Niccolò Àlvarez  Menù 35 €"),
+                                QString(QChar(0x81)) + QChar(0x9D) + QChar(0x152),
+                                QStringLiteral("Łódź 😀"),
+                                QString(QChar(0x80)), // a C1 control, not the euro sign
+                                QString(QChar(0)) + "x",
+                                QString(254, QLatin1Char('a')), // the longest line with a one-byte length
+                                QString(255, QLatin1Char('b')),
+                                QString(300, QChar(0xE9)),
+                                QString(300, QChar(0x142)),
+                                QString()};
+        SummaryList::Lines lines;
+        for (int i = 0; i < texts.size(); ++i)
+            lines.push_back({texts[i], i + 1});
+        QCOMPARE(lines.size(), size_t(texts.size()));
+        for (int i = 0; i < texts.size(); ++i) {
+            QCOMPARE(lines.text(size_t(i)), texts[i]);
+            QCOMPARE(lines.position(size_t(i)), i + 1);
+        }
+    }
+
+    // A line handed over as the archive's bytes is the same line as its decoded text.
+    void bytesAndTextGiveTheSameLine() {
+        SummaryList::Lines lines;
+        lines.appendBytes("Cod. 2 \x80 \xE8", 4);
+        lines.push_back({QStringLiteral("Cod. 1 € è"), 5});
+        lines.push_back({QStringLiteral("Cod. 2 € È"), 6});
+        SummaryList::sortLines(lines);
+        QCOMPARE(lines.text(0), QStringLiteral("Cod. 1 € è"));
+        QCOMPARE(lines.text(1), QStringLiteral("Cod. 2 € È")); // È (C8) is not folded, and stands before è (E8)
+        QCOMPARE(lines.text(2), QStringLiteral("Cod. 2 € è"));
+        QCOMPARE(lines.position(2), 4);
+    }
+
+    // Forty thousand lines spread over several blocks, and one line longer than a block, collected
+    // out of order: sorted, each with its own text and position. With a character beyond Windows-1252
+    // in the long line, every line is compared as UTF-16.
+    void manyBlocks_data() {
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("Windows-1252") << QStringLiteral("y");
+        QTest::newRow("one line beyond it") << QStringLiteral("ył");
+    }
+    void manyBlocks() {
+        QFETCH(QString, tail);
+        const int n = 40000;
+        const QString filler(90, QLatin1Char('x'));
+        SummaryList::Lines lines;
+        for (int k = 0; k < n; ++k) {
+            const int i = (k * 7919) % n; // every number once, scattered
+            lines.appendBytes(QStringLiteral("Cod. %1  %2").arg(i, 6, 10, QLatin1Char('0')).arg(filler).toLatin1(),
+                              i + 1);
+        }
+        const QString huge = QStringLiteral("Cod. 019999  ") + QString(3 << 19, QLatin1Char('y')) + tail;
+        lines.push_back({huge, -1});
+        SummaryList list;
+        list.setLines(std::move(lines));
+        QCOMPARE(list.count(), n + 1);
+        for (int row : {0, 1, 12345, 19999, 20001, 39999, 40000}) {
+            const int i = row <= 19999 ? row : row - 1;
+            QCOMPARE(list.text(row), QStringLiteral("Cod. %1  %2").arg(i, 6, 10, QLatin1Char('0')).arg(filler));
+            QCOMPARE(list.position(row), i + 1);
+        }
+        QCOMPARE(list.text(20000), huge); // "Cod. 019999  y" after "Cod. 019999  x"
+        QCOMPARE(list.position(20000), -1);
+    }
+
+    // A line longer than a block, lines after it, and a line added after a sort (it comes last
+    // until the next sort).
+    void linesAfterALongLineAndAfterASort() {
+        SummaryList::Lines lines;
+        const QString huge(5 << 20, QLatin1Char('m'));
+        lines.push_back({huge, 1});
+        lines.push_back({QStringLiteral("z"), 2});
+        lines.push_back({QStringLiteral("a"), 3});
+        SummaryList::sortLines(lines);
+        lines.push_back({QStringLiteral("b"), 4});
+        const auto shown = [&] {
+            QStringList texts;
+            QList<int> positions;
+            for (const auto& l : lines) {
+                texts << (l.text == huge ? QStringLiteral("huge") : l.text);
+                positions << l.position;
+            }
+            return std::pair(texts, positions);
+        };
+        QCOMPARE(shown(), std::pair(QStringList({"a", "huge", "z", "b"}), QList<int>({3, 1, 2, 4})));
+        SummaryList::sortLines(lines);
+        QCOMPARE(shown(), std::pair(QStringList({"a", "b", "huge", "z"}), QList<int>({3, 4, 1, 2})));
+    }
+
+    // Long runs of lines equal but for letter case, or wholly equal, keep the order they were read
+    // in; the shorter of two lines equal up to its end comes first.
+    void equalLinesKeepTheirOrderInLongRuns() {
+        SummaryList::Lines lines;
+        QList<int> shorter, longer;
+        for (int i = 0; i < 300; ++i) {
+            const QString text = QString(i % 2 ? "Cod. 1 ROSSI" : "Cod. 1 rossi") + (i % 3 ? " x" : "");
+            lines.push_back({text, i + 1});
+            (i % 3 ? longer : shorter) << i + 1;
+        }
+        SummaryList::sortLines(lines);
+        QList<int> order;
+        for (const auto& l : lines)
+            order << l.position;
+        QCOMPARE(order, shorter + longer);
     }
 
     void archiveErrorKeepsWhatWasReadAndSkipsTheWidening() {
