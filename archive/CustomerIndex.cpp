@@ -2,6 +2,7 @@
 
 #include "archive/Archivio.h"
 #include "archive/CustomerKey.h"
+#include "archive/PersonalData.h"
 #include "archive/RawField.h"
 #include "archive/Windows1252.h"
 
@@ -244,7 +245,9 @@ void CustomerIndex::update(int position, const TScheda& card) {
         }
     }
     m_owner[at] = kNone;
-    if (key.isEmpty())
+    // A card whose customer's data was erased belongs to nobody.
+    static const QByteArray erasedKey = CustomerKey::ofName(QString::fromLatin1(PersonalData::ErasedName));
+    if (key.isEmpty() || key == erasedKey)
         return;
     const quint32 id = lookup(key, hash, TrimmedRaw(card, Campo::Contatto)).value_or(kNone);
     const quint32 entry = id != kNone ? id : create(hash);
