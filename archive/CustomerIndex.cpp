@@ -284,6 +284,34 @@ QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) co
     return out;
 }
 
+QList<CustomerInfo> CustomerIndex::withTelephone(QStringView typed, int limit) const {
+    QByteArray digits;
+    for (QChar c : typed)
+        if (c >= u'0' && c <= u'9')
+            digits += char(c.unicode());
+    if (digits.size() < 3 || limit <= 0)
+        return {};
+    std::vector<const Entry*> found;
+    QByteArray stored;
+    for (const Entry& e : m_entries) {
+        if (!e.alive || e.telephone.length == 0)
+            continue;
+        stored.clear();
+        for (char c : view(e.telephone))
+            if (c >= '0' && c <= '9')
+                stored += c;
+        if (stored.contains(digits))
+            found.push_back(&e);
+    }
+    const auto shown = std::min<size_t>(found.size(), size_t(limit));
+    std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(),
+                      [](const Entry* a, const Entry* b) { return a->named > b->named; });
+    QList<CustomerInfo> out;
+    for (size_t i = 0; i < shown; ++i)
+        out << infoOf(*found[i]);
+    return out;
+}
+
 std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
     const QByteArray key = CustomerKey::ofName(name);
     if (key.isEmpty())

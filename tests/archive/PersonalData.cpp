@@ -207,6 +207,9 @@ private slots:
         auto index = CustomerIndex::build(dir.path());
         QVERIFY(index);
         QCOMPARE(index->startingWith(u"ros").size(), 2);
+        QCOMPARE(index->withTelephone(u"(333) 12-3").size(), 2);
+        QCOMPARE(index->withTelephone(u"33").size(), 0); // too few digits to mean a number
+        QCOMPARE(index->withTelephone(u"999 12").size(), 0);
         PersonalData::Outcome outcome;
         PersonalData::erase(dir.path(), PersonalData::ofCustomer(dir.path(), u"Rossi Mario"), outcome);
         for (const auto& r : outcome.rewritten)
@@ -214,6 +217,7 @@ private slots:
         QCOMPARE(index->startingWith(u"ros").size(), 1);
         QCOMPARE(index->startingWith(u"ros").first().name, QStringLiteral("Rossini Carla"));
         QVERIFY(!index->find(u"Rossi Mario"));
+        QCOMPARE(index->withTelephone(u"333 12").size(), 1);
         QVERIFY(index->startingWith(u"cliente").isEmpty());
         // A build from the file agrees: an erased card belongs to no customer.
         auto fresh = CustomerIndex::build(dir.path());
