@@ -3,6 +3,7 @@
 
 #include "app/AutoBackup.h"
 #include "app/Copie.h"
+#include "app/Dati.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/DayFigures.h"
@@ -60,6 +61,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     ui->imgQuilmarSoftware->setAccessibleName(QStringLiteral("Visita il sito ") + Maker::webSiteShown());
     connect(ui->imgEsci, &ClickablePicture::clicked, this, &TfrmAvvio::imgEsciClick);
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
+    connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 11));
     FormCreate();
@@ -206,6 +208,14 @@ void TfrmAvvio::imgCopieClick() {
     TfrmCopie window(this, m_backups);
     Modal::exec(&window);
     // A restore may have changed the archive: the list and its pictures follow it, without the sound.
+    btnCaricaListaClick();
+    showImminentState(ui->lstRecords->count() > 0);
+}
+
+void TfrmAvvio::imgDatiClick() {
+    TfrmDati window(this);
+    Modal::exec(&window);
+    // Erased names leave the list of the day as well.
     btnCaricaListaClick();
     showImminentState(ui->lstRecords->count() > 0);
 }
