@@ -63,7 +63,9 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
     connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
-    ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 11));
+    // One size smaller than the strip's other texts, so the notice fits between the site's address and
+    // the icons.
+    ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 10));
     FormCreate();
 }
 

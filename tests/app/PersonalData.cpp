@@ -1,6 +1,7 @@
 // The window "Dati personali" on the real windows (offscreen), opened from its icon on the startup
 // screen: the name field's offers by name and by telephone, a customer found and listed, erased
 // answered No and Yes, and the old bookings made anonymous.
+#include "app/AutoBackup.h"
 #include "app/Avvio.h"
 #include "app/Dati.h"
 #include "app/Windows.h"
@@ -106,10 +107,19 @@ private slots:
         WindowSetGuard windows;
         frmAvvio->show();
         QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        frmAvvio->backups()->waitForIdle(); // the start-of-day copy, made on its own thread
         auto* icon = child(frmAvvio, "imgDati");
         QCOMPARE(icon->accessibleName(), QStringLiteral("Dati personali"));
         QVERIFY(!icon->geometry().intersects(child(frmAvvio, "imgCopie")->geometry()));
         QVERIFY(!icon->geometry().intersects(child(frmAvvio, "lblAvvisoCopie")->geometry()));
+        {
+            // The failed-backup notice, right-aligned, stays clear of the icon and of the site's address
+            // in the strip (which ends before x = 730).
+            auto* notice = child<QLabel>(frmAvvio, "lblAvvisoCopie");
+            const int textLeft = notice->geometry().right() - notice->fontMetrics().horizontalAdvance(notice->text());
+            QVERIFY2(textLeft >= 730, qPrintable(QString::number(textLeft)));
+            QVERIFY(notice->geometry().right() < icon->geometry().left());
+        }
         const int copiesBefore = backups(sandbox.folder());
 
         bool ran = false;
