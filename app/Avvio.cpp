@@ -23,6 +23,7 @@
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
 #include "platform/Form.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
@@ -66,6 +67,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
     ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 10));
+    setUpKeyboard();
     FormCreate();
 }
 
@@ -237,6 +239,22 @@ void TfrmAvvio::showBackupState() {
         ui->lblAvvisoCopie->hide();
     else if (m_backups->takeNotice())
         ui->lblAvvisoCopie->show();
+}
+
+// Shortcuts for the main commands, tooltips for the small icons, and Tab from the calendar through
+// the commands.
+void TfrmAvvio::setUpKeyboard() {
+    ui->imgInfo->setToolTip(QStringLiteral("Informazioni sul programma"));
+    ui->imgGuida->setToolTip(QStringLiteral("Guida in linea"));
+    ui->imgCopyright->setToolTip(QStringLiteral("Crediti"));
+    ui->imgEsci->setToolTip(QStringLiteral("Esci dal programma"));
+    Keyboard::bind(ui->btnGiorno, QKeySequence(Qt::CTRL | Qt::Key_G));
+    Keyboard::bind(ui->btnMese, QKeySequence(Qt::CTRL | Qt::Key_M));
+    Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
+    Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
+                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgGuida,
+                        ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie, ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

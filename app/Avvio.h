@@ -53,6 +53,7 @@ private:
     void styleCalendar();
     // The backups icon, and the notice of a start-of-day copy that failed.
     void showBackupState();
+    void setUpKeyboard();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;

@@ -7,6 +7,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderChoice.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 
 #include <QApplication>
@@ -90,6 +91,10 @@ TfrmCopie::TfrmCopie(QWidget* owner, const AutoBackup* automatic)
     connect(ui->cmdGuida, &ClickablePicture::clicked, this, &TfrmCopie::cmdGuidaClick);
     connect(ui->cmdEsci, &ClickablePicture::clicked, this, &TfrmCopie::cmdEsciClick);
     connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
+    Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // Esc leaves the window as Esci does
+    Keyboard::tabOrder({ui->lstCopie, ui->cmdCreaOra, ui->cmdRipristina, ui->cmdCopiaSu, ui->cmdApriCartella,
+                        ui->cmdGuida, ui->cmdEsci});
     for (QWidget* surface : {static_cast<QWidget*>(this), ui->panContainer, static_cast<QWidget*>(ui->shpSfondo),
                              static_cast<QWidget*>(ui->lblEsito), ui->lstCopie->viewport()}) {
         surface->setMouseTracking(true);

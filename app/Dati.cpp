@@ -7,6 +7,7 @@
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 
 #include <QAbstractItemView>
@@ -103,6 +104,10 @@ TfrmDati::TfrmDati(QWidget* owner)
     connect(ui->cmdAnonimizza, &ClickablePicture::clicked, this, &TfrmDati::cmdAnonimizzaClick);
     connect(ui->cmdGuida, &ClickablePicture::clicked, this, &TfrmDati::cmdGuidaClick);
     connect(ui->cmdEsci, &ClickablePicture::clicked, this, &TfrmDati::cmdEsciClick);
+    Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // Esc leaves the window as Esci does
+    Keyboard::tabOrder({ui->txtCliente, ui->cmdCerca, ui->lstSchede, ui->cmdCancella, ui->spnMesi, ui->cmdAnonimizza,
+                        ui->cmdGuida, ui->cmdEsci});
     connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
     for (QWidget* surface :
          {static_cast<QWidget*>(this), ui->panContainer, static_cast<QWidget*>(ui->shpSfondo),

@@ -11,6 +11,7 @@
 #include "archive/WhatsApp.h"
 #include "editor/Calendario.h"
 #include "editor/CustomerCompletion.h"
+#include "editor/EditorKeys.h"
 #include "editor/FieldRules.h"
 #include "editor/SaveGuard.h"
 #include "editor/StampaScadenza.h"
@@ -136,6 +137,7 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         c.picture->installEventFilter(this);
         m_statusText.insert(c.picture, QString::fromUtf8(c.status));
     }
+    EditorKeys::setUp(ui.get()); // shortcuts and the Tab order
     ui->chkOttemperata->setMouseTracking(true);
     ui->chkOttemperata->installEventFilter(this);
     m_statusText.insert(ui->chkOttemperata,
@@ -167,7 +169,12 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     FormCreate();
 }
 
-TfrmArchivio_Scadenze::~TfrmArchivio_Scadenze() = default;
+TfrmArchivio_Scadenze::~TfrmArchivio_Scadenze() {
+    // While the controls are taken down the focus may still move between them: nothing is to be
+    // shown or checked any more.
+    m_statusText.clear();
+    delete m_rules;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // The window

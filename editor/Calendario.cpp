@@ -6,8 +6,11 @@
 #include "editor/Archivio_Scadenze.h"
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -32,6 +35,10 @@ TfrmCalendario::TfrmCalendario(QWidget* owner)
     days.setPixelSize(12);
     CalendarLook::apply(ui->calAppuntamenti, days);
 
+    // From the keyboard: Esc is Annulla, Enter on the calendar is Importa.
+    Keyboard::bind(ui->btnAnnulla, QKeySequence(Qt::Key_Escape));
+    if (auto* days = ui->calAppuntamenti->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview")))
+        days->installEventFilter(this);
     connect(ui->btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
     FormCreate();
@@ -61,6 +68,17 @@ void TfrmCalendario::btnImportaDataClick() {
             txtData->setText(Formats::DateToStr(ui->calAppuntamenti->selectedDate()));
     }
     accept();
+}
+
+bool TfrmCalendario::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnImportaDataClick();
+            return true;
+        }
+    }
+    return ModalForm::eventFilter(watched, event);
 }
 
 void TfrmCalendario::btnAnnullaClick() {

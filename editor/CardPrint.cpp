@@ -5,6 +5,7 @@
 #include "archive/Text.h"
 #include "editor/Archivio_Scadenze.h"
 #include "platform/AppEnv.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 
 #include <QCheckBox>
@@ -157,6 +158,7 @@ void CardPrintForm::connectButtons(QPushButton* btnAnnulla, QPushButton* btnStam
         button->setFont(font);
         Look::styleButton(button);
     }
+    Keyboard::bind(btnAnnulla, QKeySequence(Qt::Key_Escape));
     connect(btnStampa, &QPushButton::clicked, this, &CardPrintForm::btnStampaClick);
     connect(btnAnnulla, &QPushButton::clicked, this, &CardPrintForm::btnAnnullaClick);
     FormCreate();

@@ -4,6 +4,7 @@
 #include "archive/Text.h"
 #include "platform/Look.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,7 +45,9 @@ CustomerCompletion::CustomerCompletion(const Fields& fields, const CustomerBook*
     connect(m_fields.name, &QLineEdit::textChanged, this, &CustomerCompletion::nameChanged);
     connect(m_book, &CustomerBook::ready, this, &CustomerCompletion::indexReady);
     connect(m_book, &CustomerBook::changed, this, &CustomerCompletion::showCustomerLine);
-    m_fields.name->installEventFilter(this);
+    // On the application, not the field: installed after the window's shortcuts, it sees the name
+    // field's keys before they do, so Esc and Enter close or choose in an open list and go no further.
+    qApp->installEventFilter(this);
     m_window->installEventFilter(this);
 }
 
@@ -135,6 +138,8 @@ bool CustomerCompletion::eventFilter(QObject* watched, QEvent* event) {
             closeList();
         return false;
     }
+    if (watched != m_fields.name)
+        return false;
     const bool open = m_list->isVisible();
     switch (event->type()) {
     case QEvent::ShortcutOverride: {

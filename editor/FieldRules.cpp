@@ -63,8 +63,10 @@ FieldRules::FieldRules(Ui::TfrmArchivio_Scadenze* ui, std::function<void()> open
     // The time lists open on the time the field holds, with the whole day's hours in view.
     ui->txtOreApp->setMaxVisibleItems(24);
     ui->txtMinutiApp->setMaxVisibleItems(16);
-    for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp})
+    for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp}) {
         combo->view()->installEventFilter(this);
+        m_timeLists.push_back({combo->view(), combo});
+    }
 }
 
 namespace {
@@ -118,8 +120,9 @@ void FieldRules::clearSelection(QComboBox* combo) {
 }
 
 bool FieldRules::eventFilter(QObject* watched, QEvent* event) {
-    for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp}) {
-        if (watched == combo->view()) { // an opened time list keeps its own keys
+    // The time lists (compared by address only: while the editor is taken down some are gone already).
+    for (const auto& [list, combo] : m_timeLists) {
+        if (watched == list) { // an opened time list keeps its own keys
             if (event->type() == QEvent::Show)
                 showCurrentTime(combo);
             return false;
@@ -187,6 +190,12 @@ bool FieldRules::txtDataKeyDown(QKeyEvent* key) {
 bool FieldRules::txtTimeKeyDown(QWidget* field, QKeyEvent* key) {
     if (isEnter(key)) {
         moveOn(field);
+        return true;
+    }
+    // Alt+Down (or F4) opens the list, as in every list box; typed keys still do nothing.
+    if ((key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) ||
+        (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier)) {
+        static_cast<QComboBox*>(field)->showPopup();
         return true;
     }
     // Only the list chooses a time: typing, deleting and scrolling with the keys do nothing.

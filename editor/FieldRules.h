@@ -2,6 +2,8 @@
 #include <QObject>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QComboBox;
 class QKeyEvent;
@@ -50,4 +52,5 @@ private:
 
     Ui::TfrmArchivio_Scadenze* ui;
     std::function<void()> m_openDateDialog;
+    std::vector<std::pair<const QObject*, QComboBox*>> m_timeLists; // each time list and its field
 };

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 
 ExportGridView::ExportGridView(QWidget* parent) : QTableView(parent), m_model(new ExportGridModel(this)) {
@@ -73,6 +74,17 @@ bool ExportGridView::viewportEvent(QEvent* event) {
         return true;
     }
     return QTableView::viewportEvent(event);
+}
+
+void ExportGridView::keyPressEvent(QKeyEvent* event) {
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && (event->modifiers() & Qt::ControlModifier)) {
+        const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        QWidget::focusNextPrevChild(!back); // the window's order, not the cells'
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void SortGridByColumn(ExportGridView* grid, int column) {

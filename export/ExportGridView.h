@@ -25,6 +25,8 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    // Tab moves between the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the window's commands.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ExportGridModel* m_model;

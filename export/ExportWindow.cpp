@@ -10,6 +10,7 @@
 #include "export/ExportGrid.h"
 #include "export/SaveAs.h"
 #include "platform/AppEnv.h"
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 
 #include <QHeaderView>
@@ -57,6 +58,11 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     ui->grdRecords->setFont(fontOf("Tahoma", 12, QFont::SansSerif));
     ui->grdRecords->setHeaderFont(fontOf("Tahoma", 12, QFont::SansSerif, true));
     ui->grdRecords->configure(lastColumn() + 1, m_kind.editableColumns, m_kind.oraWidth);
+
+    Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape));
+    Keyboard::tabOrder(
+        {ui->grdRecords, ui->cmdEsporta, ui->cmdSalvaCome, ui->cmdFoglioSala, ui->cmdGuida, ui->cmdEsci});
 
     connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &ExportWindow::cmdEsportaClick);
     connect(ui->cmdSalvaCome, &ClickablePicture::clicked, this, &ExportWindow::cmdSalvaComeClick);

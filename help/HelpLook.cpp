@@ -1,5 +1,6 @@
 #include "help/HelpLook.h"
 
+#include "platform/Keyboard.h"
 #include "platform/Look.h"
 
 #include <QPushButton>
@@ -17,6 +18,7 @@ void paintGradient(QWidget* window, const QColor& top, const QColor& bottom) {
 void styleCloseButton(QPushButton* button) {
     button->setFont(font(QStringLiteral("Verdana"), 12));
     Look::styleButton(button);
+    Keyboard::bind(button, QKeySequence(Qt::Key_Escape)); // Esc closes the window as Chiudi does
 }
 
 } // namespace HelpLook

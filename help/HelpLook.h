@@ -15,7 +15,7 @@ QFont font(const QString& family, int pixelSize, bool bold = false);
 // Fills the whole window with a vertical gradient from top to bottom.
 void paintGradient(QWidget* window, const QColor& top, const QColor& bottom);
 
-// The button "Chiudi" of the three windows: "Verdana" 12, in the house's button style.
+// The button "Chiudi" of the three windows: "Verdana" 12, in the house's button style; Esc presses it.
 void styleCloseButton(QPushButton* button);
 
 } // namespace HelpLook

@@ -1,5 +1,6 @@
 #include "platform/Picture.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,6 +39,10 @@ void Picture::setMuted(bool muted) {
 }
 
 void Picture::paintEvent(QPaintEvent*) {
+    paintPicture();
+}
+
+void Picture::paintPicture() {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -80,18 +85,24 @@ void Picture::mouseMoveEvent(QMouseEvent* event) {
 
 ClickablePicture::ClickablePicture(QWidget* parent) : Picture(parent) {
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus); // the keyboard's Tab, never a click
+    setAttribute(Qt::WA_Hover);
 }
 
 void ClickablePicture::mousePressEvent(QMouseEvent* event) {
-    if (m_click.press(event))
+    if (m_click.press(event)) {
+        m_held = true;
+        update();
         emit pressed();
+    }
 }
 
 void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
     const ClickTracker::Release r = m_click.release(this, event);
     if (r == ClickTracker::Release::Ignored)
         return;
+    m_held = false;
+    update();
     emit released();
     if (r == ClickTracker::Release::Clicked)
         emit clicked();
@@ -99,8 +110,64 @@ void ClickablePicture::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClickablePicture::keyPressEvent(QKeyEvent* event) {
     if (ClickTracker::isActivationKey(event)) {
-        emit clicked();
+        if (!event->isAutoRepeat())
+            emit clicked();
         return;
     }
     Picture::keyPressEvent(event);
+}
+
+void ClickablePicture::keyReleaseEvent(QKeyEvent* event) {
+    if (ClickTracker::isActivationKey(event))
+        return;
+    Picture::keyReleaseEvent(event);
+}
+
+void ClickablePicture::focusInEvent(QFocusEvent* event) {
+    Picture::focusInEvent(event);
+    update();
+    // As if the mouse came to rest on it: the window's status line shows the command's text.
+    const QPoint centre = rect().center();
+    QMouseEvent rest(QEvent::MouseMove, centre, mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &rest);
+}
+
+void ClickablePicture::focusOutEvent(QFocusEvent* event) {
+    Picture::focusOutEvent(event);
+    update();
+}
+
+void ClickablePicture::enterEvent(QEnterEvent* event) {
+    m_hover = true;
+    update();
+    Picture::enterEvent(event);
+}
+
+void ClickablePicture::leaveEvent(QEvent* event) {
+    m_hover = false;
+    m_held = false;
+    update();
+    Picture::leaveEvent(event);
+}
+
+void ClickablePicture::paintEvent(QPaintEvent*) {
+    paintPicture();
+    if (!m_hover && !m_held && !hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const qreal radius = qMin<qreal>(6, qMin(area.width(), area.height()) / 4);
+    if (m_held || m_hover) { // held down: a navy shade over it; under the mouse: lit
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_held ? QColor(0x1b, 0x36, 0x5d, 70) : QColor(255, 255, 255, 60));
+        painter.drawRoundedRect(area, radius, radius);
+        painter.setBrush(Qt::NoBrush);
+    }
+    if (hasFocus()) { // a navy frame inside a white one, seen on dark and light artwork alike
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawRoundedRect(area, radius, radius);
+        painter.setPen(QPen(QColor(0x1f, 0x4e, 0x79), 1.6, Qt::DashLine));
+        painter.drawRoundedRect(area, radius, radius);
+    }
 }

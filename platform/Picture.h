@@ -28,6 +28,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintPicture(); // the artwork, muted or not
 
 private:
     QString m_source;
@@ -38,6 +39,11 @@ private:
 
 // A picture that works as a command: hand cursor, click, press and release. Its accessible name is
 // set by the window (usually its status-line text), so screen readers can reach it.
+//
+// The keyboard reaches it with Tab and Shift+Tab (a mouse click gives it no focus); while it holds the
+// focus it shows a frame and acts on Space and Enter as on a click. Taking the focus from the keyboard
+// counts as the mouse coming to rest on it: windows that put a command's text in their status line on
+// a mouse move do so then too. It lights up under the mouse and darkens while held down.
 class ClickablePicture : public Picture {
     Q_OBJECT
 public:
@@ -52,7 +58,15 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ClickTracker m_click;
+    bool m_held = false;
+    bool m_hover = false;
 };

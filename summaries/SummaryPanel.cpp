@@ -2,6 +2,7 @@
 #include "ui_SummaryPanel.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
 #include "platform/SummaryPrint.h"
 #include "summaries/Matching.h"
 #include "summaries/SummaryLook.h"
@@ -36,6 +37,7 @@ SummaryPanel::SummaryPanel(QWidget* parent)
     connect(ui->btnTrova, &QPushButton::clicked, this, &SummaryPanel::btnTrovaClick);
     connect(ui->btnStampa, &QPushButton::clicked, this, &SummaryPanel::btnStampaClick);
     connect(ui->btnChiudi, &QPushButton::clicked, this, &SummaryPanel::closeClicked);
+    Keyboard::bind(ui->btnChiudi, QKeySequence(Qt::Key_Escape)); // Esc closes the window as Chiudi does
     connect(ui->lstRecords, &SummaryList::lineDoubleClicked, this, &SummaryPanel::lineChosen);
     ui->txtTrova->installEventFilter(this);
     ui->lstRecords->installEventFilter(this);

@@ -7,6 +7,7 @@
 #include "archive/Text.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
 #include "platform/SummaryList.h"
 #include "summaries/ChosenCard.h"
 #include "summaries/Matching.h"
@@ -70,6 +71,7 @@ TfrmTrovaScadenze::TfrmTrovaScadenze(QWidget* owner)
     connect(ui->btnCerca, &QPushButton::pressed, this, &TfrmTrovaScadenze::btnCercaMouseDown);
     connect(ui->btnCerca, &QPushButton::clicked, this, &TfrmTrovaScadenze::btnCercaClick);
     connect(ui->btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaScadenze::btnAnnullaClick);
+    Keyboard::bind(ui->btnAnnulla, QKeySequence(Qt::Key_Escape)); // while the criteria show
     connect(ui->panContainer, &SummaryPanel::lineChosen, this, &TfrmTrovaScadenze::lstRecordsDblClick);
     connect(ui->panContainer, &SummaryPanel::closeClicked, this, &TfrmTrovaScadenze::btnChiudiClick);
 }

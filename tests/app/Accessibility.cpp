@@ -1,5 +1,6 @@
 // Every window's commands and fields can be reached by screen readers and accessibility tools:
 // each clickable picture and each field has an accessible name (a field's is its caption label's).
+// Every control that acts takes the keyboard focus with Tab; no decoration does.
 #include "app/Avvio.h"
 #include "app/Copie.h"
 #include "app/Windows.h"
@@ -13,6 +14,7 @@
 #include "export/ExpScadenzario.h"
 #include "help/Guida.h"
 #include "help/Info.h"
+#include "help/LinkText.h"
 #include "help/Splash.h"
 #include "platform/Picture.h"
 #include "summaries/Assolti.h"
@@ -21,6 +23,7 @@
 #include "summaries/TrovaScadenze.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
@@ -42,7 +45,27 @@ int checkWindow(QWidget* window) {
         if (accessibleName(p).trimmed().isEmpty())
             qFatal("%s: picture %s has no accessible name", window->metaObject()->className(),
                    qPrintable(p->objectName()));
+        if (!(p->focusPolicy() & Qt::TabFocus))
+            qFatal("%s: picture %s cannot be reached with Tab", window->metaObject()->className(),
+                   qPrintable(p->objectName()));
     }
+    for (Picture* p : window->findChildren<Picture*>()) {
+        if (!qobject_cast<ClickablePicture*>(p) && p->focusPolicy() != Qt::NoFocus)
+            qFatal("%s: decoration %s takes the focus", window->metaObject()->className(), qPrintable(p->objectName()));
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(window) || b->objectName().startsWith(QLatin1String("qt_")) ||
+            b->parentWidget()->inherits("QCalendarWidget") || b->width() == 0)
+            continue;
+        ++checked;
+        if (!(b->focusPolicy() & Qt::TabFocus))
+            qFatal("%s: button %s cannot be reached with Tab", window->metaObject()->className(),
+                   qPrintable(b->objectName()));
+    }
+    for (LinkText* link : window->findChildren<LinkText*>())
+        if (!(link->focusPolicy() & Qt::TabFocus))
+            qFatal("%s: link %s cannot be reached with Tab", window->metaObject()->className(),
+                   qPrintable(link->objectName()));
     for (QWidget* field : window->findChildren<QWidget*>()) {
         if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QComboBox*>(field))
             continue;

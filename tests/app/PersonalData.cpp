@@ -217,8 +217,14 @@ private slots:
             QCOMPARE(boxTexts(),
                      QStringList{"Nessuna prenotazione più vecchia di 12 mesi contiene ancora dati personali."});
 
+            // F1 opens the window's help, Esc leaves as Esci does.
+            QString help;
+            Modal::onNext(
+                [&](QDialog* h) { help = h->windowTitle() + QString::fromLatin1(h->metaObject()->className()); });
+            QTest::keyClick(field, Qt::Key_F1);
+            QVERIFY2(help.endsWith(QStringLiteral("TfrmGuida")), qPrintable(help));
             ran = true;
-            QTest::mouseClick(child(window, "cmdEsci"), Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_Escape);
             QVERIFY(!window->isVisible());
         });
         QTest::mouseClick(icon, Qt::LeftButton);

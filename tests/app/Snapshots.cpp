@@ -78,8 +78,14 @@ private slots:
         save(&splash, "credits.png");
         splash.close();
 
-        // The card preview: the editor's Anteprima, then the window's Stampa.
+        // The editor worked from the keyboard: Salva has the focus, the status line says what it does.
         frmArchivio_Scadenze->show();
+        QApplication::setActiveWindow(frmArchivio_Scadenze);
+        QVERIFY(QTest::qWaitForWindowActive(frmArchivio_Scadenze));
+        frmArchivio_Scadenze->findChild<QWidget*>(QStringLiteral("cmdSalva"))->setFocus(Qt::TabFocusReason);
+        save(frmArchivio_Scadenze, "keyboard.png");
+
+        // The card preview: the editor's Anteprima, then the window's Stampa.
         frmArchivio_Scadenze->MostraScheda(Archivio::readAt(sandbox.folder(), 1), 1);
         Modal::onNext([&](QDialog* window) {
             Modal::onNext([&](QDialog* preview) {

@@ -34,6 +34,28 @@ private slots:
             QVERIFY2(!c->accessibleName().isEmpty(), qPrintable(c->objectName()));
     }
 
+    // A command shows the mouse over it and the button held down; the keyboard's focus adds a frame.
+    void commandsShowHoverPressAndFocus() {
+        Editor editor;
+        auto* command = editor.get<ClickablePicture>("cmdSalva");
+        const QImage plain = command->grab().toImage();
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), command->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(command, &enter);
+        const QImage lit = command->grab().toImage();
+        QVERIFY(lit != plain);
+        QTest::mousePress(command, Qt::LeftButton, {}, QPoint(5, 5));
+        const QImage held = command->grab().toImage();
+        QVERIFY(held != plain && held != lit);
+        QTest::mouseRelease(command, Qt::LeftButton, {}, QPoint(5, 5));
+        Editor::boxes();
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(command, &leave);
+        QCOMPARE(command->grab().toImage(), plain);
+        command->setFocus(Qt::TabFocusReason);
+        QVERIFY(command->hasFocus());
+        QVERIFY(command->grab().toImage() != plain);
+    }
+
     // The green tick beside "Impegno assolto" follows the box: in colour only while it is ticked.
     void tickBadgeFollowsTheBox() {
         Editor editor;

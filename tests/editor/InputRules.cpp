@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(editor.focused(), field);
     }
 
-    // Only Enter acts in the time combos; the list alone chooses a time.
+    // Only Enter acts in the time combos (and Alt+Down opens the list); the list alone chooses a time.
     void timeKeys_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<Key>("key");
@@ -121,7 +121,10 @@ private slots:
         QCOMPARE(combo->currentText(), QStringLiteral("20"));
         QCOMPARE(combo->currentIndex(), 20);
         QCOMPARE(combo->lineEdit()->cursorPosition(), 1);
-        QVERIFY(!combo->view()->isVisible());
+        // Alt+Down only opens the list, as in every list box; no key changes the time.
+        const bool opens = key.key == Qt::Key_Down && key.modifiers == Qt::AltModifier;
+        QCOMPARE(combo->view()->isVisible(), opens);
+        combo->hidePopup();
         QCOMPARE(editor.focused(), field);
     }
 
