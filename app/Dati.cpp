@@ -127,10 +127,8 @@ TfrmDati::TfrmDati(QWidget* owner)
     connect(ui->txtCliente, &QLineEdit::textEdited, this, &TfrmDati::offerCompletions);
     connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
             [this](const QString& name) { listCustomer(name); });
-    connect(ui->txtCliente, &QLineEdit::returnPressed, this, [this] {
-        if (!m_completer->popup()->isVisible())
-            cmdCercaClick();
-    });
+    // Enter searches; with a name of the list chosen, the completer has put it into the field first.
+    connect(ui->txtCliente, &QLineEdit::returnPressed, this, &TfrmDati::cmdCercaClick);
     connect(m_customers, &CustomerBook::ready, this, [this] {
         if (ui->txtCliente->hasFocus() && !ui->txtCliente->text().isEmpty())
             offerCompletions(ui->txtCliente->text());

@@ -138,6 +138,9 @@ private slots:
             // A telephone known to one customer finds that customer; the cards are listed.
             auto* list = child<QTreeWidget>(window, "lstSchede");
             auto* field = child<QLineEdit>(window, "txtCliente");
+            field->setText("verdi anna");
+            QTest::keyClick(field, Qt::Key_Return); // Enter in the field searches
+            QCOMPARE(column(list, 4), QStringList{"Verdi Anna"});
             field->setText("347 555 0000");
             QTest::mouseClick(child(window, "cmdCerca"), Qt::LeftButton);
             QCOMPARE(column(list, 4), QStringList{"Bianchi Luca"});
