@@ -3,6 +3,7 @@
 
 #include "app/AutoBackup.h"
 #include "app/Copie.h"
+#include "app/Dati.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/DayFigures.h"
@@ -61,8 +62,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     ui->imgQuilmarSoftware->setAccessibleName(QStringLiteral("Visita il sito ") + Maker::webSiteShown());
     connect(ui->imgEsci, &ClickablePicture::clicked, this, &TfrmAvvio::imgEsciClick);
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
+    connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
-    ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 11));
+    // One size smaller than the strip's other texts, so the notice fits between the site's address and
+    // the icons.
+    ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 10));
     setUpKeyboard();
     FormCreate();
 }
@@ -212,6 +216,14 @@ void TfrmAvvio::imgCopieClick() {
     showImminentState(ui->lstRecords->count() > 0);
 }
 
+void TfrmAvvio::imgDatiClick() {
+    TfrmDati window(this);
+    Modal::exec(&window);
+    // Erased names leave the list of the day as well.
+    btnCaricaListaClick();
+    showImminentState(ui->lstRecords->count() > 0);
+}
+
 // A failed copy is told once a day in the bottom strip; the icon keeps its mark and the reason in
 // its hover text until a copy succeeds.
 void TfrmAvvio::showBackupState() {
@@ -242,7 +254,7 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
                         ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgGuida,
-                        ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgCopie, ui->imgEsci});
+                        ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie, ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

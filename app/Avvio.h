@@ -36,6 +36,7 @@ public:
     void imgQuilmarSoftwareClick();
     void imgEsciClick();
     void imgCopieClick();
+    void imgDatiClick();
     AutoBackup* backups() const { return m_backups; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "archive/Archivio.h"
 #include "archive/CustomerKey.h"
+#include "archive/PersonalData.h"
 #include "archive/RawField.h"
 #include "archive/Windows1252.h"
 
@@ -244,7 +245,9 @@ void CustomerIndex::update(int position, const TScheda& card) {
         }
     }
     m_owner[at] = kNone;
-    if (key.isEmpty())
+    // A card whose customer's data was erased belongs to nobody.
+    static const QByteArray erasedKey = CustomerKey::ofName(QString::fromLatin1(PersonalData::ErasedName));
+    if (key.isEmpty() || key == erasedKey)
         return;
     const quint32 id = lookup(key, hash, TrimmedRaw(card, Campo::Contatto)).value_or(kNone);
     const quint32 entry = id != kNone ? id : create(hash);
@@ -272,6 +275,34 @@ QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) co
     for (const Entry& e : m_entries)
         if (e.alive && startsAWord(QByteArrayView(buffer, CustomerKey::forMatching(view(e.name), buffer)), prefix))
             found.push_back(&e);
+    const auto shown = std::min<size_t>(found.size(), size_t(limit));
+    std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(),
+                      [](const Entry* a, const Entry* b) { return a->named > b->named; });
+    QList<CustomerInfo> out;
+    for (size_t i = 0; i < shown; ++i)
+        out << infoOf(*found[i]);
+    return out;
+}
+
+QList<CustomerInfo> CustomerIndex::withTelephone(QStringView typed, int limit) const {
+    QByteArray digits;
+    for (QChar c : typed)
+        if (c >= u'0' && c <= u'9')
+            digits += char(c.unicode());
+    if (digits.size() < 3 || limit <= 0)
+        return {};
+    std::vector<const Entry*> found;
+    QByteArray stored;
+    for (const Entry& e : m_entries) {
+        if (!e.alive || e.telephone.length == 0)
+            continue;
+        stored.clear();
+        for (char c : view(e.telephone))
+            if (c >= '0' && c <= '9')
+                stored += c;
+        if (stored.contains(digits))
+            found.push_back(&e);
+    }
     const auto shown = std::min<size_t>(found.size(), size_t(limit));
     std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(),
                       [](const Entry* a, const Entry* b) { return a->named > b->named; });

@@ -40,6 +40,9 @@ public:
     // with or without accents ("ros" finds "Rossi Mario" and "De Rossi Anna", "nicco" finds
     // "Niccolò"), most recent first, at most limit of them.
     QList<CustomerInfo> startingWith(QStringView typed, int limit = 10) const;
+    // The customers whose telephone holds the digits typed (at least 3 of them; blanks and signs
+    // ignored), most recent first, at most limit of them.
+    QList<CustomerInfo> withTelephone(QStringView typed, int limit = 10) const;
     // The customer of exactly this name (any letter case and blanks).
     std::optional<CustomerInfo> find(QStringView name) const;
     int customers() const { return m_alive; }

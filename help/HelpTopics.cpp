@@ -203,6 +203,20 @@ HelpText helpText(HelpTopic topic) {
                                "Prima di sostituire l'archivio ne salva una nuova copia, così anche il ripristino si "
                                "può annullare ripristinando quella copia. Una copia danneggiata non si può "
                                "ripristinare.")};
+    case HelpTopic::Dati:
+        return {QStringLiteral("Dati personali dei clienti."),
+                QStringLiteral("Questa finestra cancella i dati personali dei clienti senza toccare il resto delle "
+                               "schede: il nome diventa \"Cliente cancellato\" e si svuotano telefono, e-mail, "
+                               "richieste speciali e note. Data, ora, pasto, tavoli, persone e prezzo restano per le "
+                               "statistiche; nessuna scheda viene tolta dall'archivio.\r\n\r\n"
+                               "Per cancellare un cliente che lo chiede, scriverne il nome o il telefono: il campo "
+                               "propone i clienti già registrati. Cerca elenca le sue schede; Cancella i dati del "
+                               "cliente chiede conferma indicando quante sono.\r\n\r\n"
+                               "Anonimizza cancella allo stesso modo i dati delle prenotazioni più vecchie dei mesi "
+                               "indicati (da 6 a 120) già ottemperate o passate.\r\n\r\n"
+                               "Prima di ogni cancellazione il programma salva una copia di sicurezza. Le copie più "
+                               "vecchie contengono ancora i dati finché non escono dalla rotazione, al massimo dopo "
+                               "12 mesi.")};
     }
     return {};
 }

@@ -10,6 +10,7 @@ enum class HelpTopic {
     ExpScadenzario,  // the export of the whole archive
     Visualizzazione, // the imminent, day and month exports
     Copie,           // the backups window
+    Dati,            // the personal data window
 };
 
 struct HelpText {

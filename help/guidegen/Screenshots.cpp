@@ -2,6 +2,7 @@
 
 #include "app/Avvio.h"
 #include "app/Copie.h"
+#include "app/Dati.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/CustomerBook.h"
@@ -254,6 +255,15 @@ QMap<QString, QImage> takeScreenshots() {
     AppEnv::setProgramFolder(folder.path());
     shots[QStringLiteral("crediti")] = shoot<TfrmSplash>(frmAvvio);
     shots[QStringLiteral("copie")] = shoot<TfrmCopie>(frmAvvio, [](TfrmCopie& w) { w.waitForChecks(); });
+    // A customer found and listed, before the question.
+    shots[QStringLiteral("dati")] = shoot<TfrmDati>(frmAvvio, [](TfrmDati& w) {
+        while (w.customers()->building()) {
+            QThread::msleep(5);
+            QApplication::processEvents();
+        }
+        typeInto(&w, "txtCliente", QStringLiteral("Rossi Mario"));
+        w.cmdCercaClick();
+    });
 
     editor->hide();
     frmAvvio->hide();

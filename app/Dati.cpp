@@ -1,0 +1,334 @@
+#include "app/Dati.h"
+#include "ui_Dati.h"
+
+#include "archive/Backup.h"
+#include "archive/CustomerBook.h"
+#include "archive/Text.h"
+#include "help/HelpTopics.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
+#include "platform/Look.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QStandardItemModel>
+#include <QTime>
+#include <QTreeWidgetItem>
+
+namespace {
+enum Column { Data, Ora, Pasto, Persone, Cliente, Telefono };
+constexpr int kNameRole = Qt::UserRole + 1; // what choosing a line puts into the field
+
+// A wait cursor while a command works on the disk.
+class Busy {
+public:
+    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Busy() { QApplication::restoreOverrideCursor(); }
+};
+
+QString cards(int n) {
+    return n == 1 ? QStringLiteral("1 scheda") : QStringLiteral("%1 schede").arg(n);
+}
+
+QString erasedFields() {
+    return QStringLiteral("Verranno cancellati nome, telefono, e-mail, richieste speciali e note di %1");
+}
+
+QString keptFields() {
+    return QStringLiteral("Le altre informazioni (data, ora, pasto, tavoli, persone, prezzo) restano per le "
+                          "statistiche. Procedere?");
+}
+} // namespace
+
+TfrmDati::TfrmDati(QWidget* owner)
+    : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmDati>()), m_customers(new CustomerBook(this)),
+      m_completer(new QCompleter(this)), m_offers(new QStandardItemModel(this)) {
+    ui->setupUi(this);
+    fixFrame();
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    const QFont tahoma = Look::font(QStringLiteral("Tahoma"), 12);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->panInfo, ui->lblEsito, ui->lstSchede, ui->lblCliente,
+                                                      ui->lblTrovate, ui->lblMesi, ui->lblMesiUnita, ui->spnMesi})
+        w->setFont(tahoma);
+    ui->lblCliente->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
+    ui->lblMesi->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
+    ui->txtCliente->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
+    ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
+    ui->txtCliente->setAccessibleName(QStringLiteral("Cliente, per nome o telefono"));
+    ui->lstSchede->setAccessibleName(QStringLiteral("Schede del cliente"));
+    ui->lblTrovate->setAccessibleName(QStringLiteral("Schede trovate"));
+    ui->spnMesi->setAccessibleName(QStringLiteral("Mesi"));
+    ui->spnMesi->setAlignment(Qt::AlignCenter);
+    ui->lstSchede->header()->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
+    ui->lstSchede->header()->setSectionsMovable(false);
+    ui->lstSchede->setColumnWidth(Data, 110);
+    ui->lstSchede->setColumnWidth(Ora, 70);
+    ui->lstSchede->setColumnWidth(Pasto, 150);
+    ui->lstSchede->setColumnWidth(Persone, 80);
+    ui->lstSchede->setColumnWidth(Cliente, 230);
+    ui->lstSchede->headerItem()->setTextAlignment(Persone, Qt::AlignRight | Qt::AlignVCenter);
+
+    const std::pair<ClickablePicture*, QString> commands[] = {
+        {ui->cmdCerca, QStringLiteral("Cerca")},
+        {ui->cmdCancella, QStringLiteral("Cancella i dati del cliente")},
+        {ui->cmdAnonimizza, QStringLiteral("Anonimizza le prenotazioni più vecchie")},
+        {ui->cmdGuida, QStringLiteral("Guida")},
+        {ui->cmdEsci, QStringLiteral("Esci")},
+    };
+    for (const auto& [command, name] : commands)
+        command->setAccessibleName(name);
+    m_hints = {
+        {ui->cmdCerca, QStringLiteral("Elenca le schede del cliente scritto nel campo.")},
+        {ui->cmdCancella, QStringLiteral("Cancella nome, telefono, e-mail, richieste speciali e note delle schede "
+                                         "elencate, dopo una copia di sicurezza.")},
+        {ui->cmdAnonimizza, QStringLiteral("Cancella i dati personali delle prenotazioni concluse più vecchie dei "
+                                           "mesi indicati, dopo una copia di sicurezza.")},
+        {ui->cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+        {ui->cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
+    };
+    for (auto it = m_hints.cbegin(); it != m_hints.cend(); ++it)
+        connect(static_cast<ClickablePicture*>(it.key()), &ClickablePicture::hovered, this,
+                [this, text = it.value()] { ui->panInfo->setText(text); });
+    connect(ui->cmdCerca, &ClickablePicture::clicked, this, &TfrmDati::cmdCercaClick);
+    connect(ui->cmdCancella, &ClickablePicture::clicked, this, &TfrmDati::cmdCancellaClick);
+    connect(ui->cmdAnonimizza, &ClickablePicture::clicked, this, &TfrmDati::cmdAnonimizzaClick);
+    connect(ui->cmdGuida, &ClickablePicture::clicked, this, &TfrmDati::cmdGuidaClick);
+    connect(ui->cmdEsci, &ClickablePicture::clicked, this, &TfrmDati::cmdEsciClick);
+    Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // Esc leaves the window as Esci does
+    Keyboard::tabOrder({ui->txtCliente, ui->cmdCerca, ui->lstSchede, ui->cmdCancella, ui->spnMesi, ui->cmdAnonimizza,
+                        ui->cmdGuida, ui->cmdEsci});
+    connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
+    for (QWidget* surface :
+         {static_cast<QWidget*>(this), ui->panContainer, static_cast<QWidget*>(ui->shpSfondo),
+          static_cast<QWidget*>(ui->shpVecchie), static_cast<QWidget*>(ui->lblEsito), ui->lstSchede->viewport()}) {
+        surface->setMouseTracking(true);
+        surface->installEventFilter(this);
+    }
+
+    // The name field completes from the customer index, by name and by telephone number.
+    m_completer->setModel(m_offers);
+    m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    m_completer->setCompletionRole(kNameRole);
+    m_completer->setMaxVisibleItems(10);
+    m_completer->popup()->setFont(Look::font(QStringLiteral("Verdana"), 12, false, QFont::SansSerif));
+    m_completer->popup()->setAccessibleName(QString::fromUtf8("Clienti già registrati"));
+    ui->txtCliente->setCompleter(m_completer);
+    connect(ui->txtCliente, &QLineEdit::textEdited, this, &TfrmDati::offerCompletions);
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
+            [this](const QString& name) { listCustomer(name); });
+    // Enter searches; with a name of the list chosen, the completer has put it into the field first.
+    connect(ui->txtCliente, &QLineEdit::returnPressed, this, &TfrmDati::cmdCercaClick);
+    connect(m_customers, &CustomerBook::ready, this, [this] {
+        if (ui->txtCliente->hasFocus() && !ui->txtCliente->text().isEmpty())
+            offerCompletions(ui->txtCliente->text());
+    });
+    ui->cmdCancella->setEnabled(false);
+}
+
+TfrmDati::~TfrmDati() = default;
+
+void TfrmDati::showEvent(QShowEvent* event) {
+    ModalForm::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool TfrmDati::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseMove) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (!qobject_cast<ClickablePicture*>(static_cast<QWidget*>(watched)->childAt(at)))
+            ui->panInfo->clear();
+    }
+    return ModalForm::eventFilter(watched, event);
+}
+
+void TfrmDati::FormShow() {
+    m_customers->rebuild(AppEnv::dataFolder()); // on a worker thread: the window does not wait for it
+    ui->lblEsito->setText(
+        QStringLiteral("Cancellare i dati rende anonime le schede: restano data, ora, pasto, tavoli, persone e prezzo. "
+                       "Prima di ogni cancellazione si salva una copia di sicurezza."));
+    ui->lblEsito->setToolTip(QDir::toNativeSeparators(Backup::folderIn(AppEnv::dataFolder())));
+    ui->txtCliente->setFocus();
+}
+
+void TfrmDati::offerCompletions(const QString& typed) {
+    m_offers->clear();
+    const CustomerIndex& index = m_customers->index();
+    QList<CustomerInfo> found = index.startingWith(typed);
+    for (const CustomerInfo& c : index.withTelephone(typed))
+        if (std::none_of(found.cbegin(), found.cend(), [&](const CustomerInfo& f) { return f.name == c.name; }))
+            found << c;
+    for (const CustomerInfo& c : std::as_const(found)) {
+        auto* item = new QStandardItem(
+            c.telephone.isEmpty() ? c.name : QStringLiteral("%1   \u2014   %2").arg(c.name, c.telephone));
+        item->setData(c.name, kNameRole);
+        item->setEditable(false);
+        m_offers->appendRow(item);
+    }
+    if (m_offers->rowCount() > 0 && ui->txtCliente->hasFocus())
+        m_completer->complete();
+    else
+        m_completer->popup()->hide();
+}
+
+void TfrmDati::cmdCercaClick() {
+    const QString typed = Trimmed(ui->txtCliente->text());
+    if (typed.isEmpty()) {
+        Dialogs::warning(this, QStringLiteral("Scrivere il nome o il telefono del cliente da cercare."));
+        ui->txtCliente->setFocus();
+        return;
+    }
+    // A telephone number stands for its customer when the index knows only one with it.
+    QString name = typed;
+    if (!m_customers->index().find(typed)) {
+        const QList<CustomerInfo> byPhone = m_customers->index().withTelephone(typed, 2);
+        if (byPhone.size() == 1)
+            name = byPhone.first().name;
+    }
+    listCustomer(name);
+}
+
+void TfrmDati::listCustomer(const QString& name) {
+    m_completer->popup()->hide();
+    if (ui->txtCliente->text() != name)
+        ui->txtCliente->setText(name);
+    try {
+        Busy busy;
+        m_listed = PersonalData::ofCustomer(AppEnv::dataFolder(), name);
+    } catch (const ArchiveError& e) {
+        m_listed.clear();
+        showListed();
+        Dialogs::error(this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + e.message());
+        return;
+    }
+    m_listedName = Trimmed(name);
+    showListed();
+}
+
+void TfrmDati::showListed() {
+    ui->lstSchede->clear();
+    for (const PersonalData::Listed& l : m_listed) {
+        auto* row = new QTreeWidgetItem(ui->lstSchede);
+        const TScheda& c = l.card;
+        row->setText(Data, Trimmed(c.get(Campo::Data)));
+        row->setText(Ora, Trimmed(c.get(Campo::Ora)));
+        row->setText(Pasto, Trimmed(c.get(Campo::Tipologia)));
+        row->setText(Persone, Trimmed(c.get(Campo::Cel)));
+        row->setText(Cliente, Trimmed(c.get(Campo::Contatto)));
+        row->setText(Telefono, Trimmed(c.get(Campo::Tel)));
+        row->setTextAlignment(Persone, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    ui->cmdCancella->setEnabled(!m_listed.empty());
+    if (m_listedName.isEmpty())
+        ui->lblTrovate->clear();
+    else if (m_listed.empty())
+        ui->lblTrovate->setText(QStringLiteral("Nessuna scheda con dati personali di %1.").arg(m_listedName));
+    else
+        ui->lblTrovate->setText(QStringLiteral("%1 di %2.").arg(cards(int(m_listed.size())), m_listedName));
+}
+
+void TfrmDati::cmdCancellaClick() {
+    if (m_listed.empty()) {
+        Dialogs::warning(this, QStringLiteral("Cercare prima il cliente: le sue schede compaiono nell'elenco."));
+        return;
+    }
+    const QString question = erasedFields().arg(cards(int(m_listed.size()))) + QStringLiteral(" di ") + m_listedName +
+                             QStringLiteral(". ") + keptFields();
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) !=
+        Dialogs::Yes)
+        return;
+    run(m_listed, m_listedName);
+    listCustomer(m_listedName);
+}
+
+void TfrmDati::cmdAnonimizzaClick() {
+    const int months = ui->spnMesi->value();
+    std::vector<PersonalData::Listed> old;
+    try {
+        Busy busy;
+        old = PersonalData::olderThan(AppEnv::dataFolder(), AppEnv::today(), months);
+    } catch (const ArchiveError& e) {
+        Dialogs::error(this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + e.message());
+        return;
+    }
+    if (old.empty()) {
+        Dialogs::information(
+            this,
+            QStringLiteral("Nessuna prenotazione più vecchia di %1 mesi contiene ancora dati personali.").arg(months));
+        return;
+    }
+    const QString question =
+        erasedFields().arg(cards(int(old.size()))) +
+        (old.size() == 1 ? QStringLiteral(" più vecchia di %1 mesi. ") : QStringLiteral(" più vecchie di %1 mesi. "))
+            .arg(months) +
+        keptFields();
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) !=
+        Dialogs::Yes)
+        return;
+    run(old, QString());
+    if (!m_listedName.isEmpty())
+        listCustomer(m_listedName);
+}
+
+void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QString& forgetName) {
+    const QString folder = AppEnv::dataFolder();
+    PersonalData::Outcome outcome;
+    QString failure;
+    {
+        Busy busy;
+        ui->panInfo->setText(QStringLiteral("Cancellazione dei dati in corso…"));
+        try {
+            PersonalData::eraseAfterBackup(folder, listed, QDateTime(AppEnv::today(), QTime::currentTime()), outcome);
+        } catch (const ArchiveError& e) {
+            failure = e.message();
+        }
+        ui->panInfo->clear();
+    }
+    // The index forgets at once what was erased, also when the run stopped part-way.
+    for (const PersonalData::Listed& r : outcome.rewritten)
+        m_customers->cardSaved(r.position, r.card);
+    if (!forgetName.isEmpty() && outcome.erased > 0)
+        m_customers->forget(forgetName);
+
+    QString skipped;
+    if (outcome.skipped == 1)
+        skipped = QStringLiteral(" 1 scheda, cambiata nel frattempo da un altro utente o non più nell'archivio, non è "
+                                 "stata toccata.");
+    else if (outcome.skipped > 1)
+        skipped = QStringLiteral(" %1 schede, cambiate nel frattempo da un altro utente o non più nell'archivio, non "
+                                 "sono state toccate.")
+                      .arg(outcome.skipped);
+    if (!failure.isEmpty()) {
+        Dialogs::error(
+            this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + failure +
+                      QStringLiteral("\n\nSchede già cancellate prima dell'errore: %1.").arg(outcome.erased) + skipped);
+        ui->lblEsito->setText(QStringLiteral("Cancellazione interrotta: %1 cancellate.").arg(cards(outcome.erased)));
+        return;
+    }
+    const QString text =
+        QStringLiteral("Dati personali cancellati da %1.").arg(cards(outcome.erased)) + skipped +
+        QStringLiteral(" Le copie di sicurezza più vecchie contengono ancora questi dati finché non escono dalla "
+                       "rotazione (al massimo 12 mesi); si trovano nella cartella %1.")
+            .arg(QDir::toNativeSeparators(Backup::folderIn(folder)));
+    ui->lblEsito->setText(text);
+    Dialogs::information(this, text);
+}
+
+void TfrmDati::cmdGuidaClick() {
+    ShowHelp(this, HelpTopic::Dati);
+}
+
+void TfrmDati::cmdEsciClick() {
+    close();
+}

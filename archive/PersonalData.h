@@ -1,0 +1,59 @@
+#pragma once
+#include "archive/Archivio.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Erasing customers' personal data from the archive, card by card and in place: the name becomes
+// "Cliente cancellato" and the telephone, e-mail, special requests and notes are blanked; every
+// other field (date, time, meal, tables, persons, price, flag) stays for the figures, and no record
+// moves or goes away.
+namespace PersonalData {
+
+inline constexpr const char* ErasedName = "Cliente cancellato";
+inline constexpr int MinMonths = 6;
+inline constexpr int MaxMonths = 120;
+inline constexpr int DefaultMonths = 24;
+
+// A card as it was when listed, and where it lies (1-based).
+struct Listed {
+    int position = 0;
+    TScheda card;
+};
+
+// The card with its personal fields erased.
+TScheda erased(const TScheda& card);
+// False for a card already erased (or holding nothing personal): erasing it would change nothing.
+bool holdsPersonalData(const TScheda& card);
+
+// The customer's cards: the same name as the customer index compares names (trimmed, letter case
+// and runs of blanks ignored), holding personal data, in file order. Throws ArchiveError.
+std::vector<Listed> ofCustomer(const QString& folder, QStringView name);
+
+// The age rule: the arrival date is older than months before today, and the card is fulfilled or
+// its date past. A card whose date cannot be read is never old.
+bool isOld(const TScheda& card, QDate today, int months);
+// The old cards holding personal data, in file order. Throws ArchiveError.
+std::vector<Listed> olderThan(const QString& folder, QDate today, int months);
+
+// What a run did, also when it stopped part-way.
+struct Outcome {
+    int erased = 0;
+    int skipped = 0;               // changed or gone since they were listed: left as they are
+    std::vector<Listed> rewritten; // the cards as now written, for the customer index
+};
+
+// Rewrites each listed card erased, in place. Each record is read again just before: one that no
+// longer matches what was listed is skipped and counted. An ArchiveError stops the run and
+// propagates; outcome then says what was done before it.
+void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome);
+
+// The same after a checked backup of the archive (Backup::make), which is made first: a failing
+// backup throws ArchiveError before any card is touched.
+void eraseAfterBackup(const QString& folder, const std::vector<Listed>& listed, const QDateTime& now, Outcome& outcome);
+
+} // namespace PersonalData

@@ -1,0 +1,239 @@
+// The window "Dati personali" on the real windows (offscreen), opened from its icon on the startup
+// screen: the name field's offers by name and by telephone, a customer found and listed, erased
+// answered No and Yes, and the old bookings made anonymous.
+#include "app/AutoBackup.h"
+#include "app/Avvio.h"
+#include "app/Dati.h"
+#include "app/Windows.h"
+#include "archive/Backup.h"
+#include "archive/CustomerBook.h"
+#include "platform/Dialogs.h"
+#include "platform/Modal.h"
+#include "support/TestSupport.h"
+
+#include <QAbstractItemModel>
+#include <QCompleter>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QByteArray card(const QByteArray& customer, const QByteArray& date, const QByteArray& flag, const QByteArray& tel) {
+    return Raw::record({{"Data", date},
+                        {"OreApp", "20"},
+                        {"MinutiApp", "30"},
+                        {"Ora", "20:30"},
+                        {"Avviso", "1"},
+                        {"Tipologia", "Cena"},
+                        {"Causale", "T7"},
+                        {"Dettagli", "intollerante al lattosio"},
+                        {"Contatto", customer},
+                        {"Tel", tel},
+                        {"Cel", "3"},
+                        {"Email", "x@example.org"},
+                        {"Importo", "90,00"},
+                        {"Note", "tavolo vicino alla finestra"},
+                        {"Ottemperata", flag}});
+}
+
+// Erased as the window must leave it, written from the field table: the name replaced, the
+// telephone, e-mail, requests and notes blank to their last byte.
+QByteArray erased(QByteArray record) {
+    for (const char* name : {"Contatto", "Tel", "Email", "Dettagli", "Note"}) {
+        const Raw::Field& f = Raw::field(name);
+        record.replace(f.offset, f.capacity + 1, QByteArray(f.capacity + 1, '\0'));
+    }
+    Raw::put(record, "Contatto", "Cliente cancellato");
+    return record;
+}
+
+const QList<QByteArray> kCards = {
+    card("Rossi Mario", "10/10/2020", Raw::Si, "333 1234567"),
+    card("Rossini Carla", "11/10/2020", Raw::Si, "0541 999999"),
+    card("ROSSI  MARIO", "12/11/2021", Raw::No, "333 1234567"),
+    card("Bianchi Luca", "01/01/2019", Raw::Si, "347 5550000"),
+    card("Verdi Anna", "20/12/2021", Raw::No, "348 1112223"),
+};
+
+template <typename T = QWidget> T* child(QWidget* window, const char* name) {
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+QStringList column(QTreeWidget* list, int c) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(c);
+    return texts;
+}
+
+QStringList offered(TfrmDati* window, const QString& typed) {
+    auto* field = child<QLineEdit>(window, "txtCliente");
+    field->clear();
+    QTest::keyClicks(field, typed);
+    const QAbstractItemModel* model = field->completer()->model();
+    QStringList texts;
+    for (int r = 0; r < model->rowCount(); ++r)
+        texts << model->index(r, 0).data().toString();
+    return texts;
+}
+
+QStringList boxTexts() {
+    QStringList texts;
+    for (const Dialogs::Shown& s : Dialogs::shown())
+        texts << s.text;
+    Dialogs::clearShown();
+    return texts;
+}
+
+int backups(const QString& folder) {
+    return int(QDir(Backup::folderIn(folder)).entryList({"*.pro.gz"}, QDir::Files).size());
+}
+
+} // namespace
+
+class PersonalDataWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void findListEraseAndForget() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(kCards.join()));
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        frmAvvio->backups()->waitForIdle(); // the start-of-day copy, made on its own thread
+        auto* icon = child(frmAvvio, "imgDati");
+        QCOMPARE(icon->accessibleName(), QStringLiteral("Dati personali"));
+        QVERIFY(!icon->geometry().intersects(child(frmAvvio, "imgCopie")->geometry()));
+        QVERIFY(!icon->geometry().intersects(child(frmAvvio, "lblAvvisoCopie")->geometry()));
+        {
+            // The failed-backup notice, right-aligned, stays clear of the icon and of the site's address
+            // in the strip (which ends before x = 730).
+            auto* notice = child<QLabel>(frmAvvio, "lblAvvisoCopie");
+            const int textLeft = notice->geometry().right() - notice->fontMetrics().horizontalAdvance(notice->text());
+            QVERIFY2(textLeft >= 730, qPrintable(QString::number(textLeft)));
+            QVERIFY(notice->geometry().right() < icon->geometry().left());
+        }
+        const int copiesBefore = backups(sandbox.folder());
+
+        bool ran = false;
+        Modal::onNext([&](QDialog* dialog) {
+            auto* window = qobject_cast<TfrmDati*>(dialog);
+            QVERIFY(window);
+            QCOMPARE(window->windowTitle(), QStringLiteral(" Dati personali"));
+            QTRY_VERIFY(!window->customers()->building());
+
+            // Offers by the start of a name's word, most recent first, and by telephone digits.
+            const QString dash = QStringLiteral("   \u2014   ");
+            QCOMPARE(offered(window, "ros"),
+                     (QStringList{"ROSSI  MARIO" + dash + "333 1234567", "Rossini Carla" + dash + "0541 999999"}));
+            QCOMPARE(offered(window, "0541 99"), QStringList{"Rossini Carla" + dash + "0541 999999"});
+
+            // A telephone known to one customer finds that customer; the cards are listed.
+            auto* list = child<QTreeWidget>(window, "lstSchede");
+            auto* field = child<QLineEdit>(window, "txtCliente");
+            field->setText("verdi anna");
+            QTest::keyClick(field, Qt::Key_Return); // Enter in the field searches
+            QCOMPARE(column(list, 4), QStringList{"Verdi Anna"});
+            field->setText("347 555 0000");
+            QTest::mouseClick(child(window, "cmdCerca"), Qt::LeftButton);
+            QCOMPARE(column(list, 4), QStringList{"Bianchi Luca"});
+
+            field->setText("  rossi   MARIO ");
+            QTest::mouseClick(child(window, "cmdCerca"), Qt::LeftButton);
+            QCOMPARE(column(list, 0), (QStringList{"10/10/2020", "12/11/2021"}));
+            QCOMPARE(column(list, 1), (QStringList{"20:30", "20:30"}));
+            QCOMPARE(column(list, 2), (QStringList{"Cena", "Cena"}));
+            QCOMPARE(column(list, 3), (QStringList{"3", "3"}));
+            QCOMPARE(column(list, 4), (QStringList{"Rossi Mario", "ROSSI  MARIO"}));
+            QCOMPARE(column(list, 5), (QStringList{"333 1234567", "333 1234567"}));
+            QCOMPARE(child<QLabel>(window, "lblTrovate")->text(), QStringLiteral("2 schede di rossi   MARIO."));
+
+            const QString question = QStringLiteral(
+                "Verranno cancellati nome, telefono, e-mail, richieste speciali e note di 2 schede di rossi   MARIO. "
+                "Le altre informazioni (data, ora, pasto, tavoli, persone, prezzo) restano per le statistiche. "
+                "Procedere?");
+            Dialogs::clearShown();
+            Dialogs::queueAnswer(Dialogs::No);
+            QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Confirmation);
+            QCOMPARE(boxTexts(), QStringList{question});
+            QCOMPARE(sandbox.archiveBytes(), kCards.join());
+            QCOMPARE(backups(sandbox.folder()), copiesBefore);
+
+            Dialogs::queueAnswer(Dialogs::Yes);
+            Dialogs::queueAnswer(Dialogs::Ok);
+            QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+            const QStringList texts = boxTexts();
+            QCOMPARE(texts.size(), 2);
+            QCOMPARE(texts[0], question);
+            QVERIFY2(texts[1].startsWith(QStringLiteral("Dati personali cancellati da 2 schede. Le copie di sicurezza "
+                                                        "più vecchie contengono ancora questi dati")),
+                     qPrintable(texts[1]));
+            QVERIFY(texts[1].contains(QDir::toNativeSeparators(Backup::folderIn(sandbox.folder()))));
+            QList<QByteArray> expected = kCards;
+            expected[0] = erased(kCards[0]);
+            expected[2] = erased(kCards[2]);
+            QCOMPARE(sandbox.archiveBytes(), expected.join());
+            QCOMPARE(backups(sandbox.folder()), copiesBefore + 1);
+            QCOMPARE(list->topLevelItemCount(), 0);
+            QVERIFY(!child(window, "cmdCancella")->isEnabled());
+            // The index forgot the name at once.
+            QCOMPARE(offered(window, "ros"), QStringList{"Rossini Carla" + dash + "0541 999999"});
+            QCOMPARE(offered(window, "clie"), QStringList{});
+
+            // The old bookings: a count outside 6 to 120 cannot be entered.
+            auto* months = child<QSpinBox>(window, "spnMesi");
+            QCOMPARE(months->value(), 24);
+            months->setValue(3);
+            QCOMPARE(months->value(), 6);
+            months->setValue(500);
+            QCOMPARE(months->value(), 120);
+            months->setValue(24);
+            // Older than 15/12/2019: only Bianchi Luca still holds personal data.
+            const QString older = QStringLiteral(
+                "Verranno cancellati nome, telefono, e-mail, richieste speciali e note di 1 scheda più vecchia di 24 "
+                "mesi. Le altre informazioni (data, ora, pasto, tavoli, persone, prezzo) restano per le statistiche. "
+                "Procedere?");
+            Dialogs::queueAnswer(Dialogs::No);
+            QTest::mouseClick(child(window, "cmdAnonimizza"), Qt::LeftButton);
+            QCOMPARE(boxTexts(), QStringList{older});
+            QCOMPARE(sandbox.archiveBytes(), expected.join());
+            months->setValue(12); // older than 15/12/2020: Rossini Carla too
+            Dialogs::queueAnswer(Dialogs::Yes);
+            Dialogs::queueAnswer(Dialogs::Ok);
+            QTest::mouseClick(child(window, "cmdAnonimizza"), Qt::LeftButton);
+            QCOMPARE(boxTexts().size(), 2);
+            expected[1] = erased(kCards[1]);
+            expected[3] = erased(kCards[3]);
+            QCOMPARE(sandbox.archiveBytes(), expected.join());
+            QCOMPARE(offered(window, "ros"), QStringList{});
+            // Nothing older left.
+            QTest::mouseClick(child(window, "cmdAnonimizza"), Qt::LeftButton);
+            QCOMPARE(boxTexts(),
+                     QStringList{"Nessuna prenotazione più vecchia di 12 mesi contiene ancora dati personali."});
+
+            // F1 opens the window's help, Esc leaves as Esci does.
+            QString help;
+            Modal::onNext(
+                [&](QDialog* h) { help = h->windowTitle() + QString::fromLatin1(h->metaObject()->className()); });
+            QTest::keyClick(field, Qt::Key_F1);
+            QVERIFY2(help.endsWith(QStringLiteral("TfrmGuida")), qPrintable(help));
+            ran = true;
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY(!window->isVisible());
+        });
+        QTest::mouseClick(icon, Qt::LeftButton);
+        QVERIFY(ran);
+    }
+};
+
+QTEST_MAIN(PersonalDataWindowTest)
+#include "PersonalData.moc"
