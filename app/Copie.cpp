@@ -95,6 +95,7 @@ TfrmCopie::TfrmCopie(QWidget* owner, const AutoBackup* automatic)
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // Esc leaves the window as Esci does
     Keyboard::tabOrder({ui->lstCopie, ui->cmdCreaOra, ui->cmdRipristina, ui->cmdCopiaSu, ui->cmdApriCartella,
                         ui->cmdGuida, ui->cmdEsci});
+    ui->lstCopie->setFocus(Qt::OtherFocusReason); // the window opens on its list, not on a command
     for (QWidget* surface : {static_cast<QWidget*>(this), ui->panContainer, static_cast<QWidget*>(ui->shpSfondo),
                              static_cast<QWidget*>(ui->lblEsito), ui->lstCopie->viewport()}) {
         surface->setMouseTracking(true);

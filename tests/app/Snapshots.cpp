@@ -1,7 +1,11 @@
 // Pictures of the windows for the README and docs/: with MENSORIA_SNAPSHOT=<folder> set, the export
-// grid, the help, information and credits windows and the print preview are saved
-// there as PNG files, filled as a restaurant would have them. Without it the test is skipped.
+// grid, the startup screen, the backups and personal-data windows, the help, information and
+// credits windows and the print preview are saved there as PNG files, filled as a restaurant would
+// have them. Without it the test is skipped.
+#include "app/AutoBackup.h"
 #include "app/Avvio.h"
+#include "app/Copie.h"
+#include "app/Dati.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "editor/Archivio_Scadenze.h"
@@ -16,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -59,6 +64,25 @@ private slots:
             card("24/12/2021", "20", "Verdi Giuseppe e famiglia", "347 1234567", "12", "660,00",
                  "Cena della vigilia: menu di magro, un seggiolone")));
         WindowSetGuard windows;
+
+        // The startup screen with its calendar, and the two windows its bottom strip opens.
+        frmAvvio->show();
+        frmAvvio->backups()->waitForIdle();
+        save(frmAvvio, "avvio.png");
+        {
+            TfrmCopie copies(frmAvvio, frmAvvio->backups());
+            copies.show();
+            QTest::qWait(500); // the copies are checked on a worker after the window appears
+            save(&copies, "copie.png");
+        }
+        {
+            TfrmDati personal(frmAvvio);
+            personal.show();
+            auto* name = personal.findChild<QLineEdit*>(QStringLiteral("txtCliente"));
+            name->setText(QStringLiteral("Rossi Maria"));
+            QTest::keyClick(name, Qt::Key_Return);
+            save(&personal, "dati.png");
+        }
 
         TfrmExpScadenzario grid(frmAvvio);
         grid.show();
