@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QShowEvent>
 #include <QTreeWidgetItem>
 
@@ -96,11 +95,8 @@ TfrmCopie::TfrmCopie(QWidget* owner, const AutoBackup* automatic)
     Keyboard::tabOrder({ui->lstCopie, ui->cmdCreaOra, ui->cmdRipristina, ui->cmdCopiaSu, ui->cmdApriCartella,
                         ui->cmdGuida, ui->cmdEsci});
     ui->lstCopie->setFocus(Qt::OtherFocusReason); // the window opens on its list, not on a command
-    for (QWidget* surface : {static_cast<QWidget*>(this), ui->panContainer, static_cast<QWidget*>(ui->shpSfondo),
-                             static_cast<QWidget*>(ui->lblEsito), ui->lstCopie->viewport()}) {
-        surface->setMouseTracking(true);
-        surface->installEventFilter(this);
-    }
+    clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->lblEsito, ui->lstCopie->viewport()},
+                    [this] { ui->panInfo->clear(); });
 }
 
 TfrmCopie::~TfrmCopie() {
@@ -115,14 +111,6 @@ void TfrmCopie::showEvent(QShowEvent* event) {
         FormShow();
 }
 
-bool TfrmCopie::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (!qobject_cast<ClickablePicture*>(static_cast<QWidget*>(watched)->childAt(at)))
-            ui->panInfo->clear();
-    }
-    return ModalForm::eventFilter(watched, event);
-}
 
 QDateTime TfrmCopie::now() const {
     return QDateTime(AppEnv::today(), QTime::currentTime());

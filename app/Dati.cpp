@@ -15,7 +15,6 @@
 #include <QCompleter>
 #include <QDir>
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTime>
@@ -109,12 +108,8 @@ TfrmDati::TfrmDati(QWidget* owner)
     Keyboard::tabOrder({ui->txtCliente, ui->cmdCerca, ui->lstSchede, ui->cmdCancella, ui->spnMesi, ui->cmdAnonimizza,
                         ui->cmdGuida, ui->cmdEsci});
     connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
-    for (QWidget* surface :
-         {static_cast<QWidget*>(this), ui->panContainer, static_cast<QWidget*>(ui->shpSfondo),
-          static_cast<QWidget*>(ui->shpVecchie), static_cast<QWidget*>(ui->lblEsito), ui->lstSchede->viewport()}) {
-        surface->setMouseTracking(true);
-        surface->installEventFilter(this);
-    }
+    clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->shpVecchie, ui->lblEsito, ui->lstSchede->viewport()},
+                    [this] { ui->panInfo->clear(); });
 
     // The name field completes from the customer index, by name and by telephone number.
     m_completer->setModel(m_offers);
@@ -144,14 +139,6 @@ void TfrmDati::showEvent(QShowEvent* event) {
         FormShow();
 }
 
-bool TfrmDati::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (!qobject_cast<ClickablePicture*>(static_cast<QWidget*>(watched)->childAt(at)))
-            ui->panInfo->clear();
-    }
-    return ModalForm::eventFilter(watched, event);
-}
 
 void TfrmDati::FormShow() {
     m_customers->rebuild(AppEnv::dataFolder()); // on a worker thread: the window does not wait for it

@@ -14,7 +14,6 @@
 #include "platform/Look.h"
 
 #include <QHeaderView>
-#include <QMouseEvent>
 #include <QShowEvent>
 
 namespace {
@@ -77,12 +76,9 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     // The heading pictures are decoration: the pointer over them is over the heading strip.
     connect(ui->imgLogo, &Picture::hovered, this, &ExportWindow::FormMouseMove);
     connect(ui->icoHand, &Picture::hovered, this, &ExportWindow::FormMouseMove);
-    for (QWidget* surface : {static_cast<QWidget*>(this), ui->panContainer, static_cast<QWidget*>(ui->shpSfondo),
-                             static_cast<QWidget*>(ui->shpInfo), static_cast<QWidget*>(ui->panInfo),
-                             ui->grdRecords->viewport(), static_cast<QWidget*>(ui->grdRecords->horizontalHeader())}) {
-        surface->setMouseTracking(true);
-        surface->installEventFilter(this);
-    }
+    clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->shpInfo, ui->panInfo, ui->grdRecords->viewport(),
+                     ui->grdRecords->horizontalHeader()},
+                    [this] { FormMouseMove(); });
 }
 
 ExportWindow::~ExportWindow() = default;
@@ -97,15 +93,6 @@ void ExportWindow::showEvent(QShowEvent* event) {
         FormShow();
 }
 
-bool ExportWindow::eventFilter(QObject* watched, QEvent* event) {
-    // Over a command the command's own text stands, also when its move travels on to the background.
-    if (event->type() == QEvent::MouseMove) {
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        if (!qobject_cast<ClickablePicture*>(static_cast<QWidget*>(watched)->childAt(at)))
-            FormMouseMove();
-    }
-    return ModalForm::eventFilter(watched, event);
-}
 
 bool ExportWindow::selects(const TScheda& card) const {
     switch (m_kind.selection) {

@@ -171,3 +171,33 @@ void ClickablePicture::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(area, radius, radius);
     }
 }
+
+namespace {
+class StatusClearer : public QObject {
+public:
+    StatusClearer(QObject* parent, std::function<void()> clear) : QObject(parent), m_clear(std::move(clear)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseMove) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (!qobject_cast<ClickablePicture*>(static_cast<QWidget*>(watched)->childAt(at)))
+                m_clear();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_clear;
+};
+} // namespace
+
+void clearStatusOver(const QList<QWidget*>& surfaces, std::function<void()> clear) {
+    if (surfaces.isEmpty())
+        return;
+    auto* clearer = new StatusClearer(surfaces.first(), std::move(clear));
+    for (QWidget* surface : surfaces) {
+        surface->setMouseTracking(true);
+        surface->installEventFilter(clearer);
+    }
+}

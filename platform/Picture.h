@@ -1,7 +1,10 @@
 #pragma once
 #include "platform/ClickTracker.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <functional>
 
 class QSvgRenderer;
 
@@ -70,3 +73,7 @@ private:
     bool m_held = false;
     bool m_hover = false;
 };
+
+// The background of a window with a status line: moving the mouse over these surfaces calls clear,
+// except over a command, whose own text stands also when its move travels on to the background.
+void clearStatusOver(const QList<QWidget*>& surfaces, std::function<void()> clear);
