@@ -266,15 +266,8 @@ CustomerInfo CustomerIndex::infoOf(const Entry& e) const {
             Cp1252::decode(view(e.email))};
 }
 
-QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) const {
-    const QByteArray prefix = CustomerKey::forMatching(typed);
-    if (prefix.isEmpty() || limit <= 0)
-        return {};
-    std::vector<const Entry*> found;
-    char buffer[256];
-    for (const Entry& e : m_entries)
-        if (e.alive && startsAWord(QByteArrayView(buffer, CustomerKey::forMatching(view(e.name), buffer)), prefix))
-            found.push_back(&e);
+// The customers found, the most recently named first, at most limit of them.
+QList<CustomerInfo> CustomerIndex::newestFirst(std::vector<const Entry*>& found, int limit) const {
     const auto shown = std::min<size_t>(found.size(), size_t(limit));
     std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(),
                       [](const Entry* a, const Entry* b) { return a->named > b->named; });
@@ -284,32 +277,27 @@ QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) co
     return out;
 }
 
+QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) const {
+    const QByteArray prefix = CustomerKey::forMatching(typed);
+    if (prefix.isEmpty() || limit <= 0)
+        return {};
+    std::vector<const Entry*> found;
+    char buffer[256];
+    for (const Entry& e : m_entries)
+        if (e.alive && startsAWord(QByteArrayView(buffer, CustomerKey::forMatching(view(e.name), buffer)), prefix))
+            found.push_back(&e);
+    return newestFirst(found, limit);
+}
+
 QList<CustomerInfo> CustomerIndex::withTelephone(QStringView typed, int limit) const {
-    QByteArray digits;
-    for (QChar c : typed)
-        if (c >= u'0' && c <= u'9')
-            digits += char(c.unicode());
+    const QByteArray digits = CustomerKey::digitsOf(QByteArrayView(Cp1252::encode(typed)));
     if (digits.size() < 3 || limit <= 0)
         return {};
     std::vector<const Entry*> found;
-    QByteArray stored;
-    for (const Entry& e : m_entries) {
-        if (!e.alive || e.telephone.length == 0)
-            continue;
-        stored.clear();
-        for (char c : view(e.telephone))
-            if (c >= '0' && c <= '9')
-                stored += c;
-        if (stored.contains(digits))
+    for (const Entry& e : m_entries)
+        if (e.alive && e.telephone.length != 0 && CustomerKey::digitsOf(view(e.telephone)).contains(digits))
             found.push_back(&e);
-    }
-    const auto shown = std::min<size_t>(found.size(), size_t(limit));
-    std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(),
-                      [](const Entry* a, const Entry* b) { return a->named > b->named; });
-    QList<CustomerInfo> out;
-    for (size_t i = 0; i < shown; ++i)
-        out << infoOf(*found[i]);
-    return out;
+    return newestFirst(found, limit);
 }
 
 std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {

@@ -87,6 +87,7 @@ private:
     void drop(quint32 id);
     static Rank rankOf(const TScheda& card, int position);
     CustomerInfo infoOf(const Entry& e) const;
+    QList<CustomerInfo> newestFirst(std::vector<const Entry*>& found, int limit) const;
 
     std::deque<Entry> m_entries;                  // grows without moving what it holds
     std::vector<std::unique_ptr<char[]>> m_texts; // 64 KiB pieces; a text never spans two

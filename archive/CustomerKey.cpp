@@ -93,11 +93,16 @@ QByteArray forMatching(QStringView name) {
     return forMatching(QByteArrayView(Cp1252::encode(name)));
 }
 
-QByteArray ofPhone(QByteArrayView stored) {
+QByteArray digitsOf(QByteArrayView stored) {
     QByteArray digits;
     for (char c : stored)
         if (c >= '0' && c <= '9')
             digits += c;
+    return digits;
+}
+
+QByteArray ofPhone(QByteArrayView stored) {
+    const QByteArray digits = digitsOf(stored);
     if (digits.size() < 6)
         return {};
     return digits.right(9);

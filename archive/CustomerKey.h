@@ -20,6 +20,9 @@ QByteArray forMatching(QByteArrayView stored);
 qsizetype forMatching(QByteArrayView stored, char* out);
 QByteArray forMatching(QStringView name);
 
+// The digits of a text, in order, everything else left out.
+QByteArray digitsOf(QByteArrayView stored);
+
 // The telephone as one number: its digits, the last 9 of them ("+39 333 123 4567" and
 // "3331234567" are one number). Empty when it has fewer than 6 digits: no number at all.
 QByteArray ofPhone(QByteArrayView stored);
