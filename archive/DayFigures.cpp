@@ -2,19 +2,12 @@
 
 #include "archive/Formats.h"
 #include "archive/Rules.h"
+#include "archive/Text.h"
 #include "archive/Windows1252.h"
 
 #include <algorithm>
 
 namespace {
-QByteArrayView trimmed(QByteArrayView bytes) {
-    while (!bytes.isEmpty() && quint8(bytes.front()) <= 32)
-        bytes = bytes.sliced(1);
-    while (!bytes.isEmpty() && quint8(bytes.back()) <= 32)
-        bytes.chop(1);
-    return bytes;
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -65,11 +58,11 @@ int CoversOf(QStringView persons) {
 void DayFigures::add(const TScheda& card) {
     if (Rules::fulfilled(card))
         return;
-    const auto date = dateOf(trimmed(card.raw(Campo::Data)));
+    const auto date = dateOf(TrimmedBytes(card.raw(Campo::Data)));
     if (!date)
         return;
     int covers = 0;
-    const QByteArrayView persons = trimmed(card.raw(Campo::Cel));
+    const QByteArrayView persons = TrimmedBytes(card.raw(Campo::Cel));
     if (!persons.isEmpty() && persons.size() <= 9 && std::all_of(persons.begin(), persons.end(), isDigit)) {
         for (const char c : persons)
             covers = covers * 10 + (c - '0');
@@ -79,7 +72,7 @@ void DayFigures::add(const TScheda& card) {
     Day& day = m_days[date->toJulianDay()];
     ++day.bookings;
     day.covers += covers;
-    const QByteArrayView meal = trimmed(card.raw(Campo::Tipologia));
+    const QByteArrayView meal = TrimmedBytes(card.raw(Campo::Tipologia));
     for (Meal& m : day.meals) {
         if (m.name == meal) {
             ++m.bookings;

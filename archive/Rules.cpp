@@ -15,16 +15,8 @@
 // Windows-1252.
 namespace {
 
-QByteArrayView trimmed(QByteArrayView v) {
-    while (!v.isEmpty() && static_cast<unsigned char>(v.front()) <= 32)
-        v = v.sliced(1);
-    while (!v.isEmpty() && static_cast<unsigned char>(v.back()) <= 32)
-        v.chop(1);
-    return v;
-}
-
 QByteArrayView trimmedRaw(const TScheda& card, Campo field) {
-    return trimmed(card.raw(field));
+    return TrimmedBytes(card.raw(field));
 }
 
 // "No" is 4E 6F and "Sì" is 53 EC in Windows-1252.
@@ -80,7 +72,7 @@ public:
         const qsizetype start = m_size;
         for (QByteArrayView piece : pieces)
             field(piece);
-        const QByteArrayView whole = trimmed(QByteArrayView(m_bytes + start, m_size - start));
+        const QByteArrayView whole = TrimmedBytes(QByteArrayView(m_bytes + start, m_size - start));
         if (whole.size() != m_size - start) {
             std::memmove(m_bytes + start, whole.data(), size_t(whole.size()));
             m_size = start + whole.size();

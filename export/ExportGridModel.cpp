@@ -1,6 +1,7 @@
 #include "export/ExportGridModel.h"
 
 #include "archive/Rules.h"
+#include "archive/Text.h"
 #include "archive/Windows1252.h"
 
 #include <QCollator>
@@ -53,16 +54,6 @@ constexpr Campo kFieldOf[] = {
     Campo::Data, Campo::Data, Campo::Ora,   Campo::Tipologia, Campo::Causale, Campo::Dettagli,    Campo::Contatto,
     Campo::Tel,  Campo::Cel,  Campo::Email, Campo::Luogo,     Campo::Importo, Campo::Ottemperata, Campo::Note,
 };
-
-// Without the leading and trailing bytes of code 32 or less: in Windows-1252 those are exactly the
-// characters the program trims.
-QByteArrayView trimmed(QByteArrayView bytes) {
-    while (!bytes.isEmpty() && quint8(bytes.front()) <= 32)
-        bytes = bytes.sliced(1);
-    while (!bytes.isEmpty() && quint8(bytes.back()) <= 32)
-        bytes.chop(1);
-    return bytes;
-}
 } // namespace
 
 // --- ExportGridRows --------------------------------------------------------------------------------
@@ -86,7 +77,7 @@ void ExportGridRows::appendCard(int number, const TScheda& card) {
     Row row{rowStart(), {}, count()};
     appendCell(row, ExportColumns::Num, QByteArray::number(number));
     for (int column = ExportColumns::Data; column <= ExportColumns::Note; ++column)
-        appendCell(row, column, trimmed(card.raw(kFieldOf[column])));
+        appendCell(row, column, TrimmedBytes(card.raw(kFieldOf[column])));
     if (m_columns > ExportColumns::Codice)
         appendCell(row, ExportColumns::Codice, Cp1252::encode(Codice(card)));
     m_rows.push_back(row);
