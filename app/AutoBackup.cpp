@@ -1,6 +1,6 @@
 #include "app/AutoBackup.h"
 
-#include "archive/Backup.h"
+#include "backup/Backup.h"
 #include "platform/AppEnv.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,6 @@
 #include "app/Dati.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
-#include "archive/DayFigures.h"
 #include "archive/Formats.h"
 #include "archive/Rules.h"
 #include "editor/Archivio_Scadenze.h"
@@ -27,6 +26,7 @@
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
+#include "service/DayFigures.h"
 
 #include <QApplication>
 #include <QCloseEvent>

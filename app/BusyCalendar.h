@@ -1,5 +1,5 @@
 #pragma once
-#include "archive/DayFigures.h"
+#include "service/DayFigures.h"
 
 #include <QCalendarWidget>
 #include <QHash>

@@ -1,5 +1,5 @@
 #pragma once
-#include "archive/Backup.h"
+#include "backup/Backup.h"
 #include "platform/Form.h"
 
 #include <QHash>

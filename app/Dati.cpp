@@ -1,9 +1,9 @@
 #include "app/Dati.h"
 #include "ui_Dati.h"
 
-#include "archive/Backup.h"
-#include "archive/CustomerBook.h"
 #include "archive/Text.h"
+#include "backup/Backup.h"
+#include "customers/CustomerBook.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
@@ -138,7 +138,6 @@ void TfrmDati::showEvent(QShowEvent* event) {
     if (!event->spontaneous())
         FormShow();
 }
-
 
 void TfrmDati::FormShow() {
     m_customers->rebuild(AppEnv::dataFolder()); // on a worker thread: the window does not wait for it

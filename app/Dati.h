@@ -1,6 +1,6 @@
 #pragma once
-#include "archive/CustomerIndex.h"
-#include "archive/PersonalData.h"
+#include "customers/CustomerIndex.h"
+#include "customers/PersonalData.h"
 #include "platform/Form.h"
 
 #include <QHash>

@@ -3,10 +3,10 @@
 #include "BenchUtil.h"
 
 #include "archive/Archivio.h"
-#include "archive/Backup.h"
-#include "archive/Conflicts.h"
-#include "archive/CustomerIndex.h"
 #include "archive/Rules.h"
+#include "backup/Backup.h"
+#include "customers/CustomerIndex.h"
+#include "service/Conflicts.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "editor/CustomerCompletion.h"
 
-#include "archive/CustomerBook.h"
 #include "archive/Text.h"
+#include "customers/CustomerBook.h"
 #include "platform/Look.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "editor/SaveGuard.h"
 
 #include "archive/Archivio.h"
-#include "archive/Conflicts.h"
 #include "archive/Rules.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "service/Conflicts.h"
 
 namespace SaveGuard {
 

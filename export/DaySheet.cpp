@@ -1,10 +1,10 @@
 #include "export/DaySheet.h"
 
 #include "archive/Archivio.h"
-#include "archive/DayFigures.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "platform/AppEnv.h"
+#include "service/DayFigures.h"
 
 #include <QFontMetricsF>
 #include <QImage>

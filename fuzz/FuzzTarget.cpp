@@ -1,13 +1,13 @@
 // One fuzz target over everything that reads outside data: the record decoder, the selection
 // rules, the chronological code and the summary line, storing text into every field, the price
 // rule, the spreadsheet cell and the mail address. A broken invariant traps, so the fuzzer reports it as a crash.
-#include "archive/Mailto.h"
 #include "archive/Price.h"
 #include "archive/Rules.h"
 #include "archive/SpreadsheetWriter.h"
 #include "archive/TScheda.h"
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
+#include "messages/Mailto.h"
 
 #include <QBuffer>
 #include <QDate>

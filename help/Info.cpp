@@ -1,10 +1,10 @@
 #include "help/Info.h"
 #include "ui_Info.h"
 
-#include "archive/Mailto.h"
 #include "help/HelpLook.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
+#include "messages/Mailto.h"
 #include "platform/AppEnv.h"
 
 #include <QByteArray>

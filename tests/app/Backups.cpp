@@ -5,7 +5,7 @@
 #include "app/Avvio.h"
 #include "app/Copie.h"
 #include "app/Windows.h"
-#include "archive/Backup.h"
+#include "backup/Backup.h"
 #include "help/OpenURL.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"

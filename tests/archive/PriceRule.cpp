@@ -1,7 +1,7 @@
 // The price rule and its helpers, and the confirmation address encoding.
 #include "archive/Formats.h"
-#include "archive/Mailto.h"
 #include "archive/Price.h"
+#include "messages/Mailto.h"
 
 #include <QTest>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "archive/CustomerKey.h"
+#include "customers/CustomerKey.h"
 
 #include "archive/Windows1252.h"
 

@@ -1,4 +1,4 @@
-#include "archive/CustomerBook.h"
+#include "customers/CustomerBook.h"
 
 #include "archive/Archivio.h"
 

@@ -1,5 +1,5 @@
 // Writing, checking and restoring the copies of the archive.
-#include "archive/Backup.h"
+#include "backup/Backup.h"
 #include "archive/PosixFile.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-#include "archive/CustomerIndex.h"
+#include "customers/CustomerIndex.h"
 
 #include <QObject>
 #include <QString>

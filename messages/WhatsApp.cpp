@@ -1,4 +1,4 @@
-#include "archive/WhatsApp.h"
+#include "messages/WhatsApp.h"
 
 namespace {
 bool isDigit(QChar c) {

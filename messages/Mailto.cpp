@@ -1,4 +1,4 @@
-#include "archive/Mailto.h"
+#include "messages/Mailto.h"
 
 #include "archive/Text.h"
 

@@ -1,6 +1,6 @@
 // The per-day figures of the startup calendar, from cards built byte by byte: what counts, what does
 // not, and the text a day's tooltip shows.
-#include "archive/DayFigures.h"
+#include "service/DayFigures.h"
 #include "archive/Formats.h"
 
 #include "support/RawRecord.h"

@@ -1,4 +1,4 @@
-#include "archive/Tables.h"
+#include "service/Tables.h"
 
 #include <algorithm>
 #include <iterator>

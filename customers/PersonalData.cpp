@@ -1,9 +1,9 @@
-#include "archive/PersonalData.h"
+#include "customers/PersonalData.h"
 
-#include "archive/Backup.h"
-#include "archive/CustomerKey.h"
 #include "archive/Formats.h"
 #include "archive/Rules.h"
+#include "backup/Backup.h"
+#include "customers/CustomerKey.h"
 
 #include <QFileInfo>
 

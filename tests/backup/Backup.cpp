@@ -1,7 +1,7 @@
 // The archive's copies on real files: what a copy holds (checked with the system's gunzip), which
 // copies the rotation keeps, what counts as damaged, the copy of the start of the day, a restore,
 // and two copies of the program starting together.
-#include "archive/Backup.h"
+#include "backup/Backup.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 

@@ -1,5 +1,5 @@
 // The names of the copies and which of them are kept.
-#include "archive/Backup.h"
+#include "backup/Backup.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,10 +1,10 @@
 // Erasing customers' personal data in place: which cards, which bytes, the age rule, a card changed
 // by someone else meanwhile, a failure part-way, the backup first, and the customer index after.
-#include "archive/PersonalData.h"
+#include "customers/PersonalData.h"
 #include "archive/Archivio.h"
-#include "archive/Backup.h"
-#include "archive/CustomerIndex.h"
 #include "archive/Formats.h"
+#include "backup/Backup.h"
+#include "customers/CustomerIndex.h"
 #include "support/RawRecord.h"
 #include "support/SysFaults.h"
 

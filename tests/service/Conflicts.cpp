@@ -1,8 +1,8 @@
 // The double-booking check: table numbers read from free text, which cards of a small archive
 // conflict with a card being saved, and the question the save asks.
-#include "archive/Conflicts.h"
+#include "service/Conflicts.h"
 #include "archive/Archivio.h"
-#include "archive/Tables.h"
+#include "service/Tables.h"
 #include "support/RawRecord.h"
 
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "archive/CustomerIndex.h"
+#include "customers/CustomerIndex.h"
 
 #include "archive/Archivio.h"
-#include "archive/CustomerKey.h"
-#include "archive/PersonalData.h"
 #include "archive/RawField.h"
 #include "archive/Windows1252.h"
+#include "customers/CustomerKey.h"
+#include "customers/PersonalData.h"
 
 #include <QFileInfo>
 

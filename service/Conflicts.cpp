@@ -1,12 +1,12 @@
-#include "archive/Conflicts.h"
+#include "service/Conflicts.h"
 
 #include "archive/Archivio.h"
-#include "archive/CustomerKey.h"
 #include "archive/RawField.h"
 #include "archive/Rules.h"
-#include "archive/Tables.h"
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
+#include "customers/CustomerKey.h"
+#include "service/Tables.h"
 
 #include <QFileInfo>
 #include <QStringList>

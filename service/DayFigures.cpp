@@ -1,4 +1,4 @@
-#include "archive/DayFigures.h"
+#include "service/DayFigures.h"
 
 #include "archive/Formats.h"
 #include "archive/Rules.h"

@@ -1,7 +1,7 @@
 // The copies under real faults: a process killed while writing one, a full disk, a Backup folder
 // that cannot be written, and a full USB stick. Nothing may stand under a copy's final name that does
 // not give the archive back, and the archive itself stays as it was.
-#include "archive/Backup.h"
+#include "backup/Backup.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 

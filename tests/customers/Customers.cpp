@@ -1,9 +1,9 @@
 // The customer index (matching, order, what it knows of a customer, saves and forgetting), its
 // build off the calling thread, and the WhatsApp confirmation's number and address.
 #include "archive/Archivio.h"
-#include "archive/CustomerBook.h"
-#include "archive/Mailto.h"
-#include "archive/WhatsApp.h"
+#include "customers/CustomerBook.h"
+#include "messages/Mailto.h"
+#include "messages/WhatsApp.h"
 #include "support/RawRecord.h"
 
 #include <QSignalSpy>
