@@ -29,8 +29,9 @@ void AutoBackup::startOfDay() {
     const QDateTime now(AppEnv::today(), QTime::currentTime());
     m_worker = std::thread([this, folder, now] {
         QString failure;
+        QDateTime ahead;
         try {
-            Backup::daily(folder, now, &m_cancel);
+            ahead = Backup::daily(folder, now, &m_cancel).ahead;
         } catch (const ArchiveError& e) {
             failure = e.message();
         } catch (const Backup::Cancelled&) {
@@ -39,15 +40,17 @@ void AutoBackup::startOfDay() {
             failure = QString::fromLocal8Bit(e.what());
         }
         QMetaObject::invokeMethod(
-            this, [this, failure] { deliver(failure); }, Qt::QueuedConnection);
+            this, [this, failure, ahead] { deliver(failure, ahead); }, Qt::QueuedConnection);
     });
 }
 
-void AutoBackup::deliver(const QString& failure) {
+void AutoBackup::deliver(const QString& failure, const QDateTime& ahead) {
     if (!m_running)
         return; // delivered already by waitForIdle
     m_running = false;
     m_failure = failure;
+    if (failure.isEmpty())
+        m_ahead = ahead;
     if (failure.isEmpty())
         m_toldOn = QDate();
     emit finished();
@@ -66,5 +69,12 @@ bool AutoBackup::takeNotice() {
     if (m_failure.isEmpty() || m_toldOn == today)
         return false;
     m_toldOn = today;
+    return true;
+}
+
+bool AutoBackup::takeClockNotice() {
+    if (!m_ahead.isValid() || m_clockTold)
+        return false;
+    m_clockTold = true;
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -26,12 +27,17 @@ public:
     QString lastFailure() const { return m_failure; }
     // True once per day for a failure: the startup screen tells it, then not again that day.
     bool takeNotice();
+    // The newest copy's moment when the last check found it dated after today: the computer's date
+    // seems behind (a clock set back). Invalid otherwise.
+    QDateTime copyAhead() const { return m_ahead; }
+    // True the first time in a run that a check finds the date behind: the startup screen tells it once.
+    bool takeClockNotice();
 
 signals:
     void finished();
 
 private:
-    void deliver(const QString& failure);
+    void deliver(const QString& failure, const QDateTime& ahead);
     void join();
 
     std::thread m_worker;
@@ -39,4 +45,6 @@ private:
     bool m_running = false;
     QString m_failure;
     QDate m_toldOn;
+    QDateTime m_ahead;
+    bool m_clockTold = false;
 };

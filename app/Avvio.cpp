@@ -235,10 +235,25 @@ void TfrmAvvio::showBackupState() {
                              : QStringLiteral("Copie di sicurezza: l'ultima copia non è riuscita. ") + failure;
     ui->imgCopie->setToolTip(hint);
     ui->imgCopie->setAccessibleDescription(failure);
-    if (failure.isEmpty())
+    if (!failure.isEmpty()) {
+        if (m_backups->takeNotice())
+            showBackupNotice(QStringLiteral("Copia di sicurezza non riuscita"), failure);
+    } else if (m_backups->takeClockNotice()) {
+        // A clock set back (a flat battery) dates the new copies before the old ones: said once.
+        showBackupNotice(QStringLiteral("Data del computer da verificare"),
+                         QStringLiteral("La data del computer sembra indietro: l'ultima copia di sicurezza è del "
+                                        "%1. Controllare la data e l'ora del computer.")
+                             .arg(m_backups->copyAhead().toString(QStringLiteral("dd/MM/yyyy"))));
+    } else {
         ui->lblAvvisoCopie->hide();
-    else if (m_backups->takeNotice())
-        ui->lblAvvisoCopie->show();
+    }
+}
+
+void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
+    ui->lblAvvisoCopie->setText(text);
+    ui->lblAvvisoCopie->setToolTip(detail);
+    ui->lblAvvisoCopie->setAccessibleDescription(detail);
+    ui->lblAvvisoCopie->show();
 }
 
 // Shortcuts for the main commands, tooltips for the small icons, and Tab from the calendar through

@@ -53,6 +53,7 @@ private:
     void styleCalendar();
     // The backups icon, and the notice of a start-of-day copy that failed.
     void showBackupState();
+    void showBackupNotice(const QString& text, const QString& detail);
     void setUpKeyboard();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;

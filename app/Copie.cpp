@@ -27,9 +27,10 @@ QString number(qint64 n) {
     return italian().toString(n);
 }
 
-QString dayAndHour(const QDateTime& when) {
+QString dayAndHour(const QDateTime& when, bool seconds = false) {
     return QStringLiteral("%1 ore %2")
-        .arg(when.toString(QStringLiteral("dd/MM/yyyy")), when.toString(QStringLiteral("HH:mm")));
+        .arg(when.toString(QStringLiteral("dd/MM/yyyy")),
+             when.toString(seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm")));
 }
 
 // A wait cursor while a command works on the disk.
@@ -111,7 +112,6 @@ void TfrmCopie::showEvent(QShowEvent* event) {
         FormShow();
 }
 
-
 QDateTime TfrmCopie::now() const {
     return QDateTime(AppEnv::today(), QTime::currentTime());
 }
@@ -159,12 +159,16 @@ void TfrmCopie::fillList(const QString& select) {
         return;
     m_stop = false;
     m_checker = std::thread([this, unchecked] {
-        for (const QString& path : unchecked) {
-            if (m_stop)
-                return;
-            const Backup::Entry e = Backup::inspect(path);
-            QMetaObject::invokeMethod(
-                this, [this, e] { checked(e); }, Qt::QueuedConnection);
+        try {
+            for (const QString& path : unchecked) {
+                if (m_stop)
+                    return;
+                const Backup::Entry e = Backup::inspect(path, false, &m_stop);
+                QMetaObject::invokeMethod(
+                    this, [this, e] { checked(e); }, Qt::QueuedConnection);
+            }
+        } catch (const Backup::Cancelled&) {
+            // The window is closing or the list is being read again: a large copy stops mid-way.
         }
     });
 }
@@ -206,6 +210,15 @@ void TfrmCopie::waitForChecks() {
     if (m_checker.joinable())
         m_checker.join();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+// Two copies of the same minute are told apart by their seconds, as the list shows them.
+bool TfrmCopie::sharesItsMinute(const Backup::Entry& copy) const {
+    const auto minute = [](const QDateTime& when) { return when.toString(QStringLiteral("yyyyMMddHHmm")); };
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+        if (it.key() != copy.path && minute(Backup::timeFromName(QFileInfo(it.key()).fileName())) == minute(copy.when))
+            return true;
+    return false;
 }
 
 std::optional<Backup::Entry> TfrmCopie::chosen() {
@@ -283,30 +296,33 @@ void TfrmCopie::cmdRipristinaClick() {
         return;
     if (QTreeWidgetItem* row = m_rows.value(copy->path))
         showEntry(row, *copy);
+    const QString named = dayAndHour(copy->when, sharesItsMinute(*copy));
     if (!copy->good) {
         Dialogs::error(this, QStringLiteral("La copia del %1 è danneggiata (%2) e non può essere ripristinata.")
-                                 .arg(dayAndHour(copy->when), copy->problem));
+                                 .arg(named, copy->problem));
         return;
     }
     const QString folder = AppEnv::dataFolder();
     const QString question =
         QStringLiteral("L'archivio attuale (%1 schede) sarà sostituito dalla copia del %2 (%3 schede). Prima del "
                        "ripristino l'archivio attuale viene salvato in una nuova copia. Procedere?")
-            .arg(number(Backup::archiveCards(folder)), dayAndHour(copy->when), number(copy->cards()));
-    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) !=
-        Dialogs::Yes)
+            .arg(number(Backup::archiveCards(folder)), named, number(copy->cards()));
+    // No is the default: Enter must never replace the archive.
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                      Dialogs::No) != Dialogs::Yes)
         return;
     const QDateTime when = now();
-    runInBackground(
-        QStringLiteral("Ripristino in corso…"),
-        QStringLiteral("Il ripristino non è riuscito; l'archivio è rimasto com'era."), [folder, when, copy = *copy] {
-            Outcome o;
-            o.select = copy.path;
-            Backup::restore(folder, copy.path, when);
-            o.text = QStringLiteral("Ripristino eseguito: l'archivio contiene ora le %1 schede della copia del %2.")
-                         .arg(number(copy.cards()), dayAndHour(copy.when));
-            return o;
-        });
+    runInBackground(QStringLiteral("Ripristino in corso…"),
+                    QStringLiteral("Il ripristino non è riuscito; l'archivio è rimasto com'era."),
+                    [folder, when, named, copy = *copy] {
+                        Outcome o;
+                        o.select = copy.path;
+                        Backup::restore(folder, copy.path, when);
+                        o.text = QStringLiteral(
+                                     "Ripristino eseguito: l'archivio contiene ora le %1 schede della copia del %2.")
+                                     .arg(number(copy.cards()), named);
+                        return o;
+                    });
 }
 
 void TfrmCopie::cmdCopiaSuClick() {

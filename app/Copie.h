@@ -61,6 +61,7 @@ private:
     void showOutcome();
     QDateTime now() const;
     std::optional<Backup::Entry> chosen();
+    bool sharesItsMinute(const Backup::Entry& copy) const;
 
     std::unique_ptr<Ui::TfrmCopie> ui;
     const AutoBackup* m_automatic;

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
+#include <time.h>
 
 using PosixFile::Fd;
 using PosixFile::FileLock;
@@ -35,8 +36,30 @@ QString shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+[[noreturn]] void fail(const QString& what, const QString& path, const QString& reason) {
+    throw ArchiveError(QStringLiteral("%1 %2: %3").arg(what, shown(path), reason));
+}
+
 [[noreturn]] void fail(const QString& what, const QString& path, int error) {
-    throw ArchiveError(QStringLiteral("%1 %2: %3").arg(what, shown(path), systemReason(error)));
+    fail(what, path, systemReason(error));
+}
+
+QString notRegular() {
+    return QStringLiteral("non è un file normale");
+}
+
+// Anything but a regular file where the archive should be (a folder, a pipe, a device) is an error,
+// never an empty archive.
+[[noreturn]] void failNotAFile(const QString& archivePath, mode_t mode) {
+    fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath,
+         S_ISDIR(mode) ? systemReason(EISDIR) : notRegular());
+}
+
+// Opens for reading without ever waiting: a pipe under the name would block an ordinary open until
+// someone writes to it. The caller checks with fstat that what it got is a regular file.
+int openForReading(const QString& path, bool followLink) {
+    return ::open(QFile::encodeName(path).constData(),
+                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
 }
 
 // A copy being written lies under a hidden temporary name beside its final one.
@@ -111,8 +134,9 @@ struct Inflated {
 
 // Reads a gzip file through, handing each decompressed piece to sink (which may refuse it by
 // returning false, ending the reading with the problem it set). A sound file ends exactly where its
-// one gzip member ends and holds whole records.
-Inflated inflateFile(int fd, const std::function<bool(const char*, size_t, QString&)>& sink) {
+// one gzip member ends and holds whole records. Throws Cancelled when cancel is set meanwhile.
+Inflated inflateFile(int fd, const std::function<bool(const char*, size_t, QString&)>& sink,
+                     const std::atomic<bool>* cancel = nullptr) {
     Inflated r;
     z_stream z{};
     if (inflateInit2(&z, 15 + 16) != Z_OK) {
@@ -125,6 +149,10 @@ Inflated inflateFile(int fd, const std::function<bool(const char*, size_t, QStri
     bool first = true;
     int ret = Z_OK;
     while (ret != Z_STREAM_END) {
+        if (cancel && cancel->load()) {
+            inflateEnd(&z);
+            throw Cancelled{};
+        }
         size_t got = 0;
         if (!readAll(fd, in.data(), in.size(), offset, got)) {
             r.problem = QStringLiteral("lettura non riuscita: %1").arg(systemReason(errno));
@@ -229,12 +257,64 @@ struct CacheKey {
 QMutex g_cacheMutex;
 QHash<QString, std::pair<CacheKey, Entry>> g_cache;
 
-std::optional<CacheKey> keyOf(const QString& path) {
+qint64 nanoseconds(const struct timespec& t) {
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+CacheKey keyOf(const struct stat& st) {
+    return CacheKey{qint64(st.st_size), nanoseconds(st.st_mtim), quint64(st.st_ino)};
+}
+
+// The file itself, a link not followed.
+std::optional<struct stat> statOf(const QString& path) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
-    return CacheKey{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                    quint64(st.st_ino)};
+    return st;
+}
+
+// --- what this run knows of the archive's content ------------------------------------------------
+
+// The archive as the file system describes it: the same file, the same size and the same
+// modification time as when it was last read through.
+struct Stamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const struct stat& st) {
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim)};
+}
+
+// The whole records' length and CRC.
+struct Digest {
+    qint64 bytes = 0;
+    quint32 crc = 0;
+};
+
+QMutex g_digestMutex;
+QHash<QString, std::pair<Stamp, Digest>> g_digests; // by the archive's path
+
+qint64 realTimeNs() {
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+// Keeps what a reading found, for as long as the archive keeps its stamp. Only a reading the file
+// did not change under (the same stamp before and after) counts, and only when the modification
+// time was already some seconds old when the reading began: a change made within the time stamp's
+// resolution (two seconds on some file systems) could otherwise leave the stamp as it was.
+void rememberDigest(const QString& archivePath, const Stamp& before, const Stamp& after, qint64 readStartNs,
+                    const Digest& digest) {
+    constexpr qint64 kSettledNs = 3'000'000'000;
+    if (before != after || before.mtimeNs > readStartNs - kSettledNs)
+        return;
+    QMutexLocker lock(&g_digestMutex);
+    g_digests.insert(archivePath, {before, digest});
 }
 
 // --- the Backup folder ----------------------------------------------------------------------------
@@ -256,7 +336,7 @@ public:
             syncFolder(QFileInfo(folder).absolutePath());
         }
         const QString lockPath = QDir(folder).filePath(QString::fromLatin1(kLockName));
-        m_fd.reset(::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+        m_fd.reset(::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
         if (!m_fd.valid())
             fail(QStringLiteral("Impossibile scrivere nella cartella"), folder, errno);
         m_lock.emplace(m_fd.get());
@@ -276,33 +356,40 @@ private:
 class LockedArchive {
 public:
     explicit LockedArchive(const QString& dataFolder, bool mustExist = true) : m_path(Archivio::pathIn(dataFolder)) {
-        m_fd.reset(::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC));
+        m_fd.reset(openForReading(m_path, true)); // the archive may be a link to a shared folder
         if (!m_fd.valid()) {
             if (errno == ENOENT && !mustExist)
                 return;
             fail(QStringLiteral("Impossibile leggere l'archivio"), m_path, errno);
         }
-        m_lock.emplace(m_fd.get());
         struct stat st {};
         if (::fstat(m_fd.get(), &st) != 0)
             fail(QStringLiteral("Impossibile leggere l'archivio"), m_path, errno);
         if (!S_ISREG(st.st_mode))
-            fail(QStringLiteral("Impossibile leggere l'archivio"), m_path, EISDIR);
-        m_wholeBytes = (qint64(st.st_size) / TScheda::Size) * TScheda::Size; // a trailing fragment stays out
-        m_mode = st.st_mode & 07777;
+            failNotAFile(m_path, st.st_mode);
+        m_lock.emplace(m_fd.get());
+        if (::fstat(m_fd.get(), &m_stat) != 0) // as it is now that appends wait
+            fail(QStringLiteral("Impossibile leggere l'archivio"), m_path, errno);
+        m_wholeBytes = (qint64(m_stat.st_size) / TScheda::Size) * TScheda::Size; // a trailing fragment stays out
     }
     bool exists() const { return m_fd.valid(); }
     int fd() const { return m_fd.get(); }
     qint64 wholeBytes() const { return m_wholeBytes; }
     const QString& path() const { return m_path; }
-    mode_t mode() const { return m_mode; }
+    mode_t mode() const { return m_stat.st_mode & 07777; }
+    Stamp stamp() const { return stampOf(m_stat); }
+    // The stamp now, after a reading; a failing fstat gives one that matches nothing.
+    Stamp stampNow() const {
+        struct stat st {};
+        return ::fstat(m_fd.get(), &st) == 0 ? stampOf(st) : Stamp{};
+    }
 
 private:
     QString m_path;
     Fd m_fd;
     std::optional<FileLock> m_lock;
     qint64 m_wholeBytes = 0;
-    mode_t m_mode = 0;
+    struct stat m_stat {};
 };
 
 // A copy written and renamed into place, with what it was made from.
@@ -386,81 +473,183 @@ Entry confirm(const Written& written) {
 
 // Deletes the copies the rotation no longer keeps. A copy that cannot be deleted stays; the next
 // rotation tries again.
-void thinOut(const QString& folder, const QDateTime& now) {
-    const std::vector<QString> drop = prunable(list(folder), now.date());
+void thinOut(const QString& folder, const QDateTime& now, const std::atomic<bool>* cancel = nullptr) {
+    const std::vector<QString> drop = prunable(list(folder, cancel), now.date());
     for (const QString& path : drop)
         QFile::remove(path);
     if (!drop.empty())
         syncFolder(folder);
 }
 
-quint32 crcOfWholeRecords(const QString& archivePath, qint64 bytes) {
-    Fd fd(::open(QFile::encodeName(archivePath).constData(), O_RDONLY | O_CLOEXEC));
+// The archive's whole records' length and CRC, read through outside the archive's lock (appends go on
+// meanwhile; a change under the reading only makes the answer "changed"). Not read at all while the
+// archive keeps the stamp of the last reading that counted.
+Digest archiveDigest(const QString& archivePath, const std::atomic<bool>* cancel) {
+    const qint64 started = realTimeNs();
+    Fd fd(openForReading(archivePath, true));
     if (!fd.valid())
         fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath, errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath, errno);
+    if (!S_ISREG(st.st_mode))
+        failNotAFile(archivePath, st.st_mode);
+    const Stamp before = stampOf(st);
+    {
+        QMutexLocker lock(&g_digestMutex);
+        auto it = g_digests.constFind(archivePath);
+        if (it != g_digests.cend() && it->first == before)
+            return it->second;
+    }
+    Digest digest;
+    digest.bytes = (qint64(st.st_size) / TScheda::Size) * TScheda::Size;
     std::vector<char> in(kBlock);
     uLong crc = crc32(0, nullptr, 0);
-    for (qint64 offset = 0; offset < bytes;) {
+    for (qint64 offset = 0; offset < digest.bytes;) {
+        if (cancel && cancel->load())
+            throw Cancelled{};
         size_t got = 0;
-        if (!readAll(fd.get(), in.data(), size_t(std::min<qint64>(qint64(in.size()), bytes - offset)), offset, got))
+        if (!readAll(fd.get(), in.data(), size_t(std::min<qint64>(qint64(in.size()), digest.bytes - offset)), offset,
+                     got))
             fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath, errno);
-        if (got == 0)
+        if (got == 0) {
+            digest.bytes = offset; // cut short meanwhile: what was there is what counts, and it differs
             break;
+        }
         crc = crc32_z(crc, reinterpret_cast<const Bytef*>(in.data()), got);
         offset += qint64(got);
     }
-    return quint32(crc);
+    digest.crc = quint32(crc);
+    struct stat afterwards {};
+    if (::fstat(fd.get(), &afterwards) == 0)
+        rememberDigest(archivePath, before, stampOf(afterwards), started, digest);
+    return digest;
+}
+
+// The copies in a folder as their names tell, newest first, without reading any: regular files only,
+// a link, a pipe or anything else under a copy's name is not one.
+std::vector<std::pair<QDateTime, QString>> copiesIn(const QString& folder) {
+    std::vector<std::pair<QDateTime, QString>> found;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::System)) {
+        const QDateTime when = timeFromName(name);
+        if (!when.isValid())
+            continue;
+        const QString path = dir.filePath(name);
+        const std::optional<struct stat> st = statOf(path);
+        if (st && S_ISREG(st->st_mode))
+            found.emplace_back(when, path);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return found;
+}
+
+QString restoreTemporaryIn(const QString& folder) {
+    return QDir(folder).filePath(QString::fromLatin1(kRestoreName));
+}
+
+// Where a restore writes the archive: the archive itself, or, when it is a symbolic link (to a shared
+// folder, so that every computer uses one archive), the file the link leads to. Replacing the link by
+// a file would leave the other computers on the old archive.
+QString restoreTarget(const QString& dataFolder) {
+    const QString path = Archivio::pathIn(dataFolder);
+    const std::optional<struct stat> st = statOf(path);
+    if (!st || !S_ISLNK(st->st_mode))
+        return path;
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real)
+        throw ArchiveError(QStringLiteral("L'archivio %1 è un collegamento a un file che non si raggiunge (%2): "
+                                          "il ripristino non può sostituirlo.")
+                               .arg(shown(path), systemReason(errno)));
+    const QString target = QFile::decodeName(real);
+    ::free(real);
+    return target;
+}
+
+// A restore killed before its rename leaves the decompressed copy (as large as the archive) beside
+// the archive, or beside the file the archive links to. Every restore holds the archive's lock while
+// that file exists, so it is removed under the same lock: never one another computer is writing.
+void removeLeftoverRestore(const QString& dataFolder) {
+    QStringList leftovers;
+    QStringList places{dataFolder};
+    try {
+        places << QFileInfo(restoreTarget(dataFolder)).absolutePath();
+    } catch (const ArchiveError&) {
+    }
+    for (const QString& place : places) {
+        const QString path = restoreTemporaryIn(place);
+        if (statOf(path) && !leftovers.contains(path))
+            leftovers << path;
+    }
+    if (leftovers.isEmpty())
+        return;
+    try {
+        LockedArchive archive(dataFolder, false);
+        for (const QString& path : leftovers)
+            ::unlink(QFile::encodeName(path).constData());
+    } catch (const ArchiveError&) {
+        // The archive cannot be locked now: the next start tries again.
+    }
 }
 
 } // namespace
 
-Entry inspect(const QString& path, bool fresh) {
+Entry inspect(const QString& path, bool fresh, const std::atomic<bool>* cancel) {
     Entry e;
     e.path = path;
     e.when = timeFromName(QFileInfo(path).fileName());
-    const std::optional<CacheKey> key = keyOf(path);
-    if (!key) {
+    const std::optional<struct stat> st = statOf(path);
+    if (!st) {
         e.problem = QStringLiteral("file non trovato");
         return e;
     }
-    e.fileSize = key->size;
+    e.fileSize = qint64(st->st_size);
+    if (!S_ISREG(st->st_mode)) {
+        e.checked = true;
+        e.problem = notRegular();
+        return e;
+    }
+    const CacheKey key = keyOf(*st);
     if (!fresh) {
         QMutexLocker lock(&g_cacheMutex);
         auto it = g_cache.constFind(path);
-        if (it != g_cache.cend() && it->first == *key)
+        if (it != g_cache.cend() && it->first == key)
             return it->second;
     }
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    Fd fd(openForReading(path, false));
     if (!fd.valid()) {
         e.problem = QStringLiteral("lettura non riuscita: %1").arg(systemReason(errno));
         return e;
     }
-    const Inflated r = inflateFile(fd.get(), [](const char*, size_t, QString&) { return true; });
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        e.checked = true;
+        e.problem = notRegular(); // put in place of the file just looked at
+        return e;
+    }
+    const Inflated r = inflateFile(
+        fd.get(), [](const char*, size_t, QString&) { return true; }, cancel);
     e.checked = true;
     e.good = r.good;
     e.problem = r.problem;
     e.bytes = r.bytes;
     e.crc = r.crc;
     QMutexLocker lock(&g_cacheMutex);
-    g_cache.insert(path, {*key, e});
+    g_cache.insert(path, {key, e});
     return e;
 }
 
 namespace {
 std::vector<Entry> listWith(const QString& backupFolder, const std::function<Entry(const QString&)>& look) {
     std::vector<Entry> all;
-    const QDir dir(backupFolder);
-    for (const QString& name : dir.entryList(QDir::Files)) {
-        if (timeFromName(name).isValid())
-            all.push_back(look(dir.filePath(name)));
-    }
-    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) { return a.when > b.when; });
+    for (const auto& [when, path] : copiesIn(backupFolder))
+        all.push_back(look(path));
     return all;
 }
 } // namespace
 
-std::vector<Entry> list(const QString& backupFolder) {
-    return listWith(backupFolder, [](const QString& path) { return inspect(path); });
+std::vector<Entry> list(const QString& backupFolder, const std::atomic<bool>* cancel) {
+    return listWith(backupFolder, [cancel](const QString& path) { return inspect(path, false, cancel); });
 }
 
 std::vector<Entry> listKnown(const QString& backupFolder) {
@@ -468,11 +657,11 @@ std::vector<Entry> listKnown(const QString& backupFolder) {
         Entry e;
         e.path = path;
         e.when = timeFromName(QFileInfo(path).fileName());
-        if (const std::optional<CacheKey> key = keyOf(path)) {
-            e.fileSize = key->size;
+        if (const std::optional<struct stat> st = statOf(path)) {
+            e.fileSize = qint64(st->st_size);
             QMutexLocker lock(&g_cacheMutex);
             auto it = g_cache.constFind(path);
-            if (it != g_cache.cend() && it->first == *key)
+            if (it != g_cache.cend() && it->first == keyOf(*st))
                 return it->second;
         }
         return e;
@@ -488,7 +677,7 @@ Entry make(const QString& dataFolder, const QDateTime& now, const std::atomic<bo
         written = writeCopy(archive, folder, now, cancel);
     }
     const Entry made = confirm(written);
-    thinOut(folder, now);
+    thinOut(folder, now, cancel);
     return made;
 }
 
@@ -514,42 +703,61 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
         }
         fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath, errno);
     }
+    if (!S_ISREG(st.st_mode))
+        failNotAFile(archivePath, st.st_mode);
     const QString folder = folderIn(dataFolder);
     if (qint64(st.st_size) < TScheda::Size && !QFileInfo::exists(folder))
         return result;         // no card and no copy yet: nothing to keep, and no folder made for nothing
     FolderGuard guard(folder); // a second copy of the program waits here, then finds today's copy made
-    std::optional<Entry> newest;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::Reversed)) {
-        const QDateTime when = timeFromName(name);
-        if (!when.isValid())
-            continue;
-        Entry e = inspect(dir.filePath(name));
-        if (e.good) {
-            newest = e; // the names sort as their times do: the first good one is the newest
-            break;
+    removeLeftoverRestore(dataFolder);
+
+    // The newest good copy up to today; copies dated later (the clock was set back since they were
+    // made) only stand in when there is none.
+    std::optional<Entry> current, ahead;
+    for (const auto& [when, path] : copiesIn(folder)) {
+        if (when.date() > now.date()) {
+            if (!result.ahead.isValid())
+                result.ahead = when;
+            if (ahead)
+                continue;
         }
+        Entry e = inspect(path, false, cancel);
+        if (!e.good)
+            continue;
+        if (when.date() > now.date()) {
+            ahead = e;
+            continue;
+        }
+        current = e;
+        break;
     }
-    if (newest && newest->when.date() == now.date())
+    if (current && current->when.date() == now.date())
+        return result;
+    const std::optional<Entry>& last = current ? current : ahead;
+    const qint64 wholeBytes = (qint64(st.st_size) / TScheda::Size) * TScheda::Size;
+    if (last ? last->bytes == wholeBytes &&
+                   [&] {
+                       const Digest seen = archiveDigest(archivePath, cancel);
+                       return seen.bytes == last->bytes && seen.crc == last->crc;
+                   }()
+             : wholeBytes == 0)
         return result;
     Written written;
     {
         LockedArchive archive(dataFolder);
-        if (newest ? newest->bytes == archive.wholeBytes() &&
-                         newest->crc == crcOfWholeRecords(archivePath, archive.wholeBytes())
-                   : archive.wholeBytes() == 0)
-            return result;
+        const qint64 started = realTimeNs();
         written = writeCopy(archive, folder, now, cancel);
+        rememberDigest(archivePath, archive.stamp(), archive.stampNow(), started, {written.bytes, written.crc});
     }
     result.entry = confirm(written);
     result.outcome = Daily::Made;
-    thinOut(folder, now);
+    thinOut(folder, now, cancel);
     return result;
 }
 
 int archiveCards(const QString& dataFolder) {
     struct stat st {};
-    if (::stat(QFile::encodeName(Archivio::pathIn(dataFolder)).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(Archivio::pathIn(dataFolder)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return 0;
     return int(qint64(st.st_size) / TScheda::Size);
 }
@@ -561,6 +769,8 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
                                .arg(QFileInfo(backupPath).fileName(), chosen.problem));
     const QString folder = folderIn(dataFolder);
     FolderGuard guard(folder);
+    const QString target = restoreTarget(dataFolder);
+    const QString targetFolder = QFileInfo(target).absolutePath();
     LockedArchive archive(dataFolder, false);
     Entry saved;
     if (archive.exists() && archive.wholeBytes() > 0) {
@@ -574,11 +784,14 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
     }
 
     // The chosen copy beside the archive, checked again as it is written.
-    TempFile out(QDir(dataFolder).filePath(QString::fromLatin1(kRestoreName)), QStringLiteral("Impossibile creare"));
+    TempFile out(restoreTemporaryIn(targetFolder), QStringLiteral("Impossibile creare"));
     const QString& temp = out.path();
-    Fd in(::open(QFile::encodeName(backupPath).constData(), O_RDONLY | O_CLOEXEC));
+    Fd in(openForReading(backupPath, false));
     if (!in.valid())
         fail(QStringLiteral("Impossibile leggere"), backupPath, errno);
+    struct stat copyStat {};
+    if (::fstat(in.get(), &copyStat) != 0 || !S_ISREG(copyStat.st_mode))
+        fail(QStringLiteral("Impossibile leggere"), backupPath, notRegular());
     int writeError = 0;
     const Inflated r = inflateFile(in.get(), [&](const char* data, size_t size, QString& problem) {
         if (writeAll(out.fd(), data, size))
@@ -597,10 +810,10 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
         ::fchmod(out.fd(), archive.mode()); // the restored archive keeps the permissions it had
     if (!out.finish())
         fail(QStringLiteral("Impossibile scrivere"), temp, errno);
-    if (::rename(out.name().constData(), QFile::encodeName(archive.path()).constData()) != 0)
-        fail(QStringLiteral("Impossibile sostituire"), archive.path(), errno);
+    if (::rename(out.name().constData(), QFile::encodeName(target).constData()) != 0)
+        fail(QStringLiteral("Impossibile sostituire"), target, errno);
     out.keep();
-    syncFolder(dataFolder);
+    syncFolder(targetFolder);
     try {
         thinOut(folder, now);
     } catch (const ArchiveError&) {

@@ -16,6 +16,10 @@
 // Everything here works on files only and may run on any thread; the functions that write take the
 // archive's exclusive lock while they read it (the one appends take), and a lock of their own on the
 // Backup folder, so two copies of the program never write the same copy twice.
+//
+// Only a regular file with a copy's name is a copy: a link, a pipe or a device under such a name is
+// neither listed, read, counted nor deleted, and nothing here opens a file in a way that could wait
+// for a writer. Every long read takes a cancel flag and stops between blocks when it is set.
 namespace Backup {
 
 inline constexpr const char* FolderName = "Backup";
@@ -43,10 +47,11 @@ QString fileNameFor(const QDateTime& when);
 QDateTime timeFromName(const QString& fileName);
 
 // Reads a copy through and checks it. A file already checked and unchanged since (same size,
-// modification time and inode) is answered from memory unless fresh is set.
-Entry inspect(const QString& path, bool fresh = false);
+// modification time and inode) is answered from memory unless fresh is set. Anything but a regular
+// file is not good and is not read. Throws Cancelled when cancel is set during the reading.
+Entry inspect(const QString& path, bool fresh = false, const std::atomic<bool>* cancel = nullptr);
 // Every copy in the folder, newest first, each inspected. A missing folder has none.
-std::vector<Entry> list(const QString& backupFolder);
+std::vector<Entry> list(const QString& backupFolder, const std::atomic<bool>* cancel = nullptr);
 // The same without reading anything through: what this run already knows (checked set), the rest
 // with only name and size, for a window to show at once and check afterwards.
 std::vector<Entry> listKnown(const QString& backupFolder);
@@ -55,7 +60,9 @@ std::vector<Entry> listKnown(const QString& backupFolder);
 // weeks and of the 12 newest months are kept. Returns the paths of the good copies no rule keeps
 // (entries newest first, as list gives them). Damaged copies are neither counted nor returned, and
 // the newest good copy is always kept. The copies of today all stay until the day is over: a copy
-// made on demand after a wrong change must not take the morning's copy away.
+// made on demand after a wrong change must not take the morning's copy away. Copies dated after
+// today (the computer's clock was set back since) take no place and are never returned: counting them
+// as the newest would have each new day's copy deleted the next day.
 std::vector<QString> prunable(const std::vector<Entry>& newestFirst, const QDate& today);
 
 // Makes a copy now in the data folder's Backup folder, checks it, and thins the folder out. This is
@@ -67,11 +74,16 @@ Entry make(const QString& dataFolder, const QDateTime& now, const std::atomic<bo
 Entry copyTo(const QString& dataFolder, const QString& targetFolder, const QDateTime& now);
 
 // The copy of the start of the day: made only when no good copy of today exists and the archive's
-// whole records differ from the newest good copy (and, with no copy yet, only when there are any).
+// whole records differ from the newest good copy not dated after today (and, with no copy yet, only
+// when there are any). Whether the archive changed is decided without reading it while its size and
+// modification time are those of the last time this run read it through; the reading, when needed,
+// is done outside the archive's lock. A restore cut short leaves its temporary file beside the
+// archive: it is removed here.
 enum class Daily { Made, NotNeeded, NoArchive };
 struct DailyResult {
     Daily outcome = Daily::NotNeeded;
-    Entry entry; // the copy made
+    Entry entry;     // the copy made
+    QDateTime ahead; // the newest copy's moment when it is dated after today (the clock is behind)
 };
 DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::atomic<bool>* cancel = nullptr);
 
@@ -79,9 +91,10 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
 int archiveCards(const QString& dataFolder);
 
 // Puts a good copy back as the archive: first a new copy of the current archive, then the chosen one
-// decompressed beside the archive, flushed and renamed over it. Any failure leaves the archive as it
-// was and throws ArchiveError with the reason. Returns the copy made of the current archive (path
-// empty when the archive held no card).
+// decompressed beside the archive, flushed and renamed over it. An archive that is a symbolic link
+// (to a shared folder, say) stays a link: the file it points to is the one replaced. Any failure leaves the archive as
+// it was and throws ArchiveError with the reason. Returns the copy made of the current archive (path empty when the
+// archive held no card).
 Entry restore(const QString& dataFolder, const QString& backupPath, const QDateTime& now);
 
 } // namespace Backup

@@ -19,7 +19,8 @@ QString fileNameFor(const QDateTime& when) {
 
 QDateTime timeFromName(const QString& fileName) {
     static const QRegularExpression pattern(
-        QStringLiteral("^Archivio_Prenotazioni-(\\d{4})-(\\d{2})-(\\d{2})-(\\d{2})(\\d{2})(\\d{2})\\.pro\\.gz$"));
+        // \z, not $: a name ending in a newline is not a copy's.
+        QStringLiteral("^Archivio_Prenotazioni-(\\d{4})-(\\d{2})-(\\d{2})-(\\d{2})(\\d{2})(\\d{2})\\.pro\\.gz\\z"));
     const QRegularExpressionMatch m = pattern.match(fileName);
     if (!m.hasMatch())
         return {};
@@ -36,7 +37,7 @@ std::vector<QString> prunable(const std::vector<Entry>& newestFirst, const QDate
     auto keepNewestOf = [&](int count, const std::function<int(const QDate&)>& period) {
         QSet<int> seen;
         for (const Entry& e : newestFirst) {
-            if (!e.good)
+            if (!e.good || e.when.date() > today)
                 continue;
             const int p = period(e.when.date());
             if (seen.contains(p))
@@ -57,7 +58,7 @@ std::vector<QString> prunable(const std::vector<Entry>& newestFirst, const QDate
 
     std::vector<QString> drop;
     for (const Entry& e : newestFirst)
-        if (e.good && !keep.contains(e.path) && e.when.date() != today)
+        if (e.good && !keep.contains(e.path) && e.when.date() < today)
             drop.push_back(e.path);
     return drop;
 }

@@ -59,10 +59,11 @@ QMessageBox::Icon iconOf(Dialogs::Kind kind) {
 
 namespace Dialogs {
 
-Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) {
-    g_shown.append({kind, text, buttons});
+Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Button defaultButton) {
+    const Button enter = (buttons & defaultButton) ? defaultButton : defaultAnswer(buttons);
+    g_shown.append({kind, text, buttons, enter});
     if (g_scripted)
-        return g_answers.isEmpty() ? defaultAnswer(buttons) : g_answers.dequeue();
+        return g_answers.isEmpty() ? enter : g_answers.dequeue();
 
     // The texts separate paragraphs with LF CR pairs; a Qt label wants the LF alone.
     QString display = text;
@@ -83,7 +84,7 @@ Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) {
             continue;
         QPushButton* b = box.addButton(QString::fromUtf8(c.caption), c.role);
         answerOf.insert(b, c.button);
-        if (c.button == defaultAnswer(buttons))
+        if (c.button == enter)
             box.setDefaultButton(b);
         if (c.button == escapeAnswer(buttons))
             box.setEscapeButton(b);

@@ -18,11 +18,13 @@ struct Shown {
     Kind kind;
     QString text;
     Buttons buttons;
+    Button defaultButton = NoButton; // the one Enter presses
 };
 
 // Shows a modal box and returns the button pressed (closing the box counts as Cancel, or No, or Ok,
-// whichever it offers, in that order).
-Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons);
+// whichever it offers, in that order). Enter presses Ok, or Yes, or No, or Cancel, whichever it offers
+// first, unless defaultButton names another: a question whose Yes destroys defaults to No.
+Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Button defaultButton = NoButton);
 
 // The boxes the program uses most.
 inline void warning(QWidget* p, const QString& t) { show(p, Kind::Warning, t, Buttons(Ok) | Cancel); }
@@ -35,7 +37,7 @@ QString archiveErrorText();
 
 // --- for tests ---
 void setScripted(bool scripted);
-void queueAnswer(Button answer);       // the next scripted box returns this
+void queueAnswer(Button answer);       // the next scripted box returns this (none queued: as Enter)
 QList<Shown> shown();                  // every box shown since the last clearShown()
 void clearShown();
 

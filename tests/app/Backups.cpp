@@ -1,6 +1,7 @@
 // The backups on the real windows (offscreen): the copy made when the startup screen shows, the
 // window "Copie di sicurezza" opened from its icon (list, Crea ora, Ripristina answered No and Yes,
-// Copia su…, Apri cartella), a damaged copy, and the notice of a start-of-day copy that failed.
+// Copia su…, Apri cartella, F1, Esc), a damaged copy, odd files named like copies, the restore
+// question's default, and the notices of a start-of-day copy that failed and of a clock set back.
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
 #include "app/Copie.h"
@@ -14,12 +15,17 @@
 #include "platform/Picture.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,10 +88,20 @@ void inBackupsWindow(const std::function<void(TfrmCopie*)>& work) {
     QVERIFY(ran);
 }
 
-// The moment a listed copy stands for, as the question and the messages write it.
+// The moment a listed copy stands for, as the question and the messages write it: with its seconds
+// when another listed copy has the same minute.
 QString dayAndHour(QTreeWidget* list, int row) {
     const QTreeWidgetItem* item = list->topLevelItem(row);
-    return item->text(0) + QStringLiteral(" ore ") + item->text(1).left(5);
+    bool shared = false;
+    for (int other = 0; other < list->topLevelItemCount(); ++other) {
+        const QTreeWidgetItem* o = list->topLevelItem(other);
+        shared |= other != row && o->text(0) == item->text(0) && o->text(1).left(5) == item->text(1).left(5);
+    }
+    return item->text(0) + QStringLiteral(" ore ") + (shared ? item->text(1) : item->text(1).left(5));
+}
+
+QDateTime at(const char* text) {
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace
@@ -172,6 +188,118 @@ private slots:
             TMisc::setOpener({});
             QCOMPARE(opened, backups);
         });
+    }
+
+    // A pipe and a link named like copies: the start-of-day copy, the window, Crea ora and the end of
+    // the program all go through without waiting on them, and the list shows only the real copies.
+    void oddFilesNamedLikeCopiesHangNothing() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(cards(2, "Neri ")));
+        const QString backups = Backup::folderIn(sandbox.folder());
+        QVERIFY(QDir().mkpath(backups));
+        const QString fifo = QDir(backups).filePath("Archivio_Prenotazioni-2021-12-14-200000.pro.gz");
+        const QString link = QDir(backups).filePath("Archivio_Prenotazioni-2021-12-13-200000.pro.gz");
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0666) == 0);
+        QVERIFY(::symlink(QFile::encodeName(fifo).constData(), QFile::encodeName(link).constData()) == 0);
+        {
+            WindowSetGuard windows;
+            showStartupScreen(); // the day's copy is made
+            inBackupsWindow([&](TfrmCopie* window) {
+                auto* list = child<QTreeWidget>(window, "lstCopie");
+                QCOMPARE(column(list, 0), QStringList{"15/12/2021"});
+                QCOMPARE(column(list, 4), QStringList{"verificata"});
+                QTest::mouseClick(child(window, "cmdCreaOra"), Qt::LeftButton);
+                window->waitForWork();
+                QCOMPARE(boxTexts(), QStringList{"Copia di sicurezza creata: 2 schede, verificata."});
+                QCOMPARE(list->topLevelItemCount(), 2);
+            });
+        } // the program ends
+        QVERIFY(QFileInfo::exists(fifo));
+        QVERIFY(QFileInfo(link).isSymLink());
+    }
+
+    // Two copies of one minute (this morning's: the day's copy is made already): the question tells
+    // them apart by the seconds, and it defaults to No, so Enter leaves the archive alone.
+    void theRestoreQuestionDefaultsToNoAndShowsTheSeconds() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(cards(3, "Prima ")));
+        Backup::make(sandbox.folder(), at("2021-12-15 07:00:10"));
+        QVERIFY(sandbox.writeArchive(cards(4, "Dopo ")));
+        Backup::make(sandbox.folder(), at("2021-12-15 07:00:50"));
+        const QByteArray current = cards(5, "Ora ");
+        QVERIFY(sandbox.writeArchive(current));
+        WindowSetGuard windows;
+        showStartupScreen();
+        inBackupsWindow([&](TfrmCopie* window) {
+            auto* list = child<QTreeWidget>(window, "lstCopie");
+            QCOMPARE(list->topLevelItemCount(), 2);
+            list->setCurrentItem(list->topLevelItem(1));
+            const QString question = QStringLiteral(
+                "L'archivio attuale (5 schede) sarà sostituito dalla copia del 15/12/2021 ore 07:00:10 (3 "
+                "schede). Prima del ripristino l'archivio attuale viene salvato in una nuova copia. "
+                "Procedere?");
+            QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton); // no answer queued: Enter
+            window->waitForWork();
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown().first().defaultButton, Dialogs::No);
+            QCOMPARE(boxTexts(), QStringList{question});
+            QCOMPARE(sandbox.archiveBytes(), current);
+
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
+            window->waitForWork();
+            QCOMPARE(boxTexts(),
+                     (QStringList{question, "Ripristino eseguito: l'archivio contiene ora le 3 schede della "
+                                            "copia del 15/12/2021 ore 07:00:10."}));
+            QCOMPARE(sandbox.archiveBytes(), cards(3, "Prima "));
+        });
+    }
+
+    // F1 opens the window's help, Esc leaves as Esci does.
+    void f1AndEscInTheBackupsWindow() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        showStartupScreen();
+        QString help;
+        QPointer<QDialog> backupsWindow;
+        Modal::onNext([&](QDialog* dialog) {
+            backupsWindow = dialog;
+            QApplication::setActiveWindow(dialog);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QWidget* list = child(dialog, "lstCopie");
+            QCOMPARE(QApplication::focusWidget(), list);
+            Modal::onNext(
+                [&](QDialog* h) { help = h->windowTitle() + QString::fromLatin1(h->metaObject()->className()); });
+            QTest::keyClick(list, Qt::Key_F1);
+            QVERIFY(dialog->isVisible());
+            QTest::keyClick(list, Qt::Key_Escape);
+            QVERIFY(!dialog->isVisible());
+        });
+        QTest::mouseClick(child(frmAvvio, "imgCopie"), Qt::LeftButton);
+        QVERIFY2(help.endsWith(QStringLiteral("TfrmGuida")), qPrintable(help));
+        QVERIFY(!backupsWindow);
+    }
+
+    // Copies dated after today (the computer's clock set back): the startup strip says once that the
+    // date seems behind, and the day's copy is made all the same.
+    void aClockBehindTheCopiesIsToldOnce() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(cards(2, "Futuro ")));
+        Backup::make(sandbox.folder(), at("2022-03-01 12:00:00"));
+        QVERIFY(sandbox.writeArchive(cards(3, "Oggi ")));
+        WindowSetGuard windows;
+        showStartupScreen();
+        auto* notice = child<QLabel>(frmAvvio, "lblAvvisoCopie");
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("Data del computer da verificare"));
+        QCOMPARE(notice->toolTip(), QStringLiteral("La data del computer sembra indietro: l'ultima copia di sicurezza "
+                                                   "è del 01/03/2022. Controllare la data e l'ora del computer."));
+        QCOMPARE(child<ClickablePicture>(frmAvvio, "imgCopie")->toolTip(), QStringLiteral("Copie di sicurezza"));
+        QCOMPARE(QDir(Backup::folderIn(sandbox.folder())).entryList({"*.pro.gz"}).size(), 2);
+        QCOMPARE(boxTexts(), QStringList());
+        frmAvvio->hide();
+        showStartupScreen(); // said once
+        QVERIFY(!notice->isVisible());
     }
 
     void aDamagedCopyIsMarkedAndNeverRestored() {

@@ -1,6 +1,7 @@
 // The archive's copies on real files: what a copy holds (checked with the system's gunzip), which
-// copies the rotation keeps, what counts as damaged, the copy of the start of the day, a restore,
-// and two copies of the program starting together.
+// copies the rotation keeps (also with the clock set back), what counts as damaged, the copy of the
+// start of the day, a restore (also through a linked archive), odd files named like copies, and two
+// copies of the program starting together.
 #include "backup/Backup.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
@@ -10,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +50,27 @@ QDateTime at(const char* text) {
 
 QStringList names(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.gz")}, QDir::Files, QDir::Name);
+}
+
+// Sets a file's access and modification times, in seconds since the epoch.
+bool setModified(const QString& path, qint64 secs) {
+    struct timespec times[2]{};
+    times[0].tv_sec = time_t(secs);
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+bool makeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0;
+}
+
+bool makeLink(const QString& target, const QString& link) {
+    return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0;
+}
+
+bool isLink(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 Backup::Entry entry(const QDateTime& when, bool good = true) {
@@ -101,6 +128,7 @@ private slots:
         QTest::newRow("temporary") << ".Archivio_Prenotazioni-2026-02-28-235959.pro.gz.tmp" << QDateTime();
         QTest::newRow("other file") << "Archivio_Prenotazioni.pro" << QDateTime();
         QTest::newRow("short time") << "Archivio_Prenotazioni-2026-02-28-2359.pro.gz" << QDateTime();
+        QTest::newRow("newline at the end") << "Archivio_Prenotazioni-2026-02-28-235959.pro.gz\n" << QDateTime();
     }
     void namesStandForTheirMoment() {
         QFETCH(QString, name);
@@ -144,6 +172,18 @@ private slots:
             << QList<QDateTime>{at("2026-12-15 12:00:00")} << QList<QDateTime>{} << QList<QDateTime>{};
         QTest::newRow("all damaged") << days("2026-12-01 12:00:00", "2026-12-15 12:00:00")
                                      << days("2026-12-01 12:00:00", "2026-12-15 12:00:00") << QList<QDateTime>{};
+        // The clock set back (today is still the 16th): copies dated later take no place and stay.
+        QTest::newRow("ten days ahead, two behind")
+            << days("2026-12-14 12:00:00", "2026-12-15 12:00:00") + days("2027-03-01 12:00:00", "2027-03-10 12:00:00")
+            << QList<QDateTime>{} << QList<QDateTime>{};
+        QTest::newRow("one ahead among forty days")
+            << days("2026-11-06 12:00:00", "2026-12-15 12:00:00") + QList<QDateTime>{at("2027-01-05 12:00:00")}
+            << QList<QDateTime>{}
+            << days("2026-11-06 12:00:00", "2026-11-21 12:00:00") + days("2026-11-23 12:00:00", "2026-11-28 12:00:00") +
+                   days("2026-12-01 12:00:00", "2026-12-05 12:00:00") +
+                   days("2026-12-07 12:00:00", "2026-12-08 12:00:00");
+        QTest::newRow("only copies ahead")
+            << days("2027-12-01 12:00:00", "2027-12-31 12:00:00") << QList<QDateTime>{} << QList<QDateTime>{};
     }
     void rotationKeepsTheNewestOfEachDayWeekAndMonth() {
         QFETCH(QList<QDateTime>, taken);
@@ -256,6 +296,150 @@ private slots:
         // And back again: the copy made before the restore gives the newer archive back.
         Backup::restore(folder(), saved.path, at("2026-12-15 11:05:00"));
         QCOMPARE(Raw::readFile(archive()), newer.left(5 * Raw::RecordSize));
+    }
+
+    // The computer's clock set back a year: each day's copy stays (the copies dated ahead do not take
+    // the newest places), the change is judged against the newest copy up to today, and the day's
+    // result says the clock is behind.
+    void aClockSetBackKeepsEachDaysCopy() {
+        QVERIFY(Raw::writeFile(archive(), cards(2, 'f')));
+        for (int day = 4; day <= 10; ++day)
+            Backup::make(folder(), at("2027-11-30 12:00:00").addDays(day));
+        QVERIFY(Raw::writeFile(archive(), cards(3, 'p')));
+        const Backup::DailyResult first = Backup::daily(folder(), at("2026-12-14 08:00:00"));
+        QCOMPARE(first.outcome, Backup::Daily::Made);
+        QCOMPARE(first.ahead, at("2027-12-10 12:00:00"));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-15 08:00:00")).outcome, Backup::Daily::NotNeeded); // unchanged
+        QVERIFY(Raw::writeFile(archive(), cards(4, 'p')));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-16 08:00:00")).outcome, Backup::Daily::Made);
+        QVERIFY(Raw::writeFile(archive(), cards(5, 'p')));
+        QCOMPARE(Backup::make(folder(), at("2026-12-16 18:00:00")).cards(), 5);
+        const QStringList left = names(backups());
+        QCOMPARE(left.size(), 7 + 3);
+        QVERIFY(left.contains("Archivio_Prenotazioni-2026-12-14-080000.pro.gz"));
+        QVERIFY(left.contains("Archivio_Prenotazioni-2026-12-16-080000.pro.gz"));
+        // With the clock right again nothing is ahead.
+        QVERIFY(!Backup::daily(folder(), at("2027-12-20 08:00:00")).ahead.isValid());
+    }
+
+    // Only regular files are copies: a pipe or a link under a copy's name (or a name ending in a newline)
+    // is neither listed, read, restored nor deleted, and nothing waits on the pipe.
+    void oddFilesNamedLikeCopiesAreNotCopies() {
+        QVERIFY(Raw::writeFile(archive(), cards(2)));
+        const Backup::Entry real = Backup::make(folder(), at("2026-12-01 10:00:00"));
+        const QString fifo = QDir(backups()).filePath(Backup::fileNameFor(at("2026-12-20 10:00:00")));
+        const QString linkToFifo = QDir(backups()).filePath(Backup::fileNameFor(at("2026-12-19 10:00:00")));
+        const QString linkToCopy = QDir(backups()).filePath(Backup::fileNameFor(at("2025-01-01 10:00:00")));
+        const QString newline = QDir(backups()).filePath(Backup::fileNameFor(at("2026-12-18 10:00:00")) + "\n");
+        QVERIFY(makeFifo(fifo));
+        QVERIFY(makeLink(fifo, linkToFifo));
+        QVERIFY(makeLink(real.path, linkToCopy));
+        QVERIFY(QFile::copy(real.path, newline));
+
+        const std::vector<Backup::Entry> listed = Backup::list(backups());
+        QCOMPARE(listed.size(), size_t(1));
+        QCOMPARE(listed.front().path, real.path);
+        QCOMPARE(Backup::listKnown(backups()).size(), size_t(1));
+        for (const QString& odd : {fifo, linkToFifo, linkToCopy}) {
+            const Backup::Entry e = Backup::inspect(odd, true);
+            QVERIFY(!e.good);
+            QCOMPARE(e.problem, QStringLiteral("non è un file normale"));
+            QVERIFY_THROWS_EXCEPTION(ArchiveError, Backup::restore(folder(), odd, at("2026-12-21 10:00:00")));
+            QCOMPARE(Raw::readFile(archive()), cards(2));
+        }
+        QVERIFY(Raw::writeFile(archive(), cards(3)));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-21 10:00:00")).outcome, Backup::Daily::Made);
+        for (int day = 22; day < 31; ++day) // the rotation runs with each: the odd ones stay
+            Backup::make(folder(), at("2026-12-01 10:00:00").addDays(day));
+        for (const QString& odd : {fifo, linkToFifo, linkToCopy, newline})
+            QVERIFY2(QFileInfo(odd).isSymLink() || QFileInfo::exists(odd), qPrintable(odd));
+    }
+
+    // A long reading stops between blocks when its cancel flag is set.
+    void aReadingStopsWhenCancelled() {
+        QVERIFY(Raw::writeFile(archive(), cards(2000)));
+        const Backup::Entry made = Backup::make(folder(), at("2026-12-01 10:00:00"));
+        const std::atomic<bool> stop{true};
+        QVERIFY_THROWS_EXCEPTION(Backup::Cancelled, Backup::inspect(made.path, true, &stop));
+        QVERIFY(Raw::writeFile(archive(), cards(2000, 'z'))); // the same size: read through to compare
+        QVERIFY_THROWS_EXCEPTION(Backup::Cancelled, Backup::daily(folder(), at("2026-12-02 10:00:00"), &stop));
+        QCOMPARE(names(backups()).size(), 1);
+    }
+
+    // Anything but a regular file in the archive's place is the archive's error, on any file system
+    // (a folder's size is below a record's on a tmpfs), and a pipe is never waited on.
+    void anArchiveThatIsNoFileIsAnError() {
+        QVERIFY(makeFifo(archive()));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Backup::daily(folder(), at("2026-12-15 08:00:00")));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Backup::make(folder(), at("2026-12-15 08:00:00")));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::openOnly(folder()));
+        QCOMPARE(Backup::archiveCards(folder()), 0);
+        QCOMPARE(names(backups()), QStringList());
+    }
+
+    // The day's check decides "unchanged" from the archive's size and modification time when it read
+    // it through before, and reads it, when it must, without holding the archive's lock.
+    void theStartOfDayCheckReadsOnlyWhenTheArchiveChanged() {
+        using Backup::Daily;
+        const qint64 hourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
+        QVERIFY(Raw::writeFile(archive(), cards(2, 'a')));
+        QVERIFY(setModified(archive(), hourAgo));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-10 08:00:00")).outcome, Daily::Made);
+        // Other cards of the same size under the same time stamp: not read, so not seen.
+        QVERIFY(Raw::writeFile(archive(), cards(2, 'b')));
+        QVERIFY(setModified(archive(), hourAgo));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-11 08:00:00")).outcome, Daily::NotNeeded);
+        // A new time stamp: read through, and the change found.
+        QVERIFY(setModified(archive(), hourAgo + 1800));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-12 08:00:00")).outcome, Daily::Made);
+        QCOMPARE(gunzip(QDir(backups()).filePath("Archivio_Prenotazioni-2026-12-12-080000.pro.gz")), cards(2, 'b'));
+
+        // Touched, not changed, while another program holds the archive's lock: read, and answered
+        // without waiting for the lock.
+        QVERIFY(setModified(archive(), hourAgo + 2700));
+        const int held = ::open(QFile::encodeName(archive()).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0 && ::flock(held, LOCK_EX) == 0);
+        auto check = std::async(std::launch::async, [&] { return Backup::daily(folder(), at("2026-12-13 08:00:00")); });
+        const bool answered = check.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        ::close(held);
+        QVERIFY(answered);
+        QCOMPARE(check.get().outcome, Daily::NotNeeded);
+    }
+
+    // Through an archive that is a symbolic link (to a shared folder): the file it leads to is replaced
+    // and the link stays; a link that leads nowhere is refused. A restore killed before its end leaves a
+    // hidden file beside the archive: the next start removes it.
+    void restoreThroughALinkedArchive() {
+        QTemporaryDir shared;
+        const QString target = Archivio::pathIn(shared.path());
+        QVERIFY(Raw::writeFile(target, cards(3, 'o')));
+        QVERIFY(makeLink(target, archive()));
+        const Backup::Entry copy = Backup::make(folder(), at("2026-12-12 09:30:00"));
+        QVERIFY(Raw::writeFile(target, cards(5, 'n')));
+        Backup::restore(folder(), copy.path, at("2026-12-15 11:00:00"));
+        QVERIFY(isLink(archive()));
+        QCOMPARE(Raw::readFile(target), cards(3, 'o'));
+        QCOMPARE(QDir(shared.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Archivio_Prenotazioni.pro"});
+
+        const QStringList leftovers = {QDir(shared.path()).filePath(".Archivio_Prenotazioni.pro.ripristino"),
+                                       QDir(folder()).filePath(".Archivio_Prenotazioni.pro.ripristino")};
+        for (const QString& leftover : leftovers)
+            QVERIFY(Raw::writeFile(leftover, cards(3, 'x')));
+        Backup::daily(folder(), at("2026-12-16 08:00:00"));
+        for (const QString& leftover : leftovers)
+            QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
+        QCOMPARE(Raw::readFile(target), cards(3, 'o'));
+
+        QVERIFY(QFile::remove(target));
+        try {
+            Backup::restore(folder(), copy.path, at("2026-12-16 11:00:00"));
+            QFAIL("no error");
+        } catch (const ArchiveError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("è un collegamento a un file che non si raggiunge")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(isLink(archive()));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void backupFolderThatIsAFileIsReported() {
