@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -179,7 +180,10 @@ private slots:
         runWindow(QStringLiteral("Info"), [&](QDialog* d) {
             auto* link = d->findChild<LinkText*>(QStringLiteral("lnkCartella"));
             QVERIFY(link);
-            if (mode == QLatin1String("long")) {
+            // The temporary folder's own path may be long enough (TMPDIR) to shorten the others too; a path
+            // with room to spare is shown whole.
+            const bool roomy = QFontMetrics(link->font()).horizontalAdvance(expected) + 8 <= link->width();
+            if (mode == QLatin1String("long") || (!roomy && link->text() != expected)) {
                 QVERIFY2(link->text().contains(QChar(0x2026)) && link->text().endsWith(QStringLiteral("/Mensoria")),
                          qPrintable(link->text()));
                 QVERIFY(link->sizeHint().width() <= link->width());
@@ -223,9 +227,12 @@ private slots:
         AppEnv::setProgramFolder(folder);
 
         // A stand-in for the desktop's opener, first in the search path, that writes down its arguments.
-        const QString bin = root.filePath(QStringLiteral("bin"));
+        // It lies beside the test program: the temporary folder may not allow running programs (a
+        // tmpfs mounted noexec).
+        QTemporaryDir binDir(QCoreApplication::applicationDirPath() + QStringLiteral("/xdg-open-XXXXXX"));
+        QVERIFY(binDir.isValid());
+        const QString bin = binDir.path();
         const QString record = root.filePath(QStringLiteral("args.txt"));
-        QVERIFY(QDir().mkpath(bin));
         QFile script(bin + QStringLiteral("/xdg-open"));
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$0.tmp\"\n"
