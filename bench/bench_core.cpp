@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -77,6 +78,21 @@ int main(int argc, char** argv) {
                .arg(100.0 * double(copy.fileSize) / 1e6 / archiveMb, 0, 'f', 1));
     const double checkMs = bestOf(runs, [&] { Backup::inspect(copy.path, true); });
     report("backup-check", "backup read back and checked", n, checkMs, raw, peakRssMb());
+
+    // The start-of-day check with yesterday's copy made and the archive unchanged since, in a program
+    // folder of its own with the archive linked in: the first check of a run reads the archive through
+    // (outside its lock), every later one sees its size and time stamp unchanged and reads nothing.
+    QTemporaryDir own;
+    QFile::link(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(own.path()));
+    Backup::make(own.path(), QDateTime(today.addDays(-1), QTime(8, 0)));
+    QElapsedTimer firstTimer;
+    firstTimer.start();
+    const Backup::Daily firstOutcome = Backup::daily(own.path(), QDateTime(today, QTime(9, 0))).outcome;
+    const double firstMs = double(firstTimer.nsecsElapsed()) / 1e6;
+    report("backup-daily-first", "start-of-day check, archive unchanged: first of the run", n, firstMs, raw, -1,
+           firstOutcome == Backup::Daily::NotNeeded ? QStringLiteral("no copy needed") : QStringLiteral("copy made!"));
+    const double againMs = bestOf(runs, [&] { Backup::daily(own.path(), QDateTime(today, QTime(9, 1))); });
+    report("backup-daily-again", "start-of-day check, archive unchanged: later showings", n, againMs, raw);
 
     // The save's double-booking check: one scan, a card of the busiest kind (the last one, in the
     // weeks ahead where no card is fulfilled yet) saved anew on the same day, table and customer.
