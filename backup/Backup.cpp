@@ -735,12 +735,12 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
         return result;
     const std::optional<Entry>& last = current ? current : ahead;
     const qint64 wholeBytes = (qint64(st.st_size) / TScheda::Size) * TScheda::Size;
-    if (last ? last->bytes == wholeBytes &&
-                   [&] {
-                       const Digest seen = archiveDigest(archivePath, cancel);
-                       return seen.bytes == last->bytes && seen.crc == last->crc;
-                   }()
-             : wholeBytes == 0)
+    bool unchanged = !last && wholeBytes == 0;
+    if (last && last->bytes == wholeBytes) { // the same length: read through (or known) to compare
+        const Digest seen = archiveDigest(archivePath, cancel);
+        unchanged = seen.bytes == last->bytes && seen.crc == last->crc;
+    }
+    if (unchanged)
         return result;
     Written written;
     {
