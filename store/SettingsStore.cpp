@@ -259,9 +259,9 @@ void saveAll(Store& store, const Settings::All& settings) {
     transaction.commit();
 }
 
-Loaded loadFrom(const QString& dataFolder) {
+Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs) {
     Loaded loaded;
-    Store store(dataFolder, Store::Need::Read);
+    Store store(dataFolder, Store::Need::Read, busyTimeoutMs);
     loaded.problem = store.problem();
     loaded.canSave = store.state() != Store::State::ReadOnly && store.state() != Store::State::Unavailable;
     try {

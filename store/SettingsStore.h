@@ -21,7 +21,9 @@ struct Loaded {
     QString problem; // empty when the store is well (or simply not made yet)
     bool canSave = true;
 };
-Loaded loadFrom(const QString& dataFolder);
+// busyTimeoutMs: how long to wait for another copy of the program that is saving (the startup
+// screen waits briefly: a file held longer is told as busy and the screen goes on).
+Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs = 3000);
 // Saves one section (or all with saveAll); returns empty on success or the sentence for the user.
 QString saveTo(const QString& dataFolder, Settings::Section section, const Settings::All& settings);
 QString saveAllTo(const QString& dataFolder, const Settings::All& settings);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 
@@ -14,6 +15,12 @@ QMutex tellingsMutex;
 QSet<QString>& tellings() {
     static QSet<QString> told;
     return told;
+}
+// What setting a damaged file aside said, by folder: whoever opens the store next in this run (the
+// settings window, after the startup screen did the setting aside) still has it to tell.
+QHash<QString, QString>& setAsideNotices() {
+    static QHash<QString, QString> notices;
+    return notices;
 }
 
 QString storeName() {
@@ -61,11 +68,17 @@ QString Store::pathIn(const QString& folder) {
     return QDir(folder).filePath(storeName());
 }
 
-Store::Store(const QString& folder, Need need) : m_folder(folder), m_path(pathIn(folder)) {
+Store::Store(const QString& folder, Need need, int busyTimeoutMs)
+    : m_folder(folder), m_path(pathIn(folder)), m_busyTimeoutMs(busyTimeoutMs) {
     if (QFileInfo::exists(m_path))
         openExisting(need);
     if (m_state == State::Absent && need == Need::Write)
         create();
+    QMutexLocker lock(&tellingsMutex);
+    if (!m_setAside.isEmpty())
+        setAsideNotices().insert(m_folder, m_problem);
+    else if (m_problem.isEmpty())
+        m_problem = setAsideNotices().value(m_folder);
 }
 
 Store::~Store() = default;
@@ -81,6 +94,7 @@ bool Store::firstTelling(const QString& problem) {
 void Store::forgetTellings() {
     QMutexLocker lock(&tellingsMutex);
     tellings().clear();
+    setAsideNotices().clear();
 }
 
 QString Store::failureText(const Sql::Error& error) {
@@ -96,7 +110,7 @@ void Store::unavailable(const QString& sentence) {
 }
 
 void Store::configure() {
-    m_db.exec("PRAGMA busy_timeout = 3000");
+    m_db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs).toLatin1().constData());
     m_db.exec("PRAGMA foreign_keys = ON");
     m_db.exec("PRAGMA synchronous = FULL");
 }

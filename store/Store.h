@@ -33,7 +33,8 @@ public:
 
     static QString pathIn(const QString& folder);
 
-    Store(const QString& folder, Need need);
+    // busyTimeoutMs: how long to wait for another copy of the program that is writing.
+    Store(const QString& folder, Need need, int busyTimeoutMs = BusyTimeoutMs);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -69,5 +70,6 @@ private:
     State m_state = State::Absent;
     QString m_problem;
     QString m_setAside;
+    int m_busyTimeoutMs;
     Sql::Database m_db;
 };

@@ -6,6 +6,7 @@
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
+#include "store/StoreCopy.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 #include "support/UnwritableFile.h"
@@ -341,6 +342,27 @@ private slots:
         Q_UNUSED(id3);
         QCOMPARE(CardLinks::reconcile(db, folder()), 1);
         QCOMPARE(CardLinks::setAsideCount(db), 3);
+    }
+
+    // A copy for the backups holds the store's settings, checks as sound, and puts them back; a
+    // damaged copy says so; no store, no copy.
+    void copiesForTheBackups() {
+        const QString copy = QDir(folder()).filePath(QStringLiteral("copia.sqlite"));
+        QVERIFY(!StoreCopy::write(folder(), copy));
+        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
+        QVERIFY(StoreCopy::write(folder(), copy));
+        QCOMPARE(StoreCopy::check(copy), QString());
+        All changed = everything();
+        changed.restaurant.name = QStringLiteral("Dopo la copia");
+        QCOMPARE(SettingsStore::saveAllTo(folder(), changed), QString());
+        StoreCopy::restore(copy, folder());
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings, everything());
+
+        writeAll(copy, "non una copia");
+        QVERIFY(!StoreCopy::check(copy).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(Sql::Error, StoreCopy::restore(copy, folder()));
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings, everything());
     }
 
     // A process killed at random moments while saving settings: the store always opens whole and
