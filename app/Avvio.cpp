@@ -4,6 +4,7 @@
 #include "app/AutoBackup.h"
 #include "app/Copie.h"
 #include "app/Dati.h"
+#include "app/Impostazioni.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -27,6 +28,7 @@
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
 #include "service/DayFigures.h"
+#include "store/SettingsStore.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -63,6 +65,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgEsci, &ClickablePicture::clicked, this, &TfrmAvvio::imgEsciClick);
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
     connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
+    connect(ui->imgImpostazioni, &ClickablePicture::clicked, this, &TfrmAvvio::imgImpostazioniClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -97,6 +100,7 @@ void TfrmAvvio::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmAvvio::FormShow() {
+    loadSettings();
     btnCaricaListaClick();
     giveAlert();
     m_backups->startOfDay(); // on its own thread: the screen does not wait for it
@@ -224,6 +228,28 @@ void TfrmAvvio::imgDatiClick() {
     showImminentState(ui->lstRecords->count() > 0);
 }
 
+void TfrmAvvio::imgImpostazioniClick() {
+    TfrmImpostazioni window(this);
+    Modal::exec(&window);
+    loadSettings();
+}
+
+// Nothing is said here: the settings window tells what is wrong when it opens.
+void TfrmAvvio::loadSettings() {
+    // A settings file held by another copy of the program delays the screen by a moment at most.
+    const SettingsStore::Loaded loaded = SettingsStore::loadFrom(AppEnv::dataFolder(), 250);
+    m_settings = loaded.settings;
+    const bool problem = !loaded.problem.isEmpty() && !loaded.canSave;
+    ui->imgImpostazioni->setPicture(problem ? QStringLiteral(":/art/impostazioni/imgImpostazioniAvviso.svg")
+                                            : QStringLiteral(":/art/impostazioni/imgImpostazioni.svg"));
+    // The hover text as Keyboard::bind writes it, with the keys at the end.
+    const QString hint = QStringLiteral("Impostazioni del ristorante: sale e tavoli, pasti e orari, chiusure") +
+                         (problem ? QStringLiteral(". ") + loaded.problem : QString()) +
+                         QStringLiteral(" (%1)").arg(Keyboard::keysText(QKeySequence(Qt::CTRL | Qt::Key_Comma)));
+    ui->imgImpostazioni->setToolTip(hint);
+    ui->imgImpostazioni->setAccessibleDescription(hint);
+}
+
 // A failed copy is told once a day in the bottom strip; the icon keeps its mark and the reason in
 // its hover text until a copy succeeds.
 void TfrmAvvio::showBackupState() {
@@ -267,9 +293,11 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->btnMese, QKeySequence(Qt::CTRL | Qt::Key_M));
     Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
-                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgGuida,
-                        ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie, ui->imgEsci});
+                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
+                        ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie,
+                        ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

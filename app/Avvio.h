@@ -1,4 +1,6 @@
 #pragma once
+#include "service/Settings.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -37,6 +39,9 @@ public:
     void imgEsciClick();
     void imgCopieClick();
     void imgDatiClick();
+    void imgImpostazioniClick();
+    // The restaurant's settings as read when the screen was last shown.
+    const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }
 
 protected:
@@ -55,8 +60,11 @@ private:
     void showBackupState();
     void showBackupNotice(const QString& text, const QString& detail);
     void setUpKeyboard();
+    // Reads the settings; the icon shows a mark and the reason when the settings file cannot be used.
+    void loadSettings();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;
     AutoBackup* m_backups;
+    Settings::All m_settings;
 };

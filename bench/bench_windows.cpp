@@ -48,6 +48,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/SummaryList.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
 #include "summaries/Assolti.h"
 #include "summaries/ChosenCard.h"
 #include "summaries/Confermati.h"
@@ -171,6 +173,75 @@ void benchStartupWithBackup(const QString& folder, int n, double raw) {
            QStringLiteral("backup done %1 ms after the start%2")
                .arg(backupMs, 0, 'f', 0)
                .arg(overlapped ? QString() : QStringLiteral("; it ended before the list painted")));
+    frmAvvio->hide();
+    AppEnv::setProgramFolder(folder);
+}
+
+// A restaurant described in full: 200 tables in three rooms, each joinable with its neighbours, the
+// meals with limits every day and per quarter hour, a closing day every week and the summer
+// holidays for ten years, every duration.
+Settings::All fullSettings() {
+    Settings::All s = Settings::defaults();
+    s.restaurant = {QStringLiteral("Trattoria Da Gino"), QStringLiteral("Via Roma 1, Bologna"),
+                    QStringLiteral("051 123456"), QStringLiteral("info@dagino.example"),
+                    QStringLiteral("dagino.example")};
+    s.tables.rooms = {QStringLiteral("Sala"), QStringLiteral("Veranda"), QStringLiteral("Dehors")};
+    for (int i = 1; i <= 200; ++i) {
+        Settings::Table t{QString::number(i), s.tables.rooms[i % 3], 2, 4, {}, i % 17 != 0};
+        if (i > 1)
+            t.joinable << QString::number(i - 1);
+        if (i < 200)
+            t.joinable << QString::number(i + 1);
+        s.tables.tables.push_back(t);
+    }
+    for (Settings::Meal& m : s.meals) {
+        for (int d = 0; d < 7; ++d)
+            m.days[size_t(d)].coversLimit = 60 + d * 5;
+        m.days[0].open = false;
+        m.arrivalsPer15 = 20;
+    }
+    for (QDate d(2016, 1, 4); d.year() < 2026; d = d.addDays(7))
+        s.closures.push_back({d, d, QStringLiteral("Riposo settimanale")});
+    for (int y = 2016; y < 2026; ++y)
+        s.closures.push_back({QDate(y, 8, 8), QDate(y, 8, 24), QStringLiteral("Ferie estive")});
+    s.durations = {{1, 90}, {3, 120}, {5, 150}, {7, 180}, {11, 210}};
+    return s;
+}
+
+// The startup screen shown without a settings file and with a full one, in turns, in a program
+// folder of its own (the archive linked into it, the day's copy already made).
+void benchStartupStore(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n);
+    QTemporaryDir program;
+    QFile::link(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(program.path()));
+    AppEnv::setProgramFolder(program.path());
+    const Settings::All settings = fullSettings();
+    if (!SettingsStore::saveAllTo(program.path(), settings).isEmpty())
+        return;
+    const QString store = Store::pathIn(program.path());
+    const QString away = store + QStringLiteral(".via");
+    frmAvvio->show(); // polishing, untimed
+    QCoreApplication::processEvents();
+    frmAvvio->backups()->waitForIdle();
+    auto* list = frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"));
+    double without = 1e300, with = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QFile::rename(store, away);
+        without = std::min(without, timedShow(list, [] {}));
+        QFile::rename(away, store);
+        with = std::min(with, timedShow(list, [] {}));
+    }
+    const bool read = frmAvvio->settings() == settings;
+    // The settings read on their own (open, integrity check, every section), as the screen does.
+    const double readMs = bestOf(runs, [&] { SettingsStore::loadFrom(program.path(), 250); });
+    report("startup-no-store", "startup screen shown, no settings file", n, without, raw);
+    report("startup-store", "startup screen shown, settings of 200 tables and 10 years of closures", n, with, raw,
+           peakRssMb(),
+           QStringLiteral("+%1 ms over no settings file; the settings read alone in %2 ms (%3 closures)%4")
+               .arg(with - without, 0, 'f', 1)
+               .arg(readMs, 0, 'f', 1)
+               .arg(settings.closures.size())
+               .arg(read ? QString() : QStringLiteral("; SETTINGS NOT READ BACK")));
     frmAvvio->hide();
     AppEnv::setProgramFolder(folder);
 }
@@ -513,6 +584,7 @@ const std::vector<Case>& cases() {
         {"startup", [](const QString&, int n, double raw) { benchStartup(n, raw); }},
         {"startup-backup", benchStartupWithBackup},
         {"startup-calendar", benchStartupCalendar},
+        {"startup-store", benchStartupStore},
         {"daysheet", benchDaySheet},
         {"lookup", benchLookup},
         {"export-archive",

@@ -217,6 +217,25 @@ HelpText helpText(HelpTopic topic) {
                                "Prima di ogni cancellazione il programma salva una copia di sicurezza. Le copie più "
                                "vecchie contengono ancora i dati finché non escono dalla rotazione, al massimo dopo "
                                "12 mesi.")};
+    case HelpTopic::Impostazioni:
+        return {QStringLiteral("Impostazioni del ristorante."),
+                QStringLiteral("Qui si descrive il ristorante: i suoi dati, le sale e i tavoli, i pasti con i loro "
+                               "orari, i giorni di chiusura e per quanto tempo un tavolo resta occupato. Ogni "
+                               "sezione ha la sua scheda e si salva tutta insieme con Salva questa sezione (Ctrl+S); "
+                               "se un dato non va, il programma dice che cosa cambiare e non salva nulla.\r\n\r\n"
+                               "Sale e tavoli: il nome del tavolo è quello usato dal personale (5, 12A, Tavolo del "
+                               "camino); i posti vanno da un minimo a un massimo; tra i tavoli unibili si scrivono i "
+                               "nomi separati da virgole. Proponi dai tavoli usati aggiunge i tavoli nominati nelle "
+                               "prenotazioni dell'archivio: i posti restano da scrivere.\r\n\r\n"
+                               "Pasti e orari: per ogni pasto l'ora d'inizio e di fine, i giorni in cui è servito "
+                               "(spuntati) con il limite di coperti accanto (vuoto: nessun limite) e, se serve, "
+                               "quanti coperti possono arrivare nello stesso quarto d'ora.\r\n\r\n"
+                               "Chiusure: giorni o periodi con una nota. Durata: ogni riga vale dal suo numero di "
+                               "persone fino a quello della riga seguente.\r\n\r\n"
+                               "Esporta salva tutte le impostazioni in un file, Importa le riprende da un file "
+                               "esportato, per un secondo computer o dopo una reinstallazione. Le impostazioni stanno "
+                               "nel file Archivio_Prenotazioni.sqlite accanto all'archivio; le prenotazioni restano "
+                               "nell'archivio e non dipendono da esso.")};
     }
     return {};
 }

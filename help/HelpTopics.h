@@ -11,6 +11,7 @@ enum class HelpTopic {
     Visualizzazione, // the imminent, day and month exports
     Copie,           // the backups window
     Dati,            // the personal data window
+    Impostazioni,    // the settings window
 };
 
 struct HelpText {

@@ -6,6 +6,7 @@
 #include "help/OpenURL.h"
 #include "messages/Mailto.h"
 #include "platform/AppEnv.h"
+#include "store/CardLinks.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -42,6 +43,7 @@ TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std
                                                                     "dati: copiarla, a programma chiuso, basta per "
                                                                     "trasferirle o salvarle.")));
     showArchiveFolder();
+    showSetAside();
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
     connect(ui->lnkWeb, &LinkText::clicked, this, &TfrmInfo::lnkWebClick);
@@ -70,6 +72,22 @@ void TfrmInfo::showArchiveFolder() {
     ui->lnkCartella->setAccessibleName(QStringLiteral("Apri la cartella dell'archivio"));
     ui->lnkCartella->setAccessibleDescription(folder);
     ui->lblCartella->setBuddy(ui->lnkCartella);
+}
+
+// Information the settings file keeps about bookings whose card has changed elsewhere (a restored
+// older archive, a copied file): kept, never shown against another card, and counted here.
+void TfrmInfo::showSetAside() {
+    const int count = CardLinks::setAsideIn(AppEnv::dataFolder());
+    if (count == 0)
+        return;
+    ui->lblDescrizione->setText(
+        ui->lblDescrizione->text() + QStringLiteral("\n\n") +
+        (count == 1 ? QStringLiteral("1 informazione del file delle impostazioni riguarda una prenotazione che "
+                                     "nell'archivio non è più la stessa: è conservata a parte e non viene mostrata.")
+                    : QStringLiteral("%1 informazioni del file delle impostazioni riguardano prenotazioni che "
+                                     "nell'archivio non sono più le stesse: sono conservate a parte e non vengono "
+                                     "mostrate.")
+                          .arg(count)));
 }
 
 TfrmInfo::~TfrmInfo() = default;

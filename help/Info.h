@@ -30,6 +30,7 @@ protected:
 
 private:
     void showArchiveFolder();
+    void showSetAside();
 
     std::unique_ptr<Ui::TfrmInfo> ui;
 };

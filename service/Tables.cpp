@@ -1,5 +1,10 @@
 #include "service/Tables.h"
 
+#include "archive/Archivio.h"
+
+#include <QFileInfo>
+#include <set>
+
 #include <algorithm>
 #include <iterator>
 
@@ -71,4 +76,24 @@ std::vector<qint64> SharedTables(const std::vector<qint64>& a, const std::vector
     std::vector<qint64> shared;
     std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(shared));
     return shared;
+}
+
+QStringList TablesNamedInArchive(const QString& dataFolder) {
+    QStringList names;
+    if (!QFileInfo::exists(Archivio::pathIn(dataFolder)))
+        return names; // reading must not make an archive
+    std::set<qint64> found;
+    Archivio::scan(dataFolder, [&](const TScheda& card, int) {
+        const QByteArrayView raw = card.raw(Campo::Causale);
+        bool digits = false;
+        for (char c : raw)
+            digits = digits || (c >= '0' && c <= '9');
+        if (!digits)
+            return;
+        for (qint64 n : TableNumbers(card.get(Campo::Causale)))
+            found.insert(n);
+    });
+    for (qint64 n : found)
+        names << QString::number(n);
+    return names;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -12,3 +14,7 @@ std::vector<qint64> TableNumbers(QStringView text);
 
 // The numbers two sorted lists of tables have in common, in ascending order.
 std::vector<qint64> SharedTables(const std::vector<qint64>& a, const std::vector<qint64>& b);
+
+// The tables the archive's cards name in "Tavoli assegnati", as names ("4", "12"), in ascending
+// order, each once. Throws ArchiveError when the archive cannot be read; no archive names none.
+QStringList TablesNamedInArchive(const QString& dataFolder);

@@ -3,6 +3,7 @@
 #include "app/Avvio.h"
 #include "app/Copie.h"
 #include "app/Dati.h"
+#include "app/Impostazioni.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/TScheda.h"
@@ -22,6 +23,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "store/SettingsStore.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
@@ -34,6 +36,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -72,6 +75,33 @@ const SampleCard kSample[] = {
     {u"16/05/2025", u"13", u"15", u"0", u"Pranzo", u"4", u"", u"Marino Franco", u"331 7778889", u"2", u"",
      u"Alla carta", u"0,00", u"", u"No"},
 };
+
+// The sample restaurant's rooms, tables, meals and closures.
+Settings::All sampleSettings() {
+    Settings::All s = Settings::defaults();
+    s.restaurant = {QStringLiteral("Trattoria Da Gino"), QStringLiteral("Via Roma 1, Bologna"),
+                    QStringLiteral("051 123456"), QStringLiteral("info@dagino.example"),
+                    QStringLiteral("dagino.example")};
+    s.tables.rooms = {QStringLiteral("Sala"), QStringLiteral("Veranda")};
+    s.tables.tables = {
+        {QStringLiteral("2"), QStringLiteral("Sala"), 2, 2, {}, true},
+        {QStringLiteral("3"), QStringLiteral("Sala"), 2, 4, {QStringLiteral("4")}, true},
+        {QStringLiteral("4"), QStringLiteral("Sala"), 2, 4, {QStringLiteral("3")}, true},
+        {QStringLiteral("5"), QStringLiteral("Sala"), 4, 6, {QStringLiteral("6")}, true},
+        {QStringLiteral("6"), QStringLiteral("Sala"), 4, 6, {QStringLiteral("5")}, true},
+        {QStringLiteral("7"), QStringLiteral("Veranda"), 4, 6, {}, true},
+        {QStringLiteral("8"), QStringLiteral("Veranda"), 4, 6, {QStringLiteral("9")}, true},
+        {QStringLiteral("9"), QStringLiteral("Veranda"), 4, 6, {QStringLiteral("8")}, true},
+        {QStringLiteral("12"), QStringLiteral("Sala"), 2, 4, {}, true},
+        {QStringLiteral("Sala grande"), QString(), 10, 30, {}, true},
+    };
+    s.meals[0].days[6].open = false;
+    for (int d = 0; d < 7; ++d)
+        s.meals[2].days[size_t(d)].coversLimit = d >= 4 ? 80 : 60;
+    s.meals[1].days[0].open = false;
+    s.closures = {{QDate(2025, 8, 11), QDate(2025, 8, 24), QStringLiteral("Ferie estive")}};
+    return s;
+}
 
 void writeSampleArchive(const QString& folder) {
     for (const SampleCard& c : kSample) {
@@ -263,6 +293,16 @@ QMap<QString, QImage> takeScreenshots() {
         }
         typeInto(&w, "txtCliente", QStringLiteral("Rossi Mario"));
         w.cmdCercaClick();
+    });
+    // The restaurant's settings, on its tables and on its meals.
+    SettingsStore::saveAllTo(folder.path(), sampleSettings());
+    shots[QStringLiteral("impostazioni")] = shoot<TfrmImpostazioni>(frmAvvio, [](TfrmImpostazioni& w) {
+        if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabSezioni")))
+            tabs->setCurrentIndex(1);
+    });
+    shots[QStringLiteral("impostazioni_pasti")] = shoot<TfrmImpostazioni>(frmAvvio, [](TfrmImpostazioni& w) {
+        if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabSezioni")))
+            tabs->setCurrentIndex(2);
     });
 
     editor->hide();

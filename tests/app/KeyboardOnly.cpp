@@ -360,7 +360,8 @@ private slots:
         for (const char* c : {"cmdTrova", "cmdAssolti", "cmdDaAssolvere", "cmdScaduti", "cmdEsporta", "cmdGuida",
                               "cmdStampa", "cmdAnteprima", "impData"})
             QTest::newRow(c) << c << true;
-        for (const char* c : {"btnGiorno", "btnMese", "btnExcel", "imgGuida", "imgInfo", "imgCopyright", "imgDati"})
+        for (const char* c :
+             {"btnGiorno", "btnMese", "btnExcel", "imgGuida", "imgInfo", "imgCopyright", "imgDati", "imgImpostazioni"})
             QTest::newRow(c) << c << false;
     }
     void escClosesEveryModalWindow() {

@@ -6,6 +6,7 @@
 #include "app/Avvio.h"
 #include "app/Copie.h"
 #include "app/Dati.h"
+#include "app/Impostazioni.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "editor/Archivio_Scadenze.h"
@@ -16,12 +17,14 @@
 #include "platform/Modal.h"
 #include "platform/Picture.h"
 #include "platform/report/Preview.h"
+#include "store/SettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -82,6 +85,28 @@ private slots:
             name->setText(QStringLiteral("Rossi Maria"));
             QTest::keyClick(name, Qt::Key_Return);
             save(&personal, "dati.png");
+        }
+
+        {
+            // The settings window on its tables, as a restaurant has filled it in.
+            Settings::All settings = Settings::defaults();
+            settings.restaurant.name = QStringLiteral("Trattoria Da Gino");
+            settings.tables.rooms = {QStringLiteral("Sala"), QStringLiteral("Veranda"), QStringLiteral("Dehors")};
+            settings.tables.tables = {
+                {QStringLiteral("1"), QStringLiteral("Sala"), 2, 2, {QStringLiteral("2")}, true},
+                {QStringLiteral("2"), QStringLiteral("Sala"), 2, 4, {QStringLiteral("1"), QStringLiteral("3")}, true},
+                {QStringLiteral("3"), QStringLiteral("Sala"), 4, 6, {QStringLiteral("2")}, true},
+                {QStringLiteral("12A"), QStringLiteral("Veranda"), 2, 4, {}, true},
+                {QStringLiteral("Tavolo del camino"), QStringLiteral("Sala"), 6, 10, {}, true},
+                {QStringLiteral("D1"), QStringLiteral("Dehors"), 2, 4, {}, false},
+            };
+            QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), settings), QString());
+            TfrmImpostazioni window(frmAvvio);
+            window.show();
+            window.findChild<QTabWidget*>(QStringLiteral("tabSezioni"))->setCurrentIndex(1);
+            save(&window, "impostazioni.png");
+            window.findChild<QTabWidget*>(QStringLiteral("tabSezioni"))->setCurrentIndex(2);
+            save(&window, "impostazioni-pasti.png");
         }
 
         TfrmExpScadenzario grid(frmAvvio);

@@ -105,7 +105,7 @@ private slots:
         QStringList names;
         for (const QString& dep : field.out.split(QLatin1Char(','), Qt::SkipEmptyParts))
             names << dep.trimmed().section(QLatin1Char(' '), 0, 0);
-        for (const char* p : {"libqt6widgets6", "libqt6multimedia6", "libqt6printsupport6", "libqt6svg6", "libc6",
+        for (const char* p : {"libqt6widgets6", "libqt6multimedia6", "libqt6printsupport6", "libqt6svg6", "libc6", "libsqlite3-0",
                               "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good", "fonts-liberation2",
                               "fonts-dejavu-core", "xdg-utils"})
             QVERIFY2(names.contains(QLatin1String(p)), qPrintable(p + QStringLiteral(" missing in: ") + field.out));

@@ -12,3 +12,11 @@ template <typename Fn> int inChild(Fn fn) {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
+
+// Starts fn in a child process and returns at once with the child's id (the caller kills or waits).
+template <typename Fn> pid_t startChild(Fn fn) {
+    pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(fn());
+    return pid;
+}

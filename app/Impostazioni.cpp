@@ -1,0 +1,491 @@
+#include "app/Impostazioni.h"
+#include "ui_Impostazioni.h"
+
+#include "app/SettingsGrids.h"
+#include "archive/Archivio.h"
+#include "help/HelpTopics.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
+#include "platform/Look.h"
+#include "platform/Modal.h"
+#include "service/SettingsJson.h"
+#include "service/Tables.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+using Settings::Section;
+namespace Column = SettingsGrids::Column;
+
+constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
+                                 Section::Durations};
+
+// The room of a table is chosen among the rooms listed beside the grid (or left blank).
+class RoomDelegate : public QStyledItemDelegate {
+public:
+    RoomDelegate(QObject* parent, std::function<QStringList()> rooms)
+        : QStyledItemDelegate(parent), m_rooms(std::move(rooms)) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* combo = new QComboBox(parent);
+        combo->addItem(QString());
+        combo->addItems(m_rooms());
+        combo->setAccessibleName(QStringLiteral("Sala del tavolo"));
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentIndex(qMax(0, combo->findText(index.data().toString())));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QComboBox*>(editor)->currentText());
+    }
+
+private:
+    std::function<QStringList()> m_rooms;
+};
+
+QString settingsFileName() {
+    return QStringLiteral("Impostazioni_Mensoria.json");
+}
+} // namespace
+
+TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
+    : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmImpostazioni>()) {
+    ui->setupUi(this);
+    fixFrame();
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
+    setPalette(background);
+    setAutoFillBackground(true);
+
+    const QFont tahoma = Look::font(QStringLiteral("Tahoma"), 12);
+    const QFont bold = Look::font(QStringLiteral("Tahoma"), 12, true);
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w != ui->tabSezioni)
+            w->setFont(tahoma);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lblSale, ui->lblTavoli, ui->lblNome, ui->lblIndirizzo,
+                                                      ui->lblTelefono, ui->lblEmail, ui->lblSito})
+        w->setFont(bold);
+    ui->tabSezioni->setFont(bold);
+    ui->lblNome->setBuddy(ui->txtNome);
+    ui->lblIndirizzo->setBuddy(ui->txtIndirizzo);
+    ui->lblTelefono->setBuddy(ui->txtTelefono);
+    ui->lblEmail->setBuddy(ui->txtEmail);
+    ui->lblSito->setBuddy(ui->txtSito);
+    ui->lblSale->setBuddy(ui->lstSale);
+    ui->lblTavoli->setBuddy(ui->grdTavoli);
+    ui->lstSale->setAccessibleName(QStringLiteral("Sale"));
+    ui->grdTavoli->setAccessibleName(QStringLiteral("Tavoli"));
+    ui->grdPasti->setAccessibleName(QStringLiteral("Pasti e orari"));
+    ui->grdChiusure->setAccessibleName(QStringLiteral("Chiusure"));
+    ui->grdDurate->setAccessibleName(QStringLiteral("Durata dei tavoli per numero di persone"));
+    ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
+    ui->tabSezioni->setAccessibleName(QStringLiteral("Sezioni delle impostazioni"));
+    setUpGrids();
+    setUpCommands();
+}
+
+TfrmImpostazioni::~TfrmImpostazioni() = default;
+
+void TfrmImpostazioni::setUpGrids() {
+    for (QTableWidget* grid : {ui->grdTavoli, ui->grdPasti, ui->grdChiusure, ui->grdDurate}) {
+        grid->verticalHeader()->setVisible(false);
+        grid->verticalHeader()->setDefaultSectionSize(26);
+        grid->horizontalHeader()->setFont(Look::font(QStringLiteral("Tahoma"), 11, true));
+        grid->horizontalHeader()->setSectionsMovable(false);
+        grid->horizontalHeader()->setStretchLastSection(true);
+        grid->setTabKeyNavigation(false); // Tab leaves the grid, as everywhere in the program
+        grid->horizontalHeader()->setMinimumSectionSize(40);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the columns are sized to fit
+    }
+    ui->grdTavoli->setColumnWidth(Column::TableName, 140);
+    ui->grdTavoli->setColumnWidth(Column::TableRoom, 100);
+    ui->grdTavoli->setColumnWidth(Column::SeatsMin, 72);
+    ui->grdTavoli->setColumnWidth(Column::SeatsMax, 76);
+    ui->grdTavoli->setColumnWidth(Column::Joinable, 120);
+    ui->grdTavoli->setItemDelegateForColumn(
+        Column::TableRoom, new RoomDelegate(this, [this] { return SettingsGrids::readRooms(ui->lstSale); }));
+    ui->grdPasti->setColumnWidth(Column::MealName, 130);
+    ui->grdPasti->setColumnWidth(Column::Starts, 64);
+    ui->grdPasti->setColumnWidth(Column::Ends, 64);
+    for (int d = 0; d < 7; ++d)
+        ui->grdPasti->setColumnWidth(Column::FirstDay + d, 62);
+    ui->grdChiusure->setColumnWidth(Column::First, 120);
+    ui->grdChiusure->setColumnWidth(Column::Last, 120);
+    ui->grdDurate->setColumnWidth(Column::FromPersons, 130);
+    ui->grdDurate->setColumnWidth(Column::ToPersons, 130);
+
+    // A change marks its section as not saved.
+    connect(ui->txtNome, &QLineEdit::textEdited, this, [this] { markChanged(Section::Restaurant); });
+    connect(ui->txtIndirizzo, &QLineEdit::textEdited, this, [this] { markChanged(Section::Restaurant); });
+    connect(ui->txtTelefono, &QLineEdit::textEdited, this, [this] { markChanged(Section::Restaurant); });
+    connect(ui->txtEmail, &QLineEdit::textEdited, this, [this] { markChanged(Section::Restaurant); });
+    connect(ui->txtSito, &QLineEdit::textEdited, this, [this] { markChanged(Section::Restaurant); });
+    connect(ui->lstSale, &QListWidget::itemChanged, this, [this] { markChanged(Section::Tables); });
+    connect(ui->grdTavoli, &QTableWidget::itemChanged, this, [this] { markChanged(Section::Tables); });
+    connect(ui->grdPasti, &QTableWidget::itemChanged, this, [this] { markChanged(Section::Meals); });
+    connect(ui->grdChiusure, &QTableWidget::itemChanged, this, [this] { markChanged(Section::Closures); });
+    connect(ui->grdDurate, &QTableWidget::itemChanged, this, [this] {
+        markChanged(Section::Durations);
+        SettingsGrids::updateDurationEnds(ui->grdDurate);
+    });
+}
+
+void TfrmImpostazioni::setUpCommands() {
+    const std::pair<ClickablePicture*, QString> commands[] = {
+        {ui->cmdSalva, QStringLiteral("Salva questa sezione")},
+        {ui->cmdEsporta, QStringLiteral("Esporta le impostazioni")},
+        {ui->cmdImporta, QStringLiteral("Importa le impostazioni")},
+        {ui->cmdProponi, QStringLiteral("Proponi dai tavoli usati")},
+        {ui->cmdAggiungiSala, QStringLiteral("Aggiungi una sala")},
+        {ui->cmdTogliSala, QStringLiteral("Togli la sala scelta")},
+        {ui->cmdAggiungiTavolo, QStringLiteral("Aggiungi un tavolo")},
+        {ui->cmdTogliTavolo, QStringLiteral("Togli il tavolo scelto")},
+        {ui->cmdAggiungiPasto, QStringLiteral("Aggiungi un pasto")},
+        {ui->cmdTogliPasto, QStringLiteral("Togli il pasto scelto")},
+        {ui->cmdAggiungiChiusura, QStringLiteral("Aggiungi una chiusura")},
+        {ui->cmdTogliChiusura, QStringLiteral("Togli la chiusura scelta")},
+        {ui->cmdAggiungiDurata, QStringLiteral("Aggiungi una durata")},
+        {ui->cmdTogliDurata, QStringLiteral("Togli la durata scelta")},
+        {ui->cmdGuida, QStringLiteral("Guida")},
+        {ui->cmdEsci, QStringLiteral("Esci")},
+    };
+    for (const auto& [command, name] : commands)
+        command->setAccessibleName(name);
+    m_hints = {
+        {ui->cmdSalva, QStringLiteral("Salva la sezione mostrata, tutta insieme, dopo averne controllato i dati.")},
+        {ui->cmdEsporta, QStringLiteral("Salva in un file tutte le impostazioni salvate, per un altro computer.")},
+        {ui->cmdImporta, QStringLiteral("Sostituisce tutte le impostazioni con quelle di un file esportato.")},
+        {ui->cmdProponi, QStringLiteral("Aggiunge i tavoli nominati nelle prenotazioni dell'archivio; i posti restano "
+                                        "da scrivere.")},
+        {ui->cmdAggiungiSala, QStringLiteral("Aggiunge una sala (per esempio Sala, Veranda, Dehors).")},
+        {ui->cmdTogliSala, QStringLiteral("Toglie dall'elenco la sala scelta.")},
+        {ui->cmdAggiungiTavolo, QStringLiteral("Aggiunge un tavolo in fondo all'elenco.")},
+        {ui->cmdTogliTavolo, QStringLiteral("Toglie dall'elenco il tavolo scelto.")},
+        {ui->cmdAggiungiPasto, QStringLiteral("Aggiunge un pasto con i suoi orari.")},
+        {ui->cmdTogliPasto, QStringLiteral("Toglie il pasto scelto.")},
+        {ui->cmdAggiungiChiusura, QStringLiteral("Aggiunge un giorno o un periodo di chiusura.")},
+        {ui->cmdTogliChiusura, QStringLiteral("Toglie la chiusura scelta.")},
+        {ui->cmdAggiungiDurata, QStringLiteral("Aggiunge una durata per i gruppi più numerosi.")},
+        {ui->cmdTogliDurata, QStringLiteral("Toglie la durata scelta.")},
+        {ui->cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+        {ui->cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
+    };
+    for (auto it = m_hints.cbegin(); it != m_hints.cend(); ++it)
+        connect(static_cast<ClickablePicture*>(it.key()), &ClickablePicture::hovered, this,
+                [this, text = it.value()] { ui->panInfo->setText(text); });
+    connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
+    clearStatusOver({this, ui->panContainer, ui->shpSfondo}, [this] { ui->panInfo->clear(); });
+
+    connect(ui->cmdSalva, &ClickablePicture::clicked, this, &TfrmImpostazioni::cmdSalvaClick);
+    connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &TfrmImpostazioni::cmdEsportaClick);
+    connect(ui->cmdImporta, &ClickablePicture::clicked, this, &TfrmImpostazioni::cmdImportaClick);
+    connect(ui->cmdProponi, &ClickablePicture::clicked, this, &TfrmImpostazioni::cmdProponiClick);
+    connect(ui->cmdGuida, &ClickablePicture::clicked, this, &TfrmImpostazioni::cmdGuidaClick);
+    connect(ui->cmdEsci, &ClickablePicture::clicked, this, &TfrmImpostazioni::cmdEsciClick);
+    connect(ui->cmdAggiungiSala, &ClickablePicture::clicked, this, [this] {
+        auto* item = new QListWidgetItem(QString(), ui->lstSale);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        ui->lstSale->setCurrentItem(item);
+        ui->lstSale->editItem(item);
+        markChanged(Section::Tables);
+    });
+    connect(ui->cmdTogliSala, &ClickablePicture::clicked, this, [this] {
+        if (ui->lstSale->currentRow() < 0)
+            return;
+        delete ui->lstSale->takeItem(ui->lstSale->currentRow());
+        markChanged(Section::Tables);
+    });
+    connect(ui->cmdAggiungiTavolo, &ClickablePicture::clicked, this, [this] { addRow(ui->grdTavoli); });
+    connect(ui->cmdTogliTavolo, &ClickablePicture::clicked, this, [this] { removeRow(ui->grdTavoli); });
+    connect(ui->cmdAggiungiPasto, &ClickablePicture::clicked, this, [this] { addRow(ui->grdPasti); });
+    connect(ui->cmdTogliPasto, &ClickablePicture::clicked, this, [this] { removeRow(ui->grdPasti); });
+    connect(ui->cmdAggiungiChiusura, &ClickablePicture::clicked, this, [this] { addRow(ui->grdChiusure); });
+    connect(ui->cmdTogliChiusura, &ClickablePicture::clicked, this, [this] { removeRow(ui->grdChiusure); });
+    connect(ui->cmdAggiungiDurata, &ClickablePicture::clicked, this, [this] { addRow(ui->grdDurate); });
+    connect(ui->cmdTogliDurata, &ClickablePicture::clicked, this, [this] { removeRow(ui->grdDurate); });
+
+    Keyboard::bind(ui->cmdSalva, QKeySequence(Qt::CTRL | Qt::Key_S));
+    Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // Esc leaves the window as Esci does
+    Keyboard::tabOrder({ui->tabSezioni,       ui->txtNome,           ui->txtIndirizzo,
+                        ui->txtTelefono,      ui->txtEmail,          ui->txtSito,
+                        ui->lstSale,          ui->cmdAggiungiSala,   ui->cmdTogliSala,
+                        ui->grdTavoli,        ui->cmdAggiungiTavolo, ui->cmdTogliTavolo,
+                        ui->cmdProponi,       ui->grdPasti,          ui->cmdAggiungiPasto,
+                        ui->cmdTogliPasto,    ui->grdChiusure,       ui->cmdAggiungiChiusura,
+                        ui->cmdTogliChiusura, ui->grdDurate,         ui->cmdAggiungiDurata,
+                        ui->cmdTogliDurata,   ui->cmdSalva,          ui->cmdEsporta,
+                        ui->cmdImporta,       ui->cmdGuida,          ui->cmdEsci});
+}
+
+void TfrmImpostazioni::showEvent(QShowEvent* event) {
+    ModalForm::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// The saved settings; what is wrong with the settings file is said once in a run.
+void TfrmImpostazioni::FormShow() {
+    const SettingsStore::Loaded loaded = SettingsStore::loadFrom(AppEnv::dataFolder());
+    m_saved = loaded.settings;
+    m_canSave = loaded.canSave;
+    m_problem = loaded.problem;
+    showSettings(m_saved);
+    ui->tabSezioni->setFocus();
+    if (Store::firstTelling(loaded.problem))
+        Dialogs::warning(this, loaded.problem);
+}
+
+Settings::Section TfrmImpostazioni::section() const {
+    return kSections[qBound(0, ui->tabSezioni->currentIndex(), Settings::SectionCount - 1)];
+}
+
+void TfrmImpostazioni::showSettings(const Settings::All& settings) {
+    for (Section s : kSections)
+        showSection(s, settings);
+}
+
+void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
+    switch (section) {
+    case Section::Restaurant:
+        ui->txtNome->setText(s.restaurant.name);
+        ui->txtIndirizzo->setText(s.restaurant.address);
+        ui->txtTelefono->setText(s.restaurant.telephone);
+        ui->txtEmail->setText(s.restaurant.email);
+        ui->txtSito->setText(s.restaurant.website);
+        break;
+    case Section::Tables:
+        SettingsGrids::fillRooms(ui->lstSale, s.tables.rooms);
+        SettingsGrids::fillTables(ui->grdTavoli, s.tables.tables);
+        break;
+    case Section::Meals:
+        SettingsGrids::fillMeals(ui->grdPasti, s.meals);
+        break;
+    case Section::Closures:
+        SettingsGrids::fillClosures(ui->grdChiusure, s.closures);
+        break;
+    case Section::Durations:
+        SettingsGrids::fillDurations(ui->grdDurate, s.durations);
+        break;
+    }
+    m_changed[size_t(section)] = false;
+}
+
+std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, Settings::All& s) const {
+    std::optional<Settings::Problem> problem;
+    switch (section) {
+    case Section::Restaurant:
+        s.restaurant = {ui->txtNome->text().trimmed(), ui->txtIndirizzo->text().trimmed(),
+                        ui->txtTelefono->text().trimmed(), ui->txtEmail->text().trimmed(),
+                        ui->txtSito->text().trimmed()};
+        return Settings::check(s.restaurant);
+    case Section::Tables:
+        s.tables.rooms = SettingsGrids::readRooms(ui->lstSale);
+        problem = SettingsGrids::readTables(ui->grdTavoli, s.tables.tables);
+        return problem ? problem : Settings::check(s.tables);
+    case Section::Meals:
+        problem = SettingsGrids::readMeals(ui->grdPasti, s.meals);
+        return problem ? problem : Settings::check(s.meals);
+    case Section::Closures:
+        problem = SettingsGrids::readClosures(ui->grdChiusure, s.closures);
+        return problem ? problem : Settings::check(s.closures);
+    case Section::Durations:
+        problem = SettingsGrids::readDurations(ui->grdDurate, s.durations);
+        return problem ? problem : Settings::check(s.durations);
+    }
+    return std::nullopt;
+}
+
+// The message, then the field that has to change, with the focus on it.
+void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
+    Dialogs::warning(this, problem.message);
+    ui->tabSezioni->setCurrentIndex(int(problem.section));
+    if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {
+        ui->lstSale->setCurrentRow(problem.row);
+        ui->lstSale->setFocus();
+        return;
+    }
+    QTableWidget* grids[] = {nullptr, ui->grdTavoli, ui->grdPasti, ui->grdChiusure, ui->grdDurate};
+    QTableWidget* grid = grids[int(problem.section)];
+    const auto [row, column] = SettingsGrids::cellOf(problem);
+    if (grid && row >= 0) {
+        grid->setCurrentCell(row, column);
+        grid->setFocus();
+    }
+}
+
+void TfrmImpostazioni::markChanged(Section section) {
+    m_changed[size_t(section)] = true;
+}
+
+void TfrmImpostazioni::addRow(QTableWidget* grid) {
+    const int before = grid->rowCount();
+    {
+        const QSignalBlocker quiet(grid);
+        if (grid == ui->grdTavoli)
+            SettingsGrids::appendTable(grid, Settings::Table{}, true);
+        else if (grid == ui->grdPasti)
+            SettingsGrids::appendMeal(grid, Settings::Meal{});
+        else if (grid == ui->grdChiusure)
+            SettingsGrids::appendClosure(grid, {AppEnv::today(), AppEnv::today(), QString()});
+        else {
+            const int from = before == 0 ? 1 : grid->item(before - 1, Column::FromPersons)->text().toInt() + 2;
+            SettingsGrids::appendDuration(grid, {from, 180});
+            SettingsGrids::updateDurationEnds(grid);
+        }
+    }
+    if (grid == ui->grdPasti) // a new meal starts blank, for its name and hours to be written
+        for (int c : {int(Column::Starts), int(Column::Ends)})
+            grid->item(before, c)->setText(QString());
+    markChanged(section());
+    grid->setCurrentCell(before, 0);
+    grid->setFocus();
+    grid->editItem(grid->item(before, 0));
+}
+
+void TfrmImpostazioni::removeRow(QTableWidget* grid) {
+    const int row = grid->currentRow();
+    if (row < 0)
+        return;
+    grid->removeRow(row);
+    if (grid == ui->grdDurate)
+        SettingsGrids::updateDurationEnds(grid);
+    markChanged(section());
+}
+
+void TfrmImpostazioni::cmdSalvaClick() {
+    const Section current = section();
+    Settings::All edited = m_saved;
+    if (const auto problem = readSection(current, edited)) {
+        refuse(*problem);
+        return;
+    }
+    if (const QString failure = SettingsStore::saveTo(AppEnv::dataFolder(), current, edited); !failure.isEmpty()) {
+        Dialogs::error(this, failure);
+        return;
+    }
+    // Read back: what the store holds is what the window shows (joined tables both ways).
+    const SettingsStore::Loaded loaded = SettingsStore::loadFrom(AppEnv::dataFolder());
+    m_saved = loaded.settings;
+    showSection(current, m_saved);
+    ui->panInfo->setText(QStringLiteral("%1: impostazioni salvate.").arg(Settings::sectionTitle(current)));
+}
+
+QString TfrmImpostazioni::chooseFile(bool saving) {
+    QFileDialog dialog(this,
+                       saving ? QStringLiteral("Esporta le impostazioni") : QStringLiteral("Importa le impostazioni"),
+                       AppEnv::dataFolder());
+    dialog.setObjectName(saving ? QStringLiteral("dlgEsporta") : QStringLiteral("dlgImporta"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilters({QStringLiteral("Impostazioni di Mensoria (*.json)"), QStringLiteral("Tutti i file (*)")});
+    if (saving) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(QStringLiteral("json"));
+        dialog.selectFile(settingsFileName());
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (Modal::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+// What is saved goes into the file; changes not yet saved stay in the window.
+void TfrmImpostazioni::cmdEsportaClick() {
+    const QString path = chooseFile(true);
+    if (path.isEmpty())
+        return;
+    if (const QString failure = SettingsJson::writeFile(path, m_saved); !failure.isEmpty()) {
+        Dialogs::error(this, failure);
+        return;
+    }
+    ui->panInfo->setText(QStringLiteral("Impostazioni esportate in %1.").arg(QDir::toNativeSeparators(path)));
+}
+
+// A file read whole and checked replaces every section at once, after a question; any problem
+// leaves the settings as they were.
+void TfrmImpostazioni::cmdImportaClick() {
+    const QString path = chooseFile(false);
+    if (path.isEmpty())
+        return;
+    const SettingsJson::Read read = SettingsJson::readFile(path);
+    if (!read.ok) {
+        Dialogs::warning(this, read.problem);
+        return;
+    }
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation,
+                      QStringLiteral("Le impostazioni del file sostituiranno tutte quelle attuali, in ogni sezione. "
+                                     "Procedere?"),
+                      Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+        return;
+    if (const QString failure = SettingsStore::saveAllTo(AppEnv::dataFolder(), read.settings); !failure.isEmpty()) {
+        Dialogs::error(this, failure);
+        return;
+    }
+    m_saved = SettingsStore::loadFrom(AppEnv::dataFolder()).settings;
+    showSettings(m_saved);
+    ui->panInfo->setText(QStringLiteral("Impostazioni importate da %1.").arg(QDir::toNativeSeparators(path)));
+}
+
+// The tables the archive's bookings name, added to the list when not there yet, seats left blank
+// for the owner to write.
+void TfrmImpostazioni::cmdProponiClick() {
+    QStringList used;
+    try {
+        used = TablesNamedInArchive(AppEnv::dataFolder());
+    } catch (const ArchiveError& e) {
+        Dialogs::error(this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + e.message());
+        return;
+    }
+    QStringList listed;
+    for (int row = 0; row < ui->grdTavoli->rowCount(); ++row)
+        if (const QTableWidgetItem* item = ui->grdTavoli->item(row, Column::TableName))
+            listed << item->text().trimmed().toCaseFolded();
+    int added = 0;
+    {
+        const QSignalBlocker quiet(ui->grdTavoli);
+        for (const QString& name : std::as_const(used))
+            if (!listed.contains(name.toCaseFolded())) {
+                Settings::Table table;
+                table.name = name;
+                SettingsGrids::appendTable(ui->grdTavoli, table, true);
+                ++added;
+            }
+    }
+    if (added > 0)
+        markChanged(Section::Tables);
+    ui->panInfo->setText(used.isEmpty() ? QStringLiteral("Le prenotazioni dell'archivio non nominano tavoli.")
+                         : added == 0 ? QStringLiteral("I tavoli usati nelle prenotazioni sono già tutti nell'elenco.")
+                         : added == 1
+                             ? QStringLiteral("1 tavolo aggiunto: scrivetene i posti, poi salvate.")
+                             : QStringLiteral("%1 tavoli aggiunti: scrivetene i posti, poi salvate.").arg(added));
+}
+
+void TfrmImpostazioni::cmdGuidaClick() {
+    ShowHelp(this, HelpTopic::Impostazioni);
+}
+
+// Changes not saved are asked about before they are lost.
+void TfrmImpostazioni::cmdEsciClick() {
+    QStringList unsaved;
+    for (Section s : kSections)
+        if (m_changed[size_t(s)])
+            unsaved << Settings::sectionTitle(s);
+    if (!unsaved.isEmpty() && Dialogs::show(this, Dialogs::Kind::Confirmation,
+                                            QStringLiteral("Le modifiche a %1 non sono salvate. Uscire senza salvarle?")
+                                                .arg(unsaved.join(QStringLiteral(", "))),
+                                            Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+        return;
+    close();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/Form.h"
+#include "service/Settings.h"
+
+#include <QHash>
+
+#include <array>
+#include <memory>
+
+namespace Ui {
+class TfrmImpostazioni;
+}
+class QTableWidget;
+
+// The settings window: the restaurant's details, rooms and tables, meals and hours, closures and how
+// long a table is held, one section per tab. Salva saves the section on display as a whole, after
+// its rules are checked: bad input is refused at its field with a sentence that says what to
+// change, and nothing is saved. Esporta and Importa carry every saved setting in a JSON file.
+class TfrmImpostazioni : public ModalForm {
+    Q_OBJECT
+public:
+    explicit TfrmImpostazioni(QWidget* owner);
+    ~TfrmImpostazioni() override;
+
+    void FormShow();
+    void cmdSalvaClick();
+    void cmdEsportaClick();
+    void cmdImportaClick();
+    void cmdProponiClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+    // The section on display.
+    Settings::Section section() const;
+    const Settings::All& saved() const { return m_saved; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void setUpCommands();
+    void setUpGrids();
+    void showSettings(const Settings::All& settings);
+    void showSection(Settings::Section section, const Settings::All& settings);
+    // The section as the fields hold it, into settings; a problem at a field when it breaks a rule.
+    std::optional<Settings::Problem> readSection(Settings::Section section, Settings::All& settings) const;
+    void refuse(const Settings::Problem& problem);
+    void markChanged(Settings::Section section);
+    void addRow(QTableWidget* grid);
+    void removeRow(QTableWidget* grid);
+    QString chooseFile(bool saving);
+
+    std::unique_ptr<Ui::TfrmImpostazioni> ui;
+    Settings::All m_saved;
+    std::array<bool, Settings::SectionCount> m_changed{};
+    bool m_canSave = true;
+    QString m_problem;
+    QHash<QObject*, QString> m_hints;
+};

@@ -1,0 +1,112 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// What the program knows of the restaurant itself: its details, rooms and tables, meals and hours,
+// closures and how long a table is held. Kept in the store beside the archive; with nothing saved,
+// defaults() is what every feature sees. Each section is saved whole.
+namespace Settings {
+
+enum class Section { Restaurant, Tables, Meals, Closures, Durations };
+inline constexpr int SectionCount = 5;
+// The section's title as the window shows it.
+QString sectionTitle(Section section);
+
+struct Restaurant {
+    QString name;
+    QString address;
+    QString telephone;
+    QString email;
+    QString website;
+    friend bool operator==(const Restaurant&, const Restaurant&) = default;
+};
+
+struct Table {
+    QString name; // as the staff say it: "5", "12A", "Tavolo del camino"
+    QString room; // one of the rooms' names, or empty
+    int seatsMin = 1;
+    int seatsMax = 4;
+    QStringList joinable; // names of the tables it can be joined with
+    bool inUse = true;
+    friend bool operator==(const Table&, const Table&) = default;
+};
+
+struct Tables {
+    QStringList rooms;
+    std::vector<Table> tables;
+    friend bool operator==(const Tables&, const Tables&) = default;
+};
+
+struct MealDay {
+    bool open = true;
+    std::optional<int> coversLimit; // none: no limit
+    friend bool operator==(const MealDay&, const MealDay&) = default;
+};
+
+struct Meal {
+    QString name;
+    int starts = 0;                   // minutes from midnight
+    int ends = 0;                     // an end at or before the start runs past midnight
+    std::array<MealDay, 7> days{};    // Monday first
+    std::optional<int> arrivalsPer15; // covers arriving in one quarter of an hour; none: no limit
+    friend bool operator==(const Meal&, const Meal&) = default;
+};
+
+struct Closure {
+    QDate first;
+    QDate last;
+    QString note;
+    friend bool operator==(const Closure&, const Closure&) = default;
+};
+
+// From fromPersons up to the next band's start (the last band: and more), a table is held minutes.
+struct Duration {
+    int fromPersons = 1;
+    int minutes = 90;
+    friend bool operator==(const Duration&, const Duration&) = default;
+};
+
+struct All {
+    Restaurant restaurant;
+    Tables tables;
+    std::vector<Meal> meals;
+    std::vector<Closure> closures;
+    std::vector<Duration> durations;
+    friend bool operator==(const All&, const All&) = default;
+
+    // How long a party of this size holds its table.
+    int minutesFor(int persons) const;
+    // The closure that holds the date, if any.
+    const Closure* closureOn(QDate date) const;
+};
+
+std::vector<Meal> defaultMeals();
+std::vector<Duration> defaultDurations();
+All defaults();
+
+// A rule that bad input breaks: where (section, row of its list, which field) and what to change.
+struct Problem {
+    Section section;
+    int row = -1;    // index in the section's list (tables, meals, closures, durations); -1: the section
+    QString field;   // "name", "seatsMin", "seatsMax", "joinable", "room", "starts", "ends", "first",
+                     // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms"
+    QString message; // Italian, for the user
+};
+
+// Each returns the first problem of its section, or none. The checks are pure: the window calls them
+// before saving, the import before taking a file.
+std::optional<Problem> check(const Restaurant& restaurant);
+std::optional<Problem> check(const Tables& tables);
+std::optional<Problem> check(const std::vector<Meal>& meals);
+std::optional<Problem> check(const std::vector<Closure>& closures);
+std::optional<Problem> check(const std::vector<Duration>& durations);
+std::optional<Problem> check(const All& all);
+
+QString timeText(int minutes); // "07:00"
+
+} // namespace Settings

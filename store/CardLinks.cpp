@@ -1,0 +1,124 @@
+#include "store/CardLinks.h"
+
+#include "archive/Archivio.h"
+#include "store/Sqlite.h"
+
+#include <QFileInfo>
+#include <QHash>
+
+namespace CardLinks {
+
+qint64 checkOf(const TScheda& card) {
+    // FNV-1a over each field's length and bytes: stable across runs and builds, unlike qHash.
+    quint64 hash = 14695981039346656037ull;
+    const auto add = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (Campo field : {Campo::Data, Campo::OreApp, Campo::MinutiApp, Campo::Contatto}) {
+        const QByteArrayView bytes = card.raw(field);
+        add(static_cast<unsigned char>(bytes.size()));
+        for (char c : bytes)
+            add(static_cast<unsigned char>(c));
+    }
+    return qint64(hash);
+}
+
+namespace {
+struct Entry {
+    qint64 id;
+    qint64 check;
+};
+
+std::optional<Entry> inUse(Sql::Database& db, int position) {
+    Sql::Statement s = db.prepare("SELECT id, card_check FROM cards WHERE position = ?1 AND set_aside = 0");
+    s.bind(1, position);
+    if (!s.step())
+        return std::nullopt;
+    return Entry{s.integer(0), s.integer(1)};
+}
+
+void setAside(Sql::Database& db, qint64 id) {
+    db.prepare("UPDATE cards SET set_aside = 1 WHERE id = ?1").bind(1, id).run();
+}
+} // namespace
+
+std::optional<qint64> find(Sql::Database& db, int position, const TScheda& card) {
+    const auto entry = inUse(db, position);
+    if (!entry || entry->check != checkOf(card))
+        return std::nullopt;
+    return entry->id;
+}
+
+qint64 attach(Sql::Database& db, int position, const TScheda& card) {
+    const qint64 check = checkOf(card);
+    if (const auto entry = inUse(db, position)) {
+        if (entry->check == check)
+            return entry->id;
+        setAside(db, entry->id);
+    }
+    db.prepare("INSERT INTO cards (position, card_check) VALUES (?1, ?2)").bind(1, position).bind(2, check).run();
+    return db.lastInsertId();
+}
+
+void rewritten(Sql::Database& db, int position, const TScheda& before, const TScheda& after) {
+    const auto entry = inUse(db, position);
+    if (!entry)
+        return;
+    if (entry->check != checkOf(before)) {
+        setAside(db, entry->id); // it belonged to a card this one had already replaced
+        return;
+    }
+    db.prepare("UPDATE cards SET card_check = ?2 WHERE id = ?1").bind(1, entry->id).bind(2, checkOf(after)).run();
+}
+
+int reconcile(Sql::Database& db, const QString& dataFolder) {
+    QHash<int, Entry> entries;
+    {
+        Sql::Statement s = db.prepare("SELECT id, position, card_check FROM cards WHERE set_aside = 0");
+        while (s.step())
+            entries.insert(int(s.integer(1)), Entry{s.integer(0), s.integer(2)});
+    }
+    // No archive here (yet): nothing to compare with, and reading must not create one.
+    if (entries.isEmpty() || !QFileInfo::exists(Archivio::pathIn(dataFolder)))
+        return 0;
+    QHash<int, qint64> found; // position -> check of the card there now
+    Archivio::scan(dataFolder, [&](const TScheda& card, int position) {
+        if (entries.contains(position))
+            found.insert(position, checkOf(card));
+    });
+    Sql::Transaction transaction(db);
+    int count = 0;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const auto there = found.constFind(it.key());
+        if (there == found.cend() || *there != it->check) {
+            setAside(db, it->id);
+            ++count;
+        }
+    }
+    transaction.commit();
+    return count;
+}
+
+int setAsideCount(Sql::Database& db) {
+    return int(db.scalar("SELECT count(*) FROM cards WHERE set_aside = 1"));
+}
+
+} // namespace CardLinks
+
+#include "store/Store.h"
+
+int CardLinks::setAsideIn(const QString& dataFolder) {
+    Store store(dataFolder, Store::Need::Read);
+    if (!store.canRead())
+        return 0;
+    try {
+        if (store.canWrite())
+            reconcile(store.db(), dataFolder);
+        return setAsideCount(store.db());
+    } catch (const Sql::Error&) {
+        return 0;
+    } catch (const ArchiveError&) {
+        return setAsideCount(store.db());
+    }
+}

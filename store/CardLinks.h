@@ -1,0 +1,44 @@
+#pragma once
+#include "archive/TScheda.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace Sql {
+class Database;
+}
+
+// Rows about one card hang on the card's entry in the store: its position in the archive and a
+// check of the card (its date, time and name as this program last wrote them). A row never attaches
+// to a different card: when the card at that position no longer matches (a restored older archive,
+// a hand-copied file, another program's edit), its entry is set aside — kept, never shown — and
+// counted for the information window.
+namespace CardLinks {
+
+// The check of a card: a 64-bit hash of its date, hours, minutes and name as stored.
+qint64 checkOf(const TScheda& card);
+
+// The entry of the card at this position, when it matches the card; none otherwise.
+std::optional<qint64> find(Sql::Database& db, int position, const TScheda& card);
+// The entry of the card, made when there is none. An entry there that does not match is set aside
+// first, so the new card starts clean.
+qint64 attach(Sql::Database& db, int position, const TScheda& card);
+// The card at position is being rewritten by this program from `before` to `after`: its entry
+// follows it (call in the same transaction as the rows it carries).
+void rewritten(Sql::Database& db, int position, const TScheda& before, const TScheda& after);
+
+// Compares every entry in use with the archive in the folder and sets aside those whose card no
+// longer matches (or is gone). Returns how many were set aside now. Throws ArchiveError when the
+// archive cannot be read, Sql::Error when the store cannot be written.
+int reconcile(Sql::Database& db, const QString& dataFolder);
+// Entries set aside so far.
+int setAsideCount(Sql::Database& db);
+
+} // namespace CardLinks
+
+namespace CardLinks {
+// For the information window: the rows of the folder's store set aside, after comparing them with
+// the archive. 0 when there is no store or it cannot be read.
+int setAsideIn(const QString& dataFolder);
+} // namespace CardLinks

@@ -1,0 +1,76 @@
+#include "store/Schema.h"
+
+namespace Schema {
+
+namespace {
+// 1: the restaurant's settings. A section's rows count only once the section has been saved (its
+// name in saved_sections); before that the program's defaults apply.
+const char* const kVersion1 = R"sql(
+CREATE TABLE saved_sections (name TEXT PRIMARY KEY) WITHOUT ROWID;
+CREATE TABLE restaurant (field TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE rooms (
+    id INTEGER PRIMARY KEY,
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (name <> ''));
+CREATE TABLE dining_tables (
+    id INTEGER PRIMARY KEY,
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (name <> ''),
+    room_id INTEGER REFERENCES rooms(id) ON DELETE SET NULL,
+    seats_min INTEGER NOT NULL CHECK (seats_min >= 1),
+    seats_max INTEGER NOT NULL CHECK (seats_max >= seats_min),
+    in_use INTEGER NOT NULL DEFAULT 1);
+CREATE TABLE table_joins (
+    table_id INTEGER NOT NULL REFERENCES dining_tables(id) ON DELETE CASCADE,
+    other_id INTEGER NOT NULL REFERENCES dining_tables(id) ON DELETE CASCADE,
+    PRIMARY KEY (table_id, other_id),
+    CHECK (table_id <> other_id)) WITHOUT ROWID;
+CREATE TABLE meals (
+    id INTEGER PRIMARY KEY,
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (name <> ''),
+    starts INTEGER NOT NULL CHECK (starts BETWEEN 0 AND 1439),
+    ends INTEGER NOT NULL CHECK (ends BETWEEN 0 AND 1439),
+    arrivals_per_15 INTEGER CHECK (arrivals_per_15 >= 1));
+CREATE TABLE meal_days (
+    meal_id INTEGER NOT NULL REFERENCES meals(id) ON DELETE CASCADE,
+    weekday INTEGER NOT NULL CHECK (weekday BETWEEN 1 AND 7),
+    open INTEGER NOT NULL,
+    covers_limit INTEGER CHECK (covers_limit >= 1),
+    PRIMARY KEY (meal_id, weekday)) WITHOUT ROWID;
+CREATE TABLE closures (
+    id INTEGER PRIMARY KEY,
+    first_day TEXT NOT NULL,
+    last_day TEXT NOT NULL CHECK (last_day >= first_day),
+    note TEXT NOT NULL DEFAULT '');
+CREATE INDEX closures_by_day ON closures(first_day);
+CREATE TABLE durations (
+    from_persons INTEGER PRIMARY KEY CHECK (from_persons >= 1),
+    minutes INTEGER NOT NULL CHECK (minutes >= 1));
+)sql";
+
+// 2: cards. Every row about a card hangs on one of these: the card's position in the archive and a
+// check of the card as this program last wrote it. A row whose card no longer matches is set aside
+// (kept, never shown).
+const char* const kVersion2 = R"sql(
+CREATE TABLE cards (
+    id INTEGER PRIMARY KEY,
+    position INTEGER NOT NULL CHECK (position >= 1),
+    card_check INTEGER NOT NULL,
+    set_aside INTEGER NOT NULL DEFAULT 0);
+CREATE UNIQUE INDEX cards_in_use ON cards(position) WHERE set_aside = 0;
+)sql";
+} // namespace
+
+const char* stepTo(int version) {
+    switch (version) {
+    case 1:
+        return kVersion1;
+    case 2:
+        return kVersion2;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace Schema

@@ -1,0 +1,301 @@
+#include "store/SettingsStore.h"
+
+#include "store/Store.h"
+
+#include <QHash>
+
+namespace SettingsStore {
+
+namespace {
+using Settings::Section;
+
+const char* sectionKey(Section section) {
+    switch (section) {
+    case Section::Restaurant:
+        return "restaurant";
+    case Section::Tables:
+        return "tables";
+    case Section::Meals:
+        return "meals";
+    case Section::Closures:
+        return "closures";
+    case Section::Durations:
+        return "durations";
+    }
+    return "";
+}
+
+bool saved(Sql::Database& db, Section section) {
+    return db.prepare("SELECT 1 FROM saved_sections WHERE name = ?1")
+        .bind(1, QString::fromLatin1(sectionKey(section)))
+        .step();
+}
+
+const QString kFields[] = {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("telephone"),
+                           QStringLiteral("email"), QStringLiteral("website")};
+
+QString* restaurantField(Settings::Restaurant& r, int index) {
+    QString* fields[] = {&r.name, &r.address, &r.telephone, &r.email, &r.website};
+    return fields[index];
+}
+
+Settings::Restaurant loadRestaurant(Sql::Database& db) {
+    Settings::Restaurant r;
+    Sql::Statement s = db.prepare("SELECT field, value FROM restaurant");
+    while (s.step())
+        for (int i = 0; i < 5; ++i)
+            if (s.text(0) == kFields[i])
+                *restaurantField(r, i) = s.text(1);
+    return r;
+}
+
+Settings::Tables loadTables(Sql::Database& db) {
+    Settings::Tables t;
+    QHash<qint64, QString> rooms;
+    {
+        Sql::Statement s = db.prepare("SELECT id, name FROM rooms ORDER BY position");
+        while (s.step()) {
+            rooms.insert(s.integer(0), s.text(1));
+            t.rooms << s.text(1);
+        }
+    }
+    QHash<qint64, size_t> index;
+    {
+        Sql::Statement s =
+            db.prepare("SELECT id, name, room_id, seats_min, seats_max, in_use FROM dining_tables ORDER BY position");
+        while (s.step()) {
+            Settings::Table table;
+            table.name = s.text(1);
+            table.room = s.isNull(2) ? QString() : rooms.value(s.integer(2));
+            table.seatsMin = int(s.integer(3));
+            table.seatsMax = int(s.integer(4));
+            table.inUse = s.integer(5) != 0;
+            index.insert(s.integer(0), t.tables.size());
+            t.tables.push_back(table);
+        }
+    }
+    Sql::Statement s = db.prepare("SELECT j.table_id, o.name FROM table_joins j JOIN dining_tables o ON o.id = "
+                                  "j.other_id ORDER BY j.table_id, o.position");
+    while (s.step())
+        t.tables[index.value(s.integer(0))].joinable << s.text(1);
+    return t;
+}
+
+std::vector<Settings::Meal> loadMeals(Sql::Database& db) {
+    std::vector<Settings::Meal> meals;
+    QHash<qint64, size_t> index;
+    {
+        Sql::Statement s = db.prepare("SELECT id, name, starts, ends, arrivals_per_15 FROM meals ORDER BY position");
+        while (s.step()) {
+            Settings::Meal meal;
+            meal.name = s.text(1);
+            meal.starts = int(s.integer(2));
+            meal.ends = int(s.integer(3));
+            meal.arrivalsPer15 = s.optionalInt(4);
+            index.insert(s.integer(0), meals.size());
+            meals.push_back(meal);
+        }
+    }
+    Sql::Statement s = db.prepare("SELECT meal_id, weekday, open, covers_limit FROM meal_days");
+    while (s.step()) {
+        Settings::MealDay& day = meals[index.value(s.integer(0))].days[size_t(s.integer(1) - 1)];
+        day.open = s.integer(2) != 0;
+        day.coversLimit = s.optionalInt(3);
+    }
+    return meals;
+}
+
+std::vector<Settings::Closure> loadClosures(Sql::Database& db) {
+    std::vector<Settings::Closure> closures;
+    Sql::Statement s = db.prepare("SELECT first_day, last_day, note FROM closures ORDER BY id");
+    while (s.step())
+        closures.push_back(
+            {QDate::fromString(s.text(0), Qt::ISODate), QDate::fromString(s.text(1), Qt::ISODate), s.text(2)});
+    return closures;
+}
+
+std::vector<Settings::Duration> loadDurations(Sql::Database& db) {
+    std::vector<Settings::Duration> durations;
+    Sql::Statement s = db.prepare("SELECT from_persons, minutes FROM durations ORDER BY from_persons");
+    while (s.step())
+        durations.push_back({int(s.integer(0)), int(s.integer(1))});
+    return durations;
+}
+
+void write(Sql::Database& db, Section section, const Settings::All& all) {
+    switch (section) {
+    case Section::Restaurant: {
+        db.exec("DELETE FROM restaurant");
+        Sql::Statement s = db.prepare("INSERT INTO restaurant (field, value) VALUES (?1, ?2)");
+        Settings::Restaurant r = all.restaurant;
+        for (int i = 0; i < 5; ++i) {
+            s.bind(1, kFields[i]).bind(2, *restaurantField(r, i));
+            s.run();
+        }
+        break;
+    }
+    case Section::Tables: {
+        db.exec("DELETE FROM table_joins; DELETE FROM dining_tables; DELETE FROM rooms;");
+        QHash<QString, qint64> rooms;
+        {
+            Sql::Statement s = db.prepare("INSERT INTO rooms (position, name) VALUES (?1, ?2)");
+            for (int i = 0; i < all.tables.rooms.size(); ++i) {
+                s.bind(1, i).bind(2, all.tables.rooms[i].trimmed());
+                s.run();
+                rooms.insert(all.tables.rooms[i].trimmed(), db.lastInsertId());
+            }
+        }
+        QHash<QString, qint64> ids; // by name folded, for the joins
+        {
+            Sql::Statement s = db.prepare("INSERT INTO dining_tables (position, name, room_id, seats_min, seats_max, "
+                                          "in_use) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            for (size_t i = 0; i < all.tables.tables.size(); ++i) {
+                const Settings::Table& t = all.tables.tables[i];
+                s.bind(1, int(i)).bind(2, t.name.trimmed());
+                if (rooms.contains(t.room.trimmed()))
+                    s.bind(3, rooms.value(t.room.trimmed()));
+                s.bind(4, t.seatsMin).bind(5, t.seatsMax).bind(6, t.inUse);
+                s.run();
+                ids.insert(t.name.trimmed().toCaseFolded(), db.lastInsertId());
+            }
+        }
+        // Joining goes both ways: a table joinable with another makes the other joinable with it.
+        Sql::Statement s = db.prepare("INSERT OR IGNORE INTO table_joins (table_id, other_id) VALUES (?1, ?2)");
+        for (const Settings::Table& t : all.tables.tables)
+            for (const QString& other : t.joinable) {
+                const qint64 a = ids.value(t.name.trimmed().toCaseFolded());
+                const qint64 b = ids.value(other.trimmed().toCaseFolded());
+                if (a == 0 || b == 0 || a == b)
+                    continue;
+                s.bind(1, a).bind(2, b);
+                s.run();
+                s.bind(1, b).bind(2, a);
+                s.run();
+            }
+        break;
+    }
+    case Section::Meals: {
+        db.exec("DELETE FROM meal_days; DELETE FROM meals;");
+        Sql::Statement meal =
+            db.prepare("INSERT INTO meals (position, name, starts, ends, arrivals_per_15) VALUES (?1, ?2, ?3, ?4, ?5)");
+        Sql::Statement day =
+            db.prepare("INSERT INTO meal_days (meal_id, weekday, open, covers_limit) VALUES (?1, ?2, ?3, ?4)");
+        for (size_t i = 0; i < all.meals.size(); ++i) {
+            const Settings::Meal& m = all.meals[i];
+            meal.bind(1, int(i)).bind(2, m.name.trimmed()).bind(3, m.starts).bind(4, m.ends).bind(5, m.arrivalsPer15);
+            meal.run();
+            const qint64 id = db.lastInsertId();
+            for (int d = 0; d < 7; ++d) {
+                day.bind(1, id).bind(2, d + 1).bind(3, m.days[size_t(d)].open).bind(4, m.days[size_t(d)].coversLimit);
+                day.run();
+            }
+        }
+        break;
+    }
+    case Section::Closures: {
+        db.exec("DELETE FROM closures");
+        Sql::Statement s = db.prepare("INSERT INTO closures (first_day, last_day, note) VALUES (?1, ?2, ?3)");
+        for (const Settings::Closure& c : all.closures) {
+            s.bind(1, c.first.toString(Qt::ISODate)).bind(2, c.last.toString(Qt::ISODate)).bind(3, c.note);
+            s.run();
+        }
+        break;
+    }
+    case Section::Durations: {
+        db.exec("DELETE FROM durations");
+        Sql::Statement s = db.prepare("INSERT INTO durations (from_persons, minutes) VALUES (?1, ?2)");
+        for (const Settings::Duration& d : all.durations) {
+            s.bind(1, d.fromPersons).bind(2, d.minutes);
+            s.run();
+        }
+        break;
+    }
+    }
+    db.prepare("INSERT OR IGNORE INTO saved_sections (name) VALUES (?1)")
+        .bind(1, QString::fromLatin1(sectionKey(section)))
+        .run();
+}
+
+constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
+                                 Section::Durations};
+} // namespace
+
+Settings::All load(Store& store) {
+    Settings::All all = Settings::defaults();
+    if (!store.canRead())
+        return all;
+    Sql::Database& db = store.db();
+    // One read transaction: the sections as one saving left them.
+    db.exec("BEGIN");
+    try {
+        if (saved(db, Section::Restaurant))
+            all.restaurant = loadRestaurant(db);
+        if (saved(db, Section::Tables))
+            all.tables = loadTables(db);
+        if (saved(db, Section::Meals))
+            all.meals = loadMeals(db);
+        if (saved(db, Section::Closures))
+            all.closures = loadClosures(db);
+        if (saved(db, Section::Durations))
+            all.durations = loadDurations(db);
+    } catch (...) {
+        db.exec("ROLLBACK");
+        throw;
+    }
+    db.exec("COMMIT");
+    return all;
+}
+
+void save(Store& store, Settings::Section section, const Settings::All& settings) {
+    Sql::Transaction transaction(store.db());
+    write(store.db(), section, settings);
+    transaction.commit();
+}
+
+void saveAll(Store& store, const Settings::All& settings) {
+    Sql::Transaction transaction(store.db());
+    for (Section section : kSections)
+        write(store.db(), section, settings);
+    transaction.commit();
+}
+
+Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs) {
+    Loaded loaded;
+    Store store(dataFolder, Store::Need::Read, busyTimeoutMs);
+    loaded.problem = store.problem();
+    loaded.canSave = store.state() != Store::State::ReadOnly && store.state() != Store::State::Unavailable;
+    try {
+        loaded.settings = load(store);
+    } catch (const Sql::Error& e) {
+        loaded.settings = Settings::defaults();
+        loaded.canSave = false;
+        loaded.problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile (%2); le "
+                                        "prenotazioni non sono toccate.")
+                             .arg(QString::fromLatin1(Store::FileName), e.message());
+    }
+    return loaded;
+}
+
+namespace {
+template <typename Write> QString saving(const QString& dataFolder, Write&& write) {
+    Store store(dataFolder, Store::Need::Write);
+    if (!store.canWrite())
+        return store.problem();
+    try {
+        write(store);
+    } catch (const Sql::Error& e) {
+        return Store::failureText(e);
+    }
+    return {};
+}
+} // namespace
+
+QString saveTo(const QString& dataFolder, Settings::Section section, const Settings::All& settings) {
+    return saving(dataFolder, [&](Store& store) { save(store, section, settings); });
+}
+
+QString saveAllTo(const QString& dataFolder, const Settings::All& settings) {
+    return saving(dataFolder, [&](Store& store) { saveAll(store, settings); });
+}
+
+} // namespace SettingsStore

@@ -1,0 +1,31 @@
+#pragma once
+#include "service/Settings.h"
+
+#include <QString>
+
+class Store;
+
+// The restaurant's settings in the store. A section never saved reads as the defaults; a section is
+// written whole in one transaction, so a reader (or a crash) sees the old section or the new one.
+namespace SettingsStore {
+
+Settings::All load(Store& store);
+// Throws Sql::Error when the store cannot be written; nothing of the section changes then.
+void save(Store& store, Settings::Section section, const Settings::All& settings);
+// Every section at once (an import), all or nothing.
+void saveAll(Store& store, const Settings::All& settings);
+
+// For the windows: the settings of the data folder and what, if anything, is wrong with the store.
+struct Loaded {
+    Settings::All settings = Settings::defaults();
+    QString problem; // empty when the store is well (or simply not made yet)
+    bool canSave = true;
+};
+// busyTimeoutMs: how long to wait for another copy of the program that is saving (the startup
+// screen waits briefly: a file held longer is told as busy and the screen goes on).
+Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs = 3000);
+// Saves one section (or all with saveAll); returns empty on success or the sentence for the user.
+QString saveTo(const QString& dataFolder, Settings::Section section, const Settings::All& settings);
+QString saveAllTo(const QString& dataFolder, const Settings::All& settings);
+
+} // namespace SettingsStore

@@ -1,0 +1,114 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A thin layer over SQLite's C library: a connection, prepared statements and transactions that
+// clean up after themselves. Every failure throws Sql::Error with SQLite's primary result code, so a
+// caller can tell a busy file from a damaged one.
+namespace Sql {
+
+class Error : public std::runtime_error {
+public:
+    Error(int code, const QString& message)
+        : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
+    int code() const { return m_code & 0xff; } // primary result code (SQLITE_BUSY, SQLITE_CORRUPT …)
+    int extendedCode() const { return m_code; }
+    QString message() const { return m_message; }
+    bool busy() const;     // locked by another connection beyond the busy timeout
+    bool damaged() const;  // not a database, or a database whose pages do not hold together
+    bool readOnly() const; // the file or its folder cannot be written
+
+private:
+    int m_code;
+    QString m_message;
+};
+
+class Statement;
+
+class Database {
+public:
+    enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
+    Database() = default;
+    // Opens the file; throws on failure (nothing is left open).
+    Database(const QString& path, Mode mode);
+    ~Database();
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+    // Runs one or more statements without results.
+    void exec(const char* sql);
+    Statement prepare(const char* sql);
+    // The first column of the first row of a query, as a number or a text.
+    qint64 scalar(const char* sql);
+    QString text(const char* sql);
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool readOnly() const; // opened, or found, without the right to write
+    sqlite3* handle() const { return m_db; }
+    [[noreturn]] void fail(int code) const;
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+class Statement {
+public:
+    Statement(Database& db, const char* sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement& operator=(Statement&&) = delete;
+
+    // Parameters are numbered from 1, as in SQLite.
+    Statement& bind(int index, qint64 value);
+    Statement& bind(int index, int value) { return bind(index, qint64(value)); }
+    Statement& bind(int index, bool value) { return bind(index, qint64(value ? 1 : 0)); }
+    Statement& bind(int index, const QString& value);
+    Statement& bind(int index, const QByteArray& value);
+    Statement& bind(int index, std::optional<int> value);
+    Statement& bindNull(int index);
+    // One step: true while it gives a row.
+    bool step();
+    // Runs a statement without results to its end and makes it ready to run again.
+    void run();
+    void reset();
+
+    // Columns are numbered from 0.
+    bool isNull(int column) const;
+    qint64 integer(int column) const;
+    std::optional<int> optionalInt(int column) const;
+    QString text(int column) const;
+    QByteArray blob(int column) const;
+
+private:
+    Database* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// BEGIN IMMEDIATE (the write lock is taken at once, so a busy file fails here and not half-way);
+// rolled back on destruction unless committed.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_open = true;
+};
+
+} // namespace Sql

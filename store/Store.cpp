@@ -1,0 +1,237 @@
+#include "store/Store.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace {
+QMutex tellingsMutex;
+QSet<QString>& tellings() {
+    static QSet<QString> told;
+    return told;
+}
+// What setting a damaged file aside said, by folder: whoever opens the store next in this run (the
+// settings window, after the startup screen did the setting aside) still has it to tell.
+QHash<QString, QString>& setAsideNotices() {
+    static QHash<QString, QString> notices;
+    return notices;
+}
+
+QString storeName() {
+    return QString::fromLatin1(Store::FileName);
+}
+
+QString untouched() {
+    return QStringLiteral("le prenotazioni non sono toccate.");
+}
+
+// A free name beside the store for a damaged file: Archivio_Prenotazioni-danneggiato-AAAA-MM-GG-hhmmss.sqlite,
+// with a number added when that is taken.
+QString setAsideName(const QString& folder) {
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name = n == 1
+                                 ? QStringLiteral("Archivio_Prenotazioni-danneggiato-%1.sqlite").arg(stamp)
+                                 : QStringLiteral("Archivio_Prenotazioni-danneggiato-%1-%2.sqlite").arg(stamp).arg(n);
+        if (!QFileInfo::exists(dir.filePath(name)) &&
+            !QFileInfo::exists(dir.filePath(name + QStringLiteral("-journal"))))
+            return dir.filePath(name);
+    }
+}
+
+QString systemReason(const Sql::Error& e) {
+    switch (e.code()) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("è in uso da un'altra copia del programma");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("il file o la sua cartella sono di sola lettura");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("il file non si può aprire");
+    case SQLITE_FULL:
+        return QStringLiteral("il disco è pieno");
+    default:
+        return e.message();
+    }
+}
+} // namespace
+
+QString Store::pathIn(const QString& folder) {
+    return QDir(folder).filePath(storeName());
+}
+
+Store::Store(const QString& folder, Need need, int busyTimeoutMs)
+    : m_folder(folder), m_path(pathIn(folder)), m_busyTimeoutMs(busyTimeoutMs) {
+    if (QFileInfo::exists(m_path))
+        openExisting(need);
+    if (m_state == State::Absent && need == Need::Write)
+        create();
+    QMutexLocker lock(&tellingsMutex);
+    if (!m_setAside.isEmpty())
+        setAsideNotices().insert(m_folder, m_problem);
+    else if (m_problem.isEmpty())
+        m_problem = setAsideNotices().value(m_folder);
+}
+
+Store::~Store() = default;
+
+bool Store::firstTelling(const QString& problem) {
+    QMutexLocker lock(&tellingsMutex);
+    if (problem.isEmpty() || tellings().contains(problem))
+        return false;
+    tellings().insert(problem);
+    return true;
+}
+
+void Store::forgetTellings() {
+    QMutexLocker lock(&tellingsMutex);
+    tellings().clear();
+    setAsideNotices().clear();
+}
+
+QString Store::failureText(const Sql::Error& error) {
+    return QStringLiteral("Attenzione: il file delle impostazioni %1 non si può scrivere (%2); le impostazioni non "
+                          "sono state salvate, %3")
+        .arg(storeName(), systemReason(error), untouched());
+}
+
+void Store::unavailable(const QString& sentence) {
+    m_db.close();
+    m_state = State::Unavailable;
+    m_problem = sentence;
+}
+
+void Store::configure() {
+    m_db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs).toLatin1().constData());
+    m_db.exec("PRAGMA foreign_keys = ON");
+    m_db.exec("PRAGMA synchronous = FULL");
+}
+
+void Store::openExisting(Need need) {
+    bool readOnly = false;
+    try {
+        try {
+            m_db = Sql::Database(m_path, Sql::Database::Mode::ReadWrite);
+        } catch (const Sql::Error& e) {
+            if (!e.readOnly())
+                throw;
+            m_db = Sql::Database(m_path, Sql::Database::Mode::ReadOnly);
+        }
+        readOnly = m_db.readOnly();
+        // Nor may the folder refuse the journal, or every save would fail half-way through the user's work.
+        if (!readOnly && !QFileInfo(m_folder).isWritable())
+            readOnly = true;
+        configure();
+        if (!checkAndMigrate())
+            return;
+    } catch (const Sql::Error& e) {
+        if (e.damaged()) {
+            setAside(e.message());
+            return;
+        }
+        if (e.busy()) {
+            unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 è in uso da un'altra copia del "
+                                       "programma e non si può leggere ora; %2 Riprovate fra qualche istante.")
+                            .arg(storeName(), untouched()));
+            return;
+        }
+        unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile (%2); %3")
+                        .arg(storeName(), systemReason(e), untouched()));
+        return;
+    }
+    if (m_state == State::Unavailable)
+        return;
+    m_state = readOnly ? State::ReadOnly : State::Ready;
+    if (readOnly)
+        m_problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non si può scrivere (il file o la sua "
+                                   "cartella sono di sola lettura): le impostazioni si possono vedere ma non "
+                                   "salvare; %2")
+                        .arg(storeName(), untouched());
+    Q_UNUSED(need);
+}
+
+// Checks the file and brings its schema forward. The integrity check reads every page; the store is
+// small next to the archive, so it is done at every opening.
+bool Store::checkAndMigrate() {
+    const int version = int(m_db.scalar("PRAGMA user_version"));
+    if (version > Version) {
+        unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 è stato scritto da una versione più "
+                                   "recente di Mensoria e questa non lo sa leggere; %2 Aggiornate il programma per "
+                                   "usare le impostazioni.")
+                        .arg(storeName(), untouched()));
+        return false;
+    }
+    const QString integrity = m_db.text("PRAGMA integrity_check(1)");
+    if (integrity != QStringLiteral("ok")) {
+        setAside(integrity);
+        return false;
+    }
+    if (version < Version) {
+        if (m_db.readOnly() || !QFileInfo(m_folder).isWritable()) {
+            unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 va aggiornato ma non si può "
+                                       "scrivere (il file o la sua cartella sono di sola lettura); %2")
+                            .arg(storeName(), untouched()));
+            return false;
+        }
+        // Rollback journal first: a file made elsewhere in WAL mode would not work on a network folder.
+        m_db.exec("PRAGMA journal_mode = DELETE");
+        Sql::Transaction migration(m_db);
+        // Read again inside the write lock: another copy of the program may have migrated meanwhile.
+        for (int v = int(m_db.scalar("PRAGMA user_version")) + 1; v <= Version; ++v)
+            m_db.exec(Schema::stepTo(v));
+        m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Version).toLatin1().constData());
+        migration.commit();
+    }
+    return true;
+}
+
+void Store::create() {
+    if (!QDir().mkpath(m_folder) || !QFileInfo(m_folder).isWritable()) {
+        unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non si può creare (la cartella dei "
+                                   "dati è di sola lettura); %2")
+                        .arg(storeName(), untouched()));
+        return;
+    }
+    try {
+        m_db = Sql::Database(m_path, Sql::Database::Mode::ReadWriteCreate);
+        configure();
+        m_db.exec("PRAGMA journal_mode = DELETE");
+        if (!checkAndMigrate())
+            return;
+        m_state = State::Ready;
+    } catch (const Sql::Error& e) {
+        unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non si può creare (%2); %3")
+                        .arg(storeName(), systemReason(e), untouched()));
+    }
+}
+
+// A file that is not a database, or is one whose pages do not hold together: it goes aside under a
+// new name, with its journal (which may hold what is needed to repair it), and the store starts
+// again. When it cannot be moved, it stays where it is and the store is unavailable.
+void Store::setAside(const QString& reason) {
+    m_db.close();
+    Q_UNUSED(reason);
+    const QString target = setAsideName(m_folder);
+    if (!QFile::rename(m_path, target)) {
+        unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile e non si può mettere "
+                                   "da parte; %2")
+                        .arg(storeName(), untouched()));
+        return;
+    }
+    const QString journal = m_path + QStringLiteral("-journal");
+    if (QFileInfo::exists(journal))
+        QFile::rename(journal, target + QStringLiteral("-journal"));
+    m_setAside = target;
+    m_state = State::Absent;
+    m_problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile; %2 Il file è stato "
+                               "conservato come %3 e le impostazioni ripartono da quelle iniziali.")
+                    .arg(storeName(), untouched(), QFileInfo(target).fileName());
+}

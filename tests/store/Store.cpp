@@ -1,0 +1,415 @@
+// The store beside the archive: made on first need, brought forward from older versions, every
+// setting kept as saved, and the faults (damaged, newer, locked, unwritable) told in words with
+// nothing overwritten. Rows about cards never attach to another card.
+#include "store/Store.h"
+#include "store/CardLinks.h"
+#include "store/Schema.h"
+#include "store/SettingsStore.h"
+#include "store/Sqlite.h"
+#include "store/StoreCopy.h"
+#include "support/ChildProcess.h"
+#include "support/RawRecord.h"
+#include "support/UnwritableFile.h"
+
+#include "archive/Archivio.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+using namespace Settings;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every setting away from its default.
+All everything() {
+    All all;
+    all.restaurant = {QStringLiteral("Trattoria Da Gino"), QStringLiteral("Via Roma 1, Bologna"),
+                      QStringLiteral("051 123456"), QStringLiteral("gino@example.it"), QStringLiteral("dagino.it")};
+    all.tables.rooms = {QStringLiteral("Sala"), QStringLiteral("Veranda"), QStringLiteral("Dehors")};
+    all.tables.tables = {
+        {QStringLiteral("5"), QStringLiteral("Sala"), 2, 4, {QStringLiteral("12A")}, true},
+        {QStringLiteral("12A"), QStringLiteral("Veranda"), 4, 6, {QStringLiteral("5")}, true},
+        {QStringLiteral("Tavolo del camino"), QString(), 6, 10, {}, false},
+    };
+    Meal pranzo{QStringLiteral("Pranzo"), 12 * 60, 14 * 60 + 45, {}, 12};
+    pranzo.days[0].open = false;
+    pranzo.days[5].coversLimit = 60;
+    Meal cena{QStringLiteral("Cena"), 19 * 60 + 30, 60, {}, std::nullopt}; // past midnight
+    cena.days[6].coversLimit = 80;
+    Meal aperitivo{QStringLiteral("Aperitivo"), 18 * 60, 19 * 60 + 15, {}, std::nullopt};
+    all.meals = {pranzo, aperitivo, cena};
+    all.closures = {{QDate(2026, 8, 10), QDate(2026, 8, 24), QStringLiteral("Ferie estive")},
+                    {QDate(2026, 12, 24), QDate(2026, 12, 24), QStringLiteral("Vigilia: evento privato")}};
+    all.durations = {{1, 75}, {3, 105}, {9, 200}};
+    return all;
+}
+
+QByteArray card(const char* date, const char* hours, const char* name) {
+    QByteArray r = Raw::record({{"Data", date}, {"OreApp", hours}, {"MinutiApp", "30"}, {"Contatto", name}});
+    return r;
+}
+} // namespace
+
+class StoreTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString folder() const { return m_dir.path(); }
+    QString storePath() const { return QDir(folder()).filePath(QStringLiteral("Archivio_Prenotazioni.sqlite")); }
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
+
+private slots:
+    void init() {
+        QVERIFY(QDir(folder()).removeRecursively() && QDir().mkpath(folder()));
+        Store::forgetTellings();
+    }
+
+    // Nothing is written until a save; then the file is there, in rollback-journal mode, current version.
+    void madeOnFirstSave() {
+        SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+        QVERIFY(loaded.problem.isEmpty());
+        QVERIFY(loaded.canSave);
+        QVERIFY(files().isEmpty());
+        const All& d = loaded.settings;
+        QCOMPARE(d.meals.size(), size_t(3));
+        QCOMPARE(d.meals[0].name, QStringLiteral("Colazione"));
+        QCOMPARE(timeText(d.meals[0].starts) + timeText(d.meals[0].ends), QStringLiteral("07:0010:30"));
+        QCOMPARE(timeText(d.meals[1].starts) + timeText(d.meals[1].ends), QStringLiteral("12:0015:00"));
+        QCOMPARE(timeText(d.meals[2].starts) + timeText(d.meals[2].ends), QStringLiteral("19:0023:30"));
+        QVERIFY(d.tables.tables.empty());
+        QCOMPARE(d.minutesFor(1), 90);
+        QCOMPARE(d.minutesFor(2), 90);
+        QCOMPARE(d.minutesFor(4), 120);
+        QCOMPARE(d.minutesFor(6), 150);
+        QCOMPARE(d.minutesFor(7), 180);
+        QCOMPARE(d.minutesFor(30), 180);
+
+        QCOMPARE(SettingsStore::saveTo(folder(), Section::Restaurant, everything()), QString());
+        QCOMPARE(files(), QStringList{QStringLiteral("Archivio_Prenotazioni.sqlite")}); // no journal left
+        Sql::Database db(storePath(), Sql::Database::Mode::ReadOnly);
+        QCOMPARE(db.scalar("PRAGMA user_version"), qint64(Store::Version));
+        QCOMPARE(db.text("PRAGMA journal_mode"), QStringLiteral("delete"));
+        // Only the section saved: the others still read as the defaults.
+        const All back = SettingsStore::loadFrom(folder()).settings;
+        QCOMPARE(back.restaurant, everything().restaurant);
+        QCOMPARE(back.meals, defaultMeals());
+    }
+
+    // An empty file (version 0) and a store of the previous version are brought forward, keeping what
+    // they held.
+    void migratesForward() {
+        writeAll(storePath(), QByteArray());
+        QCOMPARE(SettingsStore::saveTo(folder(), Section::Durations, everything()), QString());
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings.durations, everything().durations);
+
+        QVERIFY(QFile::remove(storePath()));
+        {
+            Sql::Database db(storePath(), Sql::Database::Mode::ReadWriteCreate);
+            db.exec(Schema::stepTo(1));
+            db.exec("INSERT INTO saved_sections VALUES ('restaurant'); "
+                    "INSERT INTO restaurant VALUES ('name', 'Osteria Vecchia'); PRAGMA user_version = 1;");
+        }
+        SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+        QVERIFY2(loaded.problem.isEmpty(), qPrintable(loaded.problem));
+        QCOMPARE(loaded.settings.restaurant.name, QStringLiteral("Osteria Vecchia"));
+        Sql::Database db(storePath(), Sql::Database::Mode::ReadOnly);
+        QCOMPARE(db.scalar("PRAGMA user_version"), qint64(2));
+        QCOMPARE(db.scalar("SELECT count(*) FROM cards"), qint64(0));
+    }
+
+    // Every setting comes back as saved, through one section at a time and all at once; a section
+    // saved alone leaves the others as they were.
+    void everySettingRoundTrips() {
+        const All all = everything();
+        QCOMPARE(SettingsStore::saveAllTo(folder(), all), QString());
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings, all);
+
+        All changed = all;
+        changed.restaurant.name = QStringLiteral("Altro nome");
+        changed.tables.tables.pop_back();
+        changed.tables.rooms.removeLast();
+        QCOMPARE(SettingsStore::saveTo(folder(), Section::Tables, changed), QString());
+        All expected = all;
+        expected.tables = changed.tables;
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings, expected);
+
+        // Joining goes both ways once saved.
+        changed.tables.tables[0].joinable.clear();
+        changed.tables.tables[1].joinable = {QStringLiteral("5")};
+        QCOMPARE(SettingsStore::saveTo(folder(), Section::Tables, changed), QString());
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings.tables.tables[0].joinable,
+                 QStringList{QStringLiteral("12A")});
+
+        // Emptied lists stay empty rather than falling back to the defaults.
+        All empty = all;
+        empty.meals.clear();
+        empty.closures.clear();
+        QCOMPARE(SettingsStore::saveTo(folder(), Section::Meals, empty), QString());
+        QCOMPARE(SettingsStore::saveTo(folder(), Section::Closures, empty), QString());
+        const All back = SettingsStore::loadFrom(folder()).settings;
+        QVERIFY(back.meals.empty());
+        QVERIFY(back.closures.empty());
+    }
+
+    // Not a database, or a database whose pages fail the check: set aside under a new name, byte for
+    // byte, and told once; the store starts again; the archive is not touched.
+    void damagedIsSetAside_data() {
+        QTest::addColumn<bool>("notADatabase");
+        QTest::newRow("not a database") << true;
+        QTest::newRow("failed integrity check") << false;
+    }
+    void damagedIsSetAside() {
+        QFETCH(bool, notADatabase);
+        const QByteArray archive = card("01/02/2027", "20", "Rossi Mario");
+        writeAll(Archivio::pathIn(folder()), archive);
+        if (notADatabase) {
+            writeAll(storePath(), QByteArray("Questo non è un database, solo testo.\n").repeated(200));
+        } else {
+            QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
+            QByteArray bytes = readAll(storePath());
+            const qint64 pageSize = 4096;
+            QVERIFY(bytes.size() >= 3 * pageSize);
+            // Page 2 onwards: leave the header whole, spoil a table's pages.
+            for (qint64 i = pageSize + 8; i < 3 * pageSize; i += 7)
+                bytes[i] = char(0xA5);
+            writeAll(storePath(), bytes);
+        }
+        const QByteArray damaged = readAll(storePath());
+
+        SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+        QVERIFY2(loaded.problem.startsWith(QStringLiteral("Attenzione: il file delle impostazioni "
+                                                          "Archivio_Prenotazioni.sqlite non è leggibile; le "
+                                                          "prenotazioni non sono toccate.")),
+                 qPrintable(loaded.problem));
+        QCOMPARE(loaded.settings, defaults());
+        QVERIFY(!QFile::exists(storePath()));
+        const QStringList aside = QDir(folder()).entryList({QStringLiteral("*danneggiato*")});
+        QCOMPARE(aside.size(), 1);
+        QVERIFY(loaded.problem.contains(aside[0]));
+        QCOMPARE(readAll(QDir(folder()).filePath(aside[0])), damaged);
+        QCOMPARE(readAll(Archivio::pathIn(folder())), archive);
+        QVERIFY(Store::firstTelling(loaded.problem));
+        QVERIFY(!Store::firstTelling(loaded.problem));
+
+        // A fresh store from here on; the file set aside stays as it is.
+        QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings, everything());
+        QCOMPARE(readAll(QDir(folder()).filePath(aside[0])), damaged);
+        // A second damaged file never takes the first one's name.
+        writeAll(storePath(), "rovinato");
+        SettingsStore::loadFrom(folder());
+        QCOMPARE(QDir(folder()).entryList({QStringLiteral("*danneggiato*")}).size(), 2);
+        QCOMPARE(readAll(QDir(folder()).filePath(aside[0])), damaged);
+    }
+
+    // A store of a newer version is neither read nor written, nor set aside.
+    void newerIsLeftAlone() {
+        QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
+        {
+            Sql::Database db(storePath(), Sql::Database::Mode::ReadWrite);
+            db.exec("PRAGMA user_version = 7");
+        }
+        const QByteArray before = readAll(storePath());
+        SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+        QVERIFY(loaded.problem.contains(QStringLiteral("versione più recente")));
+        QVERIFY(loaded.problem.contains(QStringLiteral("le prenotazioni non sono toccate")));
+        QVERIFY(!loaded.canSave);
+        QCOMPARE(loaded.settings, defaults());
+        QCOMPARE(SettingsStore::saveTo(folder(), Section::Restaurant, defaults()), loaded.problem);
+        QCOMPARE(readAll(storePath()), before);
+        QCOMPARE(files(), QStringList{QStringLiteral("Archivio_Prenotazioni.sqlite")});
+    }
+
+    // Held by another process while it writes: told, not waited on forever, not set aside.
+    void lockedByAnotherProcess() {
+        QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t holder = startChild([&]() -> int {
+            Sql::Database db(storePath(), Sql::Database::Mode::ReadWrite);
+            db.exec("BEGIN EXCLUSIVE");
+            char c = 1;
+            (void)!::write(ready[1], &c, 1);
+            ::pause();
+            return 0;
+        });
+        char c = 0;
+        QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+        const SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+        const QString saving = SettingsStore::saveTo(folder(), Section::Restaurant, defaults());
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QVERIFY2(loaded.problem.contains(QStringLiteral("in uso da un'altra copia del programma")),
+                 qPrintable(loaded.problem));
+        QVERIFY(!saving.isEmpty());
+        QVERIFY(QDir(folder()).entryList({QStringLiteral("*danneggiato*")}).isEmpty());
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings, everything());
+    }
+
+    // A file or folder that cannot be written: the settings are shown, a save is refused in words,
+    // the file stays as it was.
+    void unwritable_data() {
+        QTest::addColumn<bool>("wholeFolder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void unwritable() {
+        QFETCH(bool, wholeFolder);
+        QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
+        const QByteArray before = readAll(storePath());
+        UnwritableFile guard(wholeFolder ? folder() : storePath());
+        if (!guard.ok())
+            QSKIP("cannot make the store unwritable here");
+        SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+        QCOMPARE(loaded.settings, everything());
+        QVERIFY(!loaded.canSave);
+        QVERIFY2(loaded.problem.contains(QStringLiteral("non si può scrivere")), qPrintable(loaded.problem));
+        const QString refused = SettingsStore::saveTo(folder(), Section::Restaurant, defaults());
+        QVERIFY2(refused.contains(QStringLiteral("le prenotazioni non sono toccate")), qPrintable(refused));
+        QCOMPARE(readAll(storePath()), before);
+    }
+
+    void unwritableFolderWithoutStore() {
+        UnwritableFile guard(folder());
+        if (!guard.ok())
+            QSKIP("cannot make the folder unwritable here");
+        SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+        QVERIFY(loaded.problem.isEmpty()); // nothing saved yet: nothing to tell
+        QCOMPARE(loaded.settings, defaults());
+        const QString refused = SettingsStore::saveTo(folder(), Section::Restaurant, everything());
+        QVERIFY2(refused.contains(QStringLiteral("non si può creare")), qPrintable(refused));
+        QVERIFY(files().isEmpty());
+    }
+
+    // A row about a card stays with that card through the program's own rewrites; after the archive
+    // is replaced by an older one, rows whose card differs are set aside, kept and counted.
+    void rowsFollowTheirCard() {
+        const QByteArray first = card("01/02/2027", "20", "Rossi Mario");
+        const QByteArray second = card("02/02/2027", "13", "Bianchi Anna");
+        const QByteArray secondEdited = card("02/02/2027", "13", "Bianchi Anna Maria");
+        writeAll(Archivio::pathIn(folder()), first + second);
+        Store store(folder(), Store::Need::Write);
+        QVERIFY(store.canWrite());
+        Sql::Database& db = store.db();
+        const TScheda c1 = TScheda::fromBytes(first.constData());
+        const TScheda c2 = TScheda::fromBytes(second.constData());
+        const TScheda c2edited = TScheda::fromBytes(secondEdited.constData());
+        const qint64 id1 = CardLinks::attach(db, 1, c1);
+        const qint64 id2 = CardLinks::attach(db, 2, c2);
+        QCOMPARE(CardLinks::attach(db, 1, c1), id1);
+        QCOMPARE(CardLinks::find(db, 2, c2), std::optional<qint64>(id2));
+        QCOMPARE(CardLinks::find(db, 2, c1), std::nullopt);
+
+        // Edited here: the row follows the card.
+        CardLinks::rewritten(db, 2, c2, c2edited);
+        writeAll(Archivio::pathIn(folder()), first + secondEdited);
+        QCOMPARE(CardLinks::reconcile(db, folder()), 0);
+        QCOMPARE(CardLinks::find(db, 2, c2edited), std::optional<qint64>(id2));
+
+        // An older archive comes back (card 2 as it was before the edit), and card 1's time changed
+        // by hand elsewhere: both rows go aside, nothing is deleted.
+        writeAll(Archivio::pathIn(folder()), card("01/02/2027", "21", "Rossi Mario") + second);
+        QCOMPARE(CardLinks::reconcile(db, folder()), 2);
+        QCOMPARE(CardLinks::find(db, 2, c2edited), std::nullopt);
+        QCOMPARE(CardLinks::find(db, 2, c2), std::nullopt);
+        QCOMPARE(CardLinks::setAsideCount(db), 2);
+        QCOMPARE(db.scalar("SELECT count(*) FROM cards"), qint64(2));
+        QCOMPARE(CardLinks::reconcile(db, folder()), 0); // told once, counted once
+        // The card there now starts clean.
+        QVERIFY(CardLinks::attach(db, 2, c2) != id2);
+
+        // A shorter archive: rows past its end go aside too.
+        const qint64 id3 = CardLinks::attach(db, 3, c1);
+        Q_UNUSED(id3);
+        QCOMPARE(CardLinks::reconcile(db, folder()), 1);
+        QCOMPARE(CardLinks::setAsideCount(db), 3);
+    }
+
+    // A copy for the backups holds the store's settings, checks as sound, and puts them back; a
+    // damaged copy says so; no store, no copy.
+    void copiesForTheBackups() {
+        const QString copy = QDir(folder()).filePath(QStringLiteral("copia.sqlite"));
+        QVERIFY(!StoreCopy::write(folder(), copy));
+        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
+        QVERIFY(StoreCopy::write(folder(), copy));
+        QCOMPARE(StoreCopy::check(copy), QString());
+        All changed = everything();
+        changed.restaurant.name = QStringLiteral("Dopo la copia");
+        QCOMPARE(SettingsStore::saveAllTo(folder(), changed), QString());
+        StoreCopy::restore(copy, folder());
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings, everything());
+
+        writeAll(copy, "non una copia");
+        QVERIFY(!StoreCopy::check(copy).isEmpty());
+        QVERIFY_THROWS_EXCEPTION(Sql::Error, StoreCopy::restore(copy, folder()));
+        QCOMPARE(SettingsStore::loadFrom(folder()).settings, everything());
+    }
+
+    // A process killed at random moments while saving settings: the store always opens whole and
+    // holds either the old settings or the new ones, never a mixture.
+    void killedWhileSavingLeavesOldOrNew() {
+        All a = everything();
+        All b = everything();
+        b.restaurant.name = QStringLiteral("Nuovo nome");
+        b.tables.tables.clear();
+        for (int i = 1; i <= 200; ++i)
+            b.tables.tables.push_back({QString::number(i), QStringLiteral("Sala"), 2, 4, {}, true});
+        for (int d = 0; d < 3650; d += 7)
+            b.closures.push_back(
+                {QDate(2020, 1, 1).addDays(d), QDate(2020, 1, 1).addDays(d + 1), QStringLiteral("Riposo")});
+        QCOMPARE(SettingsStore::saveAllTo(folder(), a), QString());
+        // How long one save takes here, so the kills fall before, during and after saves.
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(SettingsStore::saveAllTo(folder(), b), QString());
+        QCOMPARE(SettingsStore::saveAllTo(folder(), a), QString());
+        const int oneSaveUs = int(qMax<qint64>(timer.nsecsElapsed() / 2000, 1000));
+        auto* random = QRandomGenerator::global();
+        int seenNew = 0;
+        for (int round = 0; round < 25; ++round) {
+            const pid_t pid = startChild([&]() -> int {
+                for (int i = 0;; ++i)
+                    if (!SettingsStore::saveAllTo(folder(), i % 2 ? a : b).isEmpty())
+                        return 1;
+            });
+            ::usleep(useconds_t(random->bounded(oneSaveUs / 2, oneSaveUs * 3)));
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            QVERIFY(WIFSIGNALED(status));
+            {
+                Sql::Database db(storePath(), Sql::Database::Mode::ReadWrite); // rolls a hot journal back
+                QCOMPARE(db.text("PRAGMA integrity_check"), QStringLiteral("ok"));
+            }
+            const SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+            QVERIFY2(loaded.problem.isEmpty(), qPrintable(loaded.problem));
+            QVERIFY(loaded.settings == a || loaded.settings == b);
+            seenNew += loaded.settings == b;
+        }
+        qInfo("one save takes %d us; %d of 25 kills found the new settings", oneSaveUs, seenNew);
+        QVERIFY(seenNew > 0); // the kills did not all come before the first save could end
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreTest)
+#include "Store.moc"
