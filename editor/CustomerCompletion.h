@@ -28,6 +28,9 @@ public:
     CustomerCompletion(const Fields& fields, const CustomerBook* book, QWidget* window);
 
     void closeList();
+    // The card on screen now stands at this 1-based position (0: not in the archive yet); the line
+    // counts the customer's other cards.
+    void cardShown(int position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,4 +48,5 @@ private:
     QWidget* m_window;
     QListWidget* m_list;
     QList<CustomerInfo> m_offered;
+    int m_position = 0;
 };
