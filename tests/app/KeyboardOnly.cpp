@@ -429,6 +429,25 @@ private slots:
         QCOMPARE(sheetWindow, daySheet ? QStringLiteral("PreviewWindow") : QString());
     }
 
+    // The startup screen's Foglio di sala comes right after the calendar in the Tab order, before
+    // Prenotazioni del giorno, and Enter on it shows the sheet.
+    void startupDaySheetInTheTabOrder() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        activate(frmAvvio);
+        in(frmAvvio, "calAppuntamenti")->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("btnFoglioSala"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("btnGiorno"));
+        press(Qt::Key_Backtab);
+        QCOMPARE(focused(), QStringLiteral("btnFoglioSala"));
+        QString shown;
+        Modal::onNext([&](QDialog* d) { shown = d->objectName(); });
+        press(Qt::Key_Return);
+        QCOMPARE(shown, QStringLiteral("PreviewWindow"));
+    }
+
     // Esc closes each modal window as its own exit command does; the date dialog's Esc is Annulla.
     void escClosesEveryModalWindow_data() {
         QTest::addColumn<QString>("command"); // the editor's or the startup screen's command opening it
