@@ -121,7 +121,7 @@ void CustomerCompletion::cardShown(int position) {
 }
 
 // The card on screen is no booking the customer already had: only the others count. Of those, the
-// last that has arrived and the next to come, as far as their dates tell.
+// next to come, or when none is, the last that has arrived, as far as their dates tell.
 void CustomerCompletion::showCustomerLine() {
     QLabel* line = m_fields.customerLine;
     const auto customer = m_book->index().visits(m_fields.name->text(), m_position, AppEnv::today());
@@ -133,10 +133,10 @@ void CustomerCompletion::showCustomerLine() {
     QString text = customer->bookings == 1
                        ? QString::fromUtf8("Cliente già noto: 1 prenotazione")
                        : QStringLiteral("Cliente abituale: %1 prenotazioni").arg(customer->bookings);
-    if (!customer->last.isEmpty())
-        text += (customer->bookings == 1 ? QStringLiteral(", il ") : QStringLiteral(", l'ultima il ")) + customer->last;
     if (!customer->next.isEmpty())
         text += QStringLiteral(", la prossima il ") + customer->next;
+    else if (!customer->last.isEmpty())
+        text += (customer->bookings == 1 ? QStringLiteral(", il ") : QStringLiteral(", l'ultima il ")) + customer->last;
     line->setText(text);
     line->show();
 }
