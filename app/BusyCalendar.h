@@ -8,8 +8,7 @@
 // be fulfilled has its number in bold on a warm tint that deepens with the covers, and hovering any
 // day tells its figures ("3 prenotazioni, 14 coperti — pranzo 4, cena 10"; a past day its served
 // bookings, "3 prenotazioni servite, 14 coperti"); the accessible description says the same of the
-// chosen day. The figures cover the whole archive, so paging to
-// another month reads nothing.
+// chosen day. The figures cover the whole archive, so paging to another month reads nothing.
 class BusyCalendar : public QCalendarWidget {
     Q_OBJECT
 public:

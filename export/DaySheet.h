@@ -2,9 +2,9 @@
 // The day sheet "Foglio di sala": one day's bookings still to be fulfilled, for the dining room staff,
 // on A4 portrait through the report engine: the day in the title, one section per meal (Colazione,
 // Pranzo, Cena, the other meals alphabetically, then the cards without a meal; "Cena" and "cena" are
-// one meal, headed as most of its cards spell it), in each section the
-// bookings by arrival time with time, customer, persons, tables, telephone, special requests and
-// notes, long texts wrapped onto further lines whole; covers per section and for the day.
+// one meal, headed as most of its cards spell it), in each section the bookings by arrival time with
+// time, customer, persons, tables, telephone, special requests and notes, long texts wrapped onto
+// further lines whole; covers per section and for the day.
 #include "archive/TScheda.h"
 #include "platform/report/Template.h"
 
