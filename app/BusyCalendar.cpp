@@ -1,5 +1,7 @@
 #include "app/BusyCalendar.h"
 
+#include "platform/AppEnv.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QPainter>
@@ -33,6 +35,10 @@ void BusyCalendar::setFigures(DayFigures figures) {
     busy.setFontWeight(QFont::Bold);
     m_figures.forEach([&](QDate date, const DayFigures::Day&) { setDateTextFormat(date, busy); });
     describeChosenDay();
+}
+
+QString BusyCalendar::describe(QDate date) const {
+    return m_figures.describe(date, AppEnv::today());
 }
 
 void BusyCalendar::describeChosenDay() {

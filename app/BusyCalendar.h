@@ -6,9 +6,9 @@
 
 // The startup screen's calendar, showing which days are already booked: a day with bookings still to
 // be fulfilled has its number in bold on a warm tint that deepens with the covers, and hovering any
-// day tells its figures ("3 prenotazioni, 14 coperti — pranzo 4, cena 10"); the accessible
-// description says the same of the chosen day. The figures cover the whole archive, so paging to
-// another month reads nothing.
+// day tells its figures ("3 prenotazioni, 14 coperti — pranzo 4, cena 10"; a past day its served
+// bookings, "3 prenotazioni servite, 14 coperti"); the accessible description says the same of the
+// chosen day. The figures cover the whole archive, so paging to another month reads nothing.
 class BusyCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -18,7 +18,7 @@ public:
     const DayFigures& figures() const { return m_figures; }
 
     // What the tooltip of a day says.
-    QString describe(QDate date) const { return DayFigures::describe(m_figures.at(date)); }
+    QString describe(QDate date) const;
     // 0 for a free day, then 1 to 3 as the covers grow (up to 9, up to 29, 30 and more).
     static int strength(int covers);
 

@@ -98,6 +98,7 @@ std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const s
     if (!QFileInfo::exists(Archivio::pathIn(folder)))
         return index;
     index.m_owner.reserve(size_t(QFileInfo(Archivio::pathIn(folder)).size() / TScheda::Size));
+    index.m_when.reserve(index.m_owner.capacity());
     try {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (cancel && cancel->load(std::memory_order_relaxed))
@@ -219,12 +220,15 @@ void CustomerIndex::update(int position, const TScheda& card) {
     if (position < 1)
         return;
     const auto at = size_t(position - 1);
-    if (at >= m_owner.size())
+    if (at >= m_owner.size()) {
         m_owner.resize(at + 1, kNone);
+        m_when.resize(at + 1, 0);
+    }
     char buffer[64];
     const QByteArrayView key(buffer, CustomerKey::ofName(card.raw(Campo::Contatto), buffer));
     const quint32 hash = hashOf(key);
     const Rank rank = rankOf(card, position);
+    m_when[at] = rank.when;
 
     // The card that was here leaves its customer.
     if (const quint32 old = m_owner[at]; old != kNone && m_entries[old].alive) {
@@ -308,4 +312,36 @@ std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
     if (!id)
         return std::nullopt;
     return infoOf(m_entries[*id]);
+}
+
+std::optional<CustomerVisits> CustomerIndex::visits(QStringView name, int except, QDate from) const {
+    const QByteArray key = CustomerKey::ofName(name);
+    if (key.isEmpty())
+        return std::nullopt;
+    const auto id = lookup(key, hashOf(key));
+    if (!id)
+        return std::nullopt;
+    // The first minute of the day from, in the arrivals' count (past every arrival when from is no day).
+    quint32 fromWhen = 0xFFFFFFFF;
+    if (from.isValid() && from.year() >= kFirstYear && from.year() <= kLastYear)
+        fromWhen =
+            1 +
+            (quint32(from.year() - kFirstYear) * 372 + quint32(from.month() - 1) * 31 + quint32(from.day() - 1)) * 1440;
+    else if (from.isValid() && from.year() < kFirstYear)
+        fromWhen = 1;
+    CustomerVisits visits;
+    quint32 next = 0, last = 0;
+    for (size_t at = 0; at < m_owner.size(); ++at) {
+        if (m_owner[at] != *id || at + 1 == size_t(except))
+            continue;
+        ++visits.bookings;
+        const quint32 when = m_when[at];
+        if (when >= fromWhen && (next == 0 || when < next))
+            next = when;
+        else if (when != 0 && when < fromWhen && when > last)
+            last = when;
+    }
+    visits.next = dateText(next);
+    visits.last = dateText(last);
+    return visits;
 }

@@ -2,6 +2,7 @@
 #include "archive/TScheda.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -18,6 +19,13 @@ struct CustomerInfo {
     QString lastDate;  // arrival date of the most recent card, dd/mm/yyyy (empty when none can be read)
     QString telephone; // the most recent card's that has one (empty when none has)
     QString email;     // likewise
+};
+
+// A customer's cards besides one (the card on screen, which is no earlier booking of its own).
+struct CustomerVisits {
+    int bookings = 0; // the other cards under the name
+    QString next;     // the arrival date of the first of them from the given day on, dd/mm/yyyy (empty: none)
+    QString last;     // the arrival date of the latest of them before that day (empty: none)
 };
 
 // The customers of the archive, by name: built by one scan, then kept up to date card by card.
@@ -45,6 +53,10 @@ public:
     QList<CustomerInfo> withTelephone(QStringView typed, int limit = 10) const;
     // The customer of exactly this name (any letter case and blanks).
     std::optional<CustomerInfo> find(QStringView name) const;
+    // The customer of exactly this name, its cards counted without the one at position except (0:
+    // none left out), and of them the first to arrive from the day from on and the last before it.
+    // Nothing when there is no such customer. A card whose date cannot be read has no date here.
+    std::optional<CustomerVisits> visits(QStringView name, int except, QDate from) const;
     int customers() const { return m_alive; }
 
     // True after an update that left a customer's most recent card, telephone or e-mail unknown
@@ -96,5 +108,6 @@ private:
     quint32 m_slotsFilled = 0;                    // slots not kNone
     int m_alive = 0;
     std::vector<quint32> m_owner; // the entry of each record, kNone for none or unknown
+    std::vector<quint32> m_when;  // the arrival of each record (Rank::when), beside its owner
     bool m_needsRebuild = false;
 };

@@ -332,6 +332,8 @@ QStringList TfrmArchivio_Scadenze::shownCard() const {
 
 void TfrmArchivio_Scadenze::rememberShownCard() {
     m_lastShown = shownCard();
+    if (m_completion) // the customer line counts the customer's cards besides this one
+        m_completion->cardShown(position().toInt());
 }
 
 bool TfrmArchivio_Scadenze::hasUnsavedChanges() const {

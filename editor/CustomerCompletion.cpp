@@ -2,6 +2,7 @@
 
 #include "archive/Text.h"
 #include "customers/CustomerBook.h"
+#include "platform/AppEnv.h"
 #include "platform/Look.h"
 
 #include <QApplication>
@@ -114,10 +115,17 @@ void CustomerCompletion::choose(int row) {
         m_fields.email->setText(chosen.email);
 }
 
+void CustomerCompletion::cardShown(int position) {
+    m_position = position;
+    showCustomerLine();
+}
+
+// The card on screen is no booking the customer already had: only the others count. Of those, the
+// next to come, or when none is, the last that has arrived, as far as their dates tell.
 void CustomerCompletion::showCustomerLine() {
     QLabel* line = m_fields.customerLine;
-    const auto customer = m_book->index().find(m_fields.name->text());
-    if (!customer) {
+    const auto customer = m_book->index().visits(m_fields.name->text(), m_position, AppEnv::today());
+    if (!customer || customer->bookings == 0) {
         line->clear();
         line->hide();
         return;
@@ -125,9 +133,10 @@ void CustomerCompletion::showCustomerLine() {
     QString text = customer->bookings == 1
                        ? QString::fromUtf8("Cliente già noto: 1 prenotazione")
                        : QStringLiteral("Cliente abituale: %1 prenotazioni").arg(customer->bookings);
-    if (!customer->lastDate.isEmpty())
-        text +=
-            (customer->bookings == 1 ? QStringLiteral(", il ") : QStringLiteral(", l'ultima il ")) + customer->lastDate;
+    if (!customer->next.isEmpty())
+        text += QStringLiteral(", la prossima il ") + customer->next;
+    else if (!customer->last.isEmpty())
+        text += (customer->bookings == 1 ? QStringLiteral(", il ") : QStringLiteral(", l'ultima il ")) + customer->last;
     line->setText(text);
     line->show();
 }

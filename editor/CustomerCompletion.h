@@ -12,7 +12,8 @@ class QWidget;
 // The name field's help with regular customers: while the owner types a name, a list under the
 // field offers the names of past cards (arrows and Enter or a click choose, Esc closes it, typing
 // on ignores it); choosing one fills the telephone and e-mail fields that are still empty; and a
-// line under the name says how often the customer on screen has booked.
+// line under the name says how often the customer on screen has booked besides the card on screen,
+// and when the next of those bookings comes or, when none is to come, when the last one was.
 //
 // It watches the name field's keys before the field rules do, and takes only the keys it uses
 // while its list is open: with the list closed, Enter walks the fields as ever.
@@ -28,6 +29,9 @@ public:
     CustomerCompletion(const Fields& fields, const CustomerBook* book, QWidget* window);
 
     void closeList();
+    // The card on screen now stands at this 1-based position (0: not in the archive yet); the line
+    // counts the customer's other cards.
+    void cardShown(int position);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,4 +49,5 @@ private:
     QWidget* m_window;
     QListWidget* m_list;
     QList<CustomerInfo> m_offered;
+    int m_position = 0;
 };

@@ -3,6 +3,8 @@
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
+#include "archive/Windows1252.h"
+#include "customers/CustomerKey.h"
 #include "platform/AppEnv.h"
 #include "service/DayFigures.h"
 
@@ -90,6 +92,12 @@ QStringList wrapped(const QString& text, const TextStyle& s, double boxWidth) {
     while (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// The arrival time as the chronological code has it after the date: the cards of one day, whatever
+// the writing of their date, stand in order of arrival by it.
+QString timeCode(const TScheda& card) {
+    return Trimmed(card.get(Campo::OreApp)) + Trimmed(card.get(Campo::MinutiApp));
 }
 
 QString arrival(const TScheda& card) {
@@ -188,10 +196,9 @@ QString title(QDate date) {
 
 QList<TScheda> cardsOf(QDate date) {
     QList<TScheda> cards;
-    const Rules::Day onDay(date);
     try {
         Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int) {
-            if (onDay(card) && !Rules::fulfilled(card))
+            if (!Rules::fulfilled(card) && DayOfCard(card) == date)
                 cards.append(card);
         });
     } catch (const ArchiveError&) {
@@ -201,17 +208,24 @@ QList<TScheda> cardsOf(QDate date) {
 }
 
 std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) {
-    // The sections: meal name → its cards, by arrival time (archive order among equal times).
+    // The sections: the meal, folded as the double-booking check folds it → its cards, by arrival
+    // time (archive order among equal times), and how they spell it.
     QMap<QString, QList<TScheda>> byMeal;
-    for (const TScheda& card : cards)
-        if (!Rules::fulfilled(card))
-            byMeal[Trimmed(card.get(Campo::Tipologia))].append(card);
+    QMap<QString, MealSpellings> spellings;
+    for (const TScheda& card : cards) {
+        if (Rules::fulfilled(card))
+            continue;
+        const QByteArrayView meal = TrimmedBytes(card.raw(Campo::Tipologia));
+        const QString key = Cp1252::decode(CustomerKey::ofName(meal));
+        byMeal[key].append(card);
+        spellings[key].add(meal);
+    }
     QStringList meals = byMeal.keys();
     std::sort(meals.begin(), meals.end(), MealOrder::before);
     int dayBookings = 0, dayCovers = 0;
     for (auto& list : byMeal) {
         std::stable_sort(list.begin(), list.end(),
-                         [](const TScheda& a, const TScheda& b) { return Codice(a) < Codice(b); });
+                         [](const TScheda& a, const TScheda& b) { return timeCode(a) < timeCode(b); });
         for (const TScheda& card : list) {
             ++dayBookings;
             dayCovers += CoversOf(Trimmed(card.get(Campo::Cel)));
@@ -246,8 +260,8 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) 
         int covers = 0;
         for (const TScheda& card : list)
             covers += CoversOf(Trimmed(card.get(Campo::Cel)));
-        builder.heading((meal.isEmpty() ? MealOrder::noMeal() : meal) + QStringLiteral(" — ") +
-                        DayFigures::counts(int(list.size()), covers));
+        builder.heading((meal.isEmpty() ? MealOrder::noMeal() : Cp1252::decode(spellings[meal].shown())) +
+                        QStringLiteral(" — ") + DayFigures::counts(int(list.size()), covers));
         for (const TScheda& card : list)
             builder.booking(card);
         builder.gap(mm(3));

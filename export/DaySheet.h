@@ -1,9 +1,10 @@
 #pragma once
 // The day sheet "Foglio di sala": one day's bookings still to be fulfilled, for the dining room staff,
 // on A4 portrait through the report engine: the day in the title, one section per meal (Colazione,
-// Pranzo, Cena, the other meals alphabetically, then the cards without a meal), in each section the
-// bookings by arrival time with time, customer, persons, tables, telephone, special requests and
-// notes, long texts wrapped onto further lines whole; covers per section and for the day.
+// Pranzo, Cena, the other meals alphabetically, then the cards without a meal; "Cena" and "cena" are
+// one meal, headed as most of its cards spell it), in each section the bookings by arrival time with
+// time, customer, persons, tables, telephone, special requests and notes, long texts wrapped onto
+// further lines whole; covers per section and for the day.
 #include "archive/TScheda.h"
 #include "platform/report/Template.h"
 
@@ -15,8 +16,8 @@
 class QWidget;
 
 namespace DaySheet {
-// The cards of the day that are not fulfilled, in archive order. A damaged archive gives the cards
-// read before the damage.
+// The cards of the day that are not fulfilled, in archive order; a card is on the day its date names
+// as the calendar reads it (DayOfCard). A damaged archive gives the cards read before the damage.
 QList<TScheda> cardsOf(QDate date);
 
 // The sheet of the day for the given cards (fulfilled ones are left out), prepared.

@@ -12,6 +12,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
+#include "service/DayFigures.h"
 
 #include <QHeaderView>
 #include <QShowEvent>
@@ -101,7 +102,8 @@ bool ExportWindow::selects(const TScheda& card) const {
     case ExportWindowKind::Selection::Imminent:
         return Rules::imminent(card, m_today);
     case ExportWindowKind::Selection::Day:
-        return (*m_day)(card);
+        // The day as the calendar and the day sheet read a card's date: "19/12/26" is on it too.
+        return DayOfCard(card) == m_chosen;
     case ExportWindowKind::Selection::Month:
         return (*m_month)(card);
     }
@@ -111,7 +113,6 @@ bool ExportWindow::selects(const TScheda& card) const {
 void ExportWindow::FormShow() {
     m_today = AppEnv::today();
     m_chosen = frmAvvio ? frmAvvio->selectedDate() : m_today;
-    m_day.emplace(m_chosen);
     m_month.emplace(m_chosen);
 
     ExportGridRows rows(lastColumn() + 1);

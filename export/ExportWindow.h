@@ -67,6 +67,5 @@ private:
     ExportWindowKind m_kind;
     QDate m_today;  // for the imminent rule
     QDate m_chosen; // the calendar's date, for the day and month rules
-    std::optional<Rules::Day> m_day; // the day and month rules for that date, set when the grid fills
-    std::optional<Rules::Month> m_month;
+    std::optional<Rules::Month> m_month; // the month rule for that date, set when the grid fills
 };

@@ -4,6 +4,7 @@
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
+#include "customers/CustomerKey.h"
 
 #include <algorithm>
 
@@ -25,6 +26,11 @@ std::optional<QDate> dateOf(QByteArrayView text) {
         }
     }
     return Formats::StrToDate(Cp1252::decode(text));
+}
+
+// The meal as the double-booking check folds it; the field holds at most 50 bytes.
+QByteArrayView mealKey(QByteArrayView meal, char (&buffer)[64]) {
+    return QByteArrayView(buffer, CustomerKey::ofName(meal.first(std::min<qsizetype>(meal.size(), 64)), buffer));
 }
 
 int rank(const QString& meal) {
@@ -55,10 +61,30 @@ int CoversOf(QStringView persons) {
     return n && *n > 0 ? int(*n) : 0;
 }
 
+std::optional<QDate> DayOfCard(const TScheda& card) {
+    return dateOf(TrimmedBytes(card.raw(Campo::Data)));
+}
+
+void MealSpellings::add(QByteArrayView spelling) {
+    for (auto& [text, count] : m_counts) {
+        if (text == spelling) {
+            ++count;
+            return;
+        }
+    }
+    m_counts.append({spelling.toByteArray(), 1});
+}
+
+QByteArray MealSpellings::shown() const {
+    const std::pair<QByteArray, int>* most = nullptr;
+    for (const auto& c : m_counts)
+        if (!most || c.second > most->second)
+            most = &c;
+    return most ? most->first : QByteArray();
+}
+
 void DayFigures::add(const TScheda& card) {
-    if (Rules::fulfilled(card))
-        return;
-    const auto date = dateOf(TrimmedBytes(card.raw(Campo::Data)));
+    const auto date = DayOfCard(card);
     if (!date)
         return;
     int covers = 0;
@@ -69,27 +95,45 @@ void DayFigures::add(const TScheda& card) {
     } else if (!persons.isEmpty()) {
         covers = CoversOf(Cp1252::decode(persons));
     }
+    if (Rules::fulfilled(card)) {
+        Served& served = m_served[date->toJulianDay()];
+        ++served.bookings;
+        served.covers += covers;
+        return;
+    }
     Day& day = m_days[date->toJulianDay()];
     ++day.bookings;
     day.covers += covers;
     const QByteArrayView meal = TrimmedBytes(card.raw(Campo::Tipologia));
+    char buffer[64];
+    const QByteArrayView key = mealKey(meal, buffer);
     for (Meal& m : day.meals) {
-        if (m.name == meal) {
+        if (m.key == key) {
             ++m.bookings;
             m.covers += covers;
+            m.spellings.add(meal);
+            m.name = m.spellings.shown();
             return;
         }
     }
-    // A meal new to this day goes in its place in the order.
-    const QString name = Cp1252::decode(meal);
+    // A meal new to this day goes in its place in the order, which the folded meal decides whatever
+    // the spelling shown.
+    const QString folded = Cp1252::decode(key);
     auto at = std::find_if(day.meals.begin(), day.meals.end(),
-                           [&](const Meal& m) { return MealOrder::before(name, Cp1252::decode(m.name)); });
-    day.meals.insert(at, Meal{meal.toByteArray(), 1, covers});
+                           [&](const Meal& m) { return MealOrder::before(folded, Cp1252::decode(m.key)); });
+    Meal added{meal.toByteArray(), 1, covers, key.toByteArray(), {}};
+    added.spellings.add(meal);
+    day.meals.insert(at, std::move(added));
 }
 
 const DayFigures::Day* DayFigures::at(QDate date) const {
     auto it = m_days.constFind(date.toJulianDay());
     return it == m_days.constEnd() ? nullptr : &*it;
+}
+
+const DayFigures::Served* DayFigures::servedOn(QDate date) const {
+    auto it = m_served.constFind(date.toJulianDay());
+    return it == m_served.constEnd() ? nullptr : &*it;
 }
 
 QString DayFigures::counts(int bookings, int covers) {
@@ -110,4 +154,19 @@ QString DayFigures::describe(const Day* day) {
         meals << QStringLiteral("%1 %2").arg(name).arg(m.covers);
     }
     return text + QStringLiteral(" — ") + meals.join(QStringLiteral(", "));
+}
+
+QString DayFigures::describe(QDate date, QDate today) const {
+    const Day* open = at(date);
+    const Served* served = date < today ? servedOn(date) : nullptr;
+    if (!served)
+        return describe(open);
+    QString text = QStringLiteral("%1 %2, %3 %4")
+                       .arg(served->bookings)
+                       .arg(QLatin1String(served->bookings == 1 ? "prenotazione servita" : "prenotazioni servite"))
+                       .arg(served->covers)
+                       .arg(QLatin1String(served->covers == 1 ? "coperto" : "coperti"));
+    if (open)
+        text += QStringLiteral("; da assolvere: ") + describe(open);
+    return text;
 }

@@ -88,6 +88,24 @@ private slots:
         QVERIFY(!cal->figures().at(QDate(2027, 1, 3)));
         QCOMPARE(cal->dateTextFormat(QDate(2027, 1, 3)).fontWeight(), QTextCharFormat().fontWeight());
     }
+
+    // A past day tells what was served there; it is no busy day. Today and later keep their text.
+    void pastDaysTellWhatWasServed() {
+        ProgramSandbox sandbox(QDate(2026, 12, 15));
+        QVERIFY(sandbox.writeArchive(
+            booking("10/12/2026", "Cena", "6", Raw::Si) + booking("10/12/2026", "Pranzo", "8", Raw::Si) +
+            booking("11/12/2026", "Cena", "2", Raw::Si) + booking("16/12/2026", "Cena", "5", Raw::Si)));
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        BusyCalendar* cal = calendar();
+        QTRY_COMPARE(tooltipOver(10), QStringLiteral("2 prenotazioni servite, 14 coperti"));
+        QCOMPARE(tooltipOver(11), QStringLiteral("1 prenotazione servita, 2 coperti"));
+        QCOMPARE(tooltipOver(16), QStringLiteral("Nessuna prenotazione"));
+        QVERIFY(cal->dateTextFormat(QDate(2026, 12, 10)).fontWeight() != QFont::Bold);
+        cal->setSelectedDate(QDate(2026, 12, 11));
+        QCOMPARE(cal->accessibleDescription(), QStringLiteral("1 prenotazione servita, 2 coperti"));
+    }
 };
 
 QTEST_MAIN(BusyCalendarTest)

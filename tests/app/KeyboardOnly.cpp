@@ -353,6 +353,101 @@ private slots:
         QVERIFY(closed);
     }
 
+    // Tab in the export windows: out of the grid with Ctrl+Tab, then every command in its column,
+    // Salva come and (in the day's window only) Foglio di sala included, the status line following;
+    // Backtab walks back, and Enter on the new commands runs them.
+    void exportWindowsTabOrder_data() {
+        QTest::addColumn<QString>("command"); // the startup screen's or the editor's command opening it
+        QTest::addColumn<bool>("fromEditor");
+        QTest::addColumn<bool>("daySheet");
+        QTest::newRow("btnGiorno") << "btnGiorno" << false << true;
+        QTest::newRow("btnMese") << "btnMese" << false << false;
+        QTest::newRow("btnExcel") << "btnExcel" << false << false;
+        QTest::newRow("cmdEsporta") << "cmdEsporta" << true << false;
+    }
+    void exportWindowsTabOrder() {
+        QFETCH(QString, command);
+        QFETCH(bool, fromEditor);
+        QFETCH(bool, daySheet);
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(threeCards()));
+        WindowSetGuard windows;
+        QWidget* owner = fromEditor ? static_cast<QWidget*>(frmArchivio_Scadenze) : frmAvvio;
+        activate(owner);
+
+        std::vector<std::pair<QString, QString>> order = {
+            {"cmdEsporta", "Esporta l'archivio in formato Microsoft Excel."},
+            {"cmdSalvaCome",
+             "Salva le schede in un file Excel (.xlsx), CSV o Excel 97, con il nome e nella cartella scelti."},
+            {"cmdFoglioSala", "Stampa o visualizza il foglio di sala del giorno: le prenotazioni divise per pasto."},
+            {"cmdGuida", "Visualizza la pagina della guida sensibile al contesto."},
+            {"cmdEsci", "Esci da questo ambiente di lavoro."},
+        };
+        if (!daySheet)
+            order.erase(order.begin() + 2);
+        QStringList visited, statuses, expectedVisits, expectedStatuses;
+        for (const auto& [name, status] : order) {
+            expectedVisits << name;
+            expectedStatuses << status;
+        }
+        QString saveDialog, sheetWindow;
+        bool closed = false;
+        Modal::onNext([&](QDialog* w) {
+            activate(w);
+            auto* status = in<QLabel>(w, "panInfo");
+            in(w, "grdRecords")->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(in(w, "grdRecords"), Qt::Key_Tab, Qt::ControlModifier); // out of the grid
+            for (qsizetype i = 0; i < qsizetype(order.size()); ++i) {
+                if (i > 0)
+                    press(Qt::Key_Tab);
+                visited << focused();
+                statuses << status->text();
+            }
+            for (qsizetype i = qsizetype(order.size()) - 2; i >= 0; --i) {
+                press(Qt::Key_Backtab);
+                visited << focused();
+            }
+            press(Qt::Key_Tab); // Salva come: Enter opens its file dialog
+            Modal::onNext([&](QDialog* d) { saveDialog = QString::fromLatin1(d->metaObject()->className()); });
+            press(Qt::Key_Return);
+            if (daySheet) {
+                press(Qt::Key_Tab); // Foglio di sala: Enter shows the sheet
+                Modal::onNext([&](QDialog* d) { sheetWindow = d->objectName(); });
+                press(Qt::Key_Return);
+            }
+            press(Qt::Key_Escape);
+            closed = !w->isVisible();
+        });
+        QTest::mouseClick(in(owner, command.toLatin1().constData()), Qt::LeftButton);
+        QVERIFY(closed);
+        QStringList back = expectedVisits;
+        back.removeLast();
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(visited, expectedVisits + back);
+        QCOMPARE(statuses, expectedStatuses);
+        QCOMPARE(saveDialog, QStringLiteral("QFileDialog"));
+        QCOMPARE(sheetWindow, daySheet ? QStringLiteral("PreviewWindow") : QString());
+    }
+
+    // The startup screen's Foglio di sala comes right after the calendar in the Tab order, before
+    // Prenotazioni del giorno, and Enter on it shows the sheet.
+    void startupDaySheetInTheTabOrder() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        activate(frmAvvio);
+        in(frmAvvio, "calAppuntamenti")->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("btnFoglioSala"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("btnGiorno"));
+        press(Qt::Key_Backtab);
+        QCOMPARE(focused(), QStringLiteral("btnFoglioSala"));
+        QString shown;
+        Modal::onNext([&](QDialog* d) { shown = d->objectName(); });
+        press(Qt::Key_Return);
+        QCOMPARE(shown, QStringLiteral("PreviewWindow"));
+    }
+
     // Esc closes each modal window as its own exit command does; the date dialog's Esc is Annulla.
     void escClosesEveryModalWindow_data() {
         QTest::addColumn<QString>("command"); // the editor's or the startup screen's command opening it

@@ -3,6 +3,7 @@
 // often the customer booked, and the WhatsApp confirmation.
 #include "EditorHarness.h"
 
+#include "archive/Archivio.h"
 #include "help/OpenURL.h"
 
 #include <QListWidget>
@@ -77,8 +78,8 @@ private slots:
         QCOMPARE(editor.text("txtTel"), QStringLiteral("333 1234567")); // from the older card: the latest has none
         QCOMPARE(editor.text("txtEmail"), QStringLiteral("typed@example.org"));
         QCOMPARE(editor.focused(), QStringLiteral("txtContatto"));
-        QCOMPARE(editor.label("lblCliente")->text(), QStringLiteral("Cliente abituale: 2 prenotazioni, l'ultima il "
-                                                                    "12/10/2026"));
+        QCOMPARE(editor.label("lblCliente")->text(), QStringLiteral("Cliente abituale: 2 prenotazioni, la prossima il "
+                                                                    "10/10/2026")); // today is 15/12/2021
         QVERIFY(editor.label("lblCliente")->isVisible());
 
         QTest::keyClick(editor.edit("txtContatto"), Qt::Key_Return);
@@ -134,7 +135,8 @@ private slots:
         QLabel* line = editor.label("lblCliente");
         editor.click("cmdUltimo");
         QTRY_VERIFY(line->isVisible());
-        QCOMPARE(line->text(), QStringLiteral("Cliente abituale: 2 prenotazioni, l'ultima il 12/10/2026"));
+        // The card on screen is not one of the customer's other bookings.
+        QCOMPARE(line->text(), QString::fromUtf8("Cliente già noto: 1 prenotazione, la prossima il 10/10/2026"));
         editor.click("cmdNuovo");
         QVERIFY(!line->isVisible());
 
@@ -143,8 +145,51 @@ private slots:
         QVERIFY(!line->isVisible());
         editor.click("cmdSalva");
         QCOMPARE(Editor::boxes().size(), 1);
-        QCOMPARE(line->text(), QString::fromUtf8("Cliente già noto: 1 prenotazione, il 12/06/2025"));
+        // The card just saved is the customer's only one: nothing known besides it.
+        QVERIFY(!line->isVisible());
+        editor.click("cmdDuplica"); // a new card: the one saved is another booking now
+        QCOMPARE(line->text(), QString::fromUtf8("Cliente già noto: 1 prenotazione, la prossima il 12/06/2025"));
         QVERIFY(line->isVisible());
+    }
+
+    // The line counts the customer's cards besides the one on screen (by its position, so a card
+    // renamed on screen counts all of them), and says when the next comes, or else when the last was.
+    void customerLineCountsTheOtherCards() {
+        auto card = [](const QByteArray& customer, const QByteArray& date) { return booking(customer, date, "", ""); };
+        Editor editor; // today 15/12/2021
+        openOn(editor, card("Rossi Mario", "10/10/2021") + card("Rossi Mario", "12/11/2021") +
+                           card("rossi  mario", "20/12/2021") + card("Rossi Mario", "05/01/2022") +
+                           card("Verdi Ugo", "12/11/2021") + card("Neri Ada", "01/12/2021") +
+                           card("Neri Ada", "02/12/2021") + card("Gialli Eva", "15/12/2021") +
+                           card("Gialli Eva", "16/12/2021") + card("Blu Ivo", "10/12/2021") +
+                           card("blu ivo", "12/12/2021") + card("Blu Ivo", "11/12/2021"));
+        QLabel* line = editor.label("lblCliente");
+        const std::pair<int, const char*> shown[] = {
+            {4, "Cliente abituale: 3 prenotazioni, la prossima il 20/12/2021"},
+            {3, "Cliente abituale: 3 prenotazioni, la prossima il 05/01/2022"},
+            {1, "Cliente abituale: 3 prenotazioni, la prossima il 20/12/2021"},
+            {10, "Cliente abituale: 2 prenotazioni, l'ultima il 12/12/2021"},
+            {7, "Cliente già noto: 1 prenotazione, il 01/12/2021"},
+            {9, "Cliente già noto: 1 prenotazione, la prossima il 15/12/2021"}, // today is still to come
+            {8, "Cliente già noto: 1 prenotazione, la prossima il 16/12/2021"},
+            {5, ""}, // the customer's only card
+        };
+        for (const auto& [position, text] : shown) {
+            editor.window()->MostraScheda(Archivio::readAt(editor.sandbox.folder(), position), position);
+            QTRY_COMPARE(line->text(), QString::fromUtf8(text));
+            QCOMPARE(line->isVisible(), *text != 0);
+            QFont italic = line->font(); // the line is set in italics
+            italic.setItalic(true);
+            QVERIFY2(QFontMetrics(italic).horizontalAdvance(line->text()) <= line->contentsRect().width(), text);
+        }
+        // Verdi's card renamed on screen: every card of the name is another booking.
+        editor.setText("txtContatto", QStringLiteral("Rossi Mario"));
+        QCOMPARE(line->text(), QStringLiteral("Cliente abituale: 4 prenotazioni, la prossima il 20/12/2021"));
+        Dialogs::queueAnswer(Dialogs::No); // the renaming is not kept
+        editor.click("cmdNuovo");
+        QCOMPARE(Editor::boxes().size(), 1);
+        editor.setText("txtContatto", QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(line->text(), QStringLiteral("Cliente abituale: 4 prenotazioni, la prossima il 20/12/2021"));
     }
 
     // The WhatsApp command hands the opener one address; the message decodes to the e-mail's body.

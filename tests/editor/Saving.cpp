@@ -186,19 +186,21 @@ private slots:
     }
 
     // The card reached the device and only closing the file failed (as network file systems can
-    // report): the save is reported done and the card is filed, so the next save rewrites it.
+    // report): the save is reported done and the card is filed, so the next save rewrites it. The
+    // failing close is the one after the write (the double-booking check reads and closes first).
     void closeErrorAfterTheFlushStillSaves() {
         Editor editor;
         QVERIFY(editor.sandbox.writeArchive(cards(2)));
         editor.fillRequired();
         SysFaults::Guard guard;
-        SysFaults::closesToFail = 1;
+        SysFaults::writtenClosesToFail = 1;
         editor.click("cmdSalva");
-        QCOMPARE(int(SysFaults::closesToFail), 0);
+        QCOMPARE(int(SysFaults::writtenClosesToFail), 0);
         QCOMPARE(Editor::boxes(), QStringList{kInserted});
         QCOMPARE(editor.position(), QStringLiteral("3"));
-        SysFaults::closesToFail = 1;
+        SysFaults::writtenClosesToFail = 1;
         editor.click("cmdSalva");
+        QCOMPARE(int(SysFaults::writtenClosesToFail), 0);
         QCOMPARE(Editor::boxes(), QStringList{kUpdated});
         QCOMPARE(editor.sandbox.archiveBytes().size(), 3 * Raw::RecordSize); // written once
     }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -162,6 +163,48 @@ private slots:
         // The other export windows have no day sheet.
         std::unique_ptr<ExportWindow> month = make(Kind::Mensili);
         QVERIFY(!month->findChild<ClickablePicture*>(QStringLiteral("cmdFoglioSala"))->isVisibleTo(month.get()));
+    }
+
+    // One day, however its cards write their date and their meal: the calendar's figures, the day
+    // sheet and the day export agree on which cards are on it, and "Cena", "cena" and "CENA" make one
+    // dinner, headed as most of them spell it.
+    void oneDayOneMealEverywhere() {
+        ProgramSandbox sandbox(QDate(2026, 12, 15));
+        QVERIFY(sandbox.writeArchive(booking("20:30", "cena", "Bianchi", "6") +
+                                     booking("19:30", "Cena", "Neri", "2", {}, "No", "19/12/26") +
+                                     booking("21:00", " CENA", "Rosa", "3") + booking("20:00", "cena", "Viola", "1") +
+                                     booking("13:00", "Pranzo", "Verdi", "4", {}, "No", "19/12/26") +
+                                     booking("20:00", "Cena", "Altrogiorno", "9", {}, "No", "20/12/26")));
+        WindowSetGuard windows;
+        frmAvvio->show();
+        chooseDate(QDate(2026, 12, 19));
+        auto* calendar = frmAvvio->findChild<QCalendarWidget*>(QStringLiteral("calAppuntamenti"));
+        QTRY_COMPARE(calendar->accessibleDescription(),
+                     QStringLiteral("5 prenotazioni, 16 coperti — pranzo 4, cena 12"));
+
+        QVERIFY(previewFrom(frmAvvio->findChild<ClickablePicture*>(QStringLiteral("btnFoglioSala"))));
+        const QString text = flat(sheetText());
+        QVERIFY2(inOrder(text, {"Totale del giorno: 5 prenotazioni, 16 coperti", "Pranzo — 1 prenotazione, 4 coperti",
+                                "13:00", "Verdi", "cena — 4 prenotazioni, 12 coperti", "19:30", "Neri", "20:00",
+                                "Viola", "20:30", "Bianchi", "21:00", "Rosa", "Coperti del giorno: 16"}),
+                 qPrintable(text));
+        QCOMPARE(text.count(QStringLiteral("cena — ")), 1); // no second dinner
+        QVERIFY(!text.contains(QStringLiteral("Cena — ")) && !text.contains(QStringLiteral("CENA — ")));
+        QVERIFY(!text.contains(QStringLiteral("Altrogiorno")));
+
+        std::unique_ptr<ExportWindow> window = make(Kind::Giornaliere);
+        QStringList listed;
+        Modal::onNext([&](QDialog* w) {
+            QAbstractItemModel* grid = w->findChild<QTableView*>(QStringLiteral("grdRecords"))->model();
+            for (int row = 0; row < grid->rowCount(); ++row)
+                for (int column = 0; column < grid->columnCount(); ++column)
+                    if (const QString cell = grid->index(row, column).data().toString();
+                        QStringList({"Bianchi", "Neri", "Rosa", "Viola", "Verdi", "Altrogiorno"}).contains(cell))
+                        listed << cell;
+        });
+        Modal::exec(window.get());
+        listed.sort();
+        QCOMPARE(listed, QStringList({"Bianchi", "Neri", "Rosa", "Verdi", "Viola"}));
     }
 
     // Many bookings run onto further pages; every one of them is printed.

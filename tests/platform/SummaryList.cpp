@@ -2,8 +2,10 @@
 // leaves behind, and its fixed-pitch look with 1600-unit items.
 #include "platform/SummaryList.h"
 #include "archive/Archivio.h"
+#include "archive/Windows1252.h"
 
 #include <QFontInfo>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
 
@@ -221,6 +223,57 @@ private slots:
         for (const auto& l : lines)
             order << l.position;
         QCOMPARE(order, shorter + longer);
+    }
+
+    // The packed sort against a plain stable sort of the same texts by the list's order: random lines
+    // of a few characters (many equal but for letter case, many wholly equal, some sharing long
+    // openings, some long), in lists of the sizes the sort handles each in its own way, with and
+    // without lines kept as UTF-16 among them, handed over as bytes and as text. Fixed seeds.
+    void sortAgreesWithAStableSort_data() {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("wide");
+        for (int count : {2, 32, 33, 700, 20000})
+            for (bool wide : {false, true})
+                QTest::addRow("%d lines%s", count, wide ? ", UTF-16 among them" : "") << count << wide;
+    }
+    void sortAgreesWithAStableSort() {
+        QFETCH(int, count);
+        QFETCH(bool, wide);
+        QRandomGenerator random(quint32(20261216 + count * 2 + int(wide)));
+        const QString letters = QString::fromUtf8("aAbB01 _[zZèÈ€");
+        const QString openings[] = {QString(), QStringLiteral("Cod. 2021"),
+                                    QStringLiteral("Cod. 202112151930  Data: 15/12/2021  Ora: 19:30  Cena")};
+        SummaryList::Lines lines;
+        std::vector<SummaryList::Line> expected;
+        for (int i = 0; i < count; ++i) {
+            QString text = openings[random.bounded(3)];
+            const int length = random.bounded(10) < 8 ? random.bounded(4) : random.bounded(60);
+            for (int k = 0; k < length; ++k)
+                text += letters[random.bounded(int(letters.size()))];
+            if (wide && (i == 0 || random.bounded(40) == 0))
+                text += QChar(0x142); // ł: not in Windows-1252
+            const SummaryList::Line line{text, i + 1};
+            const QByteArray bytes = Cp1252::encode(text);
+            if (random.bounded(2) && Cp1252::decode(bytes) == text)
+                lines.appendBytes(bytes, line.position);
+            else
+                lines.push_back(line);
+            expected.push_back(line);
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const SummaryList::Line& a, const SummaryList::Line& b) {
+            return SummaryList::lessThan(a.text, b.text);
+        });
+        SummaryList::sortLines(lines);
+        QCOMPARE(lines.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (lines.position(i) != expected[i].position || lines.text(i) != expected[i].text)
+                QFAIL(qPrintable(QStringLiteral("row %1: \"%2\" (line %3), not \"%4\" (line %5)")
+                                     .arg(i)
+                                     .arg(lines.text(i))
+                                     .arg(lines.position(i))
+                                     .arg(expected[i].text)
+                                     .arg(expected[i].position)));
+        }
     }
 
     void archiveErrorKeepsWhatWasReadAndSkipsTheWidening() {

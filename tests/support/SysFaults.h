@@ -1,8 +1,9 @@
 #pragma once
 // System calls that fail on the archive file when a test asks: a read that stops part way with an
-// I/O error, a close that reports one (as network file systems can). Include it in one source file
-// of a test program only: it stands in for the C library's close and pread in that program, and
-// passes every call through unchanged until a test arms a fault.
+// I/O error, a close that reports one (as network file systems can), also only the close of a
+// descriptor something was written through. Include it in one source file of a test program only:
+// it stands in for the C library's close, pread and pwrite in that program, and passes every call
+// through unchanged until a test arms a fault.
 #include <QByteArray>
 
 #include <atomic>
@@ -15,6 +16,10 @@
 namespace SysFaults {
 
 inline std::atomic<int> closesToFail{0};         // the next closes of the archive that fail
+// The next closes of the archive that fail, counting only descriptors written through since they
+// were opened: reads, scans and checks before a write close as ever.
+inline std::atomic<int> writtenClosesToFail{0};
+inline std::atomic<int> writtenFd{-1};           // the archive descriptor last written through while armed
 inline std::atomic<long long> readableBytes{-1}; // reads of the archive past this offset fail (-1: none)
 
 inline bool isArchive(int fd) {
@@ -36,6 +41,8 @@ template <typename F> F real(const char* name) {
 struct Guard {
     ~Guard() {
         closesToFail = 0;
+        writtenClosesToFail = 0;
+        writtenFd = -1;
         readableBytes = -1;
     }
 };
@@ -44,12 +51,17 @@ struct Guard {
 
 extern "C" int close(int fd) {
     static const auto realClose = SysFaults::real<int (*)(int)>("close");
-    if (SysFaults::closesToFail > 0 && SysFaults::isArchive(fd)) {
-        --SysFaults::closesToFail;
+    const bool written = SysFaults::writtenClosesToFail > 0 && fd >= 0 && SysFaults::writtenFd == fd;
+    if (written || (SysFaults::closesToFail > 0 && SysFaults::isArchive(fd))) {
+        --(written ? SysFaults::writtenClosesToFail : SysFaults::closesToFail);
+        if (written)
+            SysFaults::writtenFd = -1;
         realClose(fd); // the descriptor is gone, as after a real failing close
         errno = EIO;
         return -1;
     }
+    if (fd >= 0 && SysFaults::writtenFd == fd)
+        SysFaults::writtenFd = -1;
     return realClose(fd);
 }
 
@@ -69,6 +81,23 @@ inline ssize_t limitedRead(const char* name, int fd, void* buf, size_t count, of
     return realPread(fd, buf, count, offset);
 }
 } // namespace SysFaults
+
+namespace SysFaults {
+inline ssize_t notedWrite(const char* name, int fd, const void* buf, size_t count, off_t offset) {
+    using Pwrite = ssize_t (*)(int, const void*, size_t, off_t);
+    const auto realPwrite = real<Pwrite>(name);
+    if (writtenClosesToFail > 0 && isArchive(fd))
+        writtenFd = fd;
+    return realPwrite(fd, buf, count, offset);
+}
+} // namespace SysFaults
+
+extern "C" ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
+    return SysFaults::notedWrite("pwrite", fd, buf, count, offset);
+}
+extern "C" ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
+    return SysFaults::notedWrite("pwrite64", fd, buf, count, offset);
+}
 
 extern "C" ssize_t pread(int fd, void* buf, size_t count, off_t offset) {
     return SysFaults::limitedRead("pread", fd, buf, count, offset);
