@@ -1,6 +1,8 @@
 #include "app/Dati.h"
 #include "ui_Dati.h"
 
+#include "app/AnonymiseRun.h"
+
 #include "archive/Text.h"
 #include "backup/Backup.h"
 #include "customers/CustomerBook.h"
@@ -241,11 +243,10 @@ void TfrmDati::cmdCancellaClick() {
 void TfrmDati::cmdAnonimizzaClick() {
     const int months = ui->spnMesi->value();
     std::vector<PersonalData::Listed> old;
-    try {
-        Busy busy;
-        old = PersonalData::olderThan(AppEnv::dataFolder(), AppEnv::today(), months);
-    } catch (const ArchiveError& e) {
-        Dialogs::error(this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + e.message());
+    AnonymiseRun lister(this); // on a worker: the window keeps painting, Annulla stops the search
+    if (!lister.list(AppEnv::dataFolder(), AppEnv::today(), months, old)) {
+        if (!lister.failure().isEmpty())
+            Dialogs::error(this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + lister.failure());
         return;
     }
     if (old.empty()) {
@@ -271,7 +272,14 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
     const QString folder = AppEnv::dataFolder();
     PersonalData::Outcome outcome;
     QString failure;
-    {
+    if (forgetName.isEmpty()) { // anonymising: long, so on a worker, with a progress window
+        AnonymiseRun worker(this);
+        worker.exec(folder, listed, QDateTime(AppEnv::today(), QTime::currentTime()));
+        outcome = worker.outcome();
+        failure = worker.failure();
+        for (int i : outcome.erasedIndexes) // the index learns them as for an erase
+            m_customers->cardSaved(listed[size_t(i)].position, PersonalData::erased(listed[size_t(i)].card));
+    } else {
         Busy busy;
         ui->panInfo->setText(QStringLiteral("Cancellazione dei dati in corso…"));
         try {
@@ -302,8 +310,15 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
         ui->lblEsito->setText(QStringLiteral("Cancellazione interrotta: %1 cancellate.").arg(cards(outcome.erased)));
         return;
     }
+    QString done = QStringLiteral("Dati personali cancellati da %1.").arg(cards(outcome.erased));
+    if (outcome.stopped) { // Annulla: the count so far, and what is left as it was
+        const int left = int(listed.size()) - outcome.erased - outcome.skipped;
+        done = QStringLiteral("Anonimizzazione interrotta. ") + done +
+               (left == 1 ? QStringLiteral(" Un'altra scheda resta com'era.")
+                          : QStringLiteral(" Altre %1 schede restano come erano.").arg(left));
+    }
     const QString text =
-        QStringLiteral("Dati personali cancellati da %1.").arg(cards(outcome.erased)) + skipped +
+        done + skipped +
         QStringLiteral(" Le copie di sicurezza più vecchie contengono ancora questi dati finché non escono dalla "
                        "rotazione (al massimo 12 mesi); si trovano nella cartella %1.")
             .arg(QDir::toNativeSeparators(Backup::folderIn(folder)));

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -125,7 +127,7 @@ TScheda Archivio::read() {
     return card;
 }
 
-void Archivio::writeAll(const char* data, qint64 size, qint64 offset) {
+void Archivio::writeBytes(const char* data, qint64 size, qint64 offset) {
     qint64 done = 0;
     while (done < size) {
         ssize_t n = ::pwrite(m_fd, data + done, size_t(size - done), offset + done);
@@ -136,8 +138,16 @@ void Archivio::writeAll(const char* data, qint64 size, qint64 offset) {
         }
         done += n;
     }
+}
+
+void Archivio::flush() {
     if (::fdatasync(m_fd) != 0)
         fail(QStringLiteral("Impossibile scrivere"), errno);
+}
+
+void Archivio::writeAll(const char* data, qint64 size, qint64 offset) {
+    writeBytes(data, size, offset);
+    flush();
 }
 
 void Archivio::write(const TScheda& card) {
@@ -169,21 +179,6 @@ TScheda Archivio::readAt(const QString& folder, int position) {
     return card;
 }
 
-int Archivio::rewriteAt(const QString& folder, int position, const TScheda& card) {
-    Archivio archive(folder);
-    archive.open();
-    // The card came from this position; if the file has since become shorter (replaced or cut by
-    // someone else), writing there would fill the gap with records nobody wrote.
-    if (qint64(position) - 1 > archive.count())
-        throw ArchiveError(
-            QStringLiteral("La scheda %1 non è più in %2").arg(position).arg(QDir::toNativeSeparators(archive.m_path)));
-    archive.seek(qint64(position) - 1);
-    archive.write(card);
-    int written = int(archive.position());
-    archive.closeAfterFlush();
-    return written;
-}
-
 // True when the path no longer names the open file: a restore renamed another file over it while
 // this one waited for the lock.
 static bool replacedMeanwhile(const QString& path, const struct stat& open) {
@@ -192,34 +187,119 @@ static bool replacedMeanwhile(const QString& path, const struct stat& open) {
            (now.st_ino != open.st_ino || now.st_dev != open.st_dev);
 }
 
-int Archivio::append(const QString& folder, const TScheda& card) {
-    Archivio archive(folder);
-    archive.open();
-    int position = 0;
-    while (position == 0) {
-        FileLock lock(archive.m_fd);
+qint64 Archivio::openLocked(std::optional<FileLock>& lock) {
+    open();
+    for (;;) {
+        lock.emplace(m_fd);
         struct stat st {};
-        if (::fstat(archive.m_fd, &st) != 0)
-            archive.fail(QStringLiteral("Impossibile leggere"), errno);
-        if (replacedMeanwhile(archive.m_path, st)) {
-            ::flock(archive.m_fd, LOCK_UN);
-            archive.open(); // the file now under the name; its lock is taken on the next round
+        if (::fstat(m_fd, &st) != 0)
+            fail(QStringLiteral("Impossibile leggere"), errno);
+        if (!replacedMeanwhile(m_path, st))
+            return qint64(st.st_size);
+        lock.reset(); // released before its file is closed
+        open();       // the file now under the name; its lock is taken on the next round
+    }
+}
+
+int Archivio::rewriteAt(const QString& folder, int position, const TScheda& card) {
+    Archivio archive(folder);
+    std::optional<FileLock> lock;
+    const qint64 size = archive.openLocked(lock);
+    // The card came from this position; if the file has since become shorter (replaced or cut by
+    // someone else), writing there would fill the gap with records nobody wrote.
+    if (qint64(position) - 1 > size / TScheda::Size)
+        throw ArchiveError(
+            QStringLiteral("La scheda %1 non è più in %2").arg(position).arg(QDir::toNativeSeparators(archive.m_path)));
+    archive.seek(qint64(position) - 1);
+    archive.write(card);
+    int written = int(archive.position());
+    lock.reset();
+    archive.closeAfterFlush();
+    return written;
+}
+
+Archivio::Rewrite Archivio::rewriteIfUnchanged(const QString& folder, int position, const TScheda& expected,
+                                               const TScheda& card) {
+    Archivio archive(folder);
+    std::optional<FileLock> lock;
+    Rewrite result;
+    result.count = int(archive.openLocked(lock) / TScheda::Size);
+    if (position < 1 || position > result.count) {
+        result.outcome = Rewrite::Outcome::Gone;
+    } else {
+        archive.seek(position - 1);
+        result.found = archive.read();
+        if (!result.found.sameFields(expected)) {
+            result.outcome = Rewrite::Outcome::Changed;
+        } else {
+            archive.seek(position - 1);
+            archive.write(card);
+            result.found = card;
+        }
+    }
+    lock.reset();
+    archive.closeAfterFlush();
+    return result;
+}
+
+int Archivio::rewriteSpan(const QString& folder, int first, int last, const SpanEdit& edit,
+                          const std::function<void()>& written) {
+    if (first < 1)
+        throw ArchiveError(QStringLiteral("Posizione non valida: %1").arg(first));
+    Archivio archive(folder);
+    std::optional<FileLock> lock;
+    const qint64 records = archive.openLocked(lock) / TScheda::Size;
+    const int count = int(std::max<qint64>(0, std::min<qint64>(last, records) - first + 1));
+    // The records are read into a buffer kept by the thread: a run of batches reuses its memory
+    // instead of touching fresh pages each time.
+    thread_local std::vector<TScheda> span;
+    if (span.size() < size_t(count))
+        span.resize(size_t(count));
+    archive.seek(first - 1);
+    const int got = count > 0 ? archive.readBlock(span.data(), count) : 0;
+    std::vector<bool> changed(size_t(got), false);
+    edit(span.data(), got, archive.m_pendingReadError != 0, changed);
+    bool wrote = false;
+    for (int i = 0; i < got;) { // each run of changed records in one write
+        if (!changed[size_t(i)]) {
+            ++i;
             continue;
         }
-        const int n = int(st.st_size / TScheda::Size);
-        archive.seek(n);
-        try {
-            archive.write(card);
-        } catch (const ArchiveError&) {
-            // Leave the file as it was: a half-written record would only be a fragment, but it is ours.
-            if (::ftruncate(archive.m_fd, st.st_size) == 0)
-                ::fdatasync(archive.m_fd);
-            throw;
-        }
-        position = n + 1;
+        int end = i + 1;
+        while (end < got && changed[size_t(end)])
+            ++end;
+        archive.writeBytes(span[size_t(i)].bytes(), qint64(end - i) * TScheda::Size,
+                           (qint64(first) - 1 + i) * TScheda::Size);
+        wrote = true;
+        i = end;
     }
+    if (wrote)
+        archive.flush();
+    if (written)
+        written();
+    archive.throwPendingReadError();
+    lock.reset();
     archive.closeAfterFlush();
-    return position;
+    return got;
+}
+
+int Archivio::append(const QString& folder, const TScheda& card) {
+    Archivio archive(folder);
+    std::optional<FileLock> lock;
+    const qint64 size = archive.openLocked(lock);
+    const int n = int(size / TScheda::Size);
+    archive.seek(n);
+    try {
+        archive.write(card);
+    } catch (const ArchiveError&) {
+        // Leave the file as it was: a half-written record would only be a fragment, but it is ours.
+        if (::ftruncate(archive.m_fd, size) == 0)
+            ::fdatasync(archive.m_fd);
+        throw;
+    }
+    lock.reset();
+    archive.closeAfterFlush();
+    return n + 1;
 }
 
 void Archivio::openOnly(const QString& folder) {

@@ -3,9 +3,15 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
+
+namespace PosixFile {
+class FileLock;
+}
 
 // A failure of the file system while working on the archive, with the system's reason.
 class ArchiveError : public std::runtime_error {
@@ -19,8 +25,12 @@ private:
 
 // The archive file: fixed 1265-byte records, no header. A record's 1-based position is its identity.
 //
-// Callers never hold the file open between events: they use one of the five patterns at the bottom
-// (scan, readAt, rewriteAt, append, openOnly), each of which opens, works and closes, also on errors.
+// Callers never hold the file open between events: they use one of the patterns at the bottom (scan,
+// readAt, the rewrites, append, openOnly), each of which opens, works and closes, also on errors.
+//
+// Everything that writes takes the file's exclusive lock first, and a file that was replaced while
+// it waited (a restore renames another file over the archive) is left for the one now under the
+// name, so a write never lands in a file nobody reads any more.
 class Archivio {
 public:
     static constexpr const char* FileName = "Archivio_Prenotazioni.pro";
@@ -50,8 +60,38 @@ public:
     // The card lies in the block being read: it lasts for that call only, so a handler keeps a copy.
     template <typename Handler> static void scan(const QString& folder, Handler&& handle);
     static TScheda readAt(const QString& folder, int position);
-    // Returns the position written (equal to the one given).
+    // Writes card at position whatever the record there holds. Returns the position written (equal to
+    // the one given). Saves of a card the user had on screen go through rewriteIfUnchanged instead.
     static int rewriteAt(const QString& folder, int position, const TScheda& card);
+
+    // What a guarded rewrite found under the lock.
+    struct Rewrite {
+        enum class Outcome {
+            Written, // the record still held what was expected, and card is now in its place
+            Changed, // the record holds something else (found): nothing written
+            Gone,    // the archive ends before the position: nothing written
+        };
+        Outcome outcome = Outcome::Written;
+        TScheda found; // the record at the position now (Written: the card written)
+        int count = 0; // whole records in the archive
+    };
+    // The one way a card that was read from position is saved back there: under the lock, the record
+    // is compared with expected (the record as it was when the card was read, field by field), and
+    // card is written only when they are the same. Another copy's save, an erase or a restore that
+    // put another card there is never overwritten unknowingly.
+    static Rewrite rewriteIfUnchanged(const QString& folder, int position, const TScheda& expected,
+                                      const TScheda& card);
+
+    // In-place changes to a stretch of records under one hold of the lock: the records first..last
+    // (1-based; those past the end of the file are not there) are read, edit(records, count, cutShort,
+    // changed) sees them as they are now and changes in place those it marks in changed, the changed
+    // ones are written back and flushed once, and then written() is told, all before the lock is
+    // released. A read error part way (cutShort) hands on the whole records read before it, as a scan
+    // does, and is thrown once they are written. Returns how many records were read.
+    using SpanEdit = std::function<void(TScheda* records, int count, bool cutShort, std::vector<bool>& changed)>;
+    static int rewriteSpan(const QString& folder, int first, int last, const SpanEdit& edit,
+                           const std::function<void()>& written = {});
+
     // Appends under an exclusive lock, so two copies of the program never take the same slot.
     // Returns the new record's position N + 1.
     static int append(const QString& folder, const TScheda& card);
@@ -67,7 +107,12 @@ private:
     // network file systems can give) is no reason to report the save as failed.
     void closeAfterFlush();
     [[noreturn]] void fail(const QString& what, int error) const;
-    void writeAll(const char* data, qint64 size, qint64 offset);
+    void writeAll(const char* data, qint64 size, qint64 offset); // written and flushed
+    void writeBytes(const char* data, qint64 size, qint64 offset);
+    void flush();
+    // Opens the file under the name and takes its exclusive lock, re-opening when the file was
+    // replaced while this one waited. Returns the file's size under the lock.
+    qint64 openLocked(std::optional<PosixFile::FileLock>& lock);
 
     QString m_path;
     QString m_folder;

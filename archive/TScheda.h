@@ -32,8 +32,22 @@ struct FieldLayout {
 
 // The packed record: each field is a length byte followed by exactly `capacity` bytes.
 constexpr std::array<FieldLayout, CampoCount> kFieldLayout = {{
-    {0, 10},    {11, 2},    {14, 2},    {17, 5},    {23, 3},    {27, 50},   {78, 250},  {329, 250},
-    {580, 50},  {631, 30},  {662, 30},  {693, 50},  {744, 250}, {995, 15},  {1011, 250}, {1262, 2},
+    {0, 10},
+    {11, 2},
+    {14, 2},
+    {17, 5},
+    {23, 3},
+    {27, 50},
+    {78, 250},
+    {329, 250},
+    {580, 50},
+    {631, 30},
+    {662, 30},
+    {693, 50},
+    {744, 250},
+    {995, 15},
+    {1011, 250},
+    {1262, 2},
 }};
 
 // One reservation card exactly as it lies in the archive: 1265 bytes, Windows-1252 text.
@@ -59,6 +73,13 @@ public:
     static TScheda fromBytes(const char* record);
 
     friend bool operator==(const TScheda&, const TScheda&) = default;
+    // Every field holds the same bytes; what lies past a field's text carries nothing and may differ.
+    bool sameFields(const TScheda& other) const {
+        for (int i = 0; i < CampoCount; ++i)
+            if (raw(Campo(i)) != other.raw(Campo(i)))
+                return false;
+        return true;
+    }
 
 private:
     std::array<char, Size> m_bytes;

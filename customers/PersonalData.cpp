@@ -7,18 +7,66 @@
 
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace PersonalData {
+
+namespace {
+// The personal fields as an erase leaves them, each whole: its length byte and every byte after it
+// (the name's text, then zeros). Erasing and testing byte by byte rather than through the texts:
+// anonymising runs over hundreds of thousands of cards.
+struct ErasedField {
+    int offset;
+    QByteArray bytes;
+};
+const std::vector<ErasedField>& erasedFields() {
+    static const std::vector<ErasedField> fields = [] {
+        TScheda blank;
+        blank.set(Campo::Contatto, QString::fromLatin1(ErasedName));
+        std::vector<ErasedField> out;
+        for (Campo field : {Campo::Dettagli, Campo::Contatto, Campo::Tel, Campo::Email, Campo::Note}) {
+            const FieldLayout& f = kFieldLayout[static_cast<int>(field)];
+            out.push_back({f.offset, QByteArray(blank.bytes() + f.offset, f.capacity + 1)});
+        }
+        return out;
+    }();
+    return fields;
+}
+
+void eraseInPlace(TScheda& card) {
+    for (const ErasedField& f : erasedFields())
+        std::memcpy(card.bytes() + f.offset, f.bytes.constData(), size_t(f.bytes.size()));
+}
+
+// The age rule with its limit worked out once.
+bool oldBefore(const TScheda& card, QDate limit, QDate today) {
+    // The date as text: a plain ASCII date (every one the program writes) is decoded on the stack.
+    const QByteArrayView raw = card.raw(Campo::Data);
+    QChar ascii[16];
+    bool plain = true;
+    for (qsizetype i = 0; i < raw.size() && plain; ++i) {
+        plain = static_cast<unsigned char>(raw[i]) < 0x80;
+        ascii[i] = QChar(static_cast<unsigned char>(raw[i]));
+    }
+    const auto date =
+        plain ? Formats::StrToDate(QStringView(ascii, raw.size())) : Formats::StrToDate(card.get(Campo::Data));
+    if (!date || *date >= limit)
+        return false;
+    return Rules::fulfilled(card) || *date < today;
+}
+} // namespace
 
 TScheda erased(const TScheda& card) {
     TScheda out = card;
-    out.set(Campo::Contatto, QString::fromLatin1(ErasedName));
-    for (Campo field : {Campo::Tel, Campo::Email, Campo::Dettagli, Campo::Note})
-        out.set(field, QStringView());
+    eraseInPlace(out);
     return out;
 }
 
 bool holdsPersonalData(const TScheda& card) {
-    return erased(card) != card;
+    for (const ErasedField& f : erasedFields())
+        if (std::memcmp(card.bytes() + f.offset, f.bytes.constData(), size_t(f.bytes.size())) != 0)
+            return true;
+    return false;
 }
 
 std::vector<Listed> ofCustomer(const QString& folder, QStringView name) {
@@ -34,48 +82,87 @@ std::vector<Listed> ofCustomer(const QString& folder, QStringView name) {
 }
 
 bool isOld(const TScheda& card, QDate today, int months) {
-    const auto date = Formats::StrToDate(card.get(Campo::Data));
-    if (!date)
-        return false;
-    if (*date >= today.addMonths(-months))
-        return false;
-    return Rules::fulfilled(card) || *date < today;
+    return oldBefore(card, today.addMonths(-months), today);
 }
 
-std::vector<Listed> olderThan(const QString& folder, QDate today, int months) {
+std::vector<Listed> olderThan(const QString& folder, QDate today, int months, const std::atomic<bool>* cancel) {
     std::vector<Listed> out;
+    // Room for every record at once: only what is used is ever touched, and the list is not copied
+    // as it grows.
+    out.reserve(size_t(QFileInfo(Archivio::pathIn(folder)).size() / TScheda::Size));
+    const QDate limit = today.addMonths(-months);
     Archivio::scan(folder, [&](const TScheda& card, int position) {
-        if (isOld(card, today, months) && holdsPersonalData(card))
+        if (cancel && position % 4096 == 0 && *cancel)
+            throw Backup::Cancelled();
+        if (oldBefore(card, limit, today) && holdsPersonalData(card))
             out.push_back({position, card});
     });
     return out;
 }
 
-void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome) {
-    const QString path = Archivio::pathIn(folder);
-    for (const Listed& item : listed) {
-        // A record past the end (the file replaced or cut meanwhile) is not there to erase.
-        if (qint64(item.position) * TScheda::Size > QFileInfo(path).size()) {
-            ++outcome.skipped;
-            continue;
+void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress,
+           Keep keep) {
+    int handled = 0;
+    size_t next = 0;
+    while (next < listed.size()) {
+        // The batch: the cards after next whose records lie within BatchBytes of its first one.
+        const size_t begin = next;
+        const int first = listed[begin].position;
+        size_t end = begin + 1;
+        while (end < listed.size() && listed[end].position > listed[end - 1].position &&
+               qint64(listed[end].position - first + 1) * TScheda::Size <= BatchBytes)
+            ++end;
+        int erasedHere = 0, skippedHere = 0;
+        bool stop = false;
+        std::vector<Listed> written;
+        std::vector<int> writtenIndexes;
+        Archivio::rewriteSpan(
+            folder, first, listed[end - 1].position,
+            [&](TScheda* records, int count, bool cutShort, std::vector<bool>& changed) {
+                for (size_t i = begin; i < end; ++i) {
+                    const Listed& item = listed[i];
+                    const int at = item.position - first;
+                    if (at >= count && cutShort)
+                        return; // not read: the read error ends the run
+                    if (progress && !progress(handled)) {
+                        stop = true;
+                        return;
+                    }
+                    ++handled;
+                    ++next;
+                    if (item.position < 1 || at >= count || !records[at].sameFields(item.card)) {
+                        ++skippedHere; // changed or gone since it was listed
+                        continue;
+                    }
+                    eraseInPlace(records[at]); // the same fields as listed
+                    changed[size_t(at)] = true;
+                    ++erasedHere;
+                    if (keep == Keep::Cards)
+                        written.push_back({item.position, records[at]});
+                    else
+                        writtenIndexes.push_back(int(i));
+                }
+            },
+            [&] { // counted once the batch is on the disk
+                outcome.erased += erasedHere;
+                outcome.skipped += skippedHere;
+                outcome.rewritten.insert(outcome.rewritten.end(), std::make_move_iterator(written.begin()),
+                                         std::make_move_iterator(written.end()));
+                outcome.erasedIndexes.insert(outcome.erasedIndexes.end(), writtenIndexes.begin(), writtenIndexes.end());
+            });
+        if (stop) {
+            outcome.stopped = true;
+            return;
         }
-        if (!(Archivio::readAt(folder, item.position) == item.card)) {
-            ++outcome.skipped;
-            continue;
-        }
-        const TScheda now = erased(item.card);
-        Archivio::rewriteAt(folder, item.position, now);
-        ++outcome.erased;
-        outcome.rewritten.push_back({item.position, now});
     }
 }
 
-void eraseAfterBackup(const QString& folder, const std::vector<Listed>& listed, const QDateTime& now,
-                      Outcome& outcome) {
+void eraseAfterBackup(const QString& folder, const std::vector<Listed>& listed, const QDateTime& now, Outcome& outcome,
+                      const Progress& progress, const std::atomic<bool>* cancel, Keep keep) {
     if (listed.empty())
         return;
-    Backup::make(folder, now);
-    erase(folder, listed, outcome);
+    Backup::make(folder, now, cancel);
+    erase(folder, listed, outcome, progress, keep);
 }
 
 } // namespace PersonalData

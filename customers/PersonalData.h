@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <vector>
 
 // Erasing customers' personal data from the archive, card by card and in place: the name becomes
@@ -37,23 +39,46 @@ std::vector<Listed> ofCustomer(const QString& folder, QStringView name);
 // The age rule: the arrival date is older than months before today, and the card is fulfilled or
 // its date past. A card whose date cannot be read is never old.
 bool isOld(const TScheda& card, QDate today, int months);
-// The old cards holding personal data, in file order. Throws ArchiveError.
-std::vector<Listed> olderThan(const QString& folder, QDate today, int months);
+// The old cards holding personal data, in file order. Throws ArchiveError, and Backup::Cancelled
+// when cancel becomes true.
+std::vector<Listed> olderThan(const QString& folder, QDate today, int months,
+                              const std::atomic<bool>* cancel = nullptr);
 
 // What a run did, also when it stopped part-way.
 struct Outcome {
     int erased = 0;
-    int skipped = 0;               // changed or gone since they were listed: left as they are
-    std::vector<Listed> rewritten; // the cards as now written, for the customer index
+    int skipped = 0;                // changed or gone since they were listed: left as they are
+    bool stopped = false;           // progress asked to stop before every listed card was handled
+    std::vector<Listed> rewritten;  // the cards as now written, for the customer index (Keep::Cards)
+    std::vector<int> erasedIndexes; // which of the listed cards were erased, in order (Keep::Indexes)
 };
 
-// Rewrites each listed card erased, in place. Each record is read again just before: one that no
-// longer matches what was listed is skipped and counted. An ArchiveError stops the run and
-// propagates; outcome then says what was done before it.
-void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome);
+// What a run keeps of the cards it erased: the cards as written (a customer's few), or only which of
+// the listed ones (anonymising, where the cards would take as much memory again as the list; each is
+// erased(listed card)).
+enum class Keep { Cards, Indexes };
+
+// Told before each card how many listed cards were handled so far; false stops the run there. It is
+// called with the archive locked, so it must only take note and return (another thread may read
+// what it notes).
+using Progress = std::function<bool(int handled)>;
+
+// One hold of the archive's lock covers the listed cards within this many bytes of the first one.
+inline constexpr qint64 BatchBytes = 4 << 20;
+
+// Rewrites each listed card erased, in place, in batches: under one hold of the archive's lock the
+// batch's records are read again, those still as listed are erased and written, and the batch is
+// flushed once; a record that no longer matches what was listed (or is gone) is skipped and counted.
+// An ArchiveError stops the run and propagates; outcome then says what was done before it (the
+// batch that failed is not counted). Everything counted as erased has been flushed.
+void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress = {},
+           Keep keep = Keep::Cards);
 
 // The same after a checked backup of the archive (Backup::make), which is made first: a failing
-// backup throws ArchiveError before any card is touched.
-void eraseAfterBackup(const QString& folder, const std::vector<Listed>& listed, const QDateTime& now, Outcome& outcome);
+// backup throws ArchiveError before any card is touched. cancel stops the backup (Backup::Cancelled
+// is thrown, nothing erased).
+void eraseAfterBackup(const QString& folder, const std::vector<Listed>& listed, const QDateTime& now, Outcome& outcome,
+                      const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr,
+                      Keep keep = Keep::Cards);
 
 } // namespace PersonalData

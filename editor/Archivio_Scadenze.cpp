@@ -295,6 +295,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     else if (fulfilled == QLatin1String("No"))
         ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->setText(QString::number(position));
+    m_filed = Filed{position, card};
     rememberShownCard();
 }
 
@@ -313,6 +314,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->txtNote->clear();
     ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->clear();
+    m_filed.reset();
     ui->txtData->setFocus(Qt::OtherFocusReason);
     rememberShownCard();
 }
@@ -469,6 +471,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
     }
     // From here on the fields form a new card, which a save appends.
     ui->lblPosizione->clear();
+    m_filed.reset();
     try {
         Archivio archive(AppEnv::dataFolder());
         archive.open();
@@ -548,10 +551,14 @@ bool TfrmArchivio_Scadenze::saveCard() {
     QString done;
     try {
         if (!p.isEmpty()) {
-            const int at = p.toInt();
-            Archivio::rewriteAt(AppEnv::dataFolder(), at, card);
+            bool appended = false;
+            const int at = saveInPlace(p.toInt(), card, appended);
+            if (at == 0)
+                return false; // the user kept the screen, or took the archive's card
             ui->lblPosizione->setText(QString::number(at));
-            done = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+            done = appended ? QStringLiteral("La scheda corrente è stata inserita in archivio.")
+                            : QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in "
+                                             "archivio.");
         } else {
             const int at = Archivio::append(AppEnv::dataFolder(), card);
             ui->lblPosizione->setText(QString::number(at));
@@ -561,10 +568,53 @@ bool TfrmArchivio_Scadenze::saveCard() {
         Dialogs::error(this, Dialogs::archiveErrorText());
         return false;
     }
+    m_filed = Filed{position().toInt(), card};
     rememberShownCard();
     m_customers->cardSaved(position().toInt(), card);
     Dialogs::information(this, done); // the record is on disk by now
     return true;
+}
+
+int TfrmArchivio_Scadenze::saveInPlace(int position, const TScheda& card, bool& appended) {
+    const QString folder = AppEnv::dataFolder();
+    if (!m_filed || m_filed->position != position) // not read from there: nothing to compare with
+        return Archivio::rewriteAt(folder, position, card);
+    TScheda expected = m_filed->record;
+    for (;;) {
+        const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(folder, position, expected, card);
+        switch (r.outcome) {
+        case Archivio::Rewrite::Outcome::Written:
+            return position;
+        case Archivio::Rewrite::Outcome::Gone:
+            if (!SaveGuard::askSaveAsNew(this, position, r.count))
+                return 0;
+            appended = true;
+            return Archivio::append(folder, card);
+        case Archivio::Rewrite::Outcome::Changed:
+            switch (SaveGuard::askChanged(this, r.found, card, captions())) {
+            case SaveGuard::StaleChoice::Overwrite:
+                expected = r.found; // theirs as shown: should it change again meanwhile, the user is asked again
+                continue;
+            case SaveGuard::StaleChoice::Reload:
+                MostraScheda(r.found, position);
+                return 0;
+            case SaveGuard::StaleChoice::Cancel:
+                return 0;
+            }
+        }
+    }
+}
+
+QHash<Campo, QString> TfrmArchivio_Scadenze::captions() const {
+    QHash<Campo, QString> out;
+    for (const auto& [campo, control] : textControls()) {
+        for (const QLabel* l : findChildren<QLabel*>())
+            if (l->buddy() == control)
+                out.insert(campo, Trimmed(l->text()));
+    }
+    out.insert(Campo::Ottemperata, ui->chkOttemperata->text() + QLatin1Char(':'));
+    out.insert(Campo::Ora, QStringLiteral("Ora:"));
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 class CustomerBook;
@@ -58,6 +59,10 @@ private:
     void cmdDuplicaClick();
     void cmdSalvaClick();
     bool saveCard(); // the save; true when the card is in the archive
+    // Writes the card back at its position unless the record there changed since it was read; then
+    // asks. Returns the position the card is now at, or 0 when nothing was written.
+    int saveInPlace(int position, const TScheda& card, bool& appended);
+    QHash<Campo, QString> captions() const; // each field's caption, as the window shows it
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -92,6 +97,13 @@ private:
     QHash<QObject*, QString> m_statusText;
     FieldRules* m_rules = nullptr;
     QStringList m_lastShown; // the card as last loaded, saved, prepared or reset
+    // The record as read from (or last written to) the archive, and its position: a save in place
+    // at that position writes only over this record. Empty for a new card.
+    struct Filed {
+        int position;
+        TScheda record;
+    };
+    std::optional<Filed> m_filed;
     CustomerBook* m_customers = nullptr; // the customers of the archive, for the name field
     CustomerCompletion* m_completion = nullptr;
 };

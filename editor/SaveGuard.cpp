@@ -2,6 +2,7 @@
 
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
+#include "archive/Text.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "service/Conflicts.h"
@@ -22,6 +23,74 @@ bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
         return true;
     return Dialogs::show(parent, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) ==
            Dialogs::Yes;
+}
+
+namespace {
+// A value as the question shows it: on one line, a long text cut with an ellipsis.
+QString shown(const QString& value) {
+    constexpr int kLongest = 60;
+    QString text = Trimmed(value).simplified();
+    if (text.isEmpty())
+        return QStringLiteral("(vuoto)");
+    if (text.size() > kLongest)
+        text = text.left(kLongest - 1).trimmed() + QChar(0x2026);
+    return text;
+}
+} // namespace
+
+QStringList differences(const TScheda& theirs, const TScheda& yours, const QHash<Campo, QString>& captions) {
+    QStringList lines;
+    for (int i = 0; i < CampoCount; ++i) {
+        const Campo field = Campo(i);
+        const auto caption = captions.constFind(field);
+        if (caption == captions.cend() || theirs.raw(field) == yours.raw(field))
+            continue;
+        // The time is composed of the hours and minutes: listed alone only when they agree.
+        if (field == Campo::Ora && (theirs.raw(Campo::OreApp) != yours.raw(Campo::OreApp) ||
+                                    theirs.raw(Campo::MinutiApp) != yours.raw(Campo::MinutiApp)))
+            continue;
+        lines << QStringLiteral("%1 %2 \u2192 %3").arg(*caption, shown(theirs.get(field)), shown(yours.get(field)));
+    }
+    return lines;
+}
+
+StaleChoice askChanged(QWidget* parent, const TScheda& theirs, const TScheda& yours,
+                       const QHash<Campo, QString>& captions) {
+    QStringList text{QString::fromUtf8("La scheda è stata modificata su un altro computer dopo che l'avete aperta.")};
+    const QStringList lines = differences(theirs, yours, captions);
+    if (!lines.isEmpty()) {
+        text << QString() << QString::fromUtf8("Differenze (la loro \u2192 la vostra):");
+        text << lines;
+    }
+    text << QString()
+         << QString::fromUtf8("Sovrascrivi salva la vostra al posto della loro, Ricarica la loro mostra la scheda "
+                              "com'è ora in archivio, Annulla non salva nulla.");
+    switch (Dialogs::ask(parent, Dialogs::Kind::Warning, text.join(QLatin1Char('\n')),
+                         {{Dialogs::Yes, QStringLiteral("Sovrascrivi")},
+                          {Dialogs::No, QStringLiteral("Ricarica la loro")},
+                          {Dialogs::Cancel, QStringLiteral("Annulla")}},
+                         Dialogs::Cancel, Dialogs::Cancel)) {
+    case Dialogs::Yes:
+        return StaleChoice::Overwrite;
+    case Dialogs::No:
+        return StaleChoice::Reload;
+    default:
+        return StaleChoice::Cancel;
+    }
+}
+
+bool askSaveAsNew(QWidget* parent, int position, int count) {
+    const QString text =
+        QString::fromUtf8("La scheda %1 non è più in archivio: dopo che l'avete aperta, su un altro computer "
+                          "l'archivio è stato sostituito con uno più corto, che ora contiene %2.\n\n"
+                          "Per non scrivere su un'altra scheda, la vostra non viene salvata al suo vecchio posto: "
+                          "può essere inserita in archivio come nuova scheda.")
+            .arg(position)
+            .arg(count == 1 ? QStringLiteral("1 scheda") : QStringLiteral("%1 schede").arg(count));
+    return Dialogs::ask(
+               parent, Dialogs::Kind::Warning, text,
+               {{Dialogs::Yes, QStringLiteral("Salva come nuova")}, {Dialogs::Cancel, QStringLiteral("Annulla")}},
+               Dialogs::Cancel, Dialogs::Cancel) == Dialogs::Yes;
 }
 
 } // namespace SaveGuard

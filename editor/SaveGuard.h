@@ -1,12 +1,34 @@
 #pragma once
 #include "archive/TScheda.h"
 
+#include <QHash>
+#include <QString>
+
 class QWidget;
 
-// The double-booking question a save asks before it writes (see ConflictCheck).
+// The questions a save asks before it writes.
 namespace SaveGuard {
-// The card as it is about to be written, and the position it is rewritten to (0 for a new card).
-// True when the save may go on: there is no conflict, the user answered Yes, or the archive could
-// not be read for the check (the save then meets the same failure and reports it as ever).
+// The double-booking question (see ConflictCheck): the card as it is about to be written, and the
+// position it is rewritten to (0 for a new card). True when the save may go on: there is no
+// conflict, the user answered Yes, or the archive could not be read for the check (the save then
+// meets the same failure and reports it as ever).
 bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition);
+
+// The card on screen was read from the archive, but the record there has changed since (another copy
+// of the program saved it, an erase or a restore): what to do with the card on screen.
+enum class StaleChoice {
+    Overwrite, // write it over theirs (checked again under the lock)
+    Reload,    // show theirs, dropping what is on screen
+    Cancel,    // write nothing, keep the screen
+};
+// theirs is the record now in the archive, yours the card about to be saved; captions names each
+// field as the editor shows it (a field without a caption is not listed).
+StaleChoice askChanged(QWidget* parent, const TScheda& theirs, const TScheda& yours,
+                       const QHash<Campo, QString>& captions);
+// The lines of the question that list what differs, "caption: theirs → yours", in record order.
+QStringList differences(const TScheda& theirs, const TScheda& yours, const QHash<Campo, QString>& captions);
+
+// The archive now ends before the card's position (it was replaced by a shorter one): true when the
+// card is to be saved as a new card at the end instead; nothing is ever written at the old position.
+bool askSaveAsNew(QWidget* parent, int position, int count);
 } // namespace SaveGuard

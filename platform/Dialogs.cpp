@@ -93,6 +93,35 @@ Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Bu
     return answerOf.value(box.clickedButton(), escapeAnswer(buttons));
 }
 
+Button ask(QWidget* parent, Kind kind, const QString& text, const QList<Answer>& answers, Button byDefault,
+           Button onEscape) {
+    Buttons buttons;
+    QStringList captions;
+    for (const Answer& a : answers) {
+        buttons |= a.button;
+        captions << a.caption;
+    }
+    g_shown.append({kind, text, buttons, byDefault, captions});
+    if (g_scripted)
+        return g_answers.isEmpty() ? byDefault : g_answers.dequeue();
+
+    QString display = text;
+    display.remove(QLatin1Char('\r'));
+    QMessageBox box(iconOf(kind), titleOf(kind), display, QMessageBox::NoButton, parent);
+    QHash<QAbstractButton*, Button> answerOf;
+    for (const Answer& a : answers) {
+        QPushButton* b =
+            box.addButton(a.caption, a.button == onEscape ? QMessageBox::RejectRole : QMessageBox::ActionRole);
+        answerOf.insert(b, a.button);
+        if (a.button == byDefault)
+            box.setDefaultButton(b);
+        if (a.button == onEscape)
+            box.setEscapeButton(b);
+    }
+    box.exec();
+    return answerOf.value(box.clickedButton(), onEscape);
+}
+
 QString archiveErrorText() {
     return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
                           "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del "
@@ -103,8 +132,14 @@ void setScripted(bool scripted) {
     g_scripted = scripted;
     g_answers.clear();
 }
-void queueAnswer(Button answer) { g_answers.enqueue(answer); }
-QList<Shown> shown() { return g_shown; }
-void clearShown() { g_shown.clear(); }
+void queueAnswer(Button answer) {
+    g_answers.enqueue(answer);
+}
+QList<Shown> shown() {
+    return g_shown;
+}
+void clearShown() {
+    g_shown.clear();
+}
 
 } // namespace Dialogs

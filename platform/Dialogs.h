@@ -2,6 +2,7 @@
 #include <QFlags>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,6 +20,7 @@ struct Shown {
     QString text;
     Buttons buttons;
     Button defaultButton = NoButton; // the one Enter presses
+    QStringList captions = {};       // the buttons' own words, for a box asked through ask()
 };
 
 // Shows a modal box and returns the button pressed (closing the box counts as Cancel, or No, or Ok,
@@ -26,11 +28,29 @@ struct Shown {
 // first, unless defaultButton names another: a question whose Yes destroys defaults to No.
 Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Button defaultButton = NoButton);
 
+// A question whose answers need words of their own: each answer keeps a button of the usual set
+// (which tests queue as ever) under its own caption, in the order given. Enter gives byDefault and Esc
+// or closing the box onEscape, so the safe answer is chosen explicitly.
+struct Answer {
+    Button button;
+    QString caption;
+};
+Button ask(QWidget* parent, Kind kind, const QString& text, const QList<Answer>& answers, Button byDefault,
+           Button onEscape);
+
 // The boxes the program uses most.
-inline void warning(QWidget* p, const QString& t) { show(p, Kind::Warning, t, Buttons(Ok) | Cancel); }
-inline void information(QWidget* p, const QString& t) { show(p, Kind::Information, t, Buttons(Ok) | Cancel); }
-inline void error(QWidget* p, const QString& t) { show(p, Kind::Error, t, Buttons(Ok) | Cancel); }
-inline void plain(QWidget* p, const QString& t) { show(p, Kind::Plain, t, Ok); }
+inline void warning(QWidget* p, const QString& t) {
+    show(p, Kind::Warning, t, Buttons(Ok) | Cancel);
+}
+inline void information(QWidget* p, const QString& t) {
+    show(p, Kind::Information, t, Buttons(Ok) | Cancel);
+}
+inline void error(QWidget* p, const QString& t) {
+    show(p, Kind::Error, t, Buttons(Ok) | Cancel);
+}
+inline void plain(QWidget* p, const QString& t) {
+    show(p, Kind::Plain, t, Ok);
+}
 
 // The box every editor command shows when the archive cannot be used.
 QString archiveErrorText();

@@ -1,0 +1,113 @@
+// Anonymising the old cards of a generated archive, on a copy of it: the cards listed by the age
+// rule, then erased in batches, each batch read again, written and flushed once under the archive's
+// lock. The erase runs twice: on a copy beside the archive (the flushes reach its disk) and on a copy
+// in memory (/dev/shm, where a flush costs nothing), which gives the work apart from the flushes.
+// The target: 3 × the raw read plus one flush per 4 MB written.
+// Usage: bench_anonymise FOLDER   (FOLDER holds an archive made by mensoria-genarchive)
+#include "BenchUtil.h"
+
+#include "archive/Archivio.h"
+#include "customers/PersonalData.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// A file copied and flushed, so that no write of the copy is left for the run's own flushes.
+bool copyFlushed(const QString& from, const QString& to) {
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        return false;
+    const int fd = ::open(QFile::encodeName(to).constData(), O_RDWR | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
+}
+
+struct Run {
+    double listMs = 1e300, eraseMs = 1e300;
+    PersonalData::Outcome outcome;
+};
+
+// Best of runs: the listing, then the erase of what it listed, each on a fresh copy in folder.
+Run anonymise(const QString& archive, const QString& folder, int runs) {
+    const QDate today(2026, 12, 15);
+    Run best;
+    for (int run = 0; run < runs; ++run) {
+        if (!copyFlushed(archive, Archivio::pathIn(folder)))
+            return best;
+        PersonalData::Outcome outcome;
+        QElapsedTimer t;
+        t.start();
+        const std::vector<PersonalData::Listed> old =
+            PersonalData::olderThan(folder, today, PersonalData::DefaultMonths);
+        best.listMs = std::min(best.listMs, t.nsecsElapsed() / 1e6);
+        t.start();
+        PersonalData::erase(folder, old, outcome, {}, PersonalData::Keep::Indexes);
+        best.eraseMs = std::min(best.eraseMs, t.nsecsElapsed() / 1e6);
+        best.outcome = std::move(outcome);
+        returnFreeMemory();
+    }
+    QFile::remove(Archivio::pathIn(folder));
+    return best;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QString folder = app.arguments().value(1);
+    const QString archive = Archivio::pathIn(folder);
+    QTemporaryDir onDisk(QDir(folder).filePath(QStringLiteral("anonymise-XXXXXX")));
+    QTemporaryDir inMemory(QStringLiteral("/dev/shm/mensoria-anonymise-XXXXXX"));
+    if (!onDisk.isValid())
+        return 1;
+    int n = 0;
+    Archivio::scan(folder, [&](const TScheda&, int) { ++n; });
+    const double raw = rawReadMs(archive);
+
+    // One flush of 4 MB written over a file on the same disk: the median of several.
+    const QString probe = onDisk.filePath(QStringLiteral("flush"));
+    std::vector<char> block(size_t(PersonalData::BatchBytes), 'x');
+    std::vector<double> flushes;
+    for (int i = 0; i < 9; ++i) {
+        const int fd = ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return 1;
+        QElapsedTimer t;
+        t.start();
+        if (::pwrite(fd, block.data(), block.size(), 0) == ssize_t(block.size()))
+            ::fdatasync(fd);
+        flushes.push_back(t.nsecsElapsed() / 1e6);
+        ::close(fd);
+    }
+    std::sort(flushes.begin(), flushes.end());
+    const double flushMs = flushes[flushes.size() / 2];
+
+    const Run disk = anonymise(archive, onDisk.path(), 3);
+    const double written = double(disk.outcome.erased) * TScheda::Size;
+    const double batches = std::ceil(written / double(PersonalData::BatchBytes));
+    const double budget = 3 * raw + batches * flushMs;
+    report("anonymise-list", "anonymise: the old cards listed (before the question)", n, disk.listMs, raw, -1,
+           QStringLiteral("%1 cards listed").arg(disk.outcome.erased + disk.outcome.skipped));
+    report("anonymise", "anonymise: the listed cards erased in batches and flushed", n, disk.eraseMs, raw, peakRssMb(),
+           QStringLiteral("%1 cards; budget 3 × raw + %2 flushes of 4 MB at %3 ms (median) = %4 ms (%5 × raw)")
+               .arg(disk.outcome.erased)
+               .arg(batches)
+               .arg(flushMs, 0, 'f', 1)
+               .arg(budget, 0, 'f', 0)
+               .arg(budget / raw, 0, 'f', 2));
+    if (inMemory.isValid()) {
+        const Run memory = anonymise(archive, inMemory.path(), 3);
+        report("anonymise-noflush", "anonymise: the same erase on a copy in memory (flushes cost nothing)", n,
+               memory.eraseMs, raw, -1, QStringLiteral("the work apart from the flushes; target 3 × raw"));
+    }
+    return 0;
+}
