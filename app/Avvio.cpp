@@ -46,6 +46,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     Form::setupMainFrame(this);
     MediaPlayer->setObjectName(QStringLiteral("MediaPlayer"));
     styleCalendar();
+    Look::markFocus(ui->lstRecords);
 
     connect(ui->btnCaricaLista, &QPushButton::clicked, this, &TfrmAvvio::btnCaricaListaClick);
     connect(ui->appApriArchivio, &ClickablePicture::clicked, this, &TfrmAvvio::appApriArchivioClick);

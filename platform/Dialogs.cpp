@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QQueue>
 
@@ -88,7 +89,16 @@ Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) {
         if (c.button == escapeAnswer(buttons))
             box.setEscapeButton(b);
     }
+    // The box takes the keyboard; when it closes, the control that had it gets it back (a window
+    // coming back to the front does not always give it to that control). The reason is the window's
+    // activation, so no field takes this for the user leaving or entering it.
+    const QPointer<QWidget> hadFocus = QApplication::focusWidget();
     box.exec();
+    if (hadFocus && hadFocus->isVisible() && hadFocus->isEnabled()) {
+        if (QApplication::activeWindow() != hadFocus->window())
+            hadFocus->window()->activateWindow();
+        hadFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return answerOf.value(box.clickedButton(), escapeAnswer(buttons));
 }
 

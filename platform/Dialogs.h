@@ -21,7 +21,8 @@ struct Shown {
 };
 
 // Shows a modal box and returns the button pressed (closing the box counts as Cancel, or No, or Ok,
-// whichever it offers, in that order).
+// whichever it offers, in that order). The control that had the keyboard before the box has it again
+// after.
 Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons);
 
 // The boxes the program uses most.
@@ -35,8 +36,8 @@ QString archiveErrorText();
 
 // --- for tests ---
 void setScripted(bool scripted);
-void queueAnswer(Button answer);       // the next scripted box returns this
-QList<Shown> shown();                  // every box shown since the last clearShown()
+void queueAnswer(Button answer); // the next scripted box returns this
+QList<Shown> shown();            // every box shown since the last clearShown()
 void clearShown();
 
 } // namespace Dialogs
