@@ -189,7 +189,7 @@ void SaveGridAs(QWidget* owner, ExportGridView* grid, const QString& fileName, c
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // asked below, as the program's own question
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    ToolkitTexts::italianColumns(dialog); // dates and sizes as the rest of the program writes them
+    ToolkitTexts::fitFileDialog(dialog); // Italian dates and sizes, room for the Italian words
     QStringList filters;
     for (const FormatInfo& f : kFormats)
         filters << f.filter();

@@ -6,7 +6,11 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QLocale>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 
@@ -80,13 +84,37 @@ bool install() {
     return found;
 }
 
-void italianColumns(QFileDialog& dialog) {
+void fitFileDialog(QFileDialog& dialog) {
     dialog.setProxyModel(new ItalianColumns(&dialog));
+    // Room for the four columns' Italian words and figures side by side.
+    dialog.resize(qMax(dialog.width(), 900), qMax(dialog.height(), 480));
     if (auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         QHeaderView* header = view->header();
         for (int column = 1; column < header->count(); ++column)
             header->resizeSection(column, qMax(header->sectionSize(column), header->sectionSizeHint(column)));
+        // The kinds ("Foglio di calcolo Excel 2007") whole too, once a folder's files are in.
+        if (auto* files = dialog.findChild<QFileSystemModel*>())
+            QObject::connect(files, &QFileSystemModel::directoryLoaded, view, [view] {
+                constexpr int kKind = 2;
+                const int wanted = qMin(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(kKind), 240);
+                if (wanted > view->columnWidth(kKind))
+                    view->setColumnWidth(kKind, wanted);
+            });
     }
+    // The places on the left whole ("Questo computer" is longer than the English word), once the
+    // dialog is on screen and its parts have their sizes.
+    auto* places = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = dialog.findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!places || !splitter || splitter->count() != 2)
+        return;
+    QTimer::singleShot(0, splitter, [places, splitter] {
+        const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() +
+                           places->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, places) + 8;
+        const QList<int> sizes = splitter->sizes();
+        const int total = sizes[0] + sizes[1];
+        if (sizes[0] < wanted && total > 2 * wanted)
+            splitter->setSizes({wanted, total - wanted});
+    });
 }
 
 } // namespace ToolkitTexts

@@ -11,8 +11,8 @@ namespace ToolkitTexts {
 // English, the program works as ever.
 bool install();
 
-// The file dialog's dates and sizes in Italian ("16/12/26 11:24", "12,4 kB", as the host's regional
-// settings would otherwise write them) and its column headings wide enough for their Italian words.
-void italianColumns(QFileDialog& dialog);
+// The file dialog's dates and sizes written the Italian way ("16/12/26 11:24", "12,4 kB") whatever the
+// host's regional settings; the dialog, its columns and its places wide enough for their Italian words.
+void fitFileDialog(QFileDialog& dialog);
 
 } // namespace ToolkitTexts
