@@ -69,6 +69,16 @@ Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) {
     QString display = text;
     display.remove(QLatin1Char('\r'));
     QMessageBox box(iconOf(kind), titleOf(kind), display, QMessageBox::NoButton, parent);
+    // A list of lines (one line a break, no blank line between them): each line its own paragraph,
+    // its continuation indented under it, so that a line the box wraps never reads as the next one.
+    if (display.contains(QLatin1Char('\n')) && !display.contains(QLatin1String("\n\n"))) {
+        QString html;
+        for (const QString& line : display.split(QLatin1Char('\n')))
+            html += QStringLiteral("<p style=\"margin: 0 0 3px 1.5em; text-indent: -1.5em; white-space: pre-wrap;\">") +
+                    line.toHtmlEscaped() + QStringLiteral("</p>");
+        box.setTextFormat(Qt::RichText);
+        box.setText(html);
+    }
     struct Choice {
         Button button;
         const char* caption;
