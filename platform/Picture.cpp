@@ -203,11 +203,11 @@ void ClickablePicture::leaveEvent(QEvent* event) {
 }
 
 void ClickablePicture::paintEvent(QPaintEvent*) {
-    if (!isEnabled() || isMuted()) { // nothing the mouse does changes a command that cannot act
+    if (!isEnabled()) { // nothing the mouse does changes a command that cannot act
         paintPicture(Shade::Faint);
         return;
     }
-    paintPicture(m_hover && !m_held ? Shade::Lit : Shade::Plain);
+    paintPicture(isMuted() ? Shade::Faint : m_hover && !m_held ? Shade::Lit : Shade::Plain);
     if (!m_held && !hasFocus())
         return;
     QPainter painter(this);
