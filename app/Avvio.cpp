@@ -48,6 +48,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     Form::setupMainFrame(this);
     MediaPlayer->setObjectName(QStringLiteral("MediaPlayer"));
     styleCalendar();
+    Look::markFocus(ui->lstRecords);
 
     connect(ui->btnCaricaLista, &QPushButton::clicked, this, &TfrmAvvio::btnCaricaListaClick);
     connect(ui->appApriArchivio, &ClickablePicture::clicked, this, &TfrmAvvio::appApriArchivioClick);

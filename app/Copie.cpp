@@ -58,6 +58,7 @@ TfrmCopie::TfrmCopie(QWidget* owner, const AutoBackup* automatic)
     ui->lstCopie->setAccessibleName(QStringLiteral("Elenco delle copie di sicurezza"));
     ui->lstCopie->header()->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
     ui->lstCopie->header()->setSectionsMovable(false);
+    Look::markFocus(ui->lstCopie);
     ui->lstCopie->setColumnWidth(Data, 120);
     ui->lstCopie->setColumnWidth(Ora, 80);
     ui->lstCopie->setColumnWidth(Schede, 110);

@@ -72,6 +72,7 @@ TfrmDati::TfrmDati(QWidget* owner)
     ui->spnMesi->setAlignment(Qt::AlignCenter);
     ui->lstSchede->header()->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
     ui->lstSchede->header()->setSectionsMovable(false);
+    Look::markFocus(ui->lstSchede);
     ui->lstSchede->setColumnWidth(Data, 110);
     ui->lstSchede->setColumnWidth(Ora, 70);
     ui->lstSchede->setColumnWidth(Pasto, 150);

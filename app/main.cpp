@@ -1,11 +1,10 @@
 #include "app/Avvio.h"
 #include "app/Windows.h"
 #include "platform/AppEnv.h"
+#include "platform/ToolkitTexts.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -42,12 +41,8 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false); // the startup screen's close ends the program
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mensoria.svg")));
 
-    // An Italian program: the toolkit's own texts (print dialog, calendar, buttons) in Italian too.
-    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
-    QTranslator toolkitTexts;
-    if (toolkitTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&toolkitTexts);
+    // An Italian program: the toolkit's own texts (print and file dialogs, calendar, buttons) in Italian too.
+    ToolkitTexts::install();
 
     reportMissingFiles();
     WindowSet::create();

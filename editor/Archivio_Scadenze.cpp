@@ -32,6 +32,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QShowEvent>
 
 namespace {
@@ -524,6 +526,11 @@ bool TfrmArchivio_Scadenze::saveCard() {
     ui->btnFocus->setFocus(Qt::OtherFocusReason);
     if (!isActiveWindow() && left && left != ui->btnFocus)
         m_rules->leaveField(left);
+    // Afterwards the keyboard is back where it was, unless a check sent it to a field to fill.
+    const auto giveBack = qScopeGuard([this, left = QPointer<QWidget>(left)] {
+        if (focusWidget() == ui->btnFocus && left && left != ui->btnFocus && left->isVisible())
+            left->setFocus(Qt::ActiveWindowFocusReason);
+    });
 
     if (!requireFilled({
             {ui->txtData, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare la data per la "

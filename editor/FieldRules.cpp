@@ -4,6 +4,7 @@
 #include "archive/Formats.h"
 #include "archive/Price.h"
 #include "archive/Text.h"
+#include "platform/TextTip.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -67,6 +68,9 @@ FieldRules::FieldRules(Ui::TfrmArchivio_Scadenze* ui, std::function<void()> open
         combo->view()->installEventFilter(this);
         m_timeLists.push_back({combo->view(), combo});
     }
+    // The long texts: what the field cannot show whole is in its tooltip.
+    for (QLineEdit* field : {ui->txtDettagli, ui->txtLuogo, ui->txtNote})
+        TextTip::watch(field);
 }
 
 namespace {
@@ -113,6 +117,34 @@ void FieldRules::showCurrentTime(QComboBox* combo) {
     list->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
+// In an open time list, typed digits go to the first item they begin (typed quickly one after another
+// they make one search: "2", "3" is 23) and PgUp/PgDn move ten items, as a list box does.
+bool FieldRules::timeListKeyDown(QComboBox* combo, QKeyEvent* key) {
+    QAbstractItemView* list = combo->view();
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const int rows = combo->model()->rowCount(combo->rootModelIndex());
+    if (rows == 0)
+        return false;
+    const int current = qMax(0, list->currentIndex().row());
+    int row = -1;
+    if (key->key() == Qt::Key_PageUp)
+        row = qMax(0, current - 10);
+    else if (key->key() == Qt::Key_PageDown)
+        row = qMin(rows - 1, current + 10);
+    if (row >= 0) {
+        const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+        list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        list->scrollTo(index);
+        return true;
+    }
+    if (key->text().size() == 1 && key->text().front().isDigit()) {
+        list->keyboardSearch(key->text());
+        return true;
+    }
+    return false;
+}
+
 void FieldRules::clearSelection(QComboBox* combo) {
     const QString text = combo->currentText();
     combo->setCurrentIndex(-1);
@@ -122,9 +154,11 @@ void FieldRules::clearSelection(QComboBox* combo) {
 bool FieldRules::eventFilter(QObject* watched, QEvent* event) {
     // The time lists (compared by address only: while the editor is taken down some are gone already).
     for (const auto& [list, combo] : m_timeLists) {
-        if (watched == list) { // an opened time list keeps its own keys
+        if (watched == list) { // an opened time list keeps its own keys, and moves by ten a page
             if (event->type() == QEvent::Show)
                 showCurrentTime(combo);
+            if (event->type() == QEvent::KeyPress)
+                return timeListKeyDown(combo, static_cast<QKeyEvent*>(event));
             return false;
         }
     }

@@ -49,6 +49,7 @@ private:
     void txtEmailTyping();
     void moveOn(QWidget* from);
     void showCurrentTime(QComboBox* combo);
+    bool timeListKeyDown(QComboBox* combo, QKeyEvent* key);
 
     Ui::TfrmArchivio_Scadenze* ui;
     std::function<void()> m_openDateDialog;

@@ -7,6 +7,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "platform/ToolkitTexts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -188,6 +189,7 @@ void SaveGridAs(QWidget* owner, ExportGridView* grid, const QString& fileName, c
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // asked below, as the program's own question
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    ToolkitTexts::fitFileDialog(dialog); // Italian dates and sizes, room for the Italian words
     QStringList filters;
     for (const FormatInfo& f : kFormats)
         filters << f.filter();

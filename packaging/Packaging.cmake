@@ -116,10 +116,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${HOMEPAGE}")
 # The libraries it links, worked out from the executable; then what it needs at run time that no
-# library names: the plugins that play the MP3 chime, the fonts, the desktop opener.
+# library names: the plugins that play the MP3 chime, the fonts, the desktop opener, and the toolkit's
+# own texts in Italian (the file, print and folder dialogs).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-liberation2, fonts-dejavu-core, xdg-utils")
-# The toolkit's own texts (print dialog, calendar) in Italian.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, fonts-liberation2, fonts-dejavu-core, xdg-utils, \
+qt6-translations-l10n")
 include(CPack)

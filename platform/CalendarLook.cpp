@@ -31,7 +31,9 @@ void apply(QCalendarWidget* cal, const QFont& days) {
         "min-width: 16px; font-size: 14px; }"
         "QSpinBox { background: white; color: #1F3A5F; selection-background-color: #4682B4; }"
         "QTableView { background: white; selection-background-color: #4682B4; selection-color: white; "
-        "outline: 0; }"));
+        "outline: 0; border: 2px solid white; }"
+        // The days take the keyboard: a navy frame says so, the dotted cell frame stays off.
+        "QTableView:focus { border: 2px solid #1f4e79; }"));
     if (auto* prev = cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth")))
         prev->setText(QStringLiteral("‹"));
     if (auto* next = cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QQueue>
 
@@ -55,6 +56,32 @@ QMessageBox::Icon iconOf(Dialogs::Kind kind) {
     }
     return QMessageBox::NoIcon;
 }
+
+// A list of lines (one line a break, no blank line between them): each line its own paragraph,
+// its continuation indented under it, so that a line the box wraps never reads as the next one.
+void layOutLines(QMessageBox& box, const QString& display) {
+    if (!display.contains(QLatin1Char('\n')) || display.contains(QLatin1String("\n\n")))
+        return;
+    QString html;
+    for (const QString& line : display.split(QLatin1Char('\n')))
+        html += QStringLiteral("<p style=\"margin: 0 0 3px 1.5em; text-indent: -1.5em; white-space: pre-wrap;\">") +
+                line.toHtmlEscaped() + QStringLiteral("</p>");
+    box.setTextFormat(Qt::RichText);
+    box.setText(html);
+}
+
+// The box takes the keyboard; when it closes, the control that had it gets it back (a window
+// coming back to the front does not always give it to that control). The reason is the window's
+// activation, so no field takes this for the user leaving or entering it.
+void execKeepingFocus(QMessageBox& box) {
+    const QPointer<QWidget> hadFocus = QApplication::focusWidget();
+    box.exec();
+    if (hadFocus && hadFocus->isVisible() && hadFocus->isEnabled()) {
+        if (QApplication::activeWindow() != hadFocus->window())
+            hadFocus->window()->activateWindow();
+        hadFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
 } // namespace
 
 namespace Dialogs {
@@ -69,6 +96,7 @@ Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Bu
     QString display = text;
     display.remove(QLatin1Char('\r'));
     QMessageBox box(iconOf(kind), titleOf(kind), display, QMessageBox::NoButton, parent);
+    layOutLines(box, display);
     struct Choice {
         Button button;
         const char* caption;
@@ -89,7 +117,7 @@ Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Bu
         if (c.button == escapeAnswer(buttons))
             box.setEscapeButton(b);
     }
-    box.exec();
+    execKeepingFocus(box);
     return answerOf.value(box.clickedButton(), escapeAnswer(buttons));
 }
 
@@ -108,6 +136,7 @@ Button ask(QWidget* parent, Kind kind, const QString& text, const QList<Answer>&
     QString display = text;
     display.remove(QLatin1Char('\r'));
     QMessageBox box(iconOf(kind), titleOf(kind), display, QMessageBox::NoButton, parent);
+    layOutLines(box, display);
     QHash<QAbstractButton*, Button> answerOf;
     for (const Answer& a : answers) {
         QPushButton* b =
@@ -118,7 +147,7 @@ Button ask(QWidget* parent, Kind kind, const QString& text, const QList<Answer>&
         if (a.button == onEscape)
             box.setEscapeButton(b);
     }
-    box.exec();
+    execKeepingFocus(box);
     return answerOf.value(box.clickedButton(), onEscape);
 }
 

@@ -24,7 +24,8 @@ struct Shown {
 };
 
 // Shows a modal box and returns the button pressed (closing the box counts as Cancel, or No, or Ok,
-// whichever it offers, in that order). Enter presses Ok, or Yes, or No, or Cancel, whichever it offers
+// whichever it offers, in that order). The control that had the keyboard before the box has it again
+// after. Enter presses Ok, or Yes, or No, or Cancel, whichever it offers
 // first, unless defaultButton names another: a question whose Yes destroys defaults to No.
 Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Button defaultButton = NoButton);
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractScrollArea;
 class QPushButton;
 class QWidget;
 
@@ -22,7 +23,12 @@ QFont font(const QString& family, int pixelSize, bool bold = false, QFont::Style
 void paintVerticalGradient(QWidget* widget, const QColor& top, const QColor& bottom);
 
 // The house's push button: navy text on a white to pale-blue gradient, rounded, with hover, pressed
-// and keyboard-focus states and a hand cursor. The font stays the window's own.
+// and keyboard-focus states and a hand cursor; disabled, it is flat grey with grey text. The font stays
+// the window's own.
 void styleButton(QPushButton* button);
+
+// A list that has the keyboard says so with a navy frame, whatever its lines show; without it, a thin
+// pale-blue one. Call after any style sheet of the list's own: the rules are added to it.
+void markFocus(QAbstractScrollArea* list);
 
 } // namespace Look

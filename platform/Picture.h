@@ -31,7 +31,15 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // How the artwork is laid down: as drawn; lit and raised (under the mouse); grey and faint (muted,
+    // or a disabled command).
+    enum class Shade { Plain, Lit, Faint };
     void paintPicture(); // the artwork, muted or not
+    void paintPicture(Shade shade);
+    // Whether the artwork, along its edge (where a focus frame lies), is dark; where the artwork
+    // leaves the edge bare, the window's background decides.
+    bool edgeLooksDark();
 
 private:
     QString m_source;
@@ -46,7 +54,8 @@ private:
 // The keyboard reaches it with Tab and Shift+Tab (a mouse click gives it no focus); while it holds the
 // focus it shows a frame and acts on Space and Enter as on a click. Taking the focus from the keyboard
 // counts as the mouse coming to rest on it: windows that put a command's text in their status line on
-// a mouse move do so then too. It lights up under the mouse and darkens while held down.
+// a mouse move do so then too. It lights up and rises under the mouse, darkens while held down, and a
+// disabled command is drawn grey and faint, with no hand cursor, whatever the mouse does.
 class ClickablePicture : public Picture {
     Q_OBJECT
 public:
@@ -67,6 +76,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     ClickTracker m_click;

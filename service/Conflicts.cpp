@@ -197,8 +197,12 @@ QString ConflictQuestion(const ConflictReport& report) {
     const qsizetype more = lines.size() - kShown;
     if (more > 0) {
         lines.resize(kShown);
-        lines << (more == 1 ? QString::fromUtf8("…e un'altra.") : QString::fromUtf8("…e altre %1.").arg(more));
+        lines << QString::fromUtf8("…e altre %1.").arg(more);
     }
+    // The first line follows the warning's colon; every other starts with a capital, so that a line
+    // the box wraps never reads as the start of the next.
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        lines[i][0] = lines[i][0].toUpper();
     lines.first() = QStringLiteral("Attenzione: ") + lines.first();
     QString covers = QStringLiteral("Coperti già prenotati");
     if (!report.meal.isEmpty())

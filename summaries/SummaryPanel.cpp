@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
+#include "platform/Look.h"
 #include "platform/SummaryPrint.h"
 #include "summaries/Matching.h"
 #include "summaries/SummaryLook.h"
@@ -26,6 +27,7 @@ SummaryPanel::SummaryPanel(QWidget* parent)
     ui->lstRecords->setStyleSheet(
         QStringLiteral("SummaryList { background: white; border: 1px solid #9db7d1; border-radius: 4px;"
                        " selection-background-color: #2f6da3; selection-color: white; }"));
+    Look::markFocus(ui->lstRecords);
 
     // Screen readers: the search field and the list have no caption of their own.
     ui->txtTrova->setAccessibleName(QStringLiteral("Testo da cercare"));

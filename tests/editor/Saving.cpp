@@ -81,7 +81,7 @@ private slots:
         QCOMPARE(Editor::boxes(), QStringList{kInserted});
         QCOMPARE(editor.position(), QStringLiteral("13"));
         QCOMPARE(editor.text("lblOra"), QStringLiteral("20:30"));
-        QCOMPARE(editor.focused(), QStringLiteral("btnFocus"));
+        QCOMPARE(editor.focused(), QStringLiteral("txtData")); // back where it was before the save
         QByteArray bytes = editor.sandbox.archiveBytes();
         QCOMPARE(bytes.size(), 13 * Raw::RecordSize);
         QCOMPARE(bytes.left(twelve.size()), twelve);

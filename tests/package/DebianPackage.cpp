@@ -107,7 +107,7 @@ private slots:
             names << dep.trimmed().section(QLatin1Char(' '), 0, 0);
         for (const char* p : {"libqt6widgets6", "libqt6multimedia6", "libqt6printsupport6", "libqt6svg6", "libc6", "libsqlite3-0",
                               "gstreamer1.0-plugins-base", "gstreamer1.0-plugins-good", "fonts-liberation2",
-                              "fonts-dejavu-core", "xdg-utils"})
+                              "fonts-dejavu-core", "xdg-utils", "qt6-translations-l10n"})
             QVERIFY2(names.contains(QLatin1String(p)), qPrintable(p + QStringLiteral(" missing in: ") + field.out));
         // Every dependency is a Debian package apt can resolve (a simulation, nothing installed).
         const Result apt = run(QStringLiteral("apt-get"), {QStringLiteral("install"), QStringLiteral("--simulate"),

@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(ConflictQuestion(report),
                  QString::fromUtf8("Attenzione: i tavoli 5 e 6 risultano già prenotati per cena il 20/12/2026 da Rossi "
                                    "Mario (ore 20:30, 4 persone).\n"
-                                   "il tavolo 5 risulta già prenotato il 20/12/2026 da Neri Paolo (ore 21:45, 3 "
+                                   "Il tavolo 5 risulta già prenotato il 20/12/2026 da Neri Paolo (ore 21:45, 3 "
                                    "persone).\n"
                                    "BIANCHI   luca ha già una prenotazione il 20/12/2026 (ore 13:00, pranzo).\n"
                                    "Coperti già prenotati per cena il 20/12/2026: 4 (con questa scheda 8).\n"
@@ -184,9 +184,34 @@ private slots:
         QCOMPARE(lines.size(), 5 + 3);
         QCOMPARE(lines[0], QString::fromUtf8("Attenzione: il tavolo 1 risulta già prenotato per cena il 20/12/2026 da "
                                              "Cliente 1 (ore 20:30, 1 persona)."));
-        QVERIFY(lines[4].startsWith(QStringLiteral("il tavolo 5 ")));
+        QVERIFY(lines[4].startsWith(QStringLiteral("Il tavolo 5 ")));
         QCOMPARE(lines[5], QString::fromUtf8("…e altre 2."));
         QCOMPARE(lines[6], QString::fromUtf8("Coperti già prenotati per cena il 20/12/2026: 7 (con questa scheda 9)."));
+
+        // One line over: the same words, no singular of its own.
+        cards.removeLast();
+        Sandbox six(cards);
+        const QStringList sixLines =
+            ConflictQuestion(FindConflicts(six.dir.path(),
+                                           cardOf(booking("20/12/2026", "Cena", "20:30", "1-7", "Nuovo", "", "2")), 0))
+                .split(QLatin1Char('\n'));
+        QCOMPARE(sixLines.size(), 5 + 3);
+        QCOMPARE(sixLines[5], QString::fromUtf8("…e altre 1."));
+    }
+
+    // A customer whose name was typed in small letters still starts a line with a capital.
+    void linesStartWithACapital() {
+        Sandbox box({booking("20/12/2026", "Cena", "20:30", "4", "rossi mario", "", "2"),
+                     booking("20/12/2026", "Pranzo", "13:00", "", "neri paolo", "333 1234567", "2")});
+        const QStringList lines =
+            ConflictQuestion(
+                FindConflicts(box.dir.path(),
+                              cardOf(booking("20/12/2026", "Cena", "20:30", "4", "neri paolo", "3331234567", "2")), 0))
+                .split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], QString::fromUtf8("Attenzione: il tavolo 4 risulta già prenotato per cena il 20/12/2026 da "
+                                             "rossi mario (ore 20:30, 2 persone)."));
+        QCOMPARE(lines[1], QString::fromUtf8("Neri paolo ha già una prenotazione il 20/12/2026 (ore 13:00, pranzo)."));
     }
 
     void nothingToAsk() {
