@@ -1,10 +1,18 @@
 #include "customers/CustomerBook.h"
 
 #include "archive/Archivio.h"
+#include "customers/ErasedCustomers.h"
 
 #include <QThread>
 
-CustomerBook::CustomerBook(QObject* parent) : QObject(parent) {}
+CustomerBook::CustomerBook(QObject* parent) : QObject(parent) {
+    // A customer erased anywhere in the program: the index in use forgets at once (a build under
+    // way leaves the customer out when its scan ends).
+    connect(ErasedCustomers::notifier(), &ErasedCustomers::Notifier::erased, this, [this] {
+        m_index.applyErased();
+        emit changed();
+    });
+}
 
 CustomerBook::~CustomerBook() {
     if (m_thread) {

@@ -42,6 +42,11 @@ bool isOld(const TScheda& card, QDate today, int months) {
     return Rules::fulfilled(card) || *date < today;
 }
 
+bool isUpcoming(const TScheda& card, QDate today) {
+    const auto date = Formats::StrToDate(card.get(Campo::Data));
+    return date && (*date > today || (*date == today && !Rules::fulfilled(card)));
+}
+
 std::vector<Listed> olderThan(const QString& folder, QDate today, int months) {
     std::vector<Listed> out;
     Archivio::scan(folder, [&](const TScheda& card, int position) {
@@ -74,7 +79,11 @@ void eraseAfterBackup(const QString& folder, const std::vector<Listed>& listed, 
                       Outcome& outcome) {
     if (listed.empty())
         return;
-    Backup::make(folder, now);
+    try {
+        Backup::make(folder, now);
+    } catch (const ArchiveError& e) {
+        throw BackupFailed(e.message());
+    }
     erase(folder, listed, outcome);
 }
 

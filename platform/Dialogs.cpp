@@ -60,7 +60,13 @@ QMessageBox::Icon iconOf(Dialogs::Kind kind) {
 namespace Dialogs {
 
 Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) {
-    g_shown.append({kind, text, buttons});
+    return show(parent, kind, text, buttons, defaultAnswer(buttons));
+}
+
+Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Button enterPresses) {
+    if (!(buttons & enterPresses))
+        enterPresses = defaultAnswer(buttons);
+    g_shown.append({kind, text, buttons, enterPresses});
     if (g_scripted)
         return g_answers.isEmpty() ? defaultAnswer(buttons) : g_answers.dequeue();
 
@@ -83,7 +89,7 @@ Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons) {
             continue;
         QPushButton* b = box.addButton(QString::fromUtf8(c.caption), c.role);
         answerOf.insert(b, c.button);
-        if (c.button == defaultAnswer(buttons))
+        if (c.button == enterPresses)
             box.setDefaultButton(b);
         if (c.button == escapeAnswer(buttons))
             box.setEscapeButton(b);
@@ -102,8 +108,14 @@ void setScripted(bool scripted) {
     g_scripted = scripted;
     g_answers.clear();
 }
-void queueAnswer(Button answer) { g_answers.enqueue(answer); }
-QList<Shown> shown() { return g_shown; }
-void clearShown() { g_shown.clear(); }
+void queueAnswer(Button answer) {
+    g_answers.enqueue(answer);
+}
+QList<Shown> shown() {
+    return g_shown;
+}
+void clearShown() {
+    g_shown.clear();
+}
 
 } // namespace Dialogs

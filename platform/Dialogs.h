@@ -18,25 +18,38 @@ struct Shown {
     Kind kind;
     QString text;
     Buttons buttons;
+    Button defaultButton = NoButton; // the one Enter presses
 };
 
 // Shows a modal box and returns the button pressed (closing the box counts as Cancel, or No, or Ok,
 // whichever it offers, in that order).
 Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons);
+// The same with the button Enter presses chosen (otherwise the first of Ok, Yes, No, Cancel offered):
+// No where Yes would destroy or duplicate something. A scripted box with no answer queued still
+// returns the usual first button.
+Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Button enterPresses);
 
 // The boxes the program uses most.
-inline void warning(QWidget* p, const QString& t) { show(p, Kind::Warning, t, Buttons(Ok) | Cancel); }
-inline void information(QWidget* p, const QString& t) { show(p, Kind::Information, t, Buttons(Ok) | Cancel); }
-inline void error(QWidget* p, const QString& t) { show(p, Kind::Error, t, Buttons(Ok) | Cancel); }
-inline void plain(QWidget* p, const QString& t) { show(p, Kind::Plain, t, Ok); }
+inline void warning(QWidget* p, const QString& t) {
+    show(p, Kind::Warning, t, Buttons(Ok) | Cancel);
+}
+inline void information(QWidget* p, const QString& t) {
+    show(p, Kind::Information, t, Buttons(Ok) | Cancel);
+}
+inline void error(QWidget* p, const QString& t) {
+    show(p, Kind::Error, t, Buttons(Ok) | Cancel);
+}
+inline void plain(QWidget* p, const QString& t) {
+    show(p, Kind::Plain, t, Ok);
+}
 
 // The box every editor command shows when the archive cannot be used.
 QString archiveErrorText();
 
 // --- for tests ---
 void setScripted(bool scripted);
-void queueAnswer(Button answer);       // the next scripted box returns this
-QList<Shown> shown();                  // every box shown since the last clearShown()
+void queueAnswer(Button answer); // the next scripted box returns this
+QList<Shown> shown();            // every box shown since the last clearShown()
 void clearShown();
 
 } // namespace Dialogs
