@@ -33,7 +33,7 @@ QStringList wrapLines(const QString& text, const TextStyle& style, double boxWid
                 continue;
             }
             if (!line.isEmpty())
-                out << line;
+                out << line + QLatin1Char(' '); // the space stays: the lines joined give the text back
             line = word;
             // A word wider than the box goes on in pieces, as many letters as fit on each line.
             while (!fits(line) && line.size() > 1) {

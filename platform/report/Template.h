@@ -101,8 +101,9 @@ private:
 };
 
 // The text in lines that each fit the width of a box of this style (its padding left out), broken
-// between words, and inside a word only when the word alone is wider than the box. An empty text
-// gives no line.
+// between words, and inside a word only when the word alone is wider than the box. A line broken
+// between words ends with that space, so that the lines joined give the text back, every character
+// in its place. An empty text gives no line.
 QStringList wrapLines(const QString& text, const TextStyle& style, double boxWidth);
 // The distance between two lines of a memo of this style, in report units.
 double linePitch(const TextStyle& style);

@@ -214,6 +214,8 @@ private slots:
         QSignalSpy ready(&book, &CustomerBook::ready);
         QSignalSpy changed(&book, &CustomerBook::changed);
         book.rebuild(dir.path());
+        // Saved while the build runs, before the erase: applied to the new index too, but not then.
+        book.cardSaved(20, cardOf(card("Rossi Mario", "20/12/2026", "20", "333 1234567")));
         QVERIFY(known.find(u"rossi mario"));
 
         // Erased as the personal-data window does it: the cards, then the record of the erase.
@@ -224,8 +226,8 @@ private slots:
         QVERIFY(!known.find(u"Rossi Mario"));
         QVERIFY(!names(known.startingWith(u"ros")).contains(QStringLiteral("ROSSI  MARIO")));
         QVERIFY(known.withTelephone(u"333 123").isEmpty());
-        QCOMPARE(changed.count(), 1);
-        QVERIFY(ready.wait(10000)); // the scan that began before the erase
+        QCOMPARE(changed.count(), 2); // the save, the erase
+        QVERIFY(ready.wait(10000));   // the scan that began before the erase
         QVERIFY(!book.index().find(u"rossi mario"));
         QCOMPARE(names(book.index().startingWith(u"ros")),
                  (QStringList{"De Rossi Anna", "Rossini Carla", QString::fromUtf8("D'Amico Rosa")}));

@@ -280,7 +280,7 @@ private slots:
         for (const auto& [name, row] : grown) {
             const PreparedItem* item = page.find(QString::fromLatin1(name));
             QVERIFY(item->lines.size() >= 2);
-            QCOMPARE(item->lines.join(QLatin1Char(' ')), kLong250); // every word, in order
+            QCOMPARE(item->lines.join(QString()), kLong250); // every character, in order
             const QRectF box = item->rect;
             QVERIFY(std::abs(box.width() - Report::mm(144)) < 0.01);
             QVERIFY2(box.height() > Report::mm(3.5) * 1.5, name);
