@@ -97,6 +97,7 @@ void AnonymiseRun::exec(const QString& folder, const std::vector<PersonalData::L
     m_handled = -1;
     m_outcome = PersonalData::Outcome();
     m_failure.clear();
+    m_backupFailed = false;
     const int total = int(listed.size());
     const PersonalData::Progress progress = [this](int handled) {
         m_handled = handled;
@@ -110,6 +111,9 @@ void AnonymiseRun::exec(const QString& folder, const std::vector<PersonalData::L
             try {
                 PersonalData::eraseAfterBackup(folder, listed, now, m_outcome, progress, &m_stop,
                                                PersonalData::Keep::Indexes);
+            } catch (const PersonalData::BackupFailed& e) {
+                m_failure = e.message();
+                m_backupFailed = true;
             } catch (const ArchiveError& e) {
                 m_failure = e.message();
             } catch (const Backup::Cancelled&) {

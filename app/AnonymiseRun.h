@@ -32,6 +32,7 @@ public:
     // What was done; the cards erased are named by erasedIndexes (each is erased(listed card)).
     const PersonalData::Outcome& outcome() const { return m_outcome; }
     QString failure() const { return m_failure; } // the archive error that ended the work, if any
+    bool backupFailed() const { return m_backupFailed; } // that error was the backup made first
     bool stopped() const { return m_outcome.stopped; }
 
     // --- for tests ---
@@ -49,4 +50,5 @@ private:
     std::atomic<int> m_handled{-1}; // cards handled so far; -1 while the backup is made
     PersonalData::Outcome m_outcome;
     QString m_failure;
+    bool m_backupFailed = false;
 };

@@ -2,10 +2,12 @@
 #include "ui_Dati.h"
 
 #include "app/AnonymiseRun.h"
+#include "app/EraseQuestion.h"
 
 #include "archive/Text.h"
 #include "backup/Backup.h"
 #include "customers/CustomerBook.h"
+#include "customers/ErasedCustomers.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
@@ -232,12 +234,41 @@ void TfrmDati::cmdCancellaClick() {
         Dialogs::warning(this, QStringLiteral("Cercare prima il cliente: le sue schede compaiono nell'elenco."));
         return;
     }
-    const QString question = erasedFields().arg(cards(int(m_listed.size()))) + QStringLiteral(" di ") + m_listedName +
-                             QStringLiteral(". ") + keptFields();
-    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) !=
-        Dialogs::Yes)
+    // Bookings still to come are said first, and the past ones alone may be erased instead. Enter
+    // answers No to every question here: it never erases.
+    std::vector<PersonalData::Listed> chosen = m_listed;
+    const QString upcoming = EraseQuestion::upcomingNote(m_listed, AppEnv::today());
+    const auto coming = EraseQuestion::upcoming(m_listed, AppEnv::today()).size();
+    QString before;
+    if (!upcoming.isEmpty() && coming < m_listed.size()) {
+        const auto past = m_listed.size() - coming;
+        const QString choice =
+            upcoming +
+            QStringLiteral("\r\n\r\nCancellare anche i loro dati?\r\n\r\nSì: tutte le %1.\r\nNo: solo %2 già "
+                           "passat%3.\r\nAnnulla: nessuna.")
+                .arg(cards(int(m_listed.size())),
+                     past == 1 ? QStringLiteral("la scheda") : QStringLiteral("le %1 schede").arg(past),
+                     past == 1 ? QStringLiteral("a") : QStringLiteral("e"));
+        const Dialogs::Button answer =
+            Dialogs::show(this, Dialogs::Kind::Confirmation, choice,
+                          Dialogs::Buttons(Dialogs::Yes) | Dialogs::No | Dialogs::Cancel, Dialogs::No);
+        if (answer == Dialogs::Cancel)
+            return;
+        if (answer == Dialogs::No)
+            std::erase_if(chosen, [](const PersonalData::Listed& l) {
+                return PersonalData::isUpcoming(l.card, AppEnv::today());
+            });
+    } else if (!upcoming.isEmpty()) {
+        before = upcoming + QStringLiteral("\r\n\r\n");
+    }
+    const QString question = before + erasedFields().arg(cards(int(chosen.size()))) + QStringLiteral(" di ") +
+                             m_listedName + QStringLiteral(". ") + keptFields();
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                      Dialogs::No) != Dialogs::Yes)
         return;
-    run(m_listed, m_listedName);
+    // Also when the bookings to come are kept: an index may hold a telephone that only an erased
+    // card gave, so every index forgets the customer, and its next build finds what is left.
+    run(chosen, m_listedName);
     listCustomer(m_listedName);
 }
 
@@ -272,12 +303,13 @@ void TfrmDati::cmdAnonimizzaClick() {
 void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QString& forgetName) {
     const QString folder = AppEnv::dataFolder();
     PersonalData::Outcome outcome;
-    QString failure;
+    bool backupFailed = false;
     if (forgetName.isEmpty()) { // anonymising: long, so on a worker, with a progress window
         AnonymiseRun worker(this);
         worker.exec(folder, listed, QDateTime(AppEnv::today(), QTime::currentTime()));
         outcome = worker.outcome();
         failure = worker.failure();
+        backupFailed = worker.backupFailed();
         for (int i : outcome.erasedIndexes) // the index learns them as for an erase
             m_customers->cardSaved(listed[size_t(i)].position, PersonalData::erased(listed[size_t(i)].card));
     } else {
@@ -285,6 +317,9 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
         ui->panInfo->setText(QStringLiteral("Cancellazione dei dati in corso…"));
         try {
             PersonalData::eraseAfterBackup(folder, listed, QDateTime(AppEnv::today(), QTime::currentTime()), outcome);
+        } catch (const PersonalData::BackupFailed& e) {
+            failure = e.message();
+            backupFailed = true;
         } catch (const ArchiveError& e) {
             failure = e.message();
         }
@@ -294,7 +329,7 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
     for (const PersonalData::Listed& r : outcome.rewritten)
         m_customers->cardSaved(r.position, r.card);
     if (!forgetName.isEmpty() && outcome.erased > 0)
-        m_customers->forget(forgetName);
+        ErasedCustomers::record(forgetName); // every customer index of the program, this window's too
 
     QString skipped;
     if (outcome.skipped == 1)
@@ -304,6 +339,13 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
         skipped = QStringLiteral(" %1 schede, cambiate nel frattempo da un altro utente o non più nell'archivio, non "
                                  "sono state toccate.")
                       .arg(outcome.skipped);
+    if (backupFailed) {
+        Dialogs::error(this, QStringLiteral("La copia di sicurezza che precede la cancellazione non è riuscita: nessun "
+                                            "dato è stato cancellato.\r\n\r\n") +
+                                 failure);
+        ui->lblEsito->setText(QStringLiteral("Copia di sicurezza non riuscita: nessun dato cancellato."));
+        return;
+    }
     if (!failure.isEmpty()) {
         Dialogs::error(
             this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + failure +

@@ -116,6 +116,21 @@ int main(int argc, char** argv) {
     const double held = residentMb() - before;
     report("core-customer-index", "customer index built", n, indexMs, raw, -1,
            QStringLiteral("%1 customers, %2 MB held").arg(customers).arg(held, 0, 'f', 1));
+    // The index's own work alone, card by card as the scan gives them (the archive's customers, who
+    // book again and again), beside the same with every card another customer below.
+    returnFreeMemory();
+    qint64 ownNs = 0;
+    {
+        CustomerIndex own;
+        Archivio::scan(folder, [&](const TScheda& c, int position) {
+            QElapsedTimer timer;
+            timer.start();
+            own.update(position, c);
+            ownNs += timer.nsecsElapsed();
+        });
+        report("core-customer-index-update", "customer index, updates alone (the archive's customers)", n,
+               double(ownNs) / 1e6, raw, -1, QStringLiteral("%1 customers").arg(own.customers()));
+    }
     // The worst case for memory: every card another customer, with a telephone and an e-mail.
     returnFreeMemory();
     const double emptyMb = residentMb();

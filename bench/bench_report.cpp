@@ -40,6 +40,7 @@ const char* const kOrder[] = {
     "core-all-lines",
     "core-save-check",
     "core-customer-index",
+    "core-customer-index-update",
     "core-customer-index-distinct",
     "startup-list",
     "startup-show",

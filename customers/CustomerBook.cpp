@@ -1,10 +1,19 @@
 #include "customers/CustomerBook.h"
 
 #include "archive/Archivio.h"
+#include "customers/CustomerKey.h"
+#include "customers/ErasedCustomers.h"
 
 #include <QThread>
 
-CustomerBook::CustomerBook(QObject* parent) : QObject(parent) {}
+CustomerBook::CustomerBook(QObject* parent) : QObject(parent) {
+    // A customer erased anywhere in the program: the index in use forgets at once (a build under
+    // way leaves the customer out when its scan ends).
+    connect(ErasedCustomers::notifier(), &ErasedCustomers::Notifier::erased, this, [this] {
+        m_index.applyErased();
+        emit changed();
+    });
+}
 
 CustomerBook::~CustomerBook() {
     if (m_thread) {
@@ -70,7 +79,15 @@ void CustomerBook::change(std::function<void(CustomerIndex&)> what) {
 }
 
 void CustomerBook::cardSaved(int position, const TScheda& card) {
-    change([position, card](CustomerIndex& index) { index.update(position, card); });
+    const quint64 savedAt = ErasedCustomers::generation();
+    change([position, card, savedAt](CustomerIndex& index) {
+        // Applied again to a build that ends later: a card whose customer has been erased since it was
+        // saved does not bring the customer back (the erase has rewritten it on disk).
+        if (ErasedCustomers::generation() != savedAt &&
+            ErasedCustomers::keysAfter(savedAt).contains(CustomerKey::ofName(card.raw(Campo::Contatto))))
+            return;
+        index.update(position, card);
+    });
 }
 
 void CustomerBook::forget(const QString& name) {

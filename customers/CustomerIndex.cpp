@@ -12,7 +12,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -60,6 +64,32 @@ struct Cancelled {};
 } // namespace
 
 namespace {
+constexpr size_t kHugePage = size_t(2) << 20;
+} // namespace
+
+template <typename T> T* CustomerIndex::TableAllocator<T>::allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kHugePage)
+        return static_cast<T*>(::operator new(bytes));
+    void* p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+    if (!p)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    ::madvise(p, bytes, MADV_HUGEPAGE); // a request: without it, or refused, small pages serve
+#endif
+    return static_cast<T*>(p);
+}
+
+template <typename T> void CustomerIndex::TableAllocator<T>::deallocate(T* p, size_t n) {
+    if (n * sizeof(T) < kHugePage)
+        ::operator delete(p);
+    else
+        std::free(p);
+}
+
+template struct CustomerIndex::TableAllocator<CustomerIndex::Slot>;
+
+namespace {
 constexpr quint32 kPiece = 1 << 16;
 constexpr int kFirstYear = 1900, kLastYear = 9900; // the minutes from 1900 to 9900 fit 32 bits
 
@@ -94,7 +124,7 @@ CustomerIndex::Rank CustomerIndex::rankOf(const TScheda& card, int position) {
 }
 
 std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const std::atomic<bool>* cancel) {
-    CustomerIndex index;
+    CustomerIndex index; // holds the erases recorded until now
     if (!QFileInfo::exists(Archivio::pathIn(folder)))
         return index;
     index.m_owner.reserve(size_t(QFileInfo(Archivio::pathIn(folder)).size() / TScheda::Size));
@@ -103,11 +133,13 @@ std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const s
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (cancel && cancel->load(std::memory_order_relaxed))
                 throw Cancelled{};
-            index.update(position, card);
+            index.take(position, card);
         });
     } catch (const Cancelled&) {
         return std::nullopt;
     }
+    // A customer erased while the scan ran may have been read before the erase reached the file.
+    index.applyErased();
     return index;
 }
 
@@ -144,51 +176,56 @@ std::optional<quint32> CustomerIndex::lookup(QByteArrayView key, quint32 hash, Q
     const size_t mask = m_slots.size() - 1;
     char buffer[256];
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const quint32 id = m_slots[i];
-        if (id == kNone)
+        const Slot slot = m_slots[i];
+        if (slot.id == kNone)
             return std::nullopt;
-        if (id == kGone || m_entries[id].hash != hash)
+        if (slot.id == kGone || slot.hash != hash)
             continue;
         // The same spelling as the one kept is the same customer, without folding it again.
-        const QByteArrayView kept = view(m_entries[id].name);
-        if ((!spelling.isEmpty() && kept == spelling) || QByteArrayView(buffer, keyOf(m_entries[id], buffer)) == key)
-            return id;
+        const Entry& e = entry(slot.id);
+        const QByteArrayView kept = view(e.name);
+        if ((!spelling.isEmpty() && kept == spelling) || QByteArrayView(buffer, keyOf(e, buffer)) == key)
+            return slot.id;
     }
 }
 
 // Puts an entry into the first free slot of its hash, the table grown first when half full.
-void CustomerIndex::place(quint32 id) {
+void CustomerIndex::place(quint32 id, quint32 hash) {
     if ((m_slotsFilled + 1) * 2 > m_slots.size()) {
-        std::vector<quint32> old = std::move(m_slots);
-        m_slots.assign(std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 4)), kNone); // a power of two
+        decltype(m_slots) old = std::move(m_slots);
+        // A power of two, at most a third full once grown; a probe reads the table alone, so its
+        // neighbours cost little.
+        m_slots.assign(std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 3)), Slot{});
         m_slotsFilled = 0;
-        for (quint32 kept : old)
-            if (kept != kNone && kept != kGone)
-                place(kept);
+        for (const Slot& kept : old)
+            if (kept.id != kNone && kept.id != kGone)
+                place(kept.id, kept.hash);
     }
     const size_t mask = m_slots.size() - 1;
-    size_t i = m_entries[id].hash & mask;
-    while (m_slots[i] != kNone && m_slots[i] != kGone)
+    size_t i = hash & mask;
+    while (m_slots[i].id != kNone && m_slots[i].id != kGone)
         i = (i + 1) & mask;
-    if (m_slots[i] == kNone)
+    if (m_slots[i].id == kNone)
         ++m_slotsFilled;
-    m_slots[i] = id;
+    m_slots[i] = {id, hash};
 }
 
 quint32 CustomerIndex::create(quint32 hash) {
-    const auto id = quint32(m_entries.size());
-    m_entries.emplace_back().hash = hash;
+    const quint32 id = m_entryCount++;
+    if ((id >> kBlockBits) == m_blocks.size())
+        m_blocks.push_back(std::make_unique<Entry[]>(size_t(1) << kBlockBits));
+    entry(id).hash = hash;
     ++m_alive;
-    place(id);
+    place(id, hash);
     return id;
 }
 
 void CustomerIndex::drop(quint32 id) {
-    Entry& e = m_entries[id];
+    Entry& e = entry(id);
     const size_t mask = m_slots.size() - 1;
-    for (size_t i = e.hash & mask; m_slots[i] != kNone; i = (i + 1) & mask) {
-        if (m_slots[i] == id) {
-            m_slots[i] = kGone;
+    for (size_t i = e.hash & mask; m_slots[i].id != kNone; i = (i + 1) & mask) {
+        if (m_slots[i].id == id) {
+            m_slots[i].id = kGone;
             break;
         }
     }
@@ -217,6 +254,11 @@ void CustomerIndex::add(Entry& e, const TScheda& card, Rank rank) {
 }
 
 void CustomerIndex::update(int position, const TScheda& card) {
+    applyErased(); // a card that names an erased customer anew starts a customer of its own
+    take(position, card);
+}
+
+void CustomerIndex::take(int position, const TScheda& card) {
     if (position < 1)
         return;
     const auto at = size_t(position - 1);
@@ -231,8 +273,8 @@ void CustomerIndex::update(int position, const TScheda& card) {
     m_when[at] = rank.when;
 
     // The card that was here leaves its customer.
-    if (const quint32 old = m_owner[at]; old != kNone && m_entries[old].alive) {
-        Entry& e = m_entries[old];
+    if (const quint32 old = m_owner[at]; old != kNone && entry(old).alive) {
+        Entry& e = entry(old);
         if (--e.bookings == 0) {
             drop(old);
         } else {
@@ -254,15 +296,37 @@ void CustomerIndex::update(int position, const TScheda& card) {
     if (key.isEmpty() || key == erasedKey)
         return;
     const quint32 id = lookup(key, hash, TrimmedRaw(card, Campo::Contatto)).value_or(kNone);
-    const quint32 entry = id != kNone ? id : create(hash);
-    add(m_entries[entry], card, rank);
-    m_owner[at] = entry;
+    const quint32 owner = id != kNone ? id : create(hash);
+    add(entry(owner), card, rank);
+    m_owner[at] = owner;
 }
 
 void CustomerIndex::forget(QStringView name) {
     const QByteArray key = CustomerKey::ofName(name);
     if (const auto id = lookup(key, hashOf(key)))
         drop(*id);
+}
+
+void CustomerIndex::applyErased() {
+    if (ErasedCustomers::generation() == m_erasedUpTo)
+        return;
+    for (const QByteArray& key : ErasedCustomers::keysAfter(m_erasedUpTo, &m_erasedUpTo))
+        if (const auto id = lookup(key, hashOf(key)))
+            drop(*id);
+}
+
+QList<QByteArray> CustomerIndex::erasedKeys() const {
+    if (ErasedCustomers::generation() == m_erasedUpTo)
+        return {};
+    return ErasedCustomers::keysAfter(m_erasedUpTo);
+}
+
+bool CustomerIndex::erasedSince(const Entry& e, const QList<QByteArray>& keys) const {
+    if (keys.isEmpty())
+        return false;
+    char buffer[256];
+    const QByteArrayView key(buffer, keyOf(e, buffer));
+    return std::any_of(keys.cbegin(), keys.cend(), [&](const QByteArray& k) { return k == key; });
 }
 
 CustomerInfo CustomerIndex::infoOf(const Entry& e) const {
@@ -287,8 +351,11 @@ QList<CustomerInfo> CustomerIndex::startingWith(QStringView typed, int limit) co
         return {};
     std::vector<const Entry*> found;
     char buffer[256];
-    for (const Entry& e : m_entries)
-        if (e.alive && startsAWord(QByteArrayView(buffer, CustomerKey::forMatching(view(e.name), buffer)), prefix))
+    const QList<QByteArray> erased = erasedKeys();
+    for (quint32 id = 0; id < m_entryCount; ++id)
+        if (const Entry& e = entry(id);
+            e.alive && startsAWord(QByteArrayView(buffer, CustomerKey::forMatching(view(e.name), buffer)), prefix) &&
+            !erasedSince(e, erased))
             found.push_back(&e);
     return newestFirst(found, limit);
 }
@@ -298,8 +365,11 @@ QList<CustomerInfo> CustomerIndex::withTelephone(QStringView typed, int limit) c
     if (digits.size() < 3 || limit <= 0)
         return {};
     std::vector<const Entry*> found;
-    for (const Entry& e : m_entries)
-        if (e.alive && e.telephone.length != 0 && CustomerKey::digitsOf(view(e.telephone)).contains(digits))
+    const QList<QByteArray> erased = erasedKeys();
+    for (quint32 id = 0; id < m_entryCount; ++id)
+        if (const Entry& e = entry(id); e.alive && e.telephone.length != 0 &&
+                                        CustomerKey::digitsOf(view(e.telephone)).contains(digits) &&
+                                        !erasedSince(e, erased))
             found.push_back(&e);
     return newestFirst(found, limit);
 }
@@ -309,9 +379,9 @@ std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
     if (key.isEmpty())
         return std::nullopt;
     const auto id = lookup(key, hashOf(key));
-    if (!id)
+    if (!id || erasedSince(entry(*id), erasedKeys()))
         return std::nullopt;
-    return infoOf(m_entries[*id]);
+    return infoOf(entry(*id));
 }
 
 std::optional<CustomerVisits> CustomerIndex::visits(QStringView name, int except, QDate from) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "customers/ErasedCustomers.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -7,7 +8,6 @@
 #include <QString>
 
 #include <atomic>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +35,8 @@ struct CustomerVisits {
 // arrival, the one filed later. A card whose date cannot be read counts as the oldest.
 class CustomerIndex {
 public:
+    CustomerIndex() : m_erasedUpTo(ErasedCustomers::generation()) {}
+
     // One scan of the archive in folder (throws ArchiveError). A missing archive gives an empty
     // index and is not created. When cancel becomes true the scan stops and nothing is returned.
     static std::optional<CustomerIndex> build(const QString& folder, const std::atomic<bool>* cancel = nullptr);
@@ -43,6 +45,9 @@ public:
     void update(int position, const TScheda& card);
     // Forgets a customer, whatever the cards say, until the next build.
     void forget(QStringView name);
+    // Forgets the customers erased (ErasedCustomers) since the index last did. Until it does, the
+    // index already answers as if it had; a card added afterwards counts again.
+    void applyErased();
 
     // The customers whose name, or a word of it, starts with the text typed, in any letter case and
     // with or without accents ("ros" finds "Rossi Mario" and "De Rossi Anna", "nicco" finds
@@ -94,20 +99,46 @@ private:
     // spelling: the name as a card stores it, trimmed, when there is one.
     std::optional<quint32> lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling = {}) const;
     quint32 create(quint32 hash);
-    void place(quint32 id);
+    void place(quint32 id, quint32 hash);
     void add(Entry& e, const TScheda& card, Rank rank);
     void drop(quint32 id);
+    void take(int position, const TScheda& card);
+    // Whether an entry stands for a customer erased since the index last applied the erases.
+    bool erasedSince(const Entry& e, const QList<QByteArray>& keys) const;
+    QList<QByteArray> erasedKeys() const;
     static Rank rankOf(const TScheda& card, int position);
     CustomerInfo infoOf(const Entry& e) const;
     QList<CustomerInfo> newestFirst(std::vector<const Entry*>& found, int limit) const;
 
-    std::deque<Entry> m_entries;                  // grows without moving what it holds
+    // A place of the hash table: the entry and its key's hash, so that a probe reads the table only.
+    struct Slot {
+        quint32 id = kNone; // an entry, kNone or kGone
+        quint32 hash = 0;
+    };
+    static constexpr int kBlockBits = 12; // entries are kept in blocks of 4096 that never move
+
+    Entry& entry(quint32 id) { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
+    const Entry& entry(quint32 id) const { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
+
+    std::vector<std::unique_ptr<Entry[]>> m_blocks;
+    quint32 m_entryCount = 0;
     std::vector<std::unique_ptr<char[]>> m_texts; // 64 KiB pieces; a text never spans two
     quint32 m_textsUsed = 0;                      // bytes used in the last piece
-    std::vector<quint32> m_slots;                 // open addressing by key hash: an entry, kNone or kGone
-    quint32 m_slotsFilled = 0;                    // slots not kNone
+    // The table's memory: in huge pages where the system gives them on request, as a look-up lands
+    // anywhere in it and small pages would miss the processor's address cache nearly every time.
+    template <typename T> struct TableAllocator {
+        using value_type = T;
+        TableAllocator() = default;
+        template <typename U> TableAllocator(const TableAllocator<U>&) {}
+        T* allocate(size_t n);
+        void deallocate(T* p, size_t n);
+        bool operator==(const TableAllocator&) const = default;
+    };
+    std::vector<Slot, TableAllocator<Slot>> m_slots; // open addressing by key hash
+    quint32 m_slotsFilled = 0;                       // slots not kNone
     int m_alive = 0;
     std::vector<quint32> m_owner; // the entry of each record, kNone for none or unknown
     std::vector<quint32> m_when;  // the arrival of each record (Rank::when), beside its owner
     bool m_needsRebuild = false;
+    quint64 m_erasedUpTo; // the ErasedCustomers generation applied
 };

@@ -85,6 +85,11 @@ bool isOld(const TScheda& card, QDate today, int months) {
     return oldBefore(card, today.addMonths(-months), today);
 }
 
+bool isUpcoming(const TScheda& card, QDate today) {
+    const auto date = Formats::StrToDate(card.get(Campo::Data));
+    return date && (*date > today || (*date == today && !Rules::fulfilled(card)));
+}
+
 std::vector<Listed> olderThan(const QString& folder, QDate today, int months, const std::atomic<bool>* cancel) {
     std::vector<Listed> out;
     // Room for every record at once: only what is used is ever touched, and the list is not copied
@@ -161,7 +166,11 @@ void eraseAfterBackup(const QString& folder, const std::vector<Listed>& listed, 
                       const Progress& progress, const std::atomic<bool>* cancel, Keep keep) {
     if (listed.empty())
         return;
-    Backup::make(folder, now, cancel);
+    try {
+        Backup::make(folder, now, cancel);
+    } catch (const ArchiveError& e) {
+        throw BackupFailed(e.message());
+    }
     erase(folder, listed, outcome, progress, keep);
 }
 

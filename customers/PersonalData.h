@@ -32,6 +32,9 @@ TScheda erased(const TScheda& card);
 // False for a card already erased (or holding nothing personal): erasing it would change nothing.
 bool holdsPersonalData(const TScheda& card);
 
+// A booking still to come: dated after today, or today and not yet fulfilled.
+bool isUpcoming(const TScheda& card, QDate today);
+
 // The customer's cards: the same name as the customer index compares names (trimmed, letter case
 // and runs of blanks ignored), holding personal data, in file order. Throws ArchiveError.
 std::vector<Listed> ofCustomer(const QString& folder, QStringView name);
@@ -74,8 +77,14 @@ inline constexpr qint64 BatchBytes = 4 << 20;
 void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress = {},
            Keep keep = Keep::Cards);
 
+// The backup an erase makes first could not be made; the message is the reason.
+class BackupFailed : public ArchiveError {
+public:
+    using ArchiveError::ArchiveError;
+};
+
 // The same after a checked backup of the archive (Backup::make), which is made first: a failing
-// backup throws ArchiveError before any card is touched. cancel stops the backup (Backup::Cancelled
+// backup throws BackupFailed before any card is touched. cancel stops the backup (Backup::Cancelled
 // is thrown, nothing erased).
 void eraseAfterBackup(const QString& folder, const std::vector<Listed>& listed, const QDateTime& now, Outcome& outcome,
                       const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr,

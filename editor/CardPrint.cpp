@@ -70,11 +70,37 @@ QString controlText(const QWidget* editor, const char* name) {
     return {};
 }
 
-// A value prints on one line whatever it holds, so it goes into its object as a single line.
+// A value prints whole: on one line when it fits its box, else in as many lines as it takes.
 void setValue(Report::Template& report, const char* name, const QString& value) {
     Report::Memo* memo = report.findMemo(QString::fromLatin1(name));
     memo->clearLines();
-    memo->addLine(value);
+    const QStringList lines = Report::wrapLines(value, memo->style(), memo->width());
+    if (lines.isEmpty())
+        memo->addLine(QString());
+    for (const QString& line : lines)
+        memo->addLine(line);
+}
+
+// Places the rows as designed (4.6 mm each, 5 mm apart), each grown by the lines its value needs
+// beyond the first, and what is below a grown row moved down by as much.
+void layOut(Report::Template& report) {
+    using Report::mm;
+    double grown = 0; // in report units, so far
+    const double rowsTop = mm(7);
+    for (int i = 0; i < RowCount; ++i) {
+        Report::Memo* value = report.findMemo(QString::fromLatin1(Rows[i].value));
+        const double extra = std::max(0, value->lineCount() - 1) * Report::linePitch(value->style());
+        const double top = mm(7 + 5 * i) + grown;
+        const double inset = mm(i == RowCount - 1 ? 0.6 : 0.5);
+        report.find(QStringLiteral("Shape%1").arg(i + 2))->setGeometry(QRectF(mm(1), top, mm(188), mm(4.6) + extra));
+        report.find(QString::fromLatin1(Rows[i].label))->setGeometry(QRectF(mm(2), top + inset, mm(37.8), mm(3.5)));
+        value->setGeometry(QRectF(mm(44), top + inset, mm(144), mm(3.5) + extra));
+        grown += extra;
+    }
+    report.find(QStringLiteral("Line2"))
+        ->setGeometry(QRectF(QPointF(mm(42), rowsTop), QPointF(mm(42), mm(7 + 64.6) + grown)));
+    report.find(QStringLiteral("Shape23"))->setGeometry(QRectF(mm(1), mm(76) + grown, mm(188), mm(5.8)));
+    report.find(QStringLiteral("txtCalce"))->setGeometry(QRectF(mm(2), mm(77) + grown, mm(185.8), mm(4.2)));
 }
 
 } // namespace
@@ -89,23 +115,20 @@ std::unique_ptr<Report::Template> makeTemplate() {
     page.addMemo(QStringLiteral("titArcataSup"), QRectF(mm(2), mm(2), mm(185.8), mm(4.2)), arial(9, Qt::AlignCenter))
         .setText(QStringLiteral("SCHEDA PRENOTAZIONE"));
 
-    // Thirteen rows: an outline, the label, the value
+    // Thirteen rows: an outline, the label, the value (placed by layOut)
     const TextStyle rowText = arial(7, Qt::AlignLeft | Qt::AlignTop);
     for (int i = 0; i < RowCount; ++i) {
-        const double top = 7 + 5 * i;
-        const double inset = i == RowCount - 1 ? 0.6 : 0.5;
-        page.addShape(QStringLiteral("Shape%1").arg(i + 2), QRectF(mm(1), mm(top), mm(188), mm(4.6)), QColor(),
-                      Qt::black, 1);
-        page.addMemo(QString::fromLatin1(Rows[i].label), QRectF(mm(2), mm(top + inset), mm(37.8), mm(3.5)), rowText)
-            .setText(QString::fromUtf8(Rows[i].caption));
-        page.addMemo(QString::fromLatin1(Rows[i].value), QRectF(mm(44), mm(top + inset), mm(144), mm(3.5)), rowText);
+        page.addShape(QStringLiteral("Shape%1").arg(i + 2), QRectF(), QColor(), Qt::black, 1);
+        page.addMemo(QString::fromLatin1(Rows[i].label), QRectF(), rowText).setText(QString::fromUtf8(Rows[i].caption));
+        page.addMemo(QString::fromLatin1(Rows[i].value), QRectF(), rowText);
     }
-    page.addLine(QStringLiteral("Line2"), QPointF(mm(42), mm(7)), QPointF(mm(42), mm(7 + 64.6)), Qt::black, 1);
+    page.addLine(QStringLiteral("Line2"), QPointF(), QPointF(), Qt::black, 1);
 
     // Footer bar
-    page.addShape(QStringLiteral("Shape23"), QRectF(mm(1), mm(76), mm(188), mm(5.8)), Gold, Qt::black, 1);
-    page.addMemo(QStringLiteral("txtCalce"), QRectF(mm(2), mm(77), mm(185.8), mm(4.2)), arial(8, Qt::AlignCenter))
+    page.addShape(QStringLiteral("Shape23"), QRectF(), Gold, Qt::black, 1);
+    page.addMemo(QStringLiteral("txtCalce"), QRectF(), arial(8, Qt::AlignCenter))
         .setText(QStringLiteral("Data e ora stampa"));
+    layOut(*report);
     return report;
 }
 
@@ -126,6 +149,7 @@ void fill(Report::Template& report, const QWidget* editor, QTime now) {
     setValue(report, "txtCalce",
              QStringLiteral("Stampa eseguita in data ") + Formats::DateToStr(AppEnv::today()) +
                  QStringLiteral(" alle ore ") + QLocale::system().toString(now, longTimeFormat()));
+    layOut(report);
     report.prepare();
 }
 

@@ -21,8 +21,9 @@ bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
     }
     if (question.isEmpty())
         return true;
-    return Dialogs::show(parent, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) ==
-           Dialogs::Yes;
+    // Enter answers No: a hurried key never writes a second booking.
+    return Dialogs::show(parent, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                         Dialogs::No) == Dialogs::Yes;
 }
 
 namespace {

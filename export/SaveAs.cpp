@@ -222,6 +222,7 @@ void SaveGridAs(QWidget* owner, ExportGridView* grid, const QString& fileName, c
         return;
 
     bool written = false;
+    QString reason; // what went wrong, when the export's text alone does not say it
     {
         const ExportGridModel& model = *grid->grid();
         WriteProgress progress(owner, model.rowCount(), shownName);
@@ -230,11 +231,15 @@ void SaveGridAs(QWidget* owner, ExportGridView* grid, const QString& fileName, c
             written = true;
         } catch (const SheetCancelled&) {
             return; // stopped by the user: nothing written, nothing to say
-        } catch (const std::exception&) {
+        } catch (const TargetNotWritable&) {
+            // A read-only file, as one a spreadsheet holds open: the export's text says it all.
+        } catch (const std::exception& e) {
+            reason = QString::fromStdString(e.what());
         }
     } // the progress window closes before any question
     if (!written) {
-        Dialogs::plain(owner, ExportTexts::failure());
+        Dialogs::plain(owner, reason.isEmpty() ? ExportTexts::failure()
+                                               : ExportTexts::failure() + QStringLiteral("\n\n") + reason);
         return;
     }
     if (Dialogs::show(owner, Dialogs::Kind::Confirmation, ExportTexts::askOpen(), Dialogs::Yes | Dialogs::No) !=

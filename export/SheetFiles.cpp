@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -31,9 +32,14 @@ void put(QIODevice& out, const QByteArray& bytes) {
         throw SpreadsheetError(out.errorString());
 }
 
-// A CSV field: quoted when it holds the separator, a quote or a line break, its quotes doubled.
+// A CSV field: quoted when it holds the separator, a quote or a line break, its quotes doubled. A
+// text that a spreadsheet would take for a formula (it starts with =, +, - or @) is written after an
+// apostrophe, so that it opens as the text it is; a plain number ("-12,50") is left as it is.
 void appendCsvField(QByteArray& line, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+    QByteArray utf8 = text.toUtf8();
+    if (!utf8.isEmpty() && (utf8[0] == '=' || utf8[0] == '+' || utf8[0] == '-' || utf8[0] == '@') &&
+        !SheetFiles::priceValue(text))
+        utf8.prepend('\'');
     if (utf8.contains(';') || utf8.contains('"') || utf8.contains('\r') || utf8.contains('\n')) {
         line += '"';
         for (const char c : utf8) {
@@ -234,7 +240,33 @@ void writeXlsx(const QString& path, const SheetContent& sheet, const SheetProgre
 
 // --- FileReplacement ---------------------------------------------------------------------------------
 
-FileReplacement::FileReplacement(const QString& target) : m_target(QFileInfo(target).absoluteFilePath()) {
+namespace {
+// The file a path leads to, past every symbolic link (also when the last one leads nowhere yet).
+QString pastLinks(const QString& path) {
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(at);
+        if (!info.isSymLink())
+            return at;
+        if (info.exists())
+            return info.canonicalFilePath();
+        at = info.symLinkTarget(); // absolute, from the link's folder
+    }
+    throw SpreadsheetError(systemError(ELOOP));
+}
+} // namespace
+
+FileReplacement::FileReplacement(const QString& target) : m_target(pastLinks(target)) {
+    const QByteArray targetName = QFile::encodeName(m_target);
+    struct stat existing {};
+    if (::stat(targetName.constData(), &existing) == 0) {
+        // Renaming over a file takes no account of its own permissions: they are asked here.
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || ::access(targetName.constData(), W_OK) != 0)
+            throw TargetNotWritable(systemError(S_ISREG(existing.st_mode) ? EACCES : EISDIR));
+        m_mode = int(existing.st_mode & 07777);
+    } else if (errno != ENOENT) {
+        throw SpreadsheetError(systemError(errno));
+    }
     const QFileInfo info(m_target);
     // Hidden, and named for its target, so a file left by a power cut says where it came from.
     for (int attempt = 0; attempt < 16 && m_temporary.isEmpty(); ++attempt) {
@@ -264,6 +296,12 @@ void FileReplacement::commit() {
     const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throw SpreadsheetError(systemError(errno));
+    // The file replaced keeps its permissions (the owner is the one writing it: the check asked).
+    if (m_mode >= 0 && ::fchmod(fd, mode_t(m_mode)) != 0) {
+        const int chmodError = errno;
+        ::close(fd);
+        throw SpreadsheetError(systemError(chmodError));
+    }
     const bool synced = ::fsync(fd) == 0;
     const int syncError = errno;
     ::close(fd);

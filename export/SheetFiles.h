@@ -44,12 +44,23 @@ QString cellText(const ExportGridModel& grid, int row, int column);
 std::optional<double> priceValue(QStringView text);
 } // namespace SheetFiles
 
+// The target exists and may not be written: a read-only file, or not a file at all. Nothing was
+// written.
+class TargetNotWritable : public SpreadsheetError {
+public:
+    using SpreadsheetError::SpreadsheetError;
+};
+
 // Writes a file in full beside the target under a temporary name and only then puts it in the
 // target's place, so that the target name never holds a partial file and a failed write leaves an
 // existing file as it was. The temporary file is removed unless commit() succeeded.
+//
+// A target that is a symbolic link is written through: the file it leads to gets the new content
+// and the link stays. An existing file keeps its permissions; one that may not be written (no write
+// permission for anyone, or none for this user) or that is not a regular file is refused.
 class FileReplacement {
 public:
-    explicit FileReplacement(const QString& target); // throws SpreadsheetError
+    explicit FileReplacement(const QString& target); // throws TargetNotWritable, SpreadsheetError
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -59,7 +70,8 @@ public:
     void commit(); // throws SpreadsheetError
 
 private:
-    QString m_target;
+    QString m_target; // the file itself, past any link
     QString m_temporary;
+    int m_mode = -1; // the existing file's permissions, -1 for a new file
     bool m_committed = false;
 };

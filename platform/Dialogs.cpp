@@ -90,7 +90,7 @@ Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Bu
     const Button enter = (buttons & defaultButton) ? defaultButton : defaultAnswer(buttons);
     g_shown.append({kind, text, buttons, enter});
     if (g_scripted)
-        return g_answers.isEmpty() ? enter : g_answers.dequeue();
+        return g_answers.isEmpty() ? defaultAnswer(buttons) : g_answers.dequeue();
 
     // The texts separate paragraphs with LF CR pairs; a Qt label wants the LF alone.
     QString display = text;

@@ -25,8 +25,9 @@ struct Shown {
 
 // Shows a modal box and returns the button pressed (closing the box counts as Cancel, or No, or Ok,
 // whichever it offers, in that order). The control that had the keyboard before the box has it again
-// after. Enter presses Ok, or Yes, or No, or Cancel, whichever it offers
-// first, unless defaultButton names another: a question whose Yes destroys defaults to No.
+// after. Enter presses Ok, or Yes, or No, or Cancel, whichever it offers first, unless defaultButton
+// names another: No where Yes would destroy or duplicate something. A scripted box with no answer
+// queued still returns the usual first button.
 Button show(QWidget* parent, Kind kind, const QString& text, Buttons buttons, Button defaultButton = NoButton);
 
 // A question whose answers need words of their own: each answer keeps a button of the usual set
@@ -58,8 +59,8 @@ QString archiveErrorText();
 
 // --- for tests ---
 void setScripted(bool scripted);
-void queueAnswer(Button answer);       // the next scripted box returns this (none queued: as Enter)
-QList<Shown> shown();                  // every box shown since the last clearShown()
+void queueAnswer(Button answer); // the next scripted box returns this
+QList<Shown> shown();            // every box shown since the last clearShown()
 void clearShown();
 
 } // namespace Dialogs

@@ -53,6 +53,10 @@ double measuredLineSpacing(const QFont& font) {
     return QFontMetricsF(font, &unitDevice()).lineSpacing();
 }
 
+double measuredWidth(const QFont& font, const QString& text) {
+    return QFontMetricsF(font, &unitDevice()).horizontalAdvance(text);
+}
+
 void paintPreparedPage(QPainter& painter, const PreparedPage& page) {
     const QPaintDevice* device = painter.device();
     const double sx = device->logicalDpiX() / 96.0;

@@ -18,6 +18,39 @@ void Memo::setText(const QString& text) {
     m_lines = text.isEmpty() ? QStringList() : text.split(breaks);
 }
 
+QStringList wrapLines(const QString& text, const TextStyle& style, double boxWidth) {
+    const QFont font = style.font();
+    // A little room to spare: a printer's resolution measures the letters a little differently.
+    const double room = (boxWidth - 2 * style.padding) * 0.96;
+    auto fits = [&](const QString& line) { return measuredWidth(font, line) <= room; };
+    QStringList out;
+    for (const QString& paragraph : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fits(joined)) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty())
+                out << line + QLatin1Char(' '); // the space stays: the lines joined give the text back
+            line = word;
+            // A word wider than the box goes on in pieces, as many letters as fit on each line.
+            while (!fits(line) && line.size() > 1) {
+                qsizetype n = line.size() - 1;
+                while (n > 1 && !fits(line.left(n)))
+                    --n;
+                out << line.left(n);
+                line = line.mid(n);
+            }
+        }
+        out << line;
+    }
+    if (out.size() == 1 && out.first().isEmpty())
+        return {};
+    return out;
+}
+
 Memo& ObjectList::addMemo(const QString& name, QRectF geometry, const TextStyle& style) {
     m_objects.push_back(std::make_unique<Memo>(name, geometry, style));
     return static_cast<Memo&>(*m_objects.back());
@@ -310,6 +343,10 @@ void Template::prepare() {
     m_prepared = Prepared();
     for (const auto& page : m_pages)
         PageBuilder(*page, m_prepared.pages).run();
+}
+
+double linePitch(const TextStyle& style) {
+    return pitchOf(style);
 }
 
 } // namespace Report

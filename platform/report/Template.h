@@ -70,7 +70,8 @@ private:
 };
 
 // A text box. Its text is a list of lines, printed one under the other, each on one line: a line
-// longer than the box is cut at its right edge (there is no word wrap).
+// longer than the box is cut at its right edge (there is no word wrap; wrapLines() makes the lines
+// that fit, for a box that grows to hold them).
 class Memo : public Object {
 public:
     Memo(QString name, QRectF geometry, TextStyle style)
@@ -98,6 +99,14 @@ private:
     QStringList m_lines;
     bool m_expressions = false;
 };
+
+// The text in lines that each fit the width of a box of this style (its padding left out), broken
+// between words, and inside a word only when the word alone is wider than the box. A line broken
+// between words ends with that space, so that the lines joined give the text back, every character
+// in its place. An empty text gives no line.
+QStringList wrapLines(const QString& text, const TextStyle& style, double boxWidth);
+// The distance between two lines of a memo of this style, in report units.
+double linePitch(const TextStyle& style);
 
 // A rectangle: fill (none when invalid) and frame (none when the width is 0).
 class Shape : public Object {

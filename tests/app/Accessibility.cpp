@@ -3,6 +3,7 @@
 // Every control that acts takes the keyboard focus with Tab; no decoration does.
 #include "app/Avvio.h"
 #include "app/Copie.h"
+#include "app/Dati.h"
 #include "app/Windows.h"
 #include "editor/Archivio_Scadenze.h"
 #include "editor/Calendario.h"
@@ -123,6 +124,14 @@ private slots:
         checkWindow(&splash);
         TfrmCopie copie(frmAvvio);
         QCOMPARE(checkWindow(&copie), 6);
+        // Five commands and the customer field; the list of cards and the months are named too.
+        TfrmDati dati(frmAvvio);
+        QCOMPARE(checkWindow(&dati), 6);
+        for (const char* name : {"spnMesi", "lstSchede"}) {
+            QWidget* w = dati.findChild<QWidget*>(QString::fromLatin1(name));
+            QVERIFY2(w && !accessibleName(w).trimmed().isEmpty(), name);
+            QVERIFY2(w->focusPolicy() & Qt::TabFocus, name);
+        }
     }
 };
 

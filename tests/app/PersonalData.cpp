@@ -4,11 +4,13 @@
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
 #include "app/Dati.h"
+#include "app/EraseQuestion.h"
 #include "app/Windows.h"
 #include "backup/Backup.h"
 #include "customers/CustomerBook.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemModel>
@@ -94,6 +96,29 @@ QStringList boxTexts() {
 
 int backups(const QString& folder) {
     return int(QDir(Backup::folderIn(folder)).entryList({"*.pro.gz"}, QDir::Files).size());
+}
+
+QByteArray booking(const QByteArray& date, const QByteArray& ore, const QByteArray& persons,
+                   const QByteArray& flag = Raw::No) {
+    QByteArray c = card("Rossi Mario", date, flag, "333 1234567");
+    Raw::put(c, "OreApp", ore);
+    Raw::put(c, "MinutiApp", "30");
+    Raw::put(c, "Cel", persons);
+    return c;
+}
+
+// Runs `inside` on the personal-data window, opened on its own over the startup screen, once its
+// customer index is built, with the customer searched.
+void onWindow(const QString& customer, const std::function<void(TfrmDati*)>& inside) {
+    TfrmDati window(frmAvvio);
+    Modal::onNext([&](QDialog*) {
+        QTRY_VERIFY(!window.customers()->building());
+        child<QLineEdit>(&window, "txtCliente")->setText(customer);
+        QTest::mouseClick(child(&window, "cmdCerca"), Qt::LeftButton);
+        inside(&window);
+        window.close();
+    });
+    Modal::exec(&window);
 }
 
 } // namespace
@@ -232,6 +257,124 @@ private slots:
         });
         QTest::mouseClick(icon, Qt::LeftButton);
         QVERIFY(ran);
+    }
+
+    // Bookings still to come are said first; the past ones alone may be erased; Enter never erases.
+    void upcomingBookings() {
+        ProgramSandbox sandbox; // today 15/12/2021
+        const QList<QByteArray> cards = {booking("10/10/2020", "20", "4", Raw::Si), booking("19/12/2021", "13", "2"),
+                                         booking("15/12/2021", "20", "14"), booking("16/12/2021", "12", "1")};
+        QVERIFY(sandbox.writeArchive(cards.join()));
+        WindowSetGuard windows;
+        const QString first = QString::fromUtf8(
+            "3 di queste prenotazioni devono ancora arrivare (la prossima: stasera alle 20:30, 14 persone).\r\n\r\n"
+            "Cancellare anche i loro dati?\r\n\r\nSì: tutte le 4 schede.\r\nNo: solo la scheda già passata.\r\n"
+            "Annulla: nessuna.");
+        const QString onlyPast = QStringLiteral(
+            "Verranno cancellati nome, telefono, e-mail, richieste speciali e note di 1 scheda di Rossi Mario. Le "
+            "altre "
+            "informazioni (data, ora, pasto, tavoli, persone, prezzo) restano per le statistiche. Procedere?");
+        onWindow(QStringLiteral("Rossi Mario"), [&](TfrmDati* window) {
+            // Enter on the real boxes: No to the first (the past ones only), No to the second.
+            {
+                RealMessageBoxes enter(Qt::Key_Return);
+                QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+                QCOMPARE(enter.answered(), 2);
+            }
+            QCOMPARE(Dialogs::shown().size(), 2);
+            QCOMPARE(Dialogs::shown()[0].text, first);
+            QCOMPARE(Dialogs::shown()[0].buttons, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No | Dialogs::Cancel);
+            QCOMPARE(Dialogs::shown()[0].defaultButton, Dialogs::No);
+            QCOMPARE(Dialogs::shown()[1].text, onlyPast);
+            QCOMPARE(Dialogs::shown()[1].defaultButton, Dialogs::No);
+            Dialogs::clearShown();
+            QCOMPARE(sandbox.archiveBytes(), cards.join());
+
+            // Annulla: nothing more is asked.
+            Dialogs::queueAnswer(Dialogs::Cancel);
+            QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+            QCOMPARE(boxTexts(), QStringList{first});
+
+            // No, then Yes: the past card only.
+            Dialogs::queueAnswer(Dialogs::No);
+            Dialogs::queueAnswer(Dialogs::Yes);
+            Dialogs::queueAnswer(Dialogs::Ok);
+            QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+            const QStringList texts = boxTexts();
+            QCOMPARE(texts.size(), 3);
+            QCOMPARE(texts[1], onlyPast);
+            QVERIFY2(texts[2].startsWith(QStringLiteral("Dati personali cancellati da 1 scheda.")),
+                     qPrintable(texts[2]));
+            QList<QByteArray> expected = cards;
+            expected[0] = erased(cards[0]);
+            QCOMPARE(sandbox.archiveBytes(), expected.join());
+
+            // Only bookings to come are left: said in the one question.
+            Dialogs::queueAnswer(Dialogs::Yes);
+            Dialogs::queueAnswer(Dialogs::Ok);
+            QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+            QCOMPARE(boxTexts().value(0),
+                     QString::fromUtf8("Tutte queste 3 prenotazioni devono ancora arrivare (la prossima: stasera "
+                                       "alle 20:30, 14 persone).\r\n\r\nVerranno cancellati nome, telefono, e-mail, "
+                                       "richieste speciali e note di 3 schede di Rossi Mario. Le altre informazioni "
+                                       "(data, ora, pasto, tavoli, persone, prezzo) restano per le statistiche. "
+                                       "Procedere?"));
+            for (QByteArray& c : expected)
+                c = erased(c);
+            QCOMPARE(sandbox.archiveBytes(), expected.join());
+        });
+    }
+
+    // When the next booking comes, told from today, and the line for one card or one of several.
+    void upcomingWording_data() {
+        QTest::addColumn<QList<QByteArray>>("cards");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("one card, tonight")
+            << QList<QByteArray>{booking("15/12/2021", "21", "14")}
+            << "Questa prenotazione deve ancora arrivare (stasera alle 21:30, 14 persone).";
+        QTest::newRow("one of two, today at lunch")
+            << QList<QByteArray>{booking("15/12/2021", "12", "1"), booking("01/12/2021", "20", "2")}
+            << "1 di queste prenotazioni deve ancora arrivare (oggi alle 12:30, 1 persona).";
+        QTest::newRow("tomorrow first") << QList<QByteArray>{booking("19/12/2026", "20", "6"),
+                                                             booking("16/12/2021", "20", "3"),
+                                                             booking("01/12/2021", "20", "2")}
+                                        << "2 di queste prenotazioni devono ancora arrivare (la prossima: domani alle "
+                                           "20:30, 3 persone).";
+        QTest::newRow("another day")
+            << QList<QByteArray>{booking("19/12/2026", "20", "6"), booking("01/12/2021", "20", "2")}
+            << "1 di queste prenotazioni deve ancora arrivare (il 19/12/2026 alle 20:30, 6 persone).";
+        QTest::newRow("served today, and past")
+            << QList<QByteArray>{booking("15/12/2021", "12", "2", Raw::Si), booking("14/12/2021", "20", "2")} << "";
+    }
+    void upcomingWording() {
+        QFETCH(QList<QByteArray>, cards);
+        QFETCH(QString, note);
+        std::vector<PersonalData::Listed> listed;
+        for (const QByteArray& c : cards)
+            listed.push_back({int(listed.size()) + 1, TScheda::fromBytes(c.constData())});
+        QCOMPARE(EraseQuestion::upcomingNote(listed, QDate(2021, 12, 15)), note);
+    }
+
+    // A backup that cannot be made stops the erase and says so, with its reason.
+    void backupFailureSaysSo() {
+        ProgramSandbox sandbox;
+        const QByteArray cards = booking("10/10/2020", "20", "4", Raw::Si);
+        QVERIFY(sandbox.writeArchive(cards));
+        QVERIFY(Raw::writeFile(Backup::folderIn(sandbox.folder()), "not a folder"));
+        WindowSetGuard windows;
+        onWindow(QStringLiteral("Rossi Mario"), [&](TfrmDati* window) {
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+            const QList<Dialogs::Shown> shown = Dialogs::shown();
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown[1].kind, Dialogs::Kind::Error);
+            const QString prefix = QString::fromUtf8("La copia di sicurezza che precede la cancellazione non è "
+                                                     "riuscita: nessun dato è stato cancellato.\r\n\r\n");
+            QVERIFY2(shown[1].text.startsWith(prefix) && shown[1].text.size() > prefix.size() + 3,
+                     qPrintable(shown[1].text));
+            QVERIFY(!shown[1].text.contains(QStringLiteral("non permette di accedere all'archivio")));
+            QCOMPARE(sandbox.archiveBytes(), cards);
+        });
     }
 };
 

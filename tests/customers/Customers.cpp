@@ -2,6 +2,8 @@
 // build off the calling thread, and the WhatsApp confirmation's number and address.
 #include "archive/Archivio.h"
 #include "customers/CustomerBook.h"
+#include "customers/ErasedCustomers.h"
+#include "customers/PersonalData.h"
 #include "messages/Mailto.h"
 #include "messages/WhatsApp.h"
 #include "support/RawRecord.h"
@@ -196,6 +198,45 @@ private slots:
         QVERIFY(ready.wait(10000));
         QCOMPARE(book.index().customers(), 0);
         QVERIFY(!QFile::exists(Archivio::pathIn(empty.path())));
+    }
+
+    // A customer erased leaves every index at once: one that knew them, and one whose scan began
+    // before the erase and ends after it. A card saved afterwards under the name counts anew, with
+    // its own data only.
+    void erasedLeavesEveryIndex() {
+        QTemporaryDir dir;
+        QByteArray bytes;
+        for (const QByteArray& c : kCards)
+            bytes += c;
+        QVERIFY(Raw::writeFile(Archivio::pathIn(dir.path()), bytes));
+        CustomerIndex known = indexOf(kCards);
+        CustomerBook book;
+        QSignalSpy ready(&book, &CustomerBook::ready);
+        QSignalSpy changed(&book, &CustomerBook::changed);
+        book.rebuild(dir.path());
+        // Saved while the build runs, before the erase: applied to the new index too, but not then.
+        book.cardSaved(20, cardOf(card("Rossi Mario", "20/12/2026", "20", "333 1234567")));
+        QVERIFY(known.find(u"rossi mario"));
+
+        // Erased as the personal-data window does it: the cards, then the record of the erase.
+        PersonalData::Outcome outcome;
+        PersonalData::erase(dir.path(), PersonalData::ofCustomer(dir.path(), u"rossi mario"), outcome);
+        QCOMPARE(outcome.erased, 3);
+        ErasedCustomers::record(u"  ROSSI mario ");
+        QVERIFY(!known.find(u"Rossi Mario"));
+        QVERIFY(!names(known.startingWith(u"ros")).contains(QStringLiteral("ROSSI  MARIO")));
+        QVERIFY(known.withTelephone(u"333 123").isEmpty());
+        QCOMPARE(changed.count(), 2); // the save, the erase
+        QVERIFY(ready.wait(10000));   // the scan that began before the erase
+        QVERIFY(!book.index().find(u"rossi mario"));
+        QCOMPARE(names(book.index().startingWith(u"ros")),
+                 (QStringList{"De Rossi Anna", "Rossini Carla", QString::fromUtf8("D'Amico Rosa")}));
+
+        known.update(20, cardOf(card("Rossi Mario", "20/12/2026")));
+        QCOMPARE(known.find(u"rossi mario")->bookings, 1);
+        QCOMPARE(known.find(u"rossi mario")->telephone, QString());
+        QVERIFY(known.withTelephone(u"333 123").isEmpty());
+        QVERIFY(known.find(u"de rossi anna")); // the others stay
     }
 
     void whatsAppNumber_data() {

@@ -249,39 +249,64 @@ private slots:
         QCOMPARE(value(page, "txtContatto"), QStringLiteral("Rossi Mario"));
     }
 
-    // A 250-character request or note prints on one line, cut where its box ends.
-    void longTextOnOneLineCutAtTheBoxEdge() {
+    // A 250-character request or note prints whole: it wraps inside its box, the box and its row
+    // grow, and what is below moves down; no letter reaches the box's edge. On paper (a PDF) too.
+    void longTextWrapsAndTheBoxGrows() {
         Editor editor;
         QCOMPARE(kLong250.size(), 250);
+        editor.fillRequired();
         editor.setText("txtNote", kLong250);
         editor.setText("txtDettagli", kLong250);
+        const QString pdf = editor.sandbox.folder() + QStringLiteral("/scheda.pdf");
         Report::Prepared prepared;
-        printFromEditor(
-            editor, [&](QPrintDialog*, TfrmStampaScadenza* window) { prepared = window->repDocumento().prepared(); });
+        printFromEditor(editor, [&](QPrintDialog* dialog, TfrmStampaScadenza* window) {
+            prepared = window->repDocumento().prepared();
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(pdf);
+            dialog->done(QDialog::Accepted);
+        });
         QCOMPARE(prepared.pageCount(), 1);
         const PreparedPage& page = prepared.pages.front();
         const double dpi = 300, s = dpi / 96;
         const QImage image = prepared.image(0, dpi);
-        for (const char* name : {"txtNote", "txtDettagli"}) {
-            QCOMPARE(value(page, name), kLong250); // the whole text, one line
-            const QRectF box = page.find(QString::fromLatin1(name))->rect;
+        auto inked = [&](int x0, int x1, int y0, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (qGray(image.pixel(x, y)) < 160)
+                        return true;
+            return false;
+        };
+        const std::pair<const char*, const char*> grown[] = {{"txtDettagli", "Shape6"}, {"txtNote", "Shape13"}};
+        for (const auto& [name, row] : grown) {
+            const PreparedItem* item = page.find(QString::fromLatin1(name));
+            QVERIFY(item->lines.size() >= 2);
+            QCOMPARE(item->lines.join(QString()), kLong250); // every character, in order
+            const QRectF box = item->rect;
             QVERIFY(std::abs(box.width() - Report::mm(144)) < 0.01);
-            const int top = int(box.top() * s), bottom = int(box.bottom() * s);
-            auto inked = [&](int x0, int x1, int y0, int y1) {
-                for (int y = y0; y <= y1; ++y)
-                    for (int x = x0; x <= x1; ++x)
-                        if (qGray(image.pixel(x, y)) < 160)
-                            return true;
-                return false;
-            };
-            // Letters right up to the last millimetre of the box…
-            const int right = int(box.right() * s);
-            QVERIFY2(inked(right - int(Report::mm(1) * s), right - 1, top, bottom), name);
-            // …and nothing between the box's edge and the row's frame (1 mm further), nor under the line.
-            const int frame = int((box.right() + Report::mm(1)) * s);
-            QVERIFY2(!inked(right + 1, frame - 4, top, bottom), name);
-            QVERIFY2(!inked(int(box.left() * s), right, bottom + 1, int((box.bottom() + Report::mm(0.4)) * s)), name);
+            QVERIFY2(box.height() > Report::mm(3.5) * 1.5, name);
+            const QRectF frame = page.find(QString::fromLatin1(row))->rect;
+            QVERIFY2(frame.top() < box.top() && frame.bottom() > box.bottom(), name);
+            // Letters on the last line, and none in the last 3 mm of the box on any line.
+            QVERIFY2(inked(int(box.left() * s), int(box.right() * s), int((box.bottom() - Report::mm(3)) * s),
+                           int(box.bottom() * s)),
+                     name);
+            QVERIFY2(!inked(int((box.right() - Report::mm(3)) * s), int((box.right() + Report::mm(0.7)) * s),
+                            int(box.top() * s), int(box.bottom() * s)),
+                     name);
         }
+        // Each row below a grown one starts under it; the footer closes the card.
+        const char* order[] = {"txtDettagli", "Memo6", "Memo11", "txtNote", "Memo14", "txtCalce"};
+        for (size_t i = 1; i < std::size(order); ++i)
+            QVERIFY2(page.find(QString::fromLatin1(order[i]))->rect.top() >
+                         page.find(QString::fromLatin1(order[i - 1]))->rect.bottom(),
+                     order[i]);
+        QVERIFY(page.find(QStringLiteral("Line2"))->rect.bottom() >=
+                page.find(QStringLiteral("Shape14"))->rect.bottom() - 0.01);
+
+        const QString text = pdfText(pdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Richieste speciali: ") + kLong250), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Note: ") + kLong250), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Impegno assolto: No")));
     }
 
     void footerSaysWhenItWasPrinted() {

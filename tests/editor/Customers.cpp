@@ -3,7 +3,9 @@
 // often the customer booked, and the WhatsApp confirmation.
 #include "EditorHarness.h"
 
+#include "app/Dati.h"
 #include "archive/Archivio.h"
+#include "customers/CustomerBook.h"
 #include "help/OpenURL.h"
 
 #include <QListWidget>
@@ -190,6 +192,52 @@ private slots:
         QCOMPARE(Editor::boxes().size(), 1);
         editor.setText("txtContatto", QStringLiteral("ROSSI MARIO"));
         QCOMPARE(line->text(), QStringLiteral("Cliente abituale: 4 prenotazioni, la prossima il 20/12/2021"));
+    }
+
+    // A customer erased in "Dati personali" is gone from the editor at once, also while the editor's
+    // own index is being built again: not offered, no line, nothing filled in.
+    void erasedInPersonalData() {
+        Editor editor;
+        openOn(editor, kArchive);
+        QLineEdit* name = editor.edit("txtContatto");
+        editor.focus("txtContatto");
+        QTest::keyClicks(name, QStringLiteral("ros"));
+        QTRY_COMPARE(shownNames(list(editor)), (QStringList{"De Rossi Anna", "ROSSI MARIO"}));
+        name->clear();
+        auto* book = editor.window()->findChild<CustomerBook*>();
+        QVERIFY(book);
+        book->rebuild(editor.sandbox.folder()); // a scan that began before the erase
+
+        TfrmDati dati(editor.window());
+        Modal::onNext([&](QDialog*) {
+            QTRY_VERIFY(!dati.customers()->building());
+            dati.findChild<QLineEdit*>(QStringLiteral("txtCliente"))->setText(QStringLiteral("Rossi Mario"));
+            QTest::mouseClick(dati.findChild<ClickablePicture*>(QStringLiteral("cmdCerca")), Qt::LeftButton);
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(dati.findChild<ClickablePicture*>(QStringLiteral("cmdCancella")), Qt::LeftButton);
+            dati.close();
+        });
+        Modal::exec(&dati);
+        const QStringList boxes = Editor::boxes();
+        QCOMPARE(boxes.size(), 2);
+        QVERIFY2(boxes[1].startsWith(QStringLiteral("information|Dati personali cancellati da 2 schede.")),
+                 qPrintable(boxes.join('\n')));
+
+        QApplication::setActiveWindow(editor.window());
+        editor.click("cmdNuovo");
+        editor.focus("txtContatto");
+        QTest::keyClicks(name, QStringLiteral("ros"));
+        QTRY_COMPARE(shownNames(list(editor)), QStringList{"De Rossi Anna"});
+        QTRY_VERIFY(!book->building());
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("ros"));
+        QTRY_COMPARE(shownNames(list(editor)), QStringList{"De Rossi Anna"});
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("Rossi Mario"));
+        QVERIFY(!list(editor)->isVisible());
+        QVERIFY(!editor.label("lblCliente")->isVisible());
+        QCOMPARE(editor.text("txtTel"), QString());
+        QCOMPARE(editor.text("txtEmail"), QString());
     }
 
     // The WhatsApp command hands the opener one address; the message decodes to the e-mail's body.

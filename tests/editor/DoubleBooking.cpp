@@ -3,6 +3,7 @@
 #include "EditorHarness.h"
 
 #include "archive/Archivio.h"
+#include "support/RealMessageBox.h"
 #include "support/UnwritableFile.h"
 
 namespace {
@@ -84,6 +85,21 @@ private slots:
         Dialogs::queueAnswer(Dialogs::Yes);
         editor.click("cmdSalva");
         QCOMPARE(Editor::boxes(), (QStringList{QStringLiteral("confirmation|") + kQuestion, kUpdated}));
+    }
+
+    // Enter on the real question is No: a hurried key never writes a second booking.
+    void enterAnswersNo() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        fillConflicting(editor);
+        {
+            RealMessageBoxes enter(Qt::Key_Return);
+            editor.click("cmdSalva");
+            QCOMPARE(enter.answered(), 1);
+        }
+        QCOMPARE(Editor::boxes(), QStringList{QStringLiteral("confirmation|") + kQuestion});
+        QCOMPARE(editor.sandbox.archiveBytes(), kArchive);
+        QCOMPARE(editor.position(), QString());
     }
 
     void rewriteInPlace() {

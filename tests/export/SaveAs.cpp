@@ -3,6 +3,7 @@
 // Excel 97 page), the question before replacing, and failures that leave nothing behind.
 #include "ExportHarness.h"
 #include "app/Avvio.h"
+#include "support/OrdinaryUser.h"
 #include "support/TestSupport.h"
 #include "support/UnwritableFile.h"
 
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -27,6 +29,7 @@
 #include <QTimer>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <functional>
@@ -255,9 +258,42 @@ private slots:
             "E-mail;Menu prenotato;Prezzo concordato;Impegno assolto;Note;Codice univoco\r\n"
             "15/12/2021;12:00;Pranzo;;Tavolo all'aperto;Verdi;;due;;;;S\xC3\xAC;;202112151200\r\n"
             "15/12/2021;20:30;Cena;\"Tavolo 4; 5\";\"S\xC3\xAC, seggiolone \"\"alto\"\"\";Niccol\xC3\xB2 Rossi;"
-            "+39 333 1234567;4;rossi@example.it;Menu da 35 \xE2\x82\xAC;150,00;No;"
-            "\"=1+1 caff\xC3\xA8\r\nservito al tavolo\";202112152030\r\n";
+            "'+39 333 1234567;4;rossi@example.it;Menu da 35 \xE2\x82\xAC;150,00;No;"
+            "\"'=1+1 caff\xC3\xA8\r\nservito al tavolo\";202112152030\r\n";
         QCOMPARE(Raw::readFile(QDir(sandbox.folder()).filePath("Prenotazioni_Giornaliere.csv")), expected);
+    }
+
+    // A text that starts as a formula opens as text: after an apostrophe in the CSV (with "-" and "@"
+    // too), a plain number as it is; the workbook keeps the text itself, as a text cell.
+    void csvFormulasAsText() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        OpenerSpy opener;
+        QVERIFY(sandbox.writeArchive(Raw::record({{"Data", "15/12/2021"},
+                                                  {"OreApp", "13"},
+                                                  {"MinutiApp", "00"},
+                                                  {"Ora", "13:00"},
+                                                  {"Tipologia", "-Pranzo"},
+                                                  {"Contatto", "@Bianchi"},
+                                                  {"Tel", "-2+3+cmd|' /C calc'!A0"},
+                                                  {"Importo", "-12,50"},
+                                                  {"Ottemperata", "No"}})));
+        Dialogs::queueAnswer(Dialogs::No);
+        saveFromDay([](QFileDialog& dialog) { chooseType(dialog, kCsv); });
+        const QList<QByteArray> lines =
+            Raw::readFile(QDir(sandbox.folder()).filePath("Prenotazioni_Giornaliere.csv")).split('\n');
+        QCOMPARE(lines.value(1), QByteArray("15/12/2021;13:00;'-Pranzo;;Tavolo all'aperto;'@Bianchi;"
+                                            "'-2+3+cmd|' /C calc'!A0;;;;-12,50;No;;202112151300\r"));
+
+        Dialogs::queueAnswer(Dialogs::No);
+        saveFromDay([](QFileDialog&) {});
+        const QJsonArray row = readWorkbook(QDir(sandbox.folder()).filePath("Prenotazioni_Giornaliere.xlsx"))
+                                   .value("rows")
+                                   .toArray()[1]
+                                   .toArray();
+        QCOMPARE(row[2], text("-Pranzo"));
+        QCOMPARE(row[5], text("@Bianchi"));
+        QCOMPARE(row[6], text("-2+3+cmd|' /C calc'!A0"));
     }
 
     // The Excel 97 choice is the file "Esporta" writes, byte for byte, under the name chosen.
@@ -372,6 +408,62 @@ private slots:
         QVERIFY(opener.received.isEmpty());
     }
 
+    // As an ordinary user: a read-only file is refused with the export's text and left as it was; a
+    // writable one is replaced and keeps its permissions; a link is written through, to the file it
+    // leads to, and stays a link.
+    void permissionsAndLinks() {
+        if (const int child = OrdinaryUser::rerun("permissionsAndLinks"); child >= 0) {
+            QCOMPARE(child, 0);
+            return;
+        }
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        OpenerSpy opener;
+        QVERIFY(sandbox.writeArchive(kLunch));
+        const QDir folder(sandbox.folder());
+        const QString path = folder.filePath("Prenotazioni_Giornaliere.csv");
+        const QByteArray target = QFile::encodeName(path);
+        struct stat st {};
+
+        QVERIFY(Raw::writeFile(path, "sola lettura"));
+        QVERIFY(::chmod(target.constData(), 0444) == 0);
+        Dialogs::queueAnswer(Dialogs::Yes); // replace it
+        saveFromDay([](QFileDialog& dialog) { chooseType(dialog, kCsv); });
+        QCOMPARE(Dialogs::shown().size(), 2);
+        QCOMPARE(Dialogs::shown()[1].text,
+                 QStringLiteral("Attenzione: il sistema non permette di esportare i dati."
+                                "\n\r\n\rAccertarsi che il file di Excel non sia già aperto."));
+        Dialogs::clearShown();
+        QCOMPARE(Raw::readFile(path), QByteArray("sola lettura"));
+        QVERIFY(::stat(target.constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0444));
+        QCOMPARE(leftovers(folder.path()), (QStringList{"Archivio_Prenotazioni.pro", "Prenotazioni_Giornaliere.csv"}));
+
+        QVERIFY(::chmod(target.constData(), 0640) == 0);
+        Dialogs::queueAnswer(Dialogs::Yes);
+        Dialogs::queueAnswer(Dialogs::No);
+        saveFromDay([](QFileDialog& dialog) { chooseType(dialog, kCsv); });
+        QVERIFY(Raw::readFile(path).contains("Verdi"));
+        QVERIFY(::stat(target.constData(), &st) == 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        Dialogs::clearShown();
+
+        // The name chosen is a link into another folder: the file there gets the sheet.
+        QVERIFY(QFile::remove(path));
+        QVERIFY(folder.mkdir("condivisa"));
+        const QString real = folder.filePath("condivisa/giorno.csv");
+        QVERIFY(Raw::writeFile(real, "di ieri"));
+        QVERIFY(QFile::link(QStringLiteral("condivisa/giorno.csv"), path));
+        Dialogs::queueAnswer(Dialogs::Yes);
+        Dialogs::queueAnswer(Dialogs::No);
+        saveFromDay([](QFileDialog& dialog) { chooseType(dialog, kCsv); });
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(QFileInfo(path).symLinkTarget(), real);
+        QVERIFY(Raw::readFile(real).contains("Verdi"));
+        QCOMPARE(leftovers(folder.filePath("condivisa")), QStringList{"giorno.csv"});
+        QVERIFY(opener.received.isEmpty());
+    }
+
     // A disk that fills up part way (a small file system of our own as the data folder): the message,
     // and neither the chosen name nor a scrap of the temporary file left.
     void fullDisk_data() { formats(false); } // the Excel 97 page is written as the CSV text is
@@ -415,6 +507,11 @@ private slots:
         QCOMPARE(Dialogs::shown()[0].kind, Dialogs::Kind::Plain);
         QVERIFY(
             Dialogs::shown()[0].text.startsWith(QStringLiteral("Attenzione: il sistema non permette di esportare")));
+        // The reason follows: a full disk is not a file held open.
+        const QStringList parts = Dialogs::shown()[0].text.split(QStringLiteral("\n\n"));
+        QCOMPARE(parts.size(), 2);
+        QVERIFY2(parts[0].endsWith(QStringLiteral("non sia già aperto.")) && parts[1].size() > 3,
+                 qPrintable(Dialogs::shown()[0].text));
         QCOMPARE(leftovers(folder), QStringList{"Archivio_Prenotazioni.pro"});
         QVERIFY(opener.received.isEmpty());
     }

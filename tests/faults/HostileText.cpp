@@ -102,13 +102,14 @@ private slots:
         QVERIFY(sheet.contains(Cp1252::encode(SpreadsheetWriter::escaped(every.trimmed()))));
         QVERIFY(!sheet.contains("<b>Rossi"));
 
-        // Printed from the card on screen: each value on its one line, as stored.
+        // Printed from the card on screen: each value as stored, the long note in as many lines as
+        // its box needs (they give it back whole).
         click(frmArchivio_Scadenze, "cmdPrimo");
         auto report = CardPrint::makeTemplate();
         CardPrint::fill(*report, frmArchivio_Scadenze, QTime(20, 30));
         const QStringList printed = report->prepared().texts();
         QVERIFY(printed.contains(customer.trimmed()));
-        QVERIFY(printed.contains(every.trimmed()));
+        QCOMPARE(report->findMemo(QStringLiteral("txtNote"))->lines().join(QString()), every.trimmed());
 
         // E-mailed: one ASCII address that decodes back to the customer's name.
         click(frmArchivio_Scadenze, "btnEmail");
