@@ -303,6 +303,7 @@ void TfrmDati::cmdAnonimizzaClick() {
 void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QString& forgetName) {
     const QString folder = AppEnv::dataFolder();
     PersonalData::Outcome outcome;
+    QString failure;
     bool backupFailed = false;
     if (forgetName.isEmpty()) { // anonymising: long, so on a worker, with a progress window
         AnonymiseRun worker(this);

@@ -13,6 +13,7 @@
 #include "platform/FolderChoice.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -238,8 +239,12 @@ private slots:
                 "L'archivio attuale (5 schede) sarà sostituito dalla copia del 15/12/2021 ore 07:00:10 (3 "
                 "schede). Prima del ripristino l'archivio attuale viene salvato in una nuova copia. "
                 "Procedere?");
-            QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton); // no answer queued: Enter
-            window->waitForWork();
+            {
+                RealMessageBoxes enter(Qt::Key_Return); // the box as the user sees it, answered with Enter
+                QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
+                window->waitForWork();
+                QCOMPARE(enter.answered(), 1);
+            }
             QCOMPARE(Dialogs::shown().size(), 1);
             QCOMPARE(Dialogs::shown().first().defaultButton, Dialogs::No);
             QCOMPARE(boxTexts(), QStringList{question});
