@@ -3,8 +3,10 @@
 #include "store/Sqlite.h"
 #include "store/Store.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <sqlite3.h>
 
@@ -75,6 +77,67 @@ void restore(const QString& path, const QString& dataFolder) {
     configure(to);
     to.exec("PRAGMA journal_mode = DELETE");
     copyPages(from, to); // one write transaction on the store: all of it or nothing
+}
+
+QByteArray digest(const QString& path) {
+    Sql::Database db(path, Sql::Database::Mode::ReadOnly);
+    configure(db);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto addNumber = [&hash](qint64 n) {
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+    };
+    const auto addBytes = [&](const void* data, int size) {
+        addNumber(size);
+        if (size > 0)
+            hash.addData(QByteArrayView(static_cast<const char*>(data), size));
+    };
+    db.exec("BEGIN"); // one state of the file throughout, even while another connection saves
+    auto endRead = qScopeGuard([&db] {
+        try {
+            db.exec("COMMIT");
+        } catch (const Sql::Error&) {
+        }
+    });
+    addNumber(db.scalar("PRAGMA user_version"));
+    QList<QByteArray> tables;
+    {
+        Sql::Statement s = db.prepare("SELECT name, sql FROM sqlite_schema WHERE type = 'table' ORDER BY name");
+        while (s.step()) {
+            tables << s.text(0).toUtf8();
+            const QByteArray sql = s.text(1).toUtf8();
+            addBytes(sql.constData(), int(sql.size()));
+        }
+    }
+    for (const QByteArray& table : tables) {
+        QByteArray quoted = table;
+        quoted.replace('"', "\"\"");
+        const QByteArray sql = "SELECT * FROM \"" + quoted + "\"";
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            db.fail(sqlite3_errcode(db.handle()));
+        auto finalize = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
+        addBytes(table.constData(), int(table.size()));
+        const int columns = sqlite3_column_count(stmt);
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                const int type = sqlite3_column_type(stmt, c);
+                addNumber(type);
+                if (type == SQLITE_INTEGER)
+                    addNumber(sqlite3_column_int64(stmt, c));
+                else if (type == SQLITE_FLOAT) {
+                    const double d = sqlite3_column_double(stmt, c);
+                    addBytes(&d, int(sizeof d));
+                } else if (type != SQLITE_NULL) {
+                    const void* data = sqlite3_column_blob(stmt, c);
+                    addBytes(data, sqlite3_column_bytes(stmt, c));
+                }
+            }
+        }
+        if (rc != SQLITE_DONE)
+            db.fail(rc);
+    }
+    return hash.result();
 }
 
 } // namespace StoreCopy
