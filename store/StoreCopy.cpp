@@ -4,6 +4,7 @@
 #include "store/Store.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -13,16 +14,22 @@
 namespace StoreCopy {
 
 namespace {
-// Copies every page of from into to in one step, holding the source's read lock throughout.
+// Copies every page of from into to in one step, holding the source's read lock throughout. A file
+// held by another connection is waited for as long as the store's busy timeout, not for ever: the
+// backups call this under the archive's lock, which new cards wait for.
 void copyPages(Sql::Database& from, Sql::Database& to) {
     sqlite3_backup* backup = sqlite3_backup_init(to.handle(), "main", from.handle(), "main");
     if (!backup)
         to.fail(sqlite3_errcode(to.handle()));
+    const QDeadlineTimer deadline(Store::BusyTimeoutMs);
     int rc = SQLITE_OK;
     do {
         rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            if (deadline.hasExpired())
+                break;
             sqlite3_sleep(50);
+        }
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     const int finished = sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)

@@ -5,6 +5,7 @@
 #include "backup/Backup.h"
 #include "store/CardLinks.h"
 #include "store/SettingsStore.h"
+#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
@@ -644,6 +645,20 @@ private slots:
         QVERIFY(without.good);
         QCOMPARE(without.storePath, QString());
         QCOMPARE(gunzip(without.path), cards(4, 'n'));
+    }
+
+    // A store held by another program (a save stuck half-way) does not hold the copy up, nor the new
+    // cards waiting for the archive's lock: the archive's copy is made without the settings.
+    void aStoreHeldElsewhereDoesNotHoldUpTheCopy() {
+        QVERIFY(Raw::writeFile(archive(), cards(2)));
+        saveName(folder(), QStringLiteral("Prima"));
+        Sql::Database holder(Store::pathIn(folder()), Sql::Database::Mode::ReadWrite);
+        holder.exec("BEGIN EXCLUSIVE");
+        const Backup::Entry made = Backup::make(folder(), at("2026-12-12 09:30:00"));
+        QVERIFY(made.good);
+        QCOMPARE(made.storePath, QString());
+        QCOMPARE(gunzip(made.path), cards(2));
+        holder.exec("ROLLBACK");
     }
 
     // The start of the day's copy is also made when only the settings changed since the last copy.
