@@ -72,6 +72,8 @@ QString check(const QString& path) {
         if (db.text("PRAGMA integrity_check(1)") != QStringLiteral("ok"))
             return QStringLiteral("la copia delle impostazioni è danneggiata");
     } catch (const Sql::Error& e) {
+        if (e.damaged()) // SQLite's own words are English: say it plainly
+            return QStringLiteral("la copia delle impostazioni è danneggiata");
         return QStringLiteral("la copia delle impostazioni non si può leggere (%1)").arg(e.message());
     }
     return {};
