@@ -1,6 +1,9 @@
 // Writing, checking and restoring the copies of the archive.
 #include "backup/Backup.h"
 #include "archive/PosixFile.h"
+#include "store/CardLinks.h"
+#include "store/Store.h"
+#include "store/StoreCopy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -67,8 +70,15 @@ QString temporaryName(const QString& finalName) {
     return QLatin1Char('.') + finalName + QStringLiteral(".tmp");
 }
 
+// The store's copy being written may leave its journal beside it too.
 bool isTemporary(const QString& name) {
-    return name.startsWith(QLatin1String(".Archivio_Prenotazioni-")) && name.endsWith(QLatin1String(".tmp"));
+    return name.startsWith(QLatin1String(".Archivio_Prenotazioni-")) &&
+           (name.endsWith(QLatin1String(".tmp")) || name.endsWith(QLatin1String(".tmp-journal")));
+}
+
+void removeStoreFile(const QString& path) {
+    ::unlink(QFile::encodeName(path).constData());
+    ::unlink(QFile::encodeName(path + QStringLiteral("-journal")).constData());
 }
 
 bool readAll(int fd, char* into, size_t want, qint64 offset, size_t& got) {
@@ -251,6 +261,10 @@ struct CacheKey {
     qint64 size;
     qint64 mtimeNs;
     quint64 inode;
+    // The store's copy beside it (all 0 when there is none).
+    qint64 storeSize = 0;
+    qint64 storeMtimeNs = 0;
+    quint64 storeInode = 0;
     bool operator==(const CacheKey&) const = default;
 };
 
@@ -261,16 +275,22 @@ qint64 nanoseconds(const struct timespec& t) {
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-CacheKey keyOf(const struct stat& st) {
-    return CacheKey{qint64(st.st_size), nanoseconds(st.st_mtim), quint64(st.st_ino)};
-}
-
 // The file itself, a link not followed.
 std::optional<struct stat> statOf(const QString& path) {
     struct stat st {};
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return st;
+}
+
+CacheKey keyOf(const QString& path, const struct stat& st) {
+    CacheKey key{qint64(st.st_size), nanoseconds(st.st_mtim), quint64(st.st_ino)};
+    if (const std::optional<struct stat> store = statOf(storeCopyFor(path))) {
+        key.storeSize = qint64(store->st_size);
+        key.storeMtimeNs = nanoseconds(store->st_mtim);
+        key.storeInode = quint64(store->st_ino);
+    }
+    return key;
 }
 
 // --- what this run knows of the archive's content ------------------------------------------------
@@ -398,14 +418,46 @@ struct Written {
     QString folder;
     qint64 bytes = 0;
     quint32 crc = 0;
+    bool withStore = false; // a copy of the store lies beside it
 };
+
+// Writes a copy of the folder's store under a temporary name, while the caller holds the archive's
+// lock, so that it is of the same instant as the archive's copy; checks it as written. Returns false
+// when there is nothing to carry: no store, or one that is itself unsound (damaged, of a newer
+// version): that one the store's own opening deals with, and the archive's copy is made all the same.
+// A copy that cannot be written or fails its check from a sound store is an error: throws ArchiveError.
+bool writeStoreCopy(const QString& dataFolder, const QString& temp) {
+    const QString source = Store::pathIn(dataFolder);
+    const std::optional<struct stat> st = statOf(source);
+    if (!st || !S_ISREG(st->st_mode))
+        return false;
+    QString problem;
+    try {
+        if (!StoreCopy::write(dataFolder, temp))
+            return false;
+        problem = StoreCopy::check(temp);
+    } catch (const Sql::Error& e) {
+        problem = e.message();
+    }
+    if (problem.isEmpty())
+        return true;
+    removeStoreFile(temp);
+    if (!StoreCopy::check(source).isEmpty())
+        return false;
+    throw ArchiveError(QStringLiteral("Impossibile scrivere la copia delle impostazioni %1: %2")
+                           .arg(shown(Store::pathIn(dataFolder)), problem));
+}
 
 // Writes the locked archive's whole records as a gzip file in folder, flushes it and renames it into
 // place. The check (confirm) comes after the archive's lock is released: appends need not wait for it.
-Written writeCopy(const LockedArchive& archive, const QString& folder, const QDateTime& now,
+Written writeCopy(const LockedArchive& archive, const QString& dataFolder, const QString& folder, const QDateTime& now,
                   const std::atomic<bool>* cancel) {
     TempFile out(QDir(folder).filePath(temporaryName(fileNameFor(now))), QStringLiteral("Impossibile creare la copia"));
     const QString& temp = out.path();
+    const QString storeTemp =
+        QDir(folder).filePath(temporaryName(QFileInfo(storeCopyFor(fileNameFor(now))).fileName()));
+    removeStoreFile(storeTemp); // a leftover of a run cut short
+    auto dropStoreTemp = qScopeGuard([&] { removeStoreFile(storeTemp); });
 
     z_stream z{};
     if (deflateInit2(&z, kLevel, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
@@ -449,21 +501,42 @@ Written writeCopy(const LockedArchive& archive, const QString& folder, const QDa
     }
     if (!out.finish())
         fail(QStringLiteral("Impossibile scrivere la copia"), temp, errno);
+    const bool withStore = writeStoreCopy(dataFolder, storeTemp);
 
+    // The archive's copy first: cut short between the two renames, the copy holds the archive only
+    // (it still restores) and the store's temporary file goes with the next copy's leftovers.
     const QString target = renameIntoPlace(folder, temp, now);
     out.keep();
+    if (withStore) {
+        const QString storeTarget = storeCopyFor(target);
+        if (::rename(QFile::encodeName(storeTemp).constData(), QFile::encodeName(storeTarget).constData()) != 0) {
+            const int error = errno;
+            ::unlink(QFile::encodeName(target).constData());
+            syncFolder(folder);
+            fail(QStringLiteral("Impossibile rinominare"), storeTemp, error);
+        }
+    } else if (statOf(storeCopyFor(target))) {
+        // Left by hand beside a copy that no longer exists: it must not pass for this one's.
+        removeStoreFile(storeCopyFor(target));
+    }
+    dropStoreTemp.dismiss();
     syncFolder(folder);
-    return {target, folder, archive.wholeBytes(), quint32(crc)};
+    return {target, folder, archive.wholeBytes(), quint32(crc), withStore};
 }
 
 // Reads a copy just written back: it must give exactly the bytes it was made from.
 Entry confirm(const Written& written) {
     Entry made = inspect(written.path, true);
-    if (!made.good || made.bytes != written.bytes || made.crc != written.crc) {
+    if (!made.good || made.bytes != written.bytes || made.crc != written.crc ||
+        made.storePath.isEmpty() == written.withStore) {
         // Not what was written: it would only pass for a copy. The archive itself is untouched.
-        const QString why =
-            made.good ? QStringLiteral("il contenuto riletto non corrisponde all'archivio") : made.problem;
+        const QString why = !made.good ? made.problem
+                            : made.bytes != written.bytes || made.crc != written.crc
+                                ? QStringLiteral("il contenuto riletto non corrisponde all'archivio")
+                                : QStringLiteral("la copia delle impostazioni non si trova più");
         QFile::remove(written.path);
+        if (written.withStore)
+            removeStoreFile(storeCopyFor(written.path));
         syncFolder(written.folder);
         throw ArchiveError(
             QStringLiteral("La copia %1 non ha superato la verifica: %2.").arg(shown(written.path), why));
@@ -475,8 +548,11 @@ Entry confirm(const Written& written) {
 // rotation tries again.
 void thinOut(const QString& folder, const QDateTime& now, const std::atomic<bool>* cancel = nullptr) {
     const std::vector<QString> drop = prunable(list(folder, cancel), now.date());
-    for (const QString& path : drop)
-        QFile::remove(path);
+    for (const QString& path : drop) {
+        // The store's copy goes with its archive's copy, never on its own.
+        if (QFile::remove(path) && statOf(storeCopyFor(path)))
+            removeStoreFile(storeCopyFor(path));
+    }
     if (!drop.empty())
         syncFolder(folder);
 }
@@ -592,6 +668,28 @@ void removeLeftoverRestore(const QString& dataFolder) {
     }
 }
 
+// Whether the store holds something the copy does not: settings saved since it was made, or a sound
+// store beside a copy that carries none. A store that cannot be read is not carried, so it changes
+// nothing here.
+bool storeChangedSince(const QString& dataFolder, const Entry& copy) {
+    const QString source = Store::pathIn(dataFolder);
+    const std::optional<struct stat> st = statOf(source);
+    if (!st || !S_ISREG(st->st_mode))
+        return false;
+    try {
+        if (copy.storePath.isEmpty())
+            return StoreCopy::check(source).isEmpty();
+        const QByteArray now = StoreCopy::digest(source);
+        try {
+            return StoreCopy::digest(copy.storePath) != now;
+        } catch (const Sql::Error&) {
+            return true; // the copy's store unreadable since it was checked: a new copy is due
+        }
+    } catch (const Sql::Error&) {
+        return false;
+    }
+}
+
 } // namespace
 
 Entry inspect(const QString& path, bool fresh, const std::atomic<bool>* cancel) {
@@ -609,7 +707,7 @@ Entry inspect(const QString& path, bool fresh, const std::atomic<bool>* cancel) 
         e.problem = notRegular();
         return e;
     }
-    const CacheKey key = keyOf(*st);
+    const CacheKey key = keyOf(path, *st);
     if (!fresh) {
         QMutexLocker lock(&g_cacheMutex);
         auto it = g_cache.constFind(path);
@@ -634,6 +732,16 @@ Entry inspect(const QString& path, bool fresh, const std::atomic<bool>* cancel) 
     e.problem = r.problem;
     e.bytes = r.bytes;
     e.crc = r.crc;
+    if (const std::optional<struct stat> store = statOf(storeCopyFor(path))) {
+        e.storePath = storeCopyFor(path);
+        const QString problem = S_ISREG(store->st_mode)
+                                    ? StoreCopy::check(e.storePath)
+                                    : QStringLiteral("la copia delle impostazioni non è un file normale");
+        if (!problem.isEmpty() && e.good) {
+            e.good = false;
+            e.problem = problem;
+        }
+    }
     QMutexLocker lock(&g_cacheMutex);
     g_cache.insert(path, {key, e});
     return e;
@@ -661,7 +769,7 @@ std::vector<Entry> listKnown(const QString& backupFolder) {
             e.fileSize = qint64(st->st_size);
             QMutexLocker lock(&g_cacheMutex);
             auto it = g_cache.constFind(path);
-            if (it != g_cache.cend() && it->first == keyOf(*st))
+            if (it != g_cache.cend() && it->first == keyOf(path, *st))
                 return it->second;
         }
         return e;
@@ -674,7 +782,7 @@ Entry make(const QString& dataFolder, const QDateTime& now, const std::atomic<bo
     Written written;
     {
         LockedArchive archive(dataFolder);
-        written = writeCopy(archive, folder, now, cancel);
+        written = writeCopy(archive, dataFolder, folder, now, cancel);
     }
     const Entry made = confirm(written);
     thinOut(folder, now, cancel);
@@ -687,7 +795,7 @@ Entry copyTo(const QString& dataFolder, const QString& targetFolder, const QDate
     Written written;
     {
         LockedArchive archive(dataFolder);
-        written = writeCopy(archive, targetFolder, now, nullptr);
+        written = writeCopy(archive, dataFolder, targetFolder, now, nullptr);
     }
     return confirm(written);
 }
@@ -740,13 +848,13 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
         const Digest seen = archiveDigest(archivePath, cancel);
         unchanged = seen.bytes == last->bytes && seen.crc == last->crc;
     }
-    if (unchanged)
+    if (unchanged && !(last && storeChangedSince(dataFolder, *last)))
         return result;
     Written written;
     {
         LockedArchive archive(dataFolder);
         const qint64 started = realTimeNs();
-        written = writeCopy(archive, folder, now, cancel);
+        written = writeCopy(archive, dataFolder, folder, now, cancel);
         rememberDigest(archivePath, archive.stamp(), archive.stampNow(), started, {written.bytes, written.crc});
     }
     result.entry = confirm(written);
@@ -771,49 +879,97 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
     FolderGuard guard(folder);
     const QString target = restoreTarget(dataFolder);
     const QString targetFolder = QFileInfo(target).absolutePath();
-    LockedArchive archive(dataFolder, false);
+    const QString storePath = Store::pathIn(dataFolder);
     Entry saved;
-    if (archive.exists() && archive.wholeBytes() > 0) {
-        try {
-            saved = confirm(writeCopy(archive, folder, now, nullptr));
-        } catch (const ArchiveError& e) {
-            throw ArchiveError(
-                QStringLiteral("Prima del ripristino non è stato possibile salvare l'archivio attuale. %1")
-                    .arg(e.message()));
+    {
+        LockedArchive archive(dataFolder, false);
+        // The store is put back only when the copy carries one and the store here may be replaced: a
+        // damaged one is set aside by its opening first; one of a newer version or that cannot be
+        // written stays as it is.
+        bool putStoreBack = false;
+        bool storeWasThere = false;
+        if (!chosen.storePath.isEmpty()) {
+            Store current(dataFolder, Store::Need::Read);
+            putStoreBack = current.state() == Store::State::Absent || current.canWrite();
+            storeWasThere = current.state() != Store::State::Absent;
         }
-    }
+        const bool keepStore = putStoreBack && storeWasThere;
+        if ((archive.exists() && archive.wholeBytes() > 0) || keepStore) {
+            try {
+                saved = confirm(writeCopy(archive, dataFolder, folder, now, nullptr));
+            } catch (const ArchiveError& e) {
+                throw ArchiveError(
+                    QStringLiteral("Prima del ripristino non è stato possibile salvare l'archivio attuale. %1")
+                        .arg(e.message()));
+            }
+            if (keepStore && saved.storePath.isEmpty())
+                throw ArchiveError(QStringLiteral("Prima del ripristino non è stato possibile salvare le impostazioni "
+                                                  "attuali: il ripristino non è stato eseguito."));
+        }
 
-    // The chosen copy beside the archive, checked again as it is written.
-    TempFile out(restoreTemporaryIn(targetFolder), QStringLiteral("Impossibile creare"));
-    const QString& temp = out.path();
-    Fd in(openForReading(backupPath, false));
-    if (!in.valid())
-        fail(QStringLiteral("Impossibile leggere"), backupPath, errno);
-    struct stat copyStat {};
-    if (::fstat(in.get(), &copyStat) != 0 || !S_ISREG(copyStat.st_mode))
-        fail(QStringLiteral("Impossibile leggere"), backupPath, notRegular());
-    int writeError = 0;
-    const Inflated r = inflateFile(in.get(), [&](const char* data, size_t size, QString& problem) {
-        if (writeAll(out.fd(), data, size))
-            return true;
-        writeError = errno;
-        problem = systemReason(writeError);
-        return false;
-    });
-    if (writeError != 0)
-        fail(QStringLiteral("Impossibile scrivere"), temp, writeError);
-    if (!r.good || r.bytes != chosen.bytes || r.crc != chosen.crc)
-        throw ArchiveError(
-            QStringLiteral("La copia %1 è cambiata durante il ripristino (%2).")
-                .arg(QFileInfo(backupPath).fileName(), r.good ? QStringLiteral("contenuto diverso") : r.problem));
-    if (archive.exists())
-        ::fchmod(out.fd(), archive.mode()); // the restored archive keeps the permissions it had
-    if (!out.finish())
-        fail(QStringLiteral("Impossibile scrivere"), temp, errno);
-    if (::rename(out.name().constData(), QFile::encodeName(target).constData()) != 0)
-        fail(QStringLiteral("Impossibile sostituire"), target, errno);
-    out.keep();
-    syncFolder(targetFolder);
+        // The chosen copy beside the archive, checked again as it is written.
+        TempFile out(restoreTemporaryIn(targetFolder), QStringLiteral("Impossibile creare"));
+        const QString& temp = out.path();
+        Fd in(openForReading(backupPath, false));
+        if (!in.valid())
+            fail(QStringLiteral("Impossibile leggere"), backupPath, errno);
+        struct stat copyStat {};
+        if (::fstat(in.get(), &copyStat) != 0 || !S_ISREG(copyStat.st_mode))
+            fail(QStringLiteral("Impossibile leggere"), backupPath, notRegular());
+        int writeError = 0;
+        const Inflated r = inflateFile(in.get(), [&](const char* data, size_t size, QString& problem) {
+            if (writeAll(out.fd(), data, size))
+                return true;
+            writeError = errno;
+            problem = systemReason(writeError);
+            return false;
+        });
+        if (writeError != 0)
+            fail(QStringLiteral("Impossibile scrivere"), temp, writeError);
+        if (!r.good || r.bytes != chosen.bytes || r.crc != chosen.crc)
+            throw ArchiveError(
+                QStringLiteral("La copia %1 è cambiata durante il ripristino (%2).")
+                    .arg(QFileInfo(backupPath).fileName(), r.good ? QStringLiteral("contenuto diverso") : r.problem));
+        if (archive.exists())
+            ::fchmod(out.fd(), archive.mode()); // the restored archive keeps the permissions it had
+        if (!out.finish())
+            fail(QStringLiteral("Impossibile scrivere"), temp, errno);
+
+        // The store next, in one transaction: a failure leaves it, and the archive, as they were.
+        if (putStoreBack) {
+            try {
+                StoreCopy::restore(chosen.storePath, dataFolder);
+            } catch (const Sql::Error& e) {
+                throw ArchiveError(QStringLiteral("Impossibile ripristinare le impostazioni dalla copia %1: %2")
+                                       .arg(QFileInfo(chosen.storePath).fileName(), e.message()));
+            }
+        }
+        if (::rename(out.name().constData(), QFile::encodeName(target).constData()) != 0) {
+            const int error = errno;
+            // The archive stays as it was: so does the store.
+            if (putStoreBack) {
+                try {
+                    if (keepStore)
+                        StoreCopy::restore(saved.storePath, dataFolder);
+                    else
+                        removeStoreFile(storePath);
+                } catch (const Sql::Error&) {
+                }
+            }
+            fail(QStringLiteral("Impossibile sostituire"), target, error);
+        }
+        out.keep();
+        syncFolder(targetFolder);
+    }
+    // The store's rows against the cards now in the archive (outside its lock: the reading takes it).
+    // Whatever fails here is done again when the rows are next counted.
+    try {
+        Store store(dataFolder, Store::Need::Read);
+        if (store.canWrite())
+            CardLinks::reconcile(store.db(), dataFolder);
+    } catch (const Sql::Error&) {
+    } catch (const ArchiveError&) {
+    }
     try {
         thinOut(folder, now);
     } catch (const ArchiveError&) {

@@ -10,8 +10,13 @@
 // Copies of the archive kept in the folder "Backup" beside it: each one the archive's whole records
 // as a standard gzip file (gunzip gives the archive back byte for byte), named for the moment it was
 // taken. A copy is written under a temporary name, flushed, renamed into place and then read back
-// and checked; only a copy that passes counts as good. Old copies are thinned out by a fixed rule
-// (see prunable), and a damaged one is never deleted by the program.
+// and checked; only a copy that passes counts as good.
+//
+// When the store (the restaurant's settings) exists, each copy carries it too: a copy of the store
+// from the same instant (both taken under the archive's lock) lies beside the archive's copy under
+// the same name ending in .sqlite. Such a copy is good only when both parts are. A copy without one
+// (made before the store existed) holds the archive only, and still restores. Old copies are thinned out by a fixed
+// rule (see prunable), each with its store copy, and a damaged one is never deleted by the program.
 //
 // Everything here works on files only and may run on any thread; the functions that write take the
 // archive's exclusive lock while they read it (the one appends take), and a lock of their own on the
@@ -37,6 +42,7 @@ struct Entry {
     QString problem;      // why not good, in words for the user
     qint64 bytes = 0;     // decompressed
     quint32 crc = 0;      // of the decompressed bytes
+    QString storePath;    // the store's copy beside it; empty when the copy holds the archive only
     int cards() const { return int(bytes / TScheda::Size); }
 };
 
@@ -45,10 +51,14 @@ QString folderIn(const QString& dataFolder);
 QString fileNameFor(const QDateTime& when);
 // The moment a copy's name stands for; invalid for a name that is not a copy's.
 QDateTime timeFromName(const QString& fileName);
+// Where the store's copy of a copy lies: Archivio_Prenotazioni-AAAA-MM-GG-hhmmss.sqlite beside it
+// (a name timeFromName rejects: it is never taken for a copy of its own).
+QString storeCopyFor(const QString& copyPath);
 
 // Reads a copy through and checks it. A file already checked and unchanged since (same size,
-// modification time and inode) is answered from memory unless fresh is set. Anything but a regular
-// file is not good and is not read. Throws Cancelled when cancel is set during the reading.
+// modification time and inode, its store copy's too) is answered from memory unless fresh is set.
+// Anything but a regular file is not good and is not read; a store copy beside it that is not sound
+// makes the whole copy damaged. Throws Cancelled when cancel is set during the reading.
 Entry inspect(const QString& path, bool fresh = false, const std::atomic<bool>* cancel = nullptr);
 // Every copy in the folder, newest first, each inspected. A missing folder has none.
 std::vector<Entry> list(const QString& backupFolder, const std::atomic<bool>* cancel = nullptr);
@@ -77,7 +87,9 @@ Entry copyTo(const QString& dataFolder, const QString& targetFolder, const QDate
 // whole records differ from the newest good copy not dated after today (and, with no copy yet, only
 // when there are any). Whether the archive changed is decided without reading it while its size and
 // modification time are those of the last time this run read it through; the reading, when needed,
-// is done outside the archive's lock. A restore cut short leaves its temporary file beside the
+// is done outside the archive's lock. An archive unchanged still gets the day's copy when the
+// store's content differs from the one that copy carries (settings saved since), or the copy carries
+// none and a sound store exists. A restore cut short leaves its temporary file beside the
 // archive: it is removed here.
 enum class Daily { Made, NotNeeded, NoArchive };
 struct DailyResult {
@@ -94,7 +106,13 @@ int archiveCards(const QString& dataFolder);
 // decompressed beside the archive, flushed and renamed over it. An archive that is a symbolic link
 // (to a shared folder, say) stays a link: the file it points to is the one replaced. Any failure leaves the archive as
 // it was and throws ArchiveError with the reason. Returns the copy made of the current archive (path empty when the
-// archive held no card).
+// archive held no card and there was no store to keep).
+//
+// A copy that carries the store puts it back too, by content (another window holding the store open
+// sees the old settings or the new ones, never a mixture); the copy made first carries the current
+// store, so the restore can be undone whole. A copy of the archive only leaves the store as it is. Either
+// way the store's rows are then compared with the restored cards, and those whose card no longer
+// matches are set aside. A store that cannot be written (of a newer version, read-only) is left as it is.
 Entry restore(const QString& dataFolder, const QString& backupPath, const QDateTime& now);
 
 } // namespace Backup

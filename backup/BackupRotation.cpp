@@ -17,6 +17,13 @@ QString fileNameFor(const QDateTime& when) {
     return QStringLiteral("Archivio_Prenotazioni-%1.pro.gz").arg(when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
 }
 
+QString storeCopyFor(const QString& copyPath) {
+    QString path = copyPath;
+    if (path.endsWith(QLatin1String(".pro.gz")))
+        path.chop(7);
+    return path + QStringLiteral(".sqlite");
+}
+
 QDateTime timeFromName(const QString& fileName) {
     static const QRegularExpression pattern(
         // \z, not $: a name ending in a newline is not a copy's.

@@ -15,5 +15,9 @@ QString check(const QString& path);
 // Replaces the folder's store with the copy's content (checked first). Throws Sql::Error on failure;
 // the store is then as it was.
 void restore(const QString& path, const QString& dataFolder);
+// What a database holds, as a digest of its schema version and of every table's rows: equal for a
+// store and a copy taken of it, different once anything in it has been saved since. Throws
+// Sql::Error when the file cannot be read.
+QByteArray digest(const QString& path);
 
 } // namespace StoreCopy

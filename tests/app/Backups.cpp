@@ -13,6 +13,7 @@
 #include "platform/FolderChoice.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "store/SettingsStore.h"
 #include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
 
@@ -99,6 +100,16 @@ QString dayAndHour(QTreeWidget* list, int row) {
         shared |= other != row && o->text(0) == item->text(0) && o->text(1).left(5) == item->text(1).left(5);
     }
     return item->text(0) + QStringLiteral(" ore ") + (shared ? item->text(1) : item->text(1).left(5));
+}
+
+void saveName(const QString& dataFolder, const QString& name) {
+    Settings::All all = Settings::defaults();
+    all.restaurant.name = name;
+    QCOMPARE(SettingsStore::saveTo(dataFolder, Settings::Section::Restaurant, all), QString());
+}
+
+QString nameIn(const QString& dataFolder) {
+    return SettingsStore::loadFrom(dataFolder).settings.restaurant.name;
 }
 
 QDateTime at(const char* text) {
@@ -326,6 +337,51 @@ private slots:
             QCOMPARE(boxTexts(), QStringList{"La copia del 14/12/2021 ore 20:00 è danneggiata (non è un file gzip) e "
                                              "non può essere ripristinata."});
             QCOMPARE(sandbox.archiveBytes(), cards(2, "Rossi "));
+        });
+    }
+
+    // The settings travel with the copies: the day's copy carries them, Ripristina puts them back,
+    // and a copy whose settings are damaged is marked so and never restored.
+    void theSettingsTravelWithTheCopies() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(cards(3, "Mattina ")));
+        saveName(sandbox.folder(), QStringLiteral("Da Gino"));
+        WindowSetGuard windows;
+        showStartupScreen(); // the start-of-day copy, settings included
+        const QString backups = Backup::folderIn(sandbox.folder());
+        const QStringList stores = QDir(backups).entryList({"*.sqlite"});
+        QCOMPARE(stores.size(), 1);
+        QCOMPARE(QDir(backups).entryList({"*.pro.gz"}),
+                 QStringList{QString(stores.first()).replace(".sqlite", ".pro.gz")});
+
+        QVERIFY(sandbox.writeArchive(cards(5, "Sera ")));
+        saveName(sandbox.folder(), QStringLiteral("Da Pino"));
+        inBackupsWindow([&](TfrmCopie* window) {
+            auto* list = child<QTreeWidget>(window, "lstCopie");
+            QCOMPARE(column(list, 4), QStringList{"verificata"}); // the settings' file is no row of its own
+            list->setCurrentItem(list->topLevelItem(0));
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
+            window->waitForWork();
+            QCOMPARE(boxTexts().size(), 2);
+            QCOMPARE(sandbox.archiveBytes(), cards(3, "Mattina "));
+            QCOMPARE(nameIn(sandbox.folder()), QStringLiteral("Da Gino"));
+        });
+
+        QVERIFY(Raw::writeFile(QDir(backups).filePath(stores.first()), QByteArray(4096, 'x')));
+        saveName(sandbox.folder(), QStringLiteral("Da Pino"));
+        inBackupsWindow([&](TfrmCopie* window) {
+            auto* list = child<QTreeWidget>(window, "lstCopie");
+            QCOMPARE(column(list, 4),
+                     (QStringList{"verificata", "⚠ DANNEGGIATA: la copia delle impostazioni è danneggiata"}));
+            list->setCurrentItem(list->topLevelItem(1));
+            QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
+            const QStringList texts = boxTexts();
+            QCOMPARE(texts.size(), 1);
+            QVERIFY2(texts.first().contains("è danneggiata (la copia delle impostazioni è danneggiata)"),
+                     qPrintable(texts.first()));
+            QCOMPARE(nameIn(sandbox.folder()), QStringLiteral("Da Pino"));
+            QCOMPARE(sandbox.archiveBytes(), cards(3, "Mattina "));
         });
     }
 

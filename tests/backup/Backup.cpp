@@ -1,8 +1,12 @@
 // The archive's copies on real files: what a copy holds (checked with the system's gunzip), which
 // copies the rotation keeps (also with the clock set back), what counts as damaged, the copy of the
-// start of the day, a restore (also through a linked archive), odd files named like copies, and two
-// copies of the program starting together.
+// start of the day, a restore (also through a linked archive), odd files named like copies, two
+// copies of the program starting together, and the store's copy that each copy carries.
 #include "backup/Backup.h"
+#include "store/CardLinks.h"
+#include "store/SettingsStore.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 
@@ -71,6 +75,45 @@ bool makeLink(const QString& target, const QString& link) {
 bool isLink(const QString& path) {
     struct stat st {};
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The store's settings, the restaurant's name standing for them all.
+void saveName(const QString& dataFolder, const QString& name) {
+    Settings::All all = Settings::defaults();
+    all.restaurant.name = name;
+    QCOMPARE(SettingsStore::saveTo(dataFolder, Settings::Section::Restaurant, all), QString());
+}
+
+QString nameIn(const QString& dataFolder) {
+    return SettingsStore::loadFrom(dataFolder).settings.restaurant.name;
+}
+
+// The name saved in a store's copy, read as a store of its own.
+QString nameInCopy(const QString& storeCopy) {
+    QTemporaryDir scratch;
+    if (!QFile::copy(storeCopy, Store::pathIn(scratch.path())))
+        return QStringLiteral("(non copiata)");
+    return nameIn(scratch.path());
+}
+
+// Rows hung on cards 1..n of the archive in the folder, as the program makes them.
+void attachRows(const QString& dataFolder, const QByteArray& archiveBytes, int n) {
+    Store store(dataFolder, Store::Need::Write);
+    QVERIFY(store.canWrite());
+    for (int i = 0; i < n; ++i)
+        CardLinks::attach(store.db(), i + 1, TScheda::fromBytes(archiveBytes.constData() + i * Raw::RecordSize));
+}
+
+// Which of cards 1..n of the archive now in the folder still find their row, and how many rows are set aside.
+QString rowsOf(const QString& dataFolder, int n) {
+    const QByteArray bytes = Raw::readFile(Archivio::pathIn(dataFolder));
+    Store store(dataFolder, Store::Need::Read);
+    QString found;
+    for (int i = 0; i < n && (i + 1) * Raw::RecordSize <= bytes.size(); ++i)
+        found += CardLinks::find(store.db(), i + 1, TScheda::fromBytes(bytes.constData() + i * Raw::RecordSize))
+                     ? QLatin1Char('+')
+                     : QLatin1Char('-');
+    return found + QStringLiteral(" aside %1").arg(CardLinks::setAsideCount(store.db()));
 }
 
 Backup::Entry entry(const QDateTime& when, bool good = true) {
@@ -487,6 +530,155 @@ private slots:
         QCOMPARE(WEXITSTATUS(sa) + WEXITSTATUS(sb), 1); // one made it, the other found it made
         QCOMPARE(names(backups()).size(), 1);
         QCOMPARE(gunzip(QDir(backups()).filePath(names(backups()).first())), cards(400));
+    }
+
+    // With a store, each copy carries it from the same instant: beside the archive's copy, under the
+    // same name ending in .sqlite, never listed as a copy of its own. A restore brings both back, the
+    // copy made first holds both (so the restore is undone whole), and the rotation deletes both.
+    void copiesCarryTheStoreAndRestoreIt() {
+        const QByteArray older = cards(3, 'o');
+        QVERIFY(Raw::writeFile(archive(), older));
+        saveName(folder(), QStringLiteral("Trattoria prima"));
+        attachRows(folder(), older, 2);
+        const Backup::Entry copy = Backup::make(folder(), at("2026-12-12 09:30:05"));
+        QVERIFY(copy.good);
+        const QString storeCopy = QDir(backups()).filePath("Archivio_Prenotazioni-2026-12-12-093005.sqlite");
+        QCOMPARE(copy.storePath, storeCopy);
+        QCOMPARE(QDir(backups()).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"Archivio_Prenotazioni-2026-12-12-093005.pro.gz",
+                              "Archivio_Prenotazioni-2026-12-12-093005.sqlite"}));
+        QCOMPARE(Backup::list(backups()).size(), size_t(1));
+        QCOMPARE(nameInCopy(storeCopy), QStringLiteral("Trattoria prima"));
+        QCOMPARE(gunzip(copy.path), older);
+
+        // Onto a stick too.
+        QTemporaryDir stick;
+        const Backup::Entry out = Backup::copyTo(folder(), stick.path(), at("2026-12-12 09:40:00"));
+        QCOMPARE(out.storePath, QDir(stick.path()).filePath("Archivio_Prenotazioni-2026-12-12-094000.sqlite"));
+        QCOMPARE(nameInCopy(out.storePath), QStringLiteral("Trattoria prima"));
+
+        // Both change; the copy brings both back.
+        const QByteArray newer = cards(5, 'n');
+        QVERIFY(Raw::writeFile(archive(), newer));
+        saveName(folder(), QStringLiteral("Trattoria dopo"));
+        const Backup::Entry saved = Backup::restore(folder(), copy.path, at("2026-12-15 11:00:00"));
+        QCOMPARE(Raw::readFile(archive()), older);
+        QCOMPARE(nameIn(folder()), QStringLiteral("Trattoria prima"));
+        QCOMPARE(rowsOf(folder(), 3), QStringLiteral("++- aside 0"));
+        QCOMPARE(nameInCopy(saved.storePath), QStringLiteral("Trattoria dopo"));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"Archivio_Prenotazioni.pro", "Archivio_Prenotazioni.sqlite"}));
+        // Undone: both as they were before the restore.
+        Backup::restore(folder(), saved.path, at("2026-12-15 11:05:00"));
+        QCOMPARE(Raw::readFile(archive()), newer);
+        QCOMPARE(nameIn(folder()), QStringLiteral("Trattoria dopo"));
+
+        // The rotation deletes a store's copy with its archive's copy: of the 12th only the newest stays.
+        Backup::make(folder(), at("2026-12-12 18:00:00"));
+        Backup::make(folder(), at("2026-12-16 08:00:00"));
+        const QStringList left = QDir(backups()).entryList(QDir::Files, QDir::Name);
+        QVERIFY2(!left.contains("Archivio_Prenotazioni-2026-12-12-093005.pro.gz"), qPrintable(left.join(' ')));
+        QVERIFY2(!left.contains("Archivio_Prenotazioni-2026-12-12-093005.sqlite"), qPrintable(left.join(' ')));
+        QVERIFY(left.contains("Archivio_Prenotazioni-2026-12-12-180000.sqlite"));
+        QCOMPARE(left.filter(".sqlite").size(), left.filter(".pro.gz").size());
+    }
+
+    // A copy made before there was a store holds the archive only: it still restores, the store stays,
+    // and its rows whose card no longer matches are set aside (kept, not shown).
+    void anArchiveOnlyCopyRestoresAndSetsRowsAside() {
+        const QByteArray older = cards(3, 'o');
+        QVERIFY(Raw::writeFile(archive(), older));
+        const Backup::Entry copy = Backup::make(folder(), at("2026-12-12 09:30:00"));
+        QVERIFY(copy.good);
+        QCOMPARE(copy.storePath, QString());
+
+        // Card 1 kept as it was, card 2 rewritten since, card 3 new.
+        const QByteArray newer = older.left(Raw::RecordSize) + cards(2, 'n');
+        QVERIFY(Raw::writeFile(archive(), newer));
+        saveName(folder(), QStringLiteral("Impostata dopo la copia"));
+        attachRows(folder(), newer, 3);
+        QCOMPARE(rowsOf(folder(), 3), QStringLiteral("+++ aside 0"));
+
+        const Backup::Entry saved = Backup::restore(folder(), copy.path, at("2026-12-15 11:00:00"));
+        QCOMPARE(Raw::readFile(archive()), older);
+        QCOMPARE(nameIn(folder()), QStringLiteral("Impostata dopo la copia"));
+        QCOMPARE(rowsOf(folder(), 3), QStringLiteral("+-- aside 2"));
+        QVERIFY(!saved.storePath.isEmpty()); // the copy made first carries the store as it was
+        Backup::restore(folder(), saved.path, at("2026-12-15 11:05:00"));
+        QCOMPARE(Raw::readFile(archive()), newer);
+        QCOMPARE(rowsOf(folder(), 3), QStringLiteral("+++ aside 0"));
+    }
+
+    // A store's copy that is not sound makes its copy damaged: never restored nor deleted. A store
+    // that is itself damaged does not stop the archive's copies: they are made without it.
+    void aDamagedStoreCopyDamagesTheCopy() {
+        QVERIFY(Raw::writeFile(archive(), cards(2, 'o')));
+        saveName(folder(), QStringLiteral("Prima"));
+        const Backup::Entry copy = Backup::make(folder(), at("2026-12-12 09:30:00"));
+        QVERIFY(Backup::inspect(copy.path).good);
+        const QByteArray sound = Raw::readFile(copy.storePath);
+        QByteArray broken = sound;
+        broken.replace(0, 16, QByteArray(16, 'x'));
+        QVERIFY(Raw::writeFile(copy.storePath, broken));
+        const Backup::Entry seen = Backup::inspect(copy.path); // changed since checked: read again
+        QVERIFY(!seen.good);
+        QVERIFY2(seen.problem.contains("impostazioni"), qPrintable(seen.problem));
+        QVERIFY(!Backup::list(backups()).front().good);
+
+        QVERIFY(Raw::writeFile(archive(), cards(4, 'n')));
+        saveName(folder(), QStringLiteral("Dopo"));
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, Backup::restore(folder(), copy.path, at("2026-12-15 11:00:00")));
+        QCOMPARE(Raw::readFile(archive()), cards(4, 'n'));
+        QCOMPARE(nameIn(folder()), QStringLiteral("Dopo"));
+        Backup::make(folder(), at("2026-12-30 08:00:00"));
+        QCOMPARE(Raw::readFile(copy.storePath), broken); // damaged: never deleted
+        QVERIFY(QFileInfo::exists(copy.path));
+
+        // A link in the store copy's place is no store copy either.
+        QVERIFY(QFile::remove(copy.storePath));
+        QVERIFY(makeLink(archive(), copy.storePath));
+        QVERIFY(!Backup::inspect(copy.path).good);
+
+        // The store itself damaged: the archive's copy is made, without it.
+        QVERIFY(Raw::writeFile(Store::pathIn(folder()), QByteArray(4096, 'j')));
+        const Backup::Entry without = Backup::make(folder(), at("2026-12-30 09:00:00"));
+        QVERIFY(without.good);
+        QCOMPARE(without.storePath, QString());
+        QCOMPARE(gunzip(without.path), cards(4, 'n'));
+    }
+
+    // A store held by another program (a save stuck half-way) does not hold the copy up, nor the new
+    // cards waiting for the archive's lock: the archive's copy is made without the settings.
+    void aStoreHeldElsewhereDoesNotHoldUpTheCopy() {
+        QVERIFY(Raw::writeFile(archive(), cards(2)));
+        saveName(folder(), QStringLiteral("Prima"));
+        Sql::Database holder(Store::pathIn(folder()), Sql::Database::Mode::ReadWrite);
+        holder.exec("BEGIN EXCLUSIVE");
+        const Backup::Entry made = Backup::make(folder(), at("2026-12-12 09:30:00"));
+        QVERIFY(made.good);
+        QCOMPARE(made.storePath, QString());
+        QCOMPARE(gunzip(made.path), cards(2));
+        holder.exec("ROLLBACK");
+    }
+
+    // The start of the day's copy is also made when only the settings changed since the last copy.
+    void theStartOfDayCopyNoticesTheStore() {
+        using Backup::Daily;
+        QVERIFY(Raw::writeFile(archive(), cards(2)));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-10 08:00:00")).outcome, Daily::Made);
+        QCOMPARE(Backup::daily(folder(), at("2026-12-11 08:00:00")).outcome, Daily::NotNeeded);
+        saveName(folder(), QStringLiteral("Nuova")); // a store where the last copy has none
+        const Backup::DailyResult first = Backup::daily(folder(), at("2026-12-12 08:00:00"));
+        QCOMPARE(first.outcome, Daily::Made);
+        QCOMPARE(nameInCopy(first.entry.storePath), QStringLiteral("Nuova"));
+        QCOMPARE(Backup::daily(folder(), at("2026-12-13 08:00:00")).outcome, Daily::NotNeeded);
+        nameIn(folder()); // only read: no change
+        QCOMPARE(Backup::daily(folder(), at("2026-12-14 08:00:00")).outcome, Daily::NotNeeded);
+        saveName(folder(), QStringLiteral("Cambiata"));
+        const Backup::DailyResult changed = Backup::daily(folder(), at("2026-12-15 08:00:00"));
+        QCOMPARE(changed.outcome, Daily::Made);
+        QCOMPARE(nameInCopy(changed.entry.storePath), QStringLiteral("Cambiata"));
+        QCOMPARE(gunzip(changed.entry.path), cards(2));
     }
 };
 
