@@ -3,7 +3,8 @@
 
 class QWidget;
 
-// The double-booking question a save asks before it writes (see ConflictCheck).
+// The question a save asks before it writes: double bookings, and with the restaurant's settings
+// its limits, seats and closures (see ConflictCheck).
 namespace SaveGuard {
 // The card as it is about to be written, and the position it is rewritten to (0 for a new card).
 // True when the save may go on: there is no conflict, the user answered Yes, or the archive could
