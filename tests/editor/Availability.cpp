@@ -182,6 +182,40 @@ private slots:
                                       "Salvare comunque la scheda?")});
         QCOMPARE(other.sandbox.archiveBytes(), kArchive);
     }
+
+    // "fino alle …" beside the time, following the hour, the minutes and the persons; it takes no
+    // focus and covers no field. Before any settings are saved it is not shown.
+    void freeAgainAt() {
+        Editor editor;
+        QLabel* hint = editor.label("lblFinoAlle");
+        editor.fillRequired();
+        QVERIFY(!hint->isVisible());
+
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), Settings::defaults()), QString());
+        editor.window()->hide();
+        editor.open();
+        editor.setText("txtOreApp", QStringLiteral("20"));
+        editor.setText("txtMinutiApp", QStringLiteral("30"));
+        editor.setText("txtCel", QStringLiteral("2"));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("fino alle 22:00"));
+        editor.setText("txtCel", QStringLiteral("4"));
+        QCOMPARE(hint->text(), QStringLiteral("fino alle 22:30"));
+        editor.setText("txtOreApp", QStringLiteral("23"));
+        editor.setText("txtCel", QStringLiteral("8"));
+        QCOMPARE(hint->text(), QStringLiteral("fino alle 02:30"));
+        editor.setText("txtCel", QStringLiteral("x"));
+        QVERIFY(!hint->isVisible());
+
+        QCOMPARE(hint->focusPolicy(), Qt::NoFocus);
+        for (QWidget* w : editor.window()->findChildren<QWidget*>()) {
+            if (w == hint || !w->isVisible() || w->objectName().startsWith(QLatin1String("shp")) ||
+                w->objectName().startsWith(QLatin1String("bkg")) || w->isAncestorOf(hint))
+                continue;
+            const QRect theirs(w->mapTo(editor.window(), QPoint(0, 0)), w->size());
+            QVERIFY2(!theirs.intersects(hint->geometry()), qPrintable(w->objectName()));
+        }
+    }
 };
 
 QTEST_MAIN(AvailabilityQuestion)
