@@ -106,6 +106,24 @@ int main(int argc, char** argv) {
     });
     report("core-save-check", "save: double-booking check", n, guardMs, raw, -1,
            QStringLiteral("%1 conflicts, %2 characters asked").arg(found.conflicts.size()).arg(question.size()));
+    // The same with the restaurant described: stays, limits per weekday and per quarter of an hour,
+    // 40 tables by name, a closure a year.
+    Settings::All restaurant = Settings::defaults();
+    for (int t = 1; t <= 40; ++t)
+        restaurant.tables.tables.push_back({QString::number(t), QString(), 1, 4, {}, true});
+    for (Settings::Meal& meal : restaurant.meals) {
+        for (Settings::MealDay& day : meal.days)
+            day.coversLimit = 80;
+        meal.arrivalsPer15 = 20;
+    }
+    for (int y = 2000; y <= 2040; ++y)
+        restaurant.closures.push_back({QDate(y, 8, 10), QDate(y, 8, 20), QStringLiteral("Ferie")});
+    const double timedMs = bestOf(runs, [&] {
+        found = FindConflicts(folder, last, 0, &restaurant);
+        question = ConflictQuestion(found);
+    });
+    report("core-save-check-restaurant", "save: every check, with the restaurant's settings", n, timedMs, raw, -1,
+           QStringLiteral("%1 conflicts, %2 notes").arg(found.conflicts.size()).arg(found.notes.size()));
 
     // The customer index the editor builds on opening: one scan, and the memory it then holds.
     int customers = 0;

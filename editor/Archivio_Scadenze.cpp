@@ -14,6 +14,7 @@
 #include "editor/SaveGuard.h"
 #include "editor/StampaScadenza.h"
 #include "editor/Startup.h"
+#include "editor/StayHint.h"
 #include "export/ExpScadenzario.h"
 #include "help/HelpTopics.h"
 #include "help/OpenURL.h"
@@ -167,6 +168,8 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     m_customers = new CustomerBook(this);
     m_completion =
         new CustomerCompletion({ui->txtContatto, ui->txtTel, ui->txtEmail, ui->lblCliente}, m_customers, this);
+    // When the table is free again, beside the time.
+    new StayHint(this, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
 
     FormCreate();
 }

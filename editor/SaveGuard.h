@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// The questions a save asks before it writes.
+// The questions a save asks before it writes: double bookings, and with the restaurant's settings
+// its limits, seats and closures (see ConflictCheck); a card changed elsewhere since it was read.
 namespace SaveGuard {
 // The double-booking question (see ConflictCheck): the card as it is about to be written, and the
 // position it is rewritten to (0 for a new card). True when the save may go on: there is no

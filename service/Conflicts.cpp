@@ -6,6 +6,7 @@
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
+#include "service/Availability.h"
 #include "service/Tables.h"
 
 #include <QFileInfo>
@@ -102,9 +103,19 @@ QString personsPiece(const BookingConflict& c) {
     return c.persons + (c.persons == QLatin1String("1") ? QStringLiteral(" persona") : QStringLiteral(" persone"));
 }
 
+QString namesText(const QStringList& names) {
+    if (names.size() == 1)
+        return names.first();
+    QStringList head = names;
+    const QString last = head.takeLast();
+    return head.join(QStringLiteral(", ")) + QStringLiteral(" e ") + last;
+}
+
 QString tableLine(const BookingConflict& c, const QString& date) {
-    const bool one = c.tables.size() == 1;
-    QString line = (one ? QStringLiteral("il tavolo ") : QStringLiteral("i tavoli ")) + tablesText(c.tables) +
+    const bool byName = !c.tableNames.isEmpty();
+    const bool one = byName ? c.tableNames.size() == 1 : c.tables.size() == 1;
+    QString line = (one ? QStringLiteral("il tavolo ") : QStringLiteral("i tavoli ")) +
+                   (byName ? namesText(c.tableNames) : tablesText(c.tables)) +
                    (one ? QString::fromUtf8(" risulta già prenotato") : QString::fromUtf8(" risultano già prenotati"));
     if (!c.meal.isEmpty())
         line += QStringLiteral(" per ") + inSentence(c.meal);
@@ -118,14 +129,17 @@ QString customerLine(const BookingConflict& c, const QString& date) {
         line += QStringLiteral(" (stesso numero di telefono)");
     line += QString::fromUtf8(" ha già una prenotazione il ") + date;
     QString tables;
-    if (!c.tables.empty())
+    if (!c.tableNames.isEmpty())
+        tables = (c.tableNames.size() == 1 ? QStringLiteral("tavolo ") : QStringLiteral("tavoli ")) +
+                 namesText(c.tableNames);
+    else if (!c.tables.empty())
         tables = (c.tables.size() == 1 ? QStringLiteral("tavolo ") : QStringLiteral("tavoli ")) + tablesText(c.tables);
     return line + details({timePiece(c), inSentence(c.meal), tables}) + QLatin1Char('.');
 }
 
 } // namespace
 
-ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition)
+ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition, const Settings::All* restaurant)
     : m_own(ownPosition), m_date(TrimmedRaw(card, Campo::Data).toByteArray()),
       m_meal(CustomerKey::ofName(card.raw(Campo::Tipologia))), m_name(CustomerKey::ofName(card.raw(Campo::Contatto))),
       m_phone(CustomerKey::ofPhone(card.raw(Campo::Tel))), m_tables(TableNumbers(text(card, Campo::Causale))),
@@ -133,6 +147,19 @@ ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition)
     m_report.date = text(card, Campo::Data);
     m_report.meal = text(card, Campo::Tipologia);
     m_report.coversWithThis = personsOf(card);
+    if (!restaurant)
+        return;
+    m_restaurant = restaurant;
+    m_day = QDate::fromString(m_report.date, QStringLiteral("dd/MM/yyyy"));
+    if (!m_day.isValid())
+        m_day = QDate::fromString(m_report.date, QStringLiteral("d/M/yyyy"));
+    m_persons = personsOf(card);
+    m_tableNames = Availability::tablesNamed(*restaurant, text(card, Campo::Causale));
+    m_stayMinutes = restaurant->minutesFor(int(std::min<qint64>(m_persons, 1'000'000)));
+    m_mealIndex = Availability::mealOf(*restaurant, card.raw(Campo::Tipologia), m_minutes);
+    if (m_mealIndex >= 0)
+        m_report.meal = restaurant->meals[m_mealIndex].name;
+    m_mealCovers = m_slotCovers = m_persons;
 }
 
 void ConflictCheck::consider(const TScheda& other, int position) {
@@ -141,7 +168,8 @@ void ConflictCheck::consider(const TScheda& other, int position) {
         Rules::fulfilled(other))
         return;
     const QByteArray meal = CustomerKey::ofName(other.raw(Campo::Tipologia));
-    if (meal == m_meal) {
+    // Knowing the meals, the covers are those of the card's meal however it is written.
+    if (m_mealIndex < 0 && meal == m_meal) {
         const qint64 persons = personsOf(other);
         m_report.coversBooked += persons;
         m_report.coversWithThis += persons;
@@ -149,16 +177,47 @@ void ConflictCheck::consider(const TScheda& other, int position) {
 
     BookingConflict c;
     c.position = position;
-    // A blank meal says nothing of the sitting: the arrival times decide.
-    const bool blankMeal = meal.isEmpty() || m_meal.isEmpty();
-    const bool sameSitting = blankMeal ? lessThanTwoHoursApart(minutesOf(other), m_minutes) : meal == m_meal;
-    if (sameSitting && !m_tables.empty())
-        c.tables = SharedTables(m_tables, TableNumbers(text(other, Campo::Causale)));
+    if (m_restaurant) {
+        // The stays decide, whatever the meals are called.
+        const int minutes = minutesOf(other);
+        const qint64 persons = personsOf(other);
+        const int mealIndex = Availability::mealOf(*m_restaurant, other.raw(Campo::Tipologia), minutes);
+        if (m_mealIndex >= 0 && mealIndex == m_mealIndex) {
+            m_mealCovers += persons;
+            m_report.coversBooked += persons;
+            m_report.coversWithThis += persons;
+            if (m_minutes >= 0 && minutes >= 0 && minutes / 15 == m_minutes / 15)
+                m_slotCovers += persons;
+        }
+        if (!m_tableNames.isEmpty()) {
+            const Availability::Stay mine{m_minutes, m_stayMinutes};
+            const Availability::Stay theirs{minutes,
+                                            m_restaurant->minutesFor(int(std::min<qint64>(persons, 1'000'000)))};
+            if (Availability::overlaps(mine, theirs)) {
+                const QStringList others = Availability::tablesNamed(*m_restaurant, text(other, Campo::Causale));
+                for (const QString& name : m_tableNames)
+                    if (others.contains(name))
+                        c.tableNames << name;
+                for (const QString& name : c.tableNames) {
+                    bool ok = false;
+                    const qint64 n = name.toLongLong(&ok);
+                    if (ok)
+                        c.tables.push_back(n);
+                }
+            }
+        }
+    } else {
+        // A blank meal says nothing of the sitting: the arrival times decide.
+        const bool blankMeal = meal.isEmpty() || m_meal.isEmpty();
+        const bool sameSitting = blankMeal ? lessThanTwoHoursApart(minutesOf(other), m_minutes) : meal == m_meal;
+        if (sameSitting && !m_tables.empty())
+            c.tables = SharedTables(m_tables, TableNumbers(text(other, Campo::Causale)));
+    }
     const bool sameName = !m_name.isEmpty() && CustomerKey::ofName(other.raw(Campo::Contatto)) == m_name;
     const bool samePhone = !m_phone.isEmpty() && CustomerKey::ofPhone(other.raw(Campo::Tel)) == m_phone;
     c.sameCustomer = sameName || samePhone;
     c.byPhoneOnly = samePhone && !sameName;
-    if (c.tables.empty() && !c.sameCustomer)
+    if (c.tables.empty() && c.tableNames.isEmpty() && !c.sameCustomer)
         return;
     c.customer = text(other, Campo::Contatto);
     c.time = text(other, Campo::OreApp) + QLatin1Char(':') + text(other, Campo::MinutiApp);
@@ -167,8 +226,28 @@ void ConflictCheck::consider(const TScheda& other, int position) {
     m_report.conflicts.append(std::move(c));
 }
 
-ConflictReport FindConflicts(const QString& folder, const TScheda& card, int ownPosition) {
-    ConflictCheck check(card, ownPosition);
+void ConflictCheck::finish() {
+    if (!m_restaurant || !m_day.isValid())
+        return;
+    const Settings::All& r = *m_restaurant;
+    if (const QString closed = Availability::closedLine(r, m_day, m_minutes, m_mealIndex); !closed.isEmpty())
+        m_report.notes << closed;
+    if (m_mealIndex >= 0) {
+        const Settings::Meal& meal = r.meals[m_mealIndex];
+        const auto& limit = meal.days[m_day.dayOfWeek() - 1].coversLimit;
+        if (limit && m_mealCovers > *limit)
+            m_report.notes << Availability::coversLine(r, m_mealIndex, m_day, m_mealCovers, *limit);
+        if (meal.arrivalsPer15 && m_minutes >= 0 && m_slotCovers > *meal.arrivalsPer15)
+            m_report.notes << Availability::slotLine(r, m_mealIndex, m_day, m_minutes - m_minutes % 15, m_slotCovers,
+                                                     *meal.arrivalsPer15);
+    }
+    if (const QString seats = Availability::seatsLine(r, m_tableNames, m_persons); !seats.isEmpty())
+        m_report.notes << seats;
+}
+
+ConflictReport FindConflicts(const QString& folder, const TScheda& card, int ownPosition,
+                             const Settings::All* restaurant) {
+    ConflictCheck check(card, ownPosition, restaurant);
     int records = 0;
     if (QFileInfo::exists(Archivio::pathIn(folder)))
         Archivio::scan(folder, [&](const TScheda& other, int position) {
@@ -179,20 +258,22 @@ ConflictReport FindConflicts(const QString& folder, const TScheda& card, int own
     // rewritten there: the save will refuse it, so there is nothing to ask.
     if (ownPosition > records + 1)
         return ConflictCheck(card, ownPosition).report();
+    check.finish();
     return check.report();
 }
 
 QString ConflictQuestion(const ConflictReport& report) {
-    if (report.conflicts.isEmpty())
+    if (report.conflicts.isEmpty() && report.notes.isEmpty())
         return {};
     // The taken tables first, then the customers booked twice, each in file order.
     QStringList lines;
     for (const BookingConflict& c : report.conflicts)
-        if (!c.tables.empty() && !c.sameCustomer)
+        if ((!c.tables.empty() || !c.tableNames.isEmpty()) && !c.sameCustomer)
             lines << tableLine(c, report.date);
     for (const BookingConflict& c : report.conflicts)
         if (c.sameCustomer)
             lines << customerLine(c, report.date);
+    lines << report.notes;
     constexpr int kShown = 5;
     const qsizetype more = lines.size() - kShown;
     if (more > 0) {

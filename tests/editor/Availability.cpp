@@ -1,0 +1,222 @@
+// The save's question on the real editor once it knows the restaurant: stays instead of meals for
+// the same table, the covers over a limit, too few seats, a closed day; Yes and No; nothing to say
+// leaves the save as it was; a store that cannot be read leaves the question as it was.
+#include "EditorHarness.h"
+
+#include "archive/Archivio.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
+
+namespace {
+
+const QString kInserted = QStringLiteral("information|La scheda corrente è stata inserita in archivio.");
+
+QByteArray booking(const QByteArray& date, const QByteArray& meal, const QByteArray& ore, const QByteArray& tables,
+                   const QByteArray& customer, const QByteArray& persons) {
+    return Raw::record({{"Data", date},
+                        {"OreApp", ore},
+                        {"MinutiApp", "00"},
+                        {"Ora", ore + ":00"},
+                        {"Avviso", "1"},
+                        {"Tipologia", meal},
+                        {"Causale", tables},
+                        {"Contatto", customer},
+                        {"Cel", persons},
+                        {"Importo", "0,00"},
+                        {"Ottemperata", Raw::No}});
+}
+
+// Rossi Mario holds table 5 at 19:00 for two (90 minutes) on Saturday 19/12/2026, Verdi Anna
+// brings 70 to dinner at 20:00.
+const QByteArray kArchive = booking("19/12/2026", "Cena", "19", "5", "Rossi Mario", "2") +
+                            booking("19/12/2026", "Cena", "20", "", "Verdi Anna", "70");
+
+// Tables 4 (4 seats) and 5 (2), 80 covers at dinner on Saturdays, closed on Christmas Eve.
+Settings::All restaurant() {
+    Settings::All all = Settings::defaults();
+    all.tables.tables = {{QStringLiteral("4"), QString(), 1, 4, {QStringLiteral("5")}, true},
+                         {QStringLiteral("5"), QString(), 1, 2, {QStringLiteral("4")}, true}};
+    all.meals[2].days[5].coversLimit = 80;
+    all.closures = {{QDate(2026, 12, 24), QDate(2026, 12, 24), QStringLiteral("Vigilia: evento privato")}};
+    return all;
+}
+
+// Bianchi Luca, on the given date and hour, for the given tables and persons; a meal that is
+// none of the restaurant's, so its hour decides.
+void fill(const Editor& editor, const QString& date, const QString& hour, const QString& tables,
+          const QString& persons) {
+    editor.fillRequired();
+    editor.setText("txtData", date);
+    editor.setText("txtOreApp", hour);
+    editor.setText("txtMinutiApp", QStringLiteral("00"));
+    editor.setText("txtTipologia", QStringLiteral("Compleanno"));
+    editor.setText("txtCausale", tables);
+    editor.setText("txtCel", persons);
+}
+
+} // namespace
+
+class AvailabilityQuestion : public QObject {
+    Q_OBJECT
+private slots:
+    // Table 5 from 19:00 for two is free again at 20:30: with the settings saved (here the
+    // defaults), a booking at 21:00 asks nothing, and the card written is the one a save with
+    // nothing to check writes. Before any settings are saved the question stays as it was.
+    void laterBookingOnTheSameTable() {
+        QByteArray appended;
+        {
+            Editor editor;
+            QVERIFY(editor.sandbox.writeArchive(kArchive));
+            fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("2"));
+            editor.setText("txtTipologia", QStringLiteral("Cena"));
+            Dialogs::queueAnswer(Dialogs::No);
+            editor.click("cmdSalva");
+            QCOMPARE(Editor::boxes().size(), 1);
+            QCOMPARE(editor.sandbox.archiveBytes(), kArchive);
+
+            QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), Settings::defaults()), QString());
+            editor.click("cmdSalva");
+            QCOMPARE(Editor::boxes(), QStringList{kInserted});
+            const QByteArray bytes = editor.sandbox.archiveBytes();
+            QCOMPARE(bytes.left(kArchive.size()), kArchive);
+            appended = bytes.mid(kArchive.size());
+        }
+        // The same card into an archive with nothing on that day.
+        {
+            Editor editor;
+            const QByteArray other = booking("01/02/2027", "Cena", "19", "5", "Rossi Mario", "2");
+            QVERIFY(editor.sandbox.writeArchive(other));
+            fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("2"));
+            editor.setText("txtTipologia", QStringLiteral("Cena"));
+            editor.click("cmdSalva");
+            QCOMPARE(Editor::boxes(), QStringList{kInserted});
+            QCOMPARE(editor.sandbox.archiveBytes(), other + appended);
+        }
+
+        // At 20:00 the stays overlap: asked.
+        Editor again;
+        QVERIFY(again.sandbox.writeArchive(kArchive));
+        QCOMPARE(SettingsStore::saveAllTo(again.sandbox.folder(), Settings::defaults()), QString());
+        fill(again, QStringLiteral("19/12/2026"), QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("2"));
+        Dialogs::queueAnswer(Dialogs::No);
+        again.click("cmdSalva");
+        const QStringList asked = Editor::boxes();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(
+            asked[0].startsWith(QString::fromUtf8(
+                "confirmation|Attenzione: il tavolo 5 risulta già prenotato per cena il 19/12/2026 da Rossi Mario")),
+            qPrintable(asked[0]));
+        QCOMPARE(again.sandbox.archiveBytes(), kArchive);
+    }
+
+    // The covers over the limit and too few seats, in one box; No writes nothing, Yes saves.
+    void limitsAndSeats() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), restaurant()), QString());
+        fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("4 e 5"), QStringLiteral("12"));
+        const QString question =
+            QString::fromUtf8("Attenzione: Cena di sabato 19/12/2026: 84 coperti su 80 con questa scheda.\n"
+                              "I tavoli 4 e 5 hanno 6 posti per 12 persone.\n"
+                              "Coperti già prenotati per cena il 19/12/2026: 72 (con questa scheda 84).\n"
+                              "Salvare comunque la scheda?");
+        Dialogs::queueAnswer(Dialogs::No);
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes(), QStringList{QStringLiteral("confirmation|") + question});
+        QCOMPARE(editor.sandbox.archiveBytes(), kArchive);
+        QCOMPARE(editor.position(), QString());
+
+        Dialogs::queueAnswer(Dialogs::Yes);
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes(), (QStringList{QStringLiteral("confirmation|") + question, kInserted}));
+        QCOMPARE(editor.position(), QStringLiteral("3"));
+        QCOMPARE(Archivio::readAt(editor.sandbox.folder(), 3).get(Campo::Causale), QStringLiteral("4 e 5"));
+    }
+
+    void closedDay() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), restaurant()), QString());
+        fill(editor, QStringLiteral("24/12/2026"), QStringLiteral("20"), QStringLiteral("4"), QStringLiteral("2"));
+        Dialogs::queueAnswer(Dialogs::No);
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes(), QStringList{QString::fromUtf8(
+                                      "confirmation|Attenzione: Il ristorante è chiuso il 24/12/2026 (Vigilia: "
+                                      "evento privato).\n"
+                                      "Coperti già prenotati per cena il 24/12/2026: 0 (con questa scheda 2).\n"
+                                      "Salvare comunque la scheda?")});
+        QCOMPARE(editor.sandbox.archiveBytes(), kArchive);
+    }
+
+    // A settings file of a newer version cannot be read: the question as before the settings, where
+    // the same table at dinner is taken whatever the hours.
+    void unreadableStoreAsBefore() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), restaurant()), QString());
+        {
+            Store store(editor.sandbox.folder(), Store::Need::Write);
+            store.db().exec("PRAGMA user_version = 99");
+        }
+        fill(editor, QStringLiteral("24/12/2026"), QStringLiteral("20"), QStringLiteral("4"), QStringLiteral("2"));
+        editor.click("cmdSalva"); // closed that day, but the settings cannot be read: nothing to ask
+        QCOMPARE(Editor::boxes(), QStringList{kInserted});
+    }
+    void unreadableStoreSameMeal() {
+
+        Editor other;
+        QVERIFY(other.sandbox.writeArchive(kArchive));
+        QCOMPARE(SettingsStore::saveAllTo(other.sandbox.folder(), restaurant()), QString());
+        {
+            Store store(other.sandbox.folder(), Store::Need::Write);
+            store.db().exec("PRAGMA user_version = 99");
+        }
+        fill(other, QStringLiteral("19/12/2026"), QStringLiteral("22"), QStringLiteral("5"), QStringLiteral("2"));
+        other.setText("txtTipologia", QStringLiteral("Cena"));
+        Dialogs::queueAnswer(Dialogs::No);
+        other.click("cmdSalva");
+        QCOMPARE(Editor::boxes(), QStringList{QString::fromUtf8(
+                                      "confirmation|Attenzione: il tavolo 5 risulta già prenotato per cena il "
+                                      "19/12/2026 da Rossi Mario (ore 19:00, 2 persone).\n"
+                                      "Coperti già prenotati per cena il 19/12/2026: 72 (con questa scheda 74).\n"
+                                      "Salvare comunque la scheda?")});
+        QCOMPARE(other.sandbox.archiveBytes(), kArchive);
+    }
+
+    // "fino alle …" beside the time, following the hour, the minutes and the persons; it takes no
+    // focus and covers no field. Before any settings are saved it is not shown.
+    void freeAgainAt() {
+        Editor editor;
+        QLabel* hint = editor.label("lblFinoAlle");
+        editor.fillRequired();
+        QVERIFY(!hint->isVisible());
+
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), Settings::defaults()), QString());
+        editor.window()->hide();
+        editor.open();
+        editor.setText("txtOreApp", QStringLiteral("20"));
+        editor.setText("txtMinutiApp", QStringLiteral("30"));
+        editor.setText("txtCel", QStringLiteral("2"));
+        QVERIFY(hint->isVisible());
+        QCOMPARE(hint->text(), QStringLiteral("fino alle 22:00"));
+        editor.setText("txtCel", QStringLiteral("4"));
+        QCOMPARE(hint->text(), QStringLiteral("fino alle 22:30"));
+        editor.setText("txtOreApp", QStringLiteral("23"));
+        editor.setText("txtCel", QStringLiteral("8"));
+        QCOMPARE(hint->text(), QStringLiteral("fino alle 02:30"));
+        editor.setText("txtCel", QStringLiteral("x"));
+        QVERIFY(!hint->isVisible());
+
+        QCOMPARE(hint->focusPolicy(), Qt::NoFocus);
+        for (QWidget* w : editor.window()->findChildren<QWidget*>()) {
+            if (w == hint || !w->isVisible() || w->objectName().startsWith(QLatin1String("shp")) ||
+                w->objectName().startsWith(QLatin1String("bkg")) || w->isAncestorOf(hint))
+                continue;
+            const QRect theirs(w->mapTo(editor.window(), QPoint(0, 0)), w->size());
+            QVERIFY2(!theirs.intersects(hint->geometry()), qPrintable(w->objectName()));
+        }
+    }
+};
+
+QTEST_MAIN(AvailabilityQuestion)
+#include "Availability.moc"
