@@ -387,12 +387,24 @@ private slots:
         auto* random = QRandomGenerator::global();
         int seenNew = 0;
         for (int round = 0; round < 25; ++round) {
+            // The child says when its first save (the new settings) is done, so that a loaded
+            // machine, slow to start the child, cannot put every kill before any save ended.
+            int ready[2];
+            QCOMPARE(::pipe(ready), 0);
             const pid_t pid = startChild([&]() -> int {
-                for (int i = 0;; ++i)
+                ::close(ready[0]);
+                for (int i = 0;; ++i) {
                     if (!SettingsStore::saveAllTo(folder(), i % 2 ? a : b).isEmpty())
                         return 1;
+                    if (i == 0 && (::write(ready[1], "x", 1) != 1 || ::close(ready[1]) != 0))
+                        return 1;
+                }
             });
-            ::usleep(useconds_t(random->bounded(oneSaveUs / 2, oneSaveUs * 3)));
+            ::close(ready[1]);
+            char byte = 0;
+            QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+            ::close(ready[0]);
+            ::usleep(useconds_t(random->bounded(0, oneSaveUs * 2)));
             ::kill(pid, SIGKILL);
             int status = 0;
             ::waitpid(pid, &status, 0);
@@ -407,7 +419,7 @@ private slots:
             seenNew += loaded.settings == b;
         }
         qInfo("one save takes %d us; %d of 25 kills found the new settings", oneSaveUs, seenNew);
-        QVERIFY(seenNew > 0); // the kills did not all come before the first save could end
+        QVERIFY(seenNew > 0); // a kill that finds the new settings whole: the saves did end between kills
     }
 };
 
