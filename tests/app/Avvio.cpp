@@ -5,6 +5,7 @@
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
+#include "customers/CustomerBook.h"
 #include "editor/Archivio_Scadenze.h"
 #include "platform/AlertPlayer.h"
 #include "platform/Dialogs.h"
@@ -191,6 +192,11 @@ private slots:
         QCOMPARE(lines.size(), 1);
 
         frmAvvio->appApriArchivioClick();
+        // The editor's customer index is read on a worker, which would make the archive anew if it
+        // opened it between the removal and the folder.
+        auto* book = frmArchivio_Scadenze->findChild<CustomerBook*>();
+        QVERIFY(book);
+        QTRY_VERIFY(!book->building());
         QVERIFY(QFile::remove(sandbox.archivePath()));
         QVERIFY(QDir().mkdir(sandbox.archivePath())); // a folder where the archive should be: it cannot be opened
         frmArchivio_Scadenze->close();
