@@ -8,8 +8,6 @@
 
 #include <QFileInfo>
 
-#include <QHashFunctions>
-
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
@@ -19,19 +17,6 @@
 #include <sys/mman.h>
 
 namespace {
-
-// The value of exactly n digits at from, or -1.
-int digitsAt(QByteArrayView v, qsizetype from, qsizetype n) {
-    if (from + n > v.size())
-        return -1;
-    int value = 0;
-    for (qsizetype i = from; i < from + n; ++i) {
-        if (v[i] < '0' || v[i] > '9')
-            return -1;
-        value = value * 10 + (v[i] - '0');
-    }
-    return value;
-}
 
 // Where a word of a name starts: after a blank, an apostrophe, a hyphen or other punctuation.
 bool startsWord(QByteArrayView match, qsizetype at) {
@@ -103,19 +88,73 @@ QString dateText(quint32 when) {
         .arg(days / 372 + kFirstYear);
 }
 
+quint64 load64(const char* p) {
+    quint64 w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+quint32 load32(const char* p) {
+    quint32 w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+quint64 mix(quint64 h, quint64 w) {
+    h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+}
+
+// A key's hash: its bytes eight at a time, multiplied and shifted in; the last word may overlap
+// the one before, and a key shorter than eight bytes is read in two overlapping halves. The index
+// is never stored, so the hash only has to agree with itself.
 quint32 hashOf(QByteArrayView key) {
-    return quint32(qHashBits(key.data(), size_t(key.size()), 0));
+    const char* p = key.data();
+    const auto n = size_t(key.size());
+    quint64 h = 0x9E3779B97F4A7C15ull ^ n;
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 < n; i += 8)
+            h = mix(h, load64(p + i));
+        h = mix(h, load64(p + n - 8));
+    } else if (n >= 4) {
+        h = mix(h, load32(p) | quint64(load32(p + n - 4)) << 32);
+    } else if (n > 0) {
+        h = mix(h, quint64(quint8(p[0])) | quint64(quint8(p[n / 2])) << 8 | quint64(quint8(p[n - 1])) << 16);
+    }
+    h ^= h >> 32;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    return quint32(h);
+}
+
+// The value of the two digits at p, or -1.
+int twoDigits(const char* p) {
+    const unsigned tens = unsigned(p[0] - '0'), units = unsigned(p[1] - '0');
+    return tens <= 9 && units <= 9 ? int(tens * 10 + units) : -1;
+}
+
+// The hour or minute field's value as the index reads it: its first two digits, else -1.
+int twoDigitsOf(const TScheda& card, Campo field) {
+    const QByteArrayView v = TrimmedRaw(card, field);
+    return v.size() >= 2 ? twoDigits(v.data()) : -1;
 }
 } // namespace
 
 CustomerIndex::Rank CustomerIndex::rankOf(const TScheda& card, int position) {
     Rank rank;
     rank.position = quint32(position);
-    const QByteArrayView date = TrimmedRaw(card, Campo::Data);
-    const int day = digitsAt(date, 0, 2), month = digitsAt(date, 3, 2), year = digitsAt(date, 6, 4);
-    if (date.size() == 10 && isDate(year, month, day) && year >= kFirstYear && year <= kLastYear) {
-        const int hour = std::clamp(digitsAt(TrimmedRaw(card, Campo::OreApp), 0, 2), 0, 23);
-        const int minute = std::clamp(digitsAt(TrimmedRaw(card, Campo::MinutiApp), 0, 2), 0, 59);
+    // The field holds at most ten bytes: trimmed, it is ten long only when nothing was trimmed,
+    // and then its first and last bytes are digits or the date is not read anyway.
+    const QByteArrayView date = card.raw(Campo::Data);
+    if (date.size() != 10)
+        return rank;
+    const char* d = date.data();
+    const int day = twoDigits(d), month = twoDigits(d + 3), century = twoDigits(d + 6), years = twoDigits(d + 8);
+    if (century < 0 || years < 0)
+        return rank;
+    const int year = century * 100 + years;
+    if (isDate(year, month, day) && year >= kFirstYear && year <= kLastYear) {
+        const int hour = std::clamp(twoDigitsOf(card, Campo::OreApp), 0, 23);
+        const int minute = std::clamp(twoDigitsOf(card, Campo::MinutiApp), 0, 59);
         // Not a count of real days, but in their order, and the date can be read back from it.
         const quint32 days = quint32(year - kFirstYear) * 372 + quint32(month - 1) * 31 + quint32(day - 1);
         rank.when = 1 + days * 1440 + quint32(hour * 60 + minute);
@@ -154,7 +193,7 @@ void CustomerIndex::store(Text& t, QByteArrayView value) {
     const auto length = quint8(std::min<qsizetype>(value.size(), 255));
     if (length > t.room) {
         if (m_texts.empty() || m_textsUsed + length > kPiece) {
-            m_texts.push_back(std::make_unique<char[]>(kPiece));
+            m_texts.push_back(std::make_unique_for_overwrite<char[]>(kPiece));
             m_textsUsed = 0;
         }
         t.at = quint32(m_texts.size() - 1) * kPiece + m_textsUsed;
@@ -233,12 +272,12 @@ void CustomerIndex::drop(quint32 id) {
     --m_alive;
 }
 
-void CustomerIndex::add(Entry& e, const TScheda& card, Rank rank) {
+void CustomerIndex::add(Entry& e, const TScheda& card, QByteArrayView name, Rank rank) {
     ++e.bookings;
     // A card rewritten in place gives its texts again, whatever its arrival now says.
     auto newer = [&](const Rank& held) { return rank >= held || held.position == rank.position; };
     if (newer(e.named)) {
-        store(e.name, TrimmedRaw(card, Campo::Contatto));
+        store(e.name, name);
         e.named = rank;
     }
     const QByteArrayView tel = TrimmedRaw(card, Campo::Tel);
@@ -295,9 +334,10 @@ void CustomerIndex::take(int position, const TScheda& card) {
     static const QByteArray erasedKey = CustomerKey::ofName(QString::fromLatin1(PersonalData::ErasedName));
     if (key.isEmpty() || key == erasedKey)
         return;
-    const quint32 id = lookup(key, hash, TrimmedRaw(card, Campo::Contatto)).value_or(kNone);
+    const QByteArrayView name = TrimmedRaw(card, Campo::Contatto);
+    const quint32 id = lookup(key, hash, name).value_or(kNone);
     const quint32 owner = id != kNone ? id : create(hash);
-    add(entry(owner), card, rank);
+    add(entry(owner), card, name, rank);
     m_owner[at] = owner;
 }
 

@@ -100,7 +100,8 @@ private:
     std::optional<quint32> lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling = {}) const;
     quint32 create(quint32 hash);
     void place(quint32 id, quint32 hash);
-    void add(Entry& e, const TScheda& card, Rank rank);
+    // name: the card's, trimmed.
+    void add(Entry& e, const TScheda& card, QByteArrayView name, Rank rank);
     void drop(quint32 id);
     void take(int position, const TScheda& card);
     // Whether an entry stands for a customer erased since the index last applied the erases.

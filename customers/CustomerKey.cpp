@@ -3,6 +3,7 @@
 #include "archive/Windows1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -46,19 +47,43 @@ constexpr std::array<unsigned char, 256> kPlain = [] {
     return t;
 }();
 
+// One pass without branches on the letters: every blank is written as a space, and the place
+// moves on only when it is not a second blank in a row; the blanks at the end are skipped first,
+// so none is left there.
 qsizetype folded(QByteArrayView stored, const std::array<unsigned char, 256>& table, char* out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(stored.data());
+    qsizetype end = stored.size();
+    while (end > 0 && in[end - 1] <= 32)
+        --end;
     qsizetype n = 0;
-    bool blank = false;
-    for (char c : stored) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b <= 32) {
-            blank = n > 0;
-            continue;
-        }
-        if (blank)
-            out[n++] = ' ';
-        blank = false;
-        out[n++] = static_cast<char>(table[b]);
+    bool afterBlank = true; // so that the blanks at the start move nothing
+    qsizetype i = 0;
+    // Eight bytes at once while they are plain ASCII letters, digits and signs with at most single
+    // spaces among them (the two tables agree on those: only A to Z change).
+    constexpr quint64 kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    for (; i + 8 <= end; i += 8) {
+        quint64 w;
+        std::memcpy(&w, in + i, 8);
+        if (w & kHigh)
+            break;
+        const quint64 h = w | kHigh; // each byte now at least 0x80: no borrow crosses a byte
+        const quint64 control = ~(h - 0x20 * kOnes) & kHigh;
+        const quint64 x = w ^ (0x20 * kOnes);
+        const quint64 space = ~(((x & ~kHigh) + ~kHigh) | x | ~kHigh); // exactly the 0x20 bytes
+        if (control || (space & (space << 8)) || (afterBlank && (space & 0x80)))
+            break;
+        const quint64 upper = (h - 0x41 * kOnes) & ~(h - 0x5B * kOnes) & kHigh;
+        w |= upper >> 2;
+        std::memcpy(out + n, &w, 8);
+        n += 8;
+        afterBlank = (space >> 56) != 0;
+    }
+    for (; i < end; ++i) {
+        const unsigned char b = in[i];
+        const bool blank = b <= 32;
+        out[n] = blank ? ' ' : static_cast<char>(table[b]);
+        n += qsizetype(!(blank && afterBlank));
+        afterBlank = blank;
     }
     return n;
 }
