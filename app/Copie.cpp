@@ -45,10 +45,7 @@ TfrmCopie::TfrmCopie(QWidget* owner, const AutoBackup* automatic)
     : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmCopie>()), m_automatic(automatic) {
     ui->setupUi(this);
     fixFrame();
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
-    setPalette(background);
-    setAutoFillBackground(true);
+    Look::fillLightGrey(this);
 
     const QFont tahoma = Look::font(QStringLiteral("Tahoma"), 12);
     ui->panInfo->setFont(tahoma);

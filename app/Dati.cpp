@@ -54,10 +54,7 @@ TfrmDati::TfrmDati(QWidget* owner)
       m_completer(new QCompleter(this)), m_offers(new QStandardItemModel(this)) {
     ui->setupUi(this);
     fixFrame();
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
-    setPalette(background);
-    setAutoFillBackground(true);
+    Look::fillLightGrey(this);
 
     const QFont tahoma = Look::font(QStringLiteral("Tahoma"), 12);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->panInfo, ui->lblEsito, ui->lstSchede, ui->lblCliente,

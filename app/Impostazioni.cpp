@@ -61,10 +61,7 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmImpostazioni>()) {
     ui->setupUi(this);
     fixFrame();
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
-    setPalette(background);
-    setAutoFillBackground(true);
+    Look::fillLightGrey(this);
 
     const QFont tahoma = Look::font(QStringLiteral("Tahoma"), 12);
     const QFont bold = Look::font(QStringLiteral("Tahoma"), 12, true);

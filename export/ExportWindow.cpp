@@ -38,10 +38,7 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     setWindowTitle(m_kind.caption);
     fixFrame();
 
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
-    setPalette(background);
-    setAutoFillBackground(true);
+    Look::fillLightGrey(this);
 
     ui->imgLogo->setPicture(m_kind.logo);
     ui->imgLogo->setAccessibleName(Trimmed(m_kind.caption));

@@ -44,4 +44,11 @@ void markFocus(QAbstractScrollArea* list) {
                                                  .arg(self));
 }
 
+void fillLightGrey(QWidget* window) {
+    QPalette background = window->palette();
+    background.setColor(QPalette::Window, QColor(0xEE, 0xED, 0xED));
+    window->setPalette(background);
+    window->setAutoFillBackground(true);
+}
+
 } // namespace Look

@@ -10,6 +10,9 @@ class QWidget;
 // The pieces of the windows' look that every window uses the same way.
 namespace Look {
 
+// The light grey the export and maintenance windows are filled with.
+void fillLightGrey(QWidget* window);
+
 // Steel blue, the top of most windows' background.
 inline QColor steelBlue() {
     return QColor(0x46, 0x82, 0xB4);
