@@ -15,6 +15,7 @@
 #include "editor/StampaScadenza.h"
 #include "editor/Startup.h"
 #include "editor/StayHint.h"
+#include "editor/TableOffers.h"
 #include "export/ExpScadenzario.h"
 #include "help/HelpTopics.h"
 #include "help/OpenURL.h"
@@ -170,6 +171,10 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         new CustomerCompletion({ui->txtContatto, ui->txtTel, ui->txtEmail, ui->lblCliente}, m_customers, this);
     // When the table is free again, beside the time.
     new StayHint(this, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
+    // The tables free for the stay, offered under the tables field once the tables are configured.
+    new TableOffers(
+        {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale},
+        [this] { return position().toInt(); }, this);
 
     FormCreate();
 }

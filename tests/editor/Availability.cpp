@@ -7,6 +7,8 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
+#include <QListWidget>
+
 namespace {
 
 const QString kInserted = QStringLiteral("information|La scheda corrente è stata inserita in archivio.");
@@ -181,6 +183,90 @@ private slots:
                                       "Coperti già prenotati per cena il 19/12/2026: 72 (con questa scheda 74).\n"
                                       "Salvare comunque la scheda?")});
         QCOMPARE(other.sandbox.archiveBytes(), kArchive);
+    }
+
+    // Under the tables field, the tables free for the whole stay that seat the party: single
+    // tables best fit first, then joinable pairs. Rossi Mario holds table 5 until 20:30; table 2
+    // is not in use. Arrows and Enter choose, Esc closes, anything else may still be typed.
+    void freeTablesOffered() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        Settings::All all = Settings::defaults();
+        all.tables.tables = {{QStringLiteral("7"), QString(), 1, 6, {}, true},
+                             {QStringLiteral("3"), QString(), 1, 4, {}, true},
+                             {QStringLiteral("5"), QString(), 1, 4, {}, true},
+                             {QStringLiteral("8"), QString(), 1, 2, {QStringLiteral("9")}, true},
+                             {QStringLiteral("9"), QString(), 1, 2, {QStringLiteral("8")}, true},
+                             {QStringLiteral("2"), QString(), 1, 4, {}, false}};
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), all), QString());
+        auto* list = editor.get<QListWidget>("lstTavoli");
+        auto shown = [&] {
+            QStringList rows;
+            for (int i = 0; list->isVisible() && i < list->count(); ++i)
+                rows << list->item(i)->text();
+            return rows;
+        };
+
+        fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("20"), QString(), QStringLiteral("4"));
+        editor.focus("txtCausale");
+        QCOMPARE(shown(), (QStringList{QString::fromUtf8("3 · 4 posti"), QString::fromUtf8("7 · 6 posti"),
+                                       QString::fromUtf8("8+9 · 4 posti")}));
+        QWidget* field = editor.get<QWidget>("txtCausale");
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(editor.text("txtCausale"), QString());
+
+        // At 21:00 table 5 is free again.
+        editor.focus("txtData");
+        editor.setText("txtOreApp", QStringLiteral("21"));
+        editor.focus("txtCausale");
+        QCOMPARE(shown(), (QStringList{QString::fromUtf8("3 · 4 posti"), QString::fromUtf8("5 · 4 posti"),
+                                       QString::fromUtf8("7 · 6 posti"), QString::fromUtf8("8+9 · 4 posti")}));
+        QTest::keyClick(field, Qt::Key_Up);
+        QTest::keyClick(field, Qt::Key_Enter);
+        QVERIFY(!list->isVisible());
+        QCOMPARE(editor.text("txtCausale"), QStringLiteral("8+9"));
+
+        // Typing narrows the list, and what no table begins with is simply typed.
+        editor.setText("txtCausale", QString());
+        QTest::keyClicks(field, QStringLiteral("7"));
+        QCOMPARE(shown(), QStringList{QString::fromUtf8("7 · 6 posti")});
+        QTest::keyClicks(field, QStringLiteral(" e terrazza"));
+        QVERIFY(!list->isVisible());
+        QCOMPARE(editor.text("txtCausale"), QStringLiteral("7 e terrazza"));
+
+        // Without a time nothing is offered.
+        editor.focus("txtData");
+        editor.setText("txtOreApp", QString());
+        editor.focus("txtCausale");
+        QVERIFY(!list->isVisible());
+    }
+
+    // No tables configured, or a store that cannot be read: nothing is offered.
+    void noTablesNoOffers() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        auto* list = editor.get<QListWidget>("lstTavoli");
+        fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QString(), QStringLiteral("2"));
+        editor.focus("txtCausale");
+        QVERIFY(!list->isVisible()); // nothing saved yet
+
+        editor.focus("txtData");
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), Settings::defaults()), QString());
+        editor.focus("txtCausale");
+        QVERIFY(!list->isVisible());
+
+        editor.focus("txtData");
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), restaurant()), QString());
+        editor.focus("txtCausale");
+        QVERIFY(list->isVisible()); // the fixture's tables 4 and 5 are free at 21:00
+        editor.focus("txtData");
+        {
+            Store store(editor.sandbox.folder(), Store::Need::Write);
+            store.db().exec("PRAGMA user_version = 99");
+        }
+        editor.focus("txtCausale");
+        QVERIFY(!list->isVisible());
     }
 
     // "fino alle …" beside the time, following the hour, the minutes and the persons; it takes no

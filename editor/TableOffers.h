@@ -1,0 +1,50 @@
+#pragma once
+#include "service/Availability.h"
+
+#include <QObject>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+// The tables field's help once the restaurant's tables are configured: with the date, the time and
+// the persons filled, a list under the field offers the tables free for the whole stay that seat
+// the party (best fit first, then joinable pairs; arrows and Enter or a click choose, Esc closes
+// it, typing on narrows it or ignores it). Without configured tables, or with settings that cannot
+// be read, it offers nothing and the field behaves as ever.
+class TableOffers : public QObject {
+public:
+    struct Fields {
+        QLineEdit* date;
+        QComboBox* hours;
+        QComboBox* minutes;
+        QLineEdit* persons;
+        QLineEdit* tables;
+    };
+    // position: the 1-based position of the card on screen (0: a new card), whose own record holds
+    // no table against it.
+    TableOffers(const Fields& fields, std::function<int()> position, QWidget* window);
+
+    void closeList();
+    QListWidget* list() const { return m_list; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void offer();
+    void narrow();
+    void moveChoice(int step);
+    void choose(int row);
+
+    Fields m_fields;
+    std::function<int()> m_position;
+    QWidget* m_window;
+    QListWidget* m_list;
+    std::vector<Availability::Offer> m_free;    // free for the stay on screen
+    std::vector<Availability::Offer> m_offered; // those shown, as the typed text narrows them
+};
