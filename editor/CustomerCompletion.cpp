@@ -2,6 +2,7 @@
 
 #include "archive/Text.h"
 #include "customers/CustomerBook.h"
+#include "editor/PopupListKeys.h"
 #include "platform/AppEnv.h"
 #include "platform/Look.h"
 
@@ -13,10 +14,6 @@
 
 namespace {
 constexpr int kLines = 10;
-
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 } // namespace
 
 CustomerCompletion::CustomerCompletion(const Fields& fields, const CustomerBook* book, QWidget* window)
@@ -149,38 +146,11 @@ bool CustomerCompletion::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != m_fields.name)
         return false;
-    const bool open = m_list->isVisible();
+    if (popupListKey(
+            event, m_list, [this](int step) { moveChoice(step); }, [this](int row) { choose(row); },
+            [this] { closeList(); }))
+        return true;
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        // While the list is open its keys are its own, before any shortcut of the window.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (open && (key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down || isEnter(key))) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        if (!open)
-            break;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            moveChoice(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            closeList();
-            return true;
-        }
-        if (isEnter(key)) {
-            if (m_list->currentRow() >= 0) {
-                choose(m_list->currentRow());
-                return true;
-            }
-            closeList(); // nothing chosen: Enter is the field's own
-        }
-        break;
-    }
     case QEvent::FocusOut:
         closeList();
         break;

@@ -4,6 +4,7 @@
 #include "archive/RawField.h"
 #include "archive/Rules.h"
 #include "archive/Windows1252.h"
+#include "editor/PopupListKeys.h"
 #include "platform/AppEnv.h"
 #include "platform/Look.h"
 #include "store/SettingsStore.h"
@@ -21,10 +22,6 @@
 #include <optional>
 
 namespace {
-
-bool isEnter(int key) {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
 
 // A whole number below `below` of at most `longest` digits, or -1.
 int whole(QStringView text, int below, int longest = 4) {
@@ -172,37 +169,11 @@ bool TableOffers::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched != m_fields.tables)
         return false;
-    const bool open = m_list->isVisible();
+    if (popupListKey(
+            event, m_list, [this](int step) { moveChoice(step); }, [this](int row) { choose(row); },
+            [this] { closeList(); }))
+        return true;
     switch (event->type()) {
-    case QEvent::ShortcutOverride: {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (open && (key == Qt::Key_Escape || key == Qt::Key_Up || key == Qt::Key_Down || isEnter(key))) {
-            event->accept();
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        if (!open)
-            break;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            moveChoice(key == Qt::Key_Down ? 1 : -1);
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            closeList();
-            return true;
-        }
-        if (isEnter(key)) {
-            if (m_list->currentRow() >= 0) {
-                choose(m_list->currentRow());
-                return true;
-            }
-            closeList(); // nothing chosen: Enter is the field's own
-        }
-        break;
-    }
     case QEvent::FocusIn:
         offer();
         break;
