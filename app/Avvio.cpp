@@ -115,42 +115,39 @@ void TfrmAvvio::FormClose() {
 // The imminent list, in order of arrival. An archive error ends the filling quietly: what was
 // read stays listed, and the list is not widened. The archive is opened before the list is
 // emptied, so an archive that cannot be opened leaves the lines of the last showing. The same
-// pass gathers the calendar's busy days.
+// pass gathers the calendar's busy days and counts the imminent cards for the alert.
 void TfrmAvvio::btnCaricaListaClick() {
     const QString folder = AppEnv::dataFolder();
     const QDate today = AppEnv::today();
+    m_imminentCount = -1;
     try {
         Archivio::openOnly(folder);
     } catch (const ArchiveError&) {
         return;
     }
     DayFigures figures;
-    ui->lstRecords->fill([&](SummaryList::Lines& lines) {
+    int count = 0;
+    const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
-            if (Rules::imminent(card, today))
+            if (Rules::imminent(card, today)) {
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+                ++count;
+            }
             figures.add(card);
         });
     });
+    if (complete)
+        m_imminentCount = count;
     ui->calAppuntamenti->setFigures(std::move(figures));
 }
 
-// The archive is read once more for the count, as the list may have stopped early. An archive
-// error leaves the pictures as they were and plays nothing.
+// The count comes from the list's own reading of the archive, the one just made: one pass serves
+// both. A reading that ended on an archive error leaves the pictures as they were and plays nothing.
 void TfrmAvvio::giveAlert() {
-    const QString folder = AppEnv::dataFolder();
-    const QDate today = AppEnv::today();
-    int count = 0;
-    try {
-        Archivio::scan(folder, [&](const TScheda& card, int) {
-            if (Rules::imminent(card, today))
-                ++count;
-        });
-    } catch (const ArchiveError&) {
+    if (m_imminentCount < 0)
         return;
-    }
-    showImminentState(count > 0);
-    if (count > 0)
+    showImminentState(m_imminentCount > 0);
+    if (m_imminentCount > 0)
         MediaPlayer->playOnce(AppEnv::programFile(SoundFile));
 }
 

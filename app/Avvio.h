@@ -67,4 +67,6 @@ private:
     AlertPlayer* MediaPlayer;
     AutoBackup* m_backups;
     Settings::All m_settings;
+    // The imminent cards the last filling of the list counted; -1 when it ended on an archive error.
+    int m_imminentCount = -1;
 };

@@ -2,6 +2,7 @@
 // program folder: the imminent list, the two picture pairs, the alert sound, the return from the
 // editor, and the commands that open other windows or print.
 #include "app/Avvio.h"
+#include "app/AutoBackup.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
@@ -63,6 +64,17 @@ void showStartupScreen() {
 
 void click(const char* name) {
     QTest::mouseClick(child(name), Qt::LeftButton);
+}
+
+// What this process has read through read() and its kin so far (the kernel's rchar).
+qint64 bytesReadSoFar() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        qFatal("no /proc/self/io");
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    qFatal("no rchar in /proc/self/io");
 }
 } // namespace
 
@@ -204,6 +216,34 @@ private slots:
         QCOMPARE(state(), State::SomeImminent);
         QCOMPARE(player()->timesStarted(), 1);
         QVERIFY(Dialogs::shown().isEmpty());
+    }
+
+    // The list, the calendar's figures and the alert's count come from one reading of the archive:
+    // showing the screen reads the file about once, not once for the list and again for the count.
+    void showingReadsTheArchiveOnce() {
+        ProgramSandbox sandbox;
+        installSound(sandbox);
+        QByteArray archive;
+        for (int i = 0; i < 4000; ++i)
+            archive += Raw::card(i % 10 == 0 ? "16/12/2021" : "20/01/2022", "1", Raw::No);
+        QVERIFY(sandbox.writeArchive(archive));
+        {
+            // Fonts, pictures and sound are read once per process, and the day's first start makes
+            // the day's copy of the archive: neither is counted.
+            WindowSetGuard warmUp;
+            showStartupScreen();
+            frmAvvio->backups()->waitForIdle();
+        }
+        WindowSetGuard windows;
+        const qint64 before = bytesReadSoFar();
+        showStartupScreen();
+        const qint64 read = bytesReadSoFar() - before;
+        frmAvvio->backups()->waitForIdle();
+        QCOMPARE(list()->count(), 400);
+        QCOMPARE(state(), State::SomeImminent);
+        QCOMPARE(player()->timesStarted(), 1);
+        QVERIFY2(read >= archive.size() && read < archive.size() * 3 / 2,
+                 qPrintable(QStringLiteral("read %1 bytes of a %2-byte archive").arg(read).arg(archive.size())));
     }
 
     void closingTheWindowStopsTheSound() {
