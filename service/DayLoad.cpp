@@ -6,6 +6,7 @@
 #include "service/Availability.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -74,6 +75,62 @@ std::vector<qint64> coversByMeal(const Settings::All& settings, const std::vecto
             covers[size_t(meal)] += personsOf(c.card);
     }
     return covers;
+}
+
+double DayState::share() const {
+    double most = 0;
+    for (const MealShare& m : limited)
+        most = std::max(most, m.limit > 0 ? double(m.covers) / m.limit : (m.covers > 0 ? 2.0 : 1.0));
+    return most;
+}
+
+QString DayState::limitsText() const {
+    QStringList parts;
+    for (const MealShare& m : limited) {
+        // "Pranzo" reads "pranzo"; a name in capitals ("CRAL") stays as it is.
+        QString name = m.name.trimmed();
+        if (!name.isEmpty() && !(name.size() >= 2 && name[1].isUpper()))
+            name[0] = name[0].toLower();
+        parts << QStringLiteral("%1 %2/%3").arg(name).arg(m.covers).arg(m.limit);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString DayState::closedText() const {
+    if (!closed)
+        return {};
+    return note.trimmed().isEmpty() ? QStringLiteral("Chiuso") : QStringLiteral("Chiuso (%1)").arg(note.trimmed());
+}
+
+DayState stateOf(const Settings::All& settings, QDate date, const std::vector<DayCard>& standing) {
+    DayState state;
+    if (!date.isValid())
+        return state;
+    const size_t weekday = size_t(date.dayOfWeek() - 1);
+    if (const Settings::Closure* closure = settings.closureOn(date)) {
+        state.closed = true;
+        state.note = closure->note;
+    } else if (!settings.meals.empty() && std::none_of(settings.meals.begin(), settings.meals.end(),
+                                                       [&](const auto& m) { return m.days[weekday].open; })) {
+        state.closed = true;
+    }
+    const std::vector<qint64> covers = coversByMeal(settings, standing);
+    for (size_t i = 0; i < settings.meals.size(); ++i) {
+        const Settings::MealDay& day = settings.meals[i].days[weekday];
+        if (day.open && day.coversLimit)
+            state.limited.push_back({settings.meals[i].name, covers[i], *day.coversLimit});
+    }
+    return state;
+}
+
+bool shapesCalendar(const Settings::All& settings) {
+    if (!settings.closures.empty())
+        return true;
+    for (const Settings::Meal& m : settings.meals)
+        for (const Settings::MealDay& d : m.days)
+            if (d.coversLimit || !d.open)
+                return true;
+    return false;
 }
 
 } // namespace DayLoad

@@ -30,4 +30,29 @@ qint64 personsOf(const TScheda& card);
 // the meal its meal field names or, blank or unknown, the meal whose hours hold its time.
 std::vector<qint64> coversByMeal(const Settings::All& settings, const std::vector<DayCard>& standing);
 
+// What the calendar says of a day once the restaurant is described.
+struct DayState {
+    struct MealShare {
+        QString name; // as configured
+        qint64 covers = 0;
+        int limit = 0;
+    };
+    bool closed = false; // a closure holds the day, or every meal is closed on its weekday
+    QString note;        // the closure's note, when it has one
+    // The meals open that day that have a covers limit on its weekday, in the configured order.
+    std::vector<MealShare> limited;
+
+    // The fullest meal's covers over its limit (1 = full); 0 when no meal has a limit.
+    double share() const;
+    // "pranzo 38/60, cena 84/80": the meals in lower case; empty when no meal has a limit.
+    QString limitsText() const;
+    // "Chiuso (Vigilia: evento privato)", or "Chiuso" without a note; empty for an open day.
+    QString closedText() const;
+};
+// standing: the day's cards that count (see standing()).
+DayState stateOf(const Settings::All& settings, QDate date, const std::vector<DayCard>& standing);
+// True when the settings give the calendar something to show: a covers limit, a closure or a meal
+// closed on some weekday.
+bool shapesCalendar(const Settings::All& settings);
+
 } // namespace DayLoad
