@@ -88,6 +88,13 @@ int DayIndex::dayCount() const {
     return int(m_positions.size()) - int(m_positions.count(kUnreadable));
 }
 
+size_t DayIndex::heldBytes() const {
+    size_t bytes = m_dayOf.capacity() * sizeof(qint32) + m_positions.bucket_count() * sizeof(void*);
+    for (const auto& [day, positions] : m_positions) // each day's node: its key, its list and a link
+        bytes += positions.capacity() * sizeof(int) + sizeof(day) + sizeof(positions) + 2 * sizeof(void*);
+    return bytes;
+}
+
 std::vector<DayCard> DayIndex::cardsOn(const QString& folder, const std::vector<int>& positions) {
     std::vector<DayCard> cards;
     const QString path = Archivio::pathIn(folder);

@@ -39,6 +39,8 @@ public:
     int records() const { return int(m_dayOf.size()); }
     // The days that hold at least one card (the invalid date not counted).
     int dayCount() const;
+    // About how much memory the index holds, in bytes.
+    size_t heldBytes() const;
 
     // The records at these positions, read from the archive in folder in one opening (throws
     // ArchiveError). A position past the end of the file (cut short since) is left out, and so is
