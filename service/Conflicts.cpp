@@ -10,7 +10,6 @@
 #include "service/DayLoad.h"
 #include "service/Tables.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdlib>
