@@ -3,15 +3,22 @@
 #include "BenchUtil.h"
 
 #include "archive/Archivio.h"
+#include "archive/RawField.h"
 #include "archive/Rules.h"
+#include "archive/Windows1252.h"
 #include "backup/Backup.h"
 #include "customers/CustomerIndex.h"
+#include "service/Availability.h"
 #include "service/Conflicts.h"
+#include "service/DayFigures.h"
+#include "service/DayIndex.h"
+#include "service/DayLoad.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -124,6 +131,56 @@ int main(int argc, char** argv) {
     });
     report("core-save-check-restaurant", "save: every check, with the restaurant's settings", n, timedMs, raw, -1,
            QStringLiteral("%1 conflicts, %2 notes").arg(found.conflicts.size()).arg(found.notes.size()));
+
+    // The cards by date the editor builds on opening (one scan, and the memory it then holds), then
+    // on the busiest day: a save's every check from the day's cards read at their positions, and the
+    // free tables offered for a party at the day's first arrival.
+    std::optional<DayIndex> days;
+    const double daysMs = bestOf(runs, [&] {
+        days.reset();
+        days = DayIndex::build(folder);
+    });
+    const double daysHeld = double(days->heldBytes()) / (1024.0 * 1024.0);
+    report("core-day-index", "cards by date built", n, daysMs, raw, -1,
+           QStringLiteral("%1 days, %2 MB held").arg(days->dayCount()).arg(daysHeld, 0, 'f', 1));
+    QHash<qint64, int> perDay;
+    TScheda busiestCard;
+    QDate busiest;
+    Archivio::scan(folder, [&](const TScheda& c, int) {
+        if (const auto d = DayOfCard(c)) {
+            const int count = ++perDay[d->toJulianDay()];
+            if (!busiest.isValid() || count > perDay.value(busiest.toJulianDay()) || *d == busiest) {
+                busiest = *d;
+                busiestCard = c;
+            }
+        }
+    });
+    busiestCard.set(Campo::Ottemperata, QStringLiteral("No")); // saved as a booking still to come
+    int dayCards = 0;
+    const double dayCheckMs = bestOf(runs * 5, [&] {
+        const std::vector<DayCard> day =
+            DayLoad::dated(DayIndex::cardsOn(folder, days->positionsOn(busiest)), TrimmedRaw(busiestCard, Campo::Data));
+        dayCards = int(day.size());
+        found = CheckDay(busiestCard, 0, day, n, &restaurant);
+        question = ConflictQuestion(found);
+    });
+    report("core-day-save-check", "save: every check, from the cards by date (busiest day)", n, dayCheckMs, raw, -1,
+           QStringLiteral("%1 cards that day, %2 conflicts, %3 notes")
+               .arg(dayCards)
+               .arg(found.conflicts.size())
+               .arg(found.notes.size()));
+    std::vector<Availability::Offer> offers;
+    const double offersMs = bestOf(runs * 5, [&] {
+        std::vector<Availability::Held> held;
+        for (const DayCard& c : DayLoad::standing(DayIndex::cardsOn(folder, days->positionsOn(busiest))))
+            if (QStringList tables =
+                    Availability::tablesNamed(restaurant, Cp1252::decode(TrimmedRaw(c.card, Campo::Causale)));
+                !tables.isEmpty())
+                held.push_back({{-1, 90}, std::move(tables)}); // no time read: every stay overlaps, the most work
+        offers = Availability::freeTables(restaurant, 4, {20 * 60, 120}, held);
+    });
+    report("core-day-offers", "free tables offered, from the cards by date (busiest day)", n, offersMs, raw, -1,
+           QStringLiteral("%1 offered").arg(offers.size()));
 
     // The customer index the editor builds on opening: one scan, and the memory it then holds.
     int customers = 0;

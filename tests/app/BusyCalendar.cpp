@@ -4,6 +4,7 @@
 #include "app/BusyCalendar.h"
 #include "app/Avvio.h"
 #include "app/Windows.h"
+#include "store/SettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractItemView>
@@ -14,9 +15,9 @@
 
 namespace {
 QByteArray booking(const QByteArray& data, const QByteArray& meal, const QByteArray& persons,
-                   const QByteArray& flag = "No") {
+                   const QByteArray& flag = "No", const QByteArray& hour = "20") {
     return Raw::record({{"Data", data},
-                        {"OreApp", "20"},
+                        {"OreApp", hour},
                         {"MinutiApp", "00"},
                         {"Avviso", "0"},
                         {"Tipologia", meal},
@@ -49,6 +50,21 @@ QString tooltipOver(int day) {
         }
     }
     return QStringLiteral("(no cell)");
+}
+
+// The colour painted in the cell of a day of the month shown, left of its number.
+QColor colourOf(int day) {
+    auto* view = calendar()->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+    QAbstractItemModel* model = view->model();
+    const QImage painted = view->viewport()->grab().toImage();
+    const int from = day <= 14 ? 1 : 3, to = day <= 14 ? 3 : model->rowCount() - 1;
+    for (int row = from; row <= to; ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (const QModelIndex index = model->index(row, column); model->data(index).toInt() == day) {
+                const QRect cell = view->visualRect(index);
+                return painted.pixelColor(cell.left() + cell.width() / 5, cell.center().y());
+            }
+    return {};
 }
 } // namespace
 
@@ -105,6 +121,50 @@ private slots:
         QVERIFY(cal->dateTextFormat(QDate(2026, 12, 10)).fontWeight() != QFont::Bold);
         cal->setSelectedDate(QDate(2026, 12, 11));
         QCOMPARE(cal->accessibleDescription(), QStringLiteral("1 prenotazione servita, 2 coperti"));
+    }
+
+    // With limits: the covers of each meal against its limit that weekday, the tint by the fullest
+    // meal (a full one red), a meal known by its hours; closed days greyed, told with their note.
+    // Past days keep what they served.
+    void limitsAndClosedDays() {
+        ProgramSandbox sandbox(QDate(2026, 12, 15));
+        QVERIFY(sandbox.writeArchive(booking("19/12/2026", "Pranzo", "38", Raw::No, "13") +
+                                     booking("19/12/2026", "Cena", "70") + booking("19/12/2026", "Cena", "14") +
+                                     booking("19/12/2026", "Cena", "20", Raw::Si) + // fulfilled
+                                     booking("20/12/2026", "", "40") +              // dinner by the hour
+                                     booking("12/12/2026", "Cena", "30", Raw::Si)));
+        Settings::All all = Settings::defaults();
+        all.meals[1].days[5].coversLimit = 60; // Saturday
+        all.meals[2].days[5].coversLimit = 80;
+        all.meals[2].days[6].coversLimit = 80; // Sunday
+        for (Settings::Meal& meal : all.meals)
+            meal.days[0].open = false; // closed on Mondays
+        all.closures = {{QDate(2026, 12, 24), QDate(2026, 12, 24), QStringLiteral("Vigilia: evento privato")}};
+        QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), all), QString());
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+
+        QTRY_COMPARE(tooltipOver(19),
+                     QString::fromUtf8("3 prenotazioni, 122 coperti — pranzo 38, cena 84\npranzo 38/60, cena 84/80"));
+        QVERIFY(tooltipOver(20).endsWith(QStringLiteral("\ncena 40/80")));
+        QCOMPARE(tooltipOver(24), QStringLiteral("Chiuso (Vigilia: evento privato)\nNessuna prenotazione"));
+        QCOMPARE(tooltipOver(21), QStringLiteral("Chiuso\nNessuna prenotazione"));
+        QCOMPARE(tooltipOver(12), QStringLiteral("1 prenotazione servita, 30 coperti"));
+        QCOMPARE(tooltipOver(22), QStringLiteral("Nessuna prenotazione"));
+
+        QCOMPARE(colourOf(19), QColor(0xD9, 0x48, 0x3B)); // full: 84 of 80 at dinner
+        QCOMPARE(colourOf(20), QColor(0xFF, 0xCF, 0x85)); // half full (by covers alone it would be deeper)
+        for (const int closed : {21, 24}) {
+            const QColor grey = colourOf(closed);
+            QVERIFY2(grey.red() == grey.green() && grey.green() == grey.blue() && grey.red() < 0xF0,
+                     qPrintable(grey.name()));
+        }
+        QCOMPARE(colourOf(22), colourOf(23)); // free days as ever
+
+        calendar()->setSelectedDate(QDate(2026, 12, 24));
+        QCOMPARE(calendar()->accessibleDescription(),
+                 QStringLiteral("Chiuso (Vigilia: evento privato)\nNessuna prenotazione"));
     }
 };
 

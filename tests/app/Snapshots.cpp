@@ -14,18 +14,23 @@
 #include "help/HelpTopics.h"
 #include "help/Info.h"
 #include "help/Splash.h"
+#include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
 #include "platform/report/Preview.h"
+#include "service/DayBook.h"
 #include "store/SettingsStore.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 QByteArray card(const char* date, const char* hour, const char* customer, const char* tel, const char* persons,
@@ -146,6 +151,100 @@ private slots:
         });
         QTest::mouseClick(frmArchivio_Scadenze->findChild<ClickablePicture*>(QStringLiteral("cmdAnteprima")),
                           Qt::LeftButton);
+    }
+
+    // A busy Saturday of a restaurant with tables and limits: the free tables under the tables field,
+    // the save's question, and the calendar weighing the days against the limits. Run with
+    // QT_SCALE_FACTOR=2 the pictures are named for 200 %.
+    void availability() {
+        const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR") == QLatin1String("2") ? "-200" : "";
+        ProgramSandbox sandbox(QDate(2026, 12, 15));
+        const auto booking = [](const char* hour, const char* customer, const char* tables, const char* persons) {
+            QByteArray r = Raw::card("19/12/2026", "2", Raw::No, customer, hour, "00");
+            Raw::put(r, "Causale", tables);
+            Raw::put(r, "Cel", persons);
+            return r;
+        };
+        QVERIFY(sandbox.writeArchive(booking("20", "Rossi Maria", "5", "4") +
+                                     booking("20", "Bianchi Luca", "8+9", "6") +
+                                     booking("21", "Verdi Giuseppe e famiglia", "Tavolo del camino", "10") +
+                                     booking("19", "Neri Ada", "12A", "2") + booking("20", "Gallo Pia", "", "58") +
+                                     Raw::card("21/12/2026", "2", Raw::No, "Costa Elena", "13", "00") +
+                                     Raw::card("20/12/2026", "2", Raw::No, "Marino Paolo", "20", "00")));
+        Settings::All settings = Settings::defaults();
+        settings.tables.rooms = {QStringLiteral("Sala"), QStringLiteral("Veranda")};
+        for (const char* name : {"3", "5", "7"})
+            settings.tables.tables.push_back({QString::fromLatin1(name), QStringLiteral("Sala"), 2, 4, {}, true});
+        settings.tables.tables.push_back({QStringLiteral("8"), QStringLiteral("Sala"), 1, 2, {"9"}, true});
+        settings.tables.tables.push_back({QStringLiteral("9"), QStringLiteral("Sala"), 1, 4, {"8"}, true});
+        settings.tables.tables.push_back({QStringLiteral("12A"), QStringLiteral("Veranda"), 2, 4, {}, true});
+        settings.tables.tables.push_back(
+            {QStringLiteral("Tavolo del camino"), QStringLiteral("Sala"), 6, 10, {}, true});
+        for (Settings::Meal& meal : settings.meals)
+            for (int day = 0; day < 7; ++day)
+                meal.days[size_t(day)].coversLimit = meal.name == QLatin1String("Cena") ? 80 : 60;
+        for (Settings::Meal& meal : settings.meals)
+            meal.days[0].open = false; // closed on Mondays
+        settings.closures = {{QDate(2026, 12, 24), QDate(2026, 12, 24), QStringLiteral("Vigilia: evento privato")}};
+        QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), settings), QString());
+        WindowSetGuard windows;
+        QTRY_VERIFY(!dayBook->building());
+
+        frmAvvio->show();
+        QTRY_VERIFY(!dayBook->building() && dayBook->isReady());
+        auto* calendar = frmAvvio->findChild<QWidget*>(QStringLiteral("calAppuntamenti"));
+        save(calendar, qPrintable(QStringLiteral("calendario-limiti%1.png").arg(scale)));
+
+        frmArchivio_Scadenze->show();
+        QApplication::setActiveWindow(frmArchivio_Scadenze);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+            QVERIFY(QTest::qWaitForWindowActive(frmArchivio_Scadenze));
+        else // a bare X server (for a screen large enough at 200 %) never activates it
+            QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        QTRY_VERIFY(!dayBook->building());
+        const std::pair<const char*, QString> fields[] = {
+            {"txtData", QStringLiteral("19/12/2026")},
+            {"txtOreApp", QStringLiteral("20")},
+            {"txtMinutiApp", QStringLiteral("30")},
+            {"txtAvviso", QStringLiteral("2")},
+            {"txtTipologia", QStringLiteral("Cena")},
+            {"txtContatto", QStringLiteral("Esposito Carla")},
+            {"txtTel", QStringLiteral("333 987 6543")},
+            {"txtCel", QStringLiteral("4")},
+            {"txtCausale", QString()},
+        };
+        for (const auto& [name, value] : fields) {
+            QWidget* w = frmArchivio_Scadenze->findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* combo = qobject_cast<QComboBox*>(w))
+                combo->setEditText(value);
+            else
+                qobject_cast<QLineEdit*>(w)->setText(value);
+        }
+        auto* tables = frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtCausale"));
+        tables->setFocus(Qt::MouseFocusReason);
+        save(frmArchivio_Scadenze, qPrintable(QStringLiteral("tavoli-liberi%1.png").arg(scale)));
+
+        // Table 5 is Rossi Maria's at that hour, and dinner is nearly full: the question, as it shows.
+        QTest::keyClick(tables, Qt::Key_Escape);
+        tables->setText(QStringLiteral("5"));
+        frmArchivio_Scadenze->findChild<QWidget*>(QStringLiteral("txtData"))->setFocus(Qt::OtherFocusReason);
+        Dialogs::setScripted(false);
+        bool pictured = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || pictured)
+                return;
+            pictured = true;
+            save(box, qPrintable(QStringLiteral("domanda-disponibilita%1.png").arg(scale)));
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        poll.start(20);
+        QTest::mouseClick(frmArchivio_Scadenze->findChild<ClickablePicture*>(QStringLiteral("cmdSalva")),
+                          Qt::LeftButton);
+        poll.stop();
+        Dialogs::setScripted(true);
+        QVERIFY(pictured);
     }
 };
 

@@ -3,7 +3,9 @@
 // leaves the save as it was; a store that cannot be read leaves the question as it was.
 #include "EditorHarness.h"
 
+#include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "service/DayBook.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
@@ -301,6 +303,66 @@ private slots:
             const QRect theirs(w->mapTo(editor.window(), QPoint(0, 0)), w->size());
             QVERIFY2(!theirs.intersects(hint->geometry()), qPrintable(w->objectName()));
         }
+    }
+
+    // Once the cards by date are built, the question and the offers come from them, and each save
+    // keeps them true: the card just saved holds its table for the next one, and nothing has to be
+    // read again (no new build starts).
+    void cardsByDateKeptBySaves() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), restaurant()), QString());
+        dayBook->rebuild(editor.sandbox.folder()); // the one the editor started may have read the file before
+        QTRY_VERIFY(!dayBook->building() && dayBook->upToDate());
+
+        fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("4"), QStringLiteral("2"));
+        editor.click("cmdSalva"); // 74 covers of 80, table 4 free: nothing to ask
+        QCOMPARE(Editor::boxes(), QStringList{kInserted});
+        QCOMPARE(dayBook->index().positionsOn(QDate(2026, 12, 19)), (std::vector<int>{1, 2, 3}));
+        QVERIFY(!dayBook->building());
+
+        editor.click("cmdNuovo");
+        fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QString(), QStringLiteral("2"));
+        editor.focus("txtCausale");
+        auto* list = editor.get<QListWidget>("lstTavoli");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QString::fromUtf8("5 · 2 posti")); // 4 is Bianchi Luca's now
+        editor.focus("txtData");
+        editor.setText("txtCausale", QStringLiteral("4"));
+        editor.setText("txtContatto", QStringLiteral("Gallo Pia"));
+        Dialogs::queueAnswer(Dialogs::No);
+        editor.click("cmdSalva");
+        const QStringList asked = Editor::boxes();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith(QString::fromUtf8("confirmation|Attenzione: il tavolo 4 risulta già prenotato per "
+                                                       "compleanno il 19/12/2026 da Bianchi Luca (ore 21:00, 2 "
+                                                       "persone).\n")),
+                 qPrintable(asked[0]));
+        QVERIFY(!dayBook->building());
+        QVERIFY(dayBook->upToDate());
+    }
+
+    // A card another copy of the program wrote after the cards by date were built is not missed:
+    // the check sees the archive has changed and reads it.
+    void anotherCopysCardIsSeen() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), restaurant()), QString());
+        dayBook->rebuild(editor.sandbox.folder()); // the one the editor started may have read the file before
+        QTRY_VERIFY(!dayBook->building() && dayBook->upToDate());
+        QVERIFY(editor.sandbox.writeArchive(kArchive + booking("19/12/2026", "Cena", "21", "4", "Neri Ada", "2")));
+
+        fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("4"), QStringLiteral("2"));
+        Dialogs::queueAnswer(Dialogs::No);
+        editor.click("cmdSalva");
+        const QStringList asked = Editor::boxes();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith(QString::fromUtf8(
+                     "confirmation|Attenzione: il tavolo 4 risulta già prenotato per cena il 19/12/2026 da Neri Ada")),
+                 qPrintable(asked[0]));
+        QTRY_VERIFY(!dayBook->building());
+        QCOMPARE(dayBook->index().positionsOn(QDate(2026, 12, 19)), (std::vector<int>{1, 2, 3}));
     }
 };
 
