@@ -239,6 +239,7 @@ void TfrmAvvio::imgImpostazioniClick() {
     TfrmImpostazioni window(this);
     Modal::exec(&window);
     loadSettings();
+    ui->calAppuntamenti->refreshDays();
 }
 
 // Nothing is said here: the settings window tells what is wrong when it opens.

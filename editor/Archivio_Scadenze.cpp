@@ -28,6 +28,7 @@
 #include "platform/Look.h"
 #include "plan/PianoSala.h"
 #include "platform/Modal.h"
+#include "service/DayBook.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
@@ -240,6 +241,8 @@ void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event) {
 void TfrmArchivio_Scadenze::FormShow() {
     resetBlankCard();
     m_customers->rebuild(AppEnv::dataFolder()); // on a worker thread: the window does not wait for it
+    if (dayBook)
+        dayBook->refresh(AppEnv::dataFolder()); // likewise, and only when the archive has changed
 }
 
 void TfrmArchivio_Scadenze::FormClose() {
@@ -593,6 +596,8 @@ bool TfrmArchivio_Scadenze::saveCard() {
     m_filed = Filed{position().toInt(), card};
     rememberShownCard();
     m_customers->cardSaved(position().toInt(), card);
+    if (dayBook)
+        dayBook->cardSaved(position().toInt(), card);
     Dialogs::information(this, done); // the record is on disk by now
     return true;
 }

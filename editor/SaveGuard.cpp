@@ -1,34 +1,34 @@
 #include "editor/SaveGuard.h"
 
+#include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "archive/RawField.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "service/Conflicts.h"
-#include "store/SettingsStore.h"
-#include "store/Store.h"
-
-#include <QFileInfo>
-
-#include <optional>
+#include "service/DayBook.h"
+#include "store/SettingsCache.h"
 
 namespace SaveGuard {
 
-bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
+namespace {
+bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
     // A fulfilled card no longer holds its table: marking a served booking as done asks nothing.
     if (Rules::fulfilled(card))
         return true;
     // The restaurant's settings make the check time-aware. Without a store (nothing described yet)
     // or with one that cannot be read, the check stays as it was before them; the store's trouble
     // is told by the windows that use the settings.
-    std::optional<SettingsStore::Loaded> restaurant;
-    if (QFileInfo::exists(Store::pathIn(AppEnv::dataFolder())))
-        restaurant = SettingsStore::loadFrom(AppEnv::dataFolder(), 1000);
-    const Settings::All* settings = restaurant && restaurant->problem.isEmpty() ? &restaurant->settings : nullptr;
+    const QString folder = AppEnv::dataFolder();
+    const auto restaurant = SettingsCache::current(folder, 1000);
     QString question;
     try {
-        question = ConflictQuestion(FindConflicts(AppEnv::dataFolder(), card, ownPosition, settings));
+        // The other cards of the date, from the day index when it is ready (else by a scan).
+        int records = 0;
+        const std::vector<DayCard> day = DayBook::cardsDated(dayBook, folder, TrimmedRaw(card, Campo::Data), &records);
+        question = ConflictQuestion(CheckDay(card, ownPosition, day, records, restaurant.get()));
     } catch (const ArchiveError&) {
         return true;
     }
@@ -37,6 +37,15 @@ bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
     // Enter answers No: a hurried key never writes a second booking.
     return Dialogs::show(parent, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
                          Dialogs::No) == Dialogs::Yes;
+}
+} // namespace
+
+bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
+    const bool may = askConflicts(parent, card, ownPosition);
+    // Just before the write: the day index takes it as the only change when nothing else has written.
+    if (may && dayBook)
+        dayBook->upToDate();
+    return may;
 }
 
 namespace {

@@ -1,19 +1,19 @@
 #include "editor/TableOffers.h"
 
+#include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/RawField.h"
-#include "archive/Rules.h"
 #include "archive/Windows1252.h"
 #include "editor/PopupListKeys.h"
 #include "platform/AppEnv.h"
 #include "platform/Look.h"
-#include "store/SettingsStore.h"
-#include "store/Store.h"
+#include "service/DayBook.h"
+#include "service/DayLoad.h"
+#include "store/SettingsCache.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -91,31 +91,27 @@ void TableOffers::offer() {
     if (hour < 0 || minute < 0 || persons <= 0 || !QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy")).isValid())
         return;
     const QString folder = AppEnv::dataFolder();
-    if (!QFileInfo::exists(Store::pathIn(folder)))
+    const auto restaurant = SettingsCache::current(folder, 250);
+    if (!restaurant || restaurant->tables.tables.empty())
         return;
-    const SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder, 250);
-    if (!loaded.problem.isEmpty() || loaded.settings.tables.tables.empty())
-        return;
-    const Settings::All& settings = loaded.settings;
+    const Settings::All& settings = *restaurant;
 
     std::vector<Availability::Held> held;
-    const QByteArray date = dateText.toLatin1();
     const int own = m_position();
     try {
-        if (QFileInfo::exists(Archivio::pathIn(folder)))
-            Archivio::scan(folder, [&](const TScheda& other, int position) {
-                if (position == own || TrimmedRaw(other, Campo::Data) != QByteArrayView(date) ||
-                    Rules::fulfilled(other))
-                    return;
-                const int h = wholeRaw(TrimmedRaw(other, Campo::OreApp), 24);
-                const int m = wholeRaw(TrimmedRaw(other, Campo::MinutiApp), 60);
-                const Availability::Stay stay{h >= 0 && m >= 0 ? h * 60 + m : -1,
-                                              settings.minutesFor(personsRaw(TrimmedRaw(other, Campo::Cel)))};
-                QStringList tables =
-                    Availability::tablesNamed(settings, Cp1252::decode(TrimmedRaw(other, Campo::Causale)));
-                if (!tables.isEmpty())
-                    held.push_back({stay, std::move(tables)});
-            });
+        // The other cards of the date, from the day index when it is ready (else by a scan).
+        for (const DayCard& other : DayLoad::standing(DayBook::cardsDated(dayBook, folder, dateText.toLatin1()))) {
+            if (other.position == own)
+                continue;
+            const int h = wholeRaw(TrimmedRaw(other.card, Campo::OreApp), 24);
+            const int m = wholeRaw(TrimmedRaw(other.card, Campo::MinutiApp), 60);
+            const Availability::Stay stay{h >= 0 && m >= 0 ? h * 60 + m : -1,
+                                          settings.minutesFor(personsRaw(TrimmedRaw(other.card, Campo::Cel)))};
+            QStringList tables =
+                Availability::tablesNamed(settings, Cp1252::decode(TrimmedRaw(other.card, Campo::Causale)));
+            if (!tables.isEmpty())
+                held.push_back({stay, std::move(tables)});
+        }
     } catch (const ArchiveError&) {
         return; // an archive that cannot be read says nothing of what is free
     }
