@@ -18,6 +18,7 @@
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "service/Availability.h"
+#include "service/DayBook.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
@@ -105,6 +106,12 @@ void TfrmPianoSala::showEvent(QShowEvent* event) {
 }
 
 void TfrmPianoSala::FormShow() {
+    // The cards by date, built on a worker when the archive changed since they were made: until
+    // they are ready the plan reads the day itself, then reads it again from them.
+    if (dayBook) {
+        dayBook->refresh(AppEnv::dataFolder());
+        connect(dayBook, &DayBook::ready, this, &TfrmPianoSala::checkArchive, Qt::UniqueConnection);
+    }
     refresh();
     watchArchive();
     m_poll->start();
@@ -129,7 +136,7 @@ void TfrmPianoSala::refresh() {
     const QFileInfo archive(Archivio::pathIn(folder));
     m_seenSize = archive.exists() ? archive.size() : -1;
     m_seenModified = archive.exists() ? archive.lastModified() : QDateTime();
-    std::vector<PlanDay::DayCard> cards;
+    std::vector<DayCard> cards;
     QString trouble;
     try {
         cards = PlanCards::of(folder, m_date);
@@ -201,6 +208,8 @@ void TfrmPianoSala::saveMove(int blockIndex, int toRow, int toStart) {
         bool appended = false;
         at = CardSave::inPlace(this, AppEnv::dataFolder(), booking.position, booking.card, card,
                                CardSave::editorCaptions(), appended, {});
+        if (at > 0 && dayBook)
+            dayBook->cardSaved(at, card);
     } catch (const ArchiveError&) {
         Dialogs::error(this, Dialogs::archiveErrorText());
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "service/DayIndex.h"
 #include "service/Settings.h"
 
 #include <QDate>
@@ -61,12 +62,6 @@ struct Layout {
     // The row of a table name (any letter case), or the lane; -1 when there is no such row.
     int rowOf(const QString& table) const;
     int laneRow() const { return int(rows.size()) - 1; }
-};
-
-// One card of the day with its position.
-struct DayCard {
-    int position = 0;
-    TScheda card;
 };
 
 // The plan of a day from its cards (in archive order). With tables configured, the rows are the
