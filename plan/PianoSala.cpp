@@ -118,8 +118,19 @@ void TfrmPianoSala::FormShow() {
     ui->grfPiano->setFocus(Qt::OtherFocusReason);
 }
 
+namespace {
+QTime& fixedNow() {
+    static QTime now;
+    return now;
+}
+} // namespace
+
+void TfrmPianoSala::setNow(QTime time) {
+    fixedNow() = time;
+}
+
 int TfrmPianoSala::nowMinute() const {
-    const QTime now = QTime::currentTime();
+    const QTime now = fixedNow().isValid() ? fixedNow() : QTime::currentTime();
     return now.hour() * 60 + now.minute();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTime>
 
 #include <memory>
 #include <optional>
@@ -43,6 +44,9 @@ public:
     // Opens the plan of a day from another window; when a card went into the editor, the editor is
     // shown in place of the startup screen. True when that happened.
     static bool open(QWidget* owner, QDate date);
+    // The time of day the line on today's plan shows: the clock's, unless set here (tests and the
+    // guide's pictures fix it; an invalid time gives the clock back).
+    static void setNow(QTime time);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -54,8 +54,22 @@ std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::Al
         r = last + 1;
     }
     const int pages = int(spans.size());
-    const double slot = (kWidth - kLabel) / std::max(1, layout.columns());
-    const auto xOf = [&](int minute) { return kLabel + double(minute - layout.first) / PlanDay::kStep * slot; };
+    // Across the page, the hours that hold bookings (whole hours), not the whole of the day's meals:
+    // the blocks get the width.
+    int first = layout.last, last = layout.first;
+    for (const PlanDay::Block& b : layout.blocks) {
+        first = std::min(first, b.start - b.start % 60);
+        last = std::max(last, std::max(b.end, b.start + PlanDay::kStep));
+    }
+    if (first >= last) {
+        first = layout.first;
+        last = layout.last;
+    }
+    first = std::max(first, layout.first);
+    last = std::min(layout.last, last % 60 ? last + 60 - last % 60 : last);
+    const int columns = std::max(1, (last - first) / PlanDay::kStep);
+    const double slot = (kWidth - kLabel) / columns;
+    const auto xOf = [&](int minute) { return kLabel + double(minute - first) / PlanDay::kStep * slot; };
 
     for (int p = 0; p < pages; ++p) {
         const auto [firstRow, lastRow] = spans[size_t(p)];
@@ -87,11 +101,11 @@ std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::Al
         body.setAllowSplit(false);
         // The hours across the top, and their lines down the rows.
         body.addShape(QStringLiteral("shpOre"), QRectF(0, 0, kWidth, kHeader), QColor(0xFF4682B4u));
-        for (int m = layout.first; m <= layout.last; m += PlanDay::kStep) {
+        for (int m = first; m <= last; m += PlanDay::kStep) {
             const bool hour = m % 60 == 0;
             body.addLine(QStringLiteral("linQuarto"), QPointF(xOf(m), kHeader), QPointF(xOf(m), bottom),
                          hour ? kHourRule : kRule, hour ? 0.8 : 0.3);
-            if (hour && m < layout.last) {
+            if (hour && m < last) {
                 TextStyle h = style(8, true, Qt::white);
                 body.addMemo(QStringLiteral("txtOra"), QRectF(xOf(m), 0, slot * 4, kHeader), h)
                     .setText(PlanDay::clock(m));

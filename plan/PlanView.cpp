@@ -189,6 +189,7 @@ void PlanView::show(const PlanDay::Layout& layout, const Settings::All& settings
     const double width = xOf(m_layout.last);
     const double height = y + 1;
     scene()->setSceneRect(0, 0, width, height);
+    setSceneRect(0, 0, width, height); // the scroll bars' ranges follow at once
 
     // The grid: rows striped, quarter lines light, hour lines darker.
     for (size_t i = 0; i < m_layout.rows.size(); ++i) {
@@ -267,13 +268,18 @@ void PlanView::show(const PlanDay::Layout& layout, const Settings::All& settings
     }
     for (size_t i = 0; i < m_layout.rows.size(); ++i) {
         const PlanDay::Row& row = m_layout.rows[i];
-        auto* label = new QGraphicsSimpleTextItem(row.name);
+        // A long name gives way to the seats beside it.
+        const QString seatsText = row.seats > 0 ? QStringLiteral("%1 posti").arg(row.seats) : QString();
+        const int room =
+            kLabelWidth - 16 - (seatsText.isEmpty() ? 0 : QFontMetrics(smallFont).horizontalAdvance(seatsText) + 6);
+        auto* label = new QGraphicsSimpleTextItem(QFontMetrics(labelFont).elidedText(row.name, Qt::ElideRight, room));
+        label->setToolTip(row.name);
         label->setFont(labelFont);
         label->setBrush(row.unassigned ? QColor(0xFF8F4F0Cu) : kInk);
         label->setPos(8, m_rowTops[i] + (rowHeight(int(i)) - QFontMetrics(labelFont).height()) / 2.0);
         m_labels->addToGroup(label);
         if (row.seats > 0) {
-            auto* seats = new QGraphicsSimpleTextItem(QStringLiteral("%1 posti").arg(row.seats));
+            auto* seats = new QGraphicsSimpleTextItem(seatsText);
             seats->setFont(smallFont);
             seats->setBrush(QColor(0xFF5A6270u));
             seats->setPos(kLabelWidth - 8 - QFontMetrics(smallFont).horizontalAdvance(seats->text()),
@@ -315,6 +321,27 @@ void PlanView::show(const PlanDay::Layout& layout, const Settings::All& settings
     m_corner->addToGroup(corner);
     scene()->addItem(m_corner);
     keepHeadersInView();
+
+    // Opened on the evening's work: the current time on today's plan, else the first booking of the
+    // last meal that has any (the evening rather than breakfast). A plan read again stays where it was.
+    if (!m_placed) {
+        m_placed = true;
+        int from = -1;
+        if (m_nowLine)
+            from = nowMinute - 60;
+        else {
+            int latestMeal = -2;
+            for (const PlanDay::Booking& b : m_layout.bookings)
+                if (b.arrival >= 0 && (b.mealIndex > latestMeal || (b.mealIndex == latestMeal && b.arrival < from))) {
+                    latestMeal = b.mealIndex;
+                    from = b.arrival;
+                }
+            if (from >= 0)
+                from -= 30;
+        }
+        if (from > m_layout.first)
+            horizontalScrollBar()->setValue(int(xOf(from) - kLabelWidth));
+    }
 
     // The same booking stays chosen across a refresh.
     for (size_t i = 0; i < m_layout.blocks.size() && keepPosition; ++i)

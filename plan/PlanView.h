@@ -78,6 +78,7 @@ private:
     QGraphicsItemGroup* m_corner = nullptr;
     QGraphicsLineItem* m_nowLine = nullptr;
     int m_selected = -1;
+    bool m_placed = false; // scrolled to the day's work once
 
     struct Move {
         int block;
