@@ -265,8 +265,9 @@ QString movedTables(const Layout& layout, const Block& block, int toRow) {
     if (from.unassigned || !block.joined)
         return to.name;
     // A joined booking: the moved table's name gives way to the new one where the text names it.
+    // Not as an end of a range ("8-9"), which would then name the tables between.
     const QRegularExpression word(
-        QStringLiteral("(?<![\\p{L}\\p{N}])%1(?![\\p{L}\\p{N}])").arg(QRegularExpression::escape(from.name)),
+        QStringLiteral("(?<![\\p{L}\\p{N}-])%1(?![\\p{L}\\p{N}-])").arg(QRegularExpression::escape(from.name)),
         QRegularExpression::CaseInsensitiveOption);
     QString text = b.tablesText;
     const QRegularExpressionMatch m = word.match(text);
