@@ -155,7 +155,7 @@ void TfrmPianoSala::refresh() {
         trouble = QStringLiteral(" — l'archivio non si legge per intero");
     }
     const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, cards);
-    ui->grfPiano->show(layout, m_settings, AppEnv::today(), nowMinute());
+    ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), nowMinute());
     int bookings = 0, covers = 0;
     for (const PlanDay::Booking& b : layout.bookings)
         if (PlanDay::holdsTable(b.status)) {

@@ -155,7 +155,7 @@ QGraphicsItem* PlanView::blockItem(int block) const {
     return m_blocks[size_t(block)];
 }
 
-void PlanView::show(const PlanDay::Layout& layout, const Settings::All& settings, QDate today, int nowMinute) {
+void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& settings, QDate today, int nowMinute) {
     const int keep = m_selected;
     const int keepPosition = keep >= 0 && keep < int(m_layout.blocks.size())
                                  ? m_layout.bookings[size_t(m_layout.blocks[size_t(keep)].booking)].position

@@ -28,7 +28,7 @@ public:
 
     explicit PlanView(QWidget* parent = nullptr);
 
-    void show(const PlanDay::Layout& layout, const Settings::All& settings, QDate today, int nowMinute);
+    void showDay(const PlanDay::Layout& layout, const Settings::All& settings, QDate today, int nowMinute);
     const PlanDay::Layout& layout() const { return m_layout; }
 
     // Where things are, in scene coordinates (for the window's tests and the print).
