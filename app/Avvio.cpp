@@ -303,10 +303,10 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnPianoSala, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
+    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
                         ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
                         ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie,
-                        ui->imgEsci});
+                        ui->imgEsci, ui->btnPianoSala});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

@@ -70,7 +70,7 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape));
     Keyboard::tabOrder(
-        {ui->grdRecords, ui->cmdPianoSala, ui->cmdEsporta, ui->cmdSalvaCome, ui->cmdFoglioSala, ui->cmdGuida, ui->cmdEsci});
+        {ui->grdRecords, ui->cmdEsporta, ui->cmdSalvaCome, ui->cmdFoglioSala, ui->cmdGuida, ui->cmdEsci, ui->cmdPianoSala});
 
     connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &ExportWindow::cmdEsportaClick);
     connect(ui->cmdSalvaCome, &ClickablePicture::clicked, this, &ExportWindow::cmdSalvaComeClick);

@@ -155,7 +155,8 @@ void TfrmPianoSala::refresh() {
         trouble = QStringLiteral(" — l'archivio non si legge per intero");
     }
     const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, cards);
-    ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), nowMinute());
+    m_shownMinute = nowMinute();
+    ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), m_shownMinute);
     int bookings = 0, covers = 0;
     for (const PlanDay::Booking& b : layout.bookings)
         if (PlanDay::holdsTable(b.status)) {
@@ -189,7 +190,9 @@ void TfrmPianoSala::checkArchive() {
     const QFileInfo archive(Archivio::pathIn(AppEnv::dataFolder()));
     const qint64 size = archive.exists() ? archive.size() : -1;
     const QDateTime modified = archive.exists() ? archive.lastModified() : QDateTime();
-    if (size == m_seenSize && modified == m_seenModified)
+    // On today's plan the line of the time moves on with the minutes.
+    const bool clockMoved = m_date == AppEnv::today() && nowMinute() != m_shownMinute;
+    if (size == m_seenSize && modified == m_seenModified && !clockMoved)
         return;
     refresh();
     watchArchive();

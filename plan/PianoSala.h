@@ -76,4 +76,5 @@ private:
     // What the archive looked like when the day was read: a change seen by the poll reads it again.
     qint64 m_seenSize = -1;
     QDateTime m_seenModified;
+    int m_shownMinute = -1; // the time of day the plan was drawn at
 };

@@ -11,7 +11,9 @@
 #include "store/SettingsStore.h"
 
 #include <QGraphicsItem>
+#include <QGraphicsLineItem>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -204,6 +206,18 @@ private slots:
         QVERIFY(plan.view->blockItem(verdi)->toolTip().contains(QStringLiteral("Coperti alle 20:30: 12 su 20")));
         // Not today: no line for the time.
         QVERIFY(!plan.view->nowLine());
+    }
+
+    // On today's plan a line marks the time of day; another day has none (above).
+    void lineOfTheTimeToday() {
+        ProgramSandbox sandbox(kSaturday);
+        WindowSetGuard windows;
+        QVERIFY(sandbox.writeArchive(kDay));
+        TfrmPianoSala::setNow(QTime(20, 15));
+        const auto restore = qScopeGuard([] { TfrmPianoSala::setNow(QTime()); });
+        Plan plan;
+        QVERIFY(plan.view->nowLine());
+        QCOMPARE(plan.view->nowLine()->line().x1(), 128.0 + (20 * 60 + 15 - 7 * 60) / 15 * 22.0);
     }
 
     // Gialli, without a table, dropped on table 2 at 20:00 where Rossi and Verdi are: the save's
