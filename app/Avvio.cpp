@@ -19,6 +19,7 @@
 #include "help/Maker.h"
 #include "help/OpenURL.h"
 #include "help/Splash.h"
+#include "plan/PianoSala.h"
 #include "platform/AlertPlayer.h"
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
@@ -55,6 +56,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->btnArchivio, &ClickablePicture::clicked, this, &TfrmAvvio::appApriArchivioClick);
     connect(ui->btnGiorno, &ClickablePicture::clicked, this, &TfrmAvvio::btnGiornoClick);
     connect(ui->btnFoglioSala, &ClickablePicture::clicked, this, &TfrmAvvio::btnFoglioSalaClick);
+    connect(ui->btnPianoSala, &ClickablePicture::clicked, this, &TfrmAvvio::btnPianoSalaClick);
     connect(ui->btnMese, &ClickablePicture::clicked, this, &TfrmAvvio::btnMeseClick);
     connect(ui->btnExcel, &ClickablePicture::clicked, this, &TfrmAvvio::btnExcelClick);
     connect(ui->btnStampa, &ClickablePicture::clicked, this, &TfrmAvvio::btnStampaClick);
@@ -170,6 +172,10 @@ void TfrmAvvio::btnGiornoClick() {
 
 void TfrmAvvio::btnFoglioSalaClick() {
     DaySheet::show(this, selectedDate());
+}
+
+void TfrmAvvio::btnPianoSalaClick() {
+    TfrmPianoSala::open(this, selectedDate());
 }
 
 void TfrmAvvio::btnMeseClick() {
@@ -290,13 +296,14 @@ void TfrmAvvio::setUpKeyboard() {
     ui->imgEsci->setToolTip(QStringLiteral("Esci dal programma"));
     Keyboard::bind(ui->btnGiorno, QKeySequence(Qt::CTRL | Qt::Key_G));
     Keyboard::bind(ui->btnMese, QKeySequence(Qt::CTRL | Qt::Key_M));
+    Keyboard::bind(ui->btnPianoSala, QKeySequence(Qt::CTRL | Qt::Key_L));
     Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
                         ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
                         ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie,
-                        ui->imgEsci});
+                        ui->imgEsci, ui->btnPianoSala});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

@@ -29,6 +29,7 @@ public:
     void appApriArchivioClick();
     void btnGiornoClick();
     void btnFoglioSalaClick();
+    void btnPianoSalaClick();
     void btnMeseClick();
     void btnExcelClick();
     void btnStampaClick();

@@ -23,6 +23,11 @@
 //   list-every-card
 //                  the list's own share of an every-card list, no window: every card's line
 //                  collected into the list's blocks, then those lines sorted
+//   plan           the dining room plan of the busiest day opened until it has painted, with the
+//                  cards by date ready (their build on the worker reported too); a 300-booking day
+//                  (the three busiest days' cards read and laid out as one); a block moved a quarter
+//                  of an hour and back through the save (this case writes to the archive: the card
+//                  ends as it was)
 // Each case runs in a process of its own, so that its peak memory is its own.
 #include "BenchUtil.h"
 
@@ -44,10 +49,13 @@
 #include "export/ExportGrid.h"
 #include "export/ExportGridView.h"
 #include "export/SheetFiles.h"
+#include "plan/PianoSala.h"
+#include "plan/PlanView.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/SummaryList.h"
+#include "service/DayBook.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "summaries/Assolti.h"
@@ -574,6 +582,95 @@ void benchListModel(const QString& folder, int n, double raw) {
     report("list-sort", "those lines sorted in the list's order", n, sort, raw, peakRssMb());
 }
 
+// The dining room plan: opened on the busiest day, a 300-booking day laid out, a move saved.
+void benchPlan(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 5, 3);
+    DayFigures figures;
+    Archivio::scan(folder, [&](const TScheda& card, int) { figures.add(card); });
+    std::vector<std::pair<int, QDate>> days;
+    figures.forEach([&](QDate date, const DayFigures::Day& day) { days.push_back({day.bookings, date}); });
+    std::sort(days.begin(), days.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const QDate busiest = days.front().second;
+
+    // The cards by date, built on the worker as the windows ask for them.
+    QElapsedTimer t;
+    t.start();
+    dayBook->rebuild(folder);
+    while (!dayBook->isReady())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    report("plan-index", "cards by date built on the worker (once, for every window)", n, t.nsecsElapsed() / 1e6, raw,
+           peakRssMb());
+
+    int bookings = 0;
+    const double open = bestOf(runs, [&] {
+        TfrmPianoSala window(frmAvvio, busiest);
+        PaintWatch watch(window.plan()->viewport());
+        window.show();
+        waitForPaint(watch);
+        bookings = int(window.plan()->layout().bookings.size());
+        window.close();
+    });
+    report("plan-open", "plan of the busiest day opened until painted", n, open, raw, peakRssMb(),
+           QStringLiteral("%1 bookings").arg(bookings));
+
+    // Three hundred bookings: the cards of the busiest days, read through the index and laid out
+    // as one day on the plan.
+    std::vector<int> positions;
+    for (const auto& [count, date] : days) {
+        for (int p : dayBook->index().positionsOn(date))
+            positions.push_back(p);
+        if (positions.size() >= 300)
+            break;
+    }
+    positions.resize(std::min<size_t>(positions.size(), 300));
+    std::sort(positions.begin(), positions.end());
+    const Settings::All settings = SettingsStore::loadFrom(folder, 250).settings;
+    TfrmPianoSala window(frmAvvio, busiest);
+    window.show();
+    const double three = bestOf(runs, [&] {
+        std::vector<DayCard> cards = DayIndex::cardsOn(folder, positions);
+        for (DayCard& c : cards)
+            c.card.set(Campo::Data, busiest.toString(QStringLiteral("dd/MM/yyyy")));
+        PlanView* view = window.plan();
+        PaintWatch watch(view->viewport());
+        view->showDay(PlanDay::build(settings, busiest, cards), settings, kToday, 0);
+        view->viewport()->update();
+        waitForPaint(watch);
+    });
+    report("plan-300", "a 300-booking day read through the index, laid out and painted", n, three, raw, peakRssMb(),
+           QStringLiteral("%1 bookings").arg(positions.size()));
+
+    // A move: the check, the guarded rewrite and the plan read again; then back again.
+    window.refresh();
+    PlanView* view = window.plan();
+    int block = -1;
+    for (size_t i = 0; i < view->layout().blocks.size() && block < 0; ++i)
+        if (view->layout().bookings[size_t(view->layout().blocks[i].booking)].arrival >= 12 * 60)
+            block = int(i);
+    double move = 0;
+    if (block >= 0) {
+        move =
+            bestOf(runs,
+                   [&] {
+                       const PlanDay::Block b = view->layout().blocks[size_t(block)];
+                       const int position = view->layout().bookings[size_t(b.booking)].position;
+                       Dialogs::queueAnswer(Dialogs::Yes);
+                       emit view->moveRequested(block, b.row, b.start + PlanDay::kStep);
+                       for (size_t i = 0; i < view->layout().blocks.size(); ++i)
+                           if (view->layout().bookings[size_t(view->layout().blocks[i].booking)].position == position)
+                               block = int(i);
+                       Dialogs::queueAnswer(Dialogs::Yes);
+                       emit view->moveRequested(block, b.row, b.start);
+                       for (size_t i = 0; i < view->layout().blocks.size(); ++i)
+                           if (view->layout().bookings[size_t(view->layout().blocks[i].booking)].position == position)
+                               block = int(i);
+                   }) /
+            2;
+    }
+    report("plan-move", "a block moved: checks, guarded rewrite, plan read again", n, move, raw);
+    window.close();
+}
+
 struct Case {
     const char* name;
     std::function<void(const QString& folder, int n, double raw)> run;
@@ -628,6 +725,7 @@ const std::vector<Case>& cases() {
              benchSearch(false, "search-none", "search with no criterion (every card)", n, raw);
          }},
         {"list-every-card", benchListModel},
+        {"plan", benchPlan},
     };
     return all;
 }

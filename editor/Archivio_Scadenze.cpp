@@ -7,6 +7,7 @@
 #include "archive/Formats.h"
 #include "archive/Text.h"
 #include "customers/CustomerBook.h"
+#include "editor/CardSave.h"
 #include "editor/Calendario.h"
 #include "editor/CustomerCompletion.h"
 #include "editor/EditorKeys.h"
@@ -25,6 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Form.h"
 #include "platform/Look.h"
+#include "plan/PianoSala.h"
 #include "platform/Modal.h"
 #include "service/DayBook.h"
 #include "summaries/Assolti.h"
@@ -37,6 +39,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace {
@@ -176,6 +179,10 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     new TableOffers(
         {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale},
         [this] { return position().toInt(); }, this);
+
+    // The dining room plan of the card's day.
+    auto* plan = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(plan, &QShortcut::activated, this, &TfrmArchivio_Scadenze::cmdPianoSalaClick);
 
     FormCreate();
 }
@@ -599,30 +606,8 @@ int TfrmArchivio_Scadenze::saveInPlace(int position, const TScheda& card, bool& 
     const QString folder = AppEnv::dataFolder();
     if (!m_filed || m_filed->position != position) // not read from there: nothing to compare with
         return Archivio::rewriteAt(folder, position, card);
-    TScheda expected = m_filed->record;
-    for (;;) {
-        const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(folder, position, expected, card);
-        switch (r.outcome) {
-        case Archivio::Rewrite::Outcome::Written:
-            return position;
-        case Archivio::Rewrite::Outcome::Gone:
-            if (!SaveGuard::askSaveAsNew(this, position, r.count))
-                return 0;
-            appended = true;
-            return Archivio::append(folder, card);
-        case Archivio::Rewrite::Outcome::Changed:
-            switch (SaveGuard::askChanged(this, r.found, card, captions())) {
-            case SaveGuard::StaleChoice::Overwrite:
-                expected = r.found; // theirs as shown: should it change again meanwhile, the user is asked again
-                continue;
-            case SaveGuard::StaleChoice::Reload:
-                MostraScheda(r.found, position);
-                return 0;
-            case SaveGuard::StaleChoice::Cancel:
-                return 0;
-            }
-        }
-    }
+    return CardSave::inPlace(this, folder, position, m_filed->record, card, captions(), appended,
+                             [this, position](const TScheda& theirs) { MostraScheda(theirs, position); });
 }
 
 QHash<Campo, QString> TfrmArchivio_Scadenze::captions() const {
@@ -674,6 +659,20 @@ void TfrmArchivio_Scadenze::cmdScadutiClick() {
 void TfrmArchivio_Scadenze::cmdEsportaClick() {
     TfrmExpScadenzario window(this);
     Modal::exec(&window);
+}
+
+void TfrmArchivio_Scadenze::cmdPianoSalaClick() {
+    const std::optional<QDate> day = Formats::StrToDate(Trimmed(ui->txtData->text()));
+    TfrmPianoSala::open(this, day ? *day : AppEnv::today());
+}
+
+void TfrmArchivio_Scadenze::NuovaSchedaCon(const QList<std::pair<Campo, QString>>& fields) {
+    resetBlankCard();
+    for (const auto& [campo, text] : fields)
+        for (const auto& [field, control] : textControls())
+            if (field == campo && control != ui->lblOra)
+                FieldRules::showText(control, text);
+    ui->txtContatto->setFocus(Qt::OtherFocusReason); // the customer's name is what is still to write
 }
 
 void TfrmArchivio_Scadenze::cmdGuidaClick() {

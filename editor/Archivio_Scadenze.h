@@ -39,6 +39,12 @@ public:
     bool mayReplaceCard(QWidget* asker = nullptr);
 
     void cmdEsciClick();
+    // A new card, as cmdNuovo prepares it, with these fields written (the plan's empty cell); the
+    // card on screen must have been let go first (mayReplaceCard).
+    void NuovaSchedaCon(const QList<std::pair<Campo, QString>>& fields);
+    // The dining room plan of the card's day (of today for a card without a date).
+    void cmdPianoSalaClick();
+    QHash<Campo, QString> captions() const; // each field's caption, as the window shows it
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,7 +68,6 @@ private:
     // Writes the card back at its position unless the record there changed since it was read; then
     // asks. Returns the position the card is now at, or 0 when nothing was written.
     int saveInPlace(int position, const TScheda& card, bool& appended);
-    QHash<Campo, QString> captions() const; // each field's caption, as the window shows it
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();

@@ -9,6 +9,7 @@
 #include "export/DaySheet.h"
 #include "export/ExportGrid.h"
 #include "export/SaveAs.h"
+#include "plan/PianoSala.h"
 #include "platform/AppEnv.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
@@ -23,6 +24,8 @@ const QString kSalvaComeHint =
     QStringLiteral("Salva le schede in un file Excel (.xlsx), CSV o Excel 97, con il nome e nella cartella scelti.");
 const QString kFoglioSalaHint =
     QStringLiteral("Stampa o visualizza il foglio di sala del giorno: le prenotazioni divise per pasto.");
+const QString kPianoSalaHint =
+    QStringLiteral("Mostra il piano di sala del giorno: i tavoli e le ore, con le prenotazioni come blocchi.");
 const QString kGuidaHint = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
 const QString kEsciHint = QStringLiteral("Esci da questo ambiente di lavoro.");
 
@@ -46,6 +49,14 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     ui->cmdSalvaCome->setAccessibleName(kSalvaComeHint);
     ui->cmdFoglioSala->setAccessibleName(kFoglioSalaHint);
     ui->cmdFoglioSala->setVisible(m_kind.daySheet);
+    // The plan of the same day, beside its sheet.
+    ui->cmdPianoSala->setAccessibleName(kPianoSalaHint);
+    ui->cmdPianoSala->setVisible(m_kind.daySheet);
+    connect(ui->cmdPianoSala, &ClickablePicture::clicked, this, [this] {
+        if (TfrmPianoSala::open(this, m_chosen))
+            accept(); // the card is in the editor now
+    });
+    connect(ui->cmdPianoSala, &ClickablePicture::hovered, this, [this] { ui->panInfo->setText(kPianoSalaHint); });
     ui->cmdGuida->setAccessibleName(kGuidaHint);
     ui->cmdEsci->setAccessibleName(kEsciHint);
     ui->grdRecords->setAccessibleName(Trimmed(m_kind.caption));
@@ -59,7 +70,7 @@ ExportWindow::ExportWindow(QWidget* owner, const char* className, ExportWindowKi
     Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape));
     Keyboard::tabOrder(
-        {ui->grdRecords, ui->cmdEsporta, ui->cmdSalvaCome, ui->cmdFoglioSala, ui->cmdGuida, ui->cmdEsci});
+        {ui->grdRecords, ui->cmdEsporta, ui->cmdSalvaCome, ui->cmdFoglioSala, ui->cmdGuida, ui->cmdEsci, ui->cmdPianoSala});
 
     connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &ExportWindow::cmdEsportaClick);
     connect(ui->cmdSalvaCome, &ClickablePicture::clicked, this, &ExportWindow::cmdSalvaComeClick);

@@ -236,6 +236,24 @@ HelpText helpText(HelpTopic topic) {
                                "esportato, per un secondo computer o dopo una reinstallazione. Le impostazioni stanno "
                                "nel file Archivio_Prenotazioni.sqlite accanto all'archivio; le prenotazioni restano "
                                "nell'archivio e non dipendono da esso.")};
+    case HelpTopic::PianoSala:
+        return {QStringLiteral("Piano di sala."),
+                QStringLiteral("Il piano mostra la giornata scelta: un tavolo per riga, le ore in orizzontale a "
+                               "quarti d'ora, ogni prenotazione come un blocco lungo quanto il tavolo resta "
+                               "occupato. Una prenotazione su più tavoli (8+9) compare su ciascuno, unita da una "
+                               "barra; due prenotazioni che si sovrappongono sullo stesso tavolo sono tratteggiate "
+                               "in rosso. L'ultima riga, Da assegnare, raccoglie le prenotazioni senza tavolo o con "
+                               "un tavolo che non è tra quelli delle impostazioni. La linea rossa verticale è l'ora "
+                               "attuale.\r\n\r\n"
+                               "Trascinate un blocco su un altro tavolo o a un'altra ora per spostare la "
+                               "prenotazione: il programma fa gli stessi controlli del salvataggio della scheda e, "
+                               "se c'è qualcosa da dire, chiede conferma; Esc annulla lo spostamento. Con la "
+                               "tastiera: le frecce passano da un blocco all'altro, Invio apre la scheda, Ctrl con le "
+                               "frecce sposta il blocco di un tavolo o di un quarto d'ora, Invio conferma ed Esc "
+                               "annulla.\r\n\r\n"
+                               "Un doppio clic su un blocco apre la scheda nell'archivio; un doppio clic su una "
+                               "casella vuota prepara una nuova scheda con data, ora, pasto e tavolo già scritti. "
+                               "Anteprima e Stampa producono il piano su fogli A4 orizzontali, anche in PDF.")};
     }
     return {};
 }

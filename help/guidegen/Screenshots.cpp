@@ -20,6 +20,7 @@
 #include "help/HelpTopics.h"
 #include "help/Info.h"
 #include "help/Splash.h"
+#include "plan/PianoSala.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
@@ -304,6 +305,19 @@ QMap<QString, QImage> takeScreenshots() {
         if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabSezioni")))
             tabs->setCurrentIndex(2);
     });
+
+    // The plan of today's service, with the line of the time at a quarter past eight in the evening.
+    {
+        NoModalWaits noWaits;
+        TfrmPianoSala::setNow(QTime(20, 15));
+        TfrmPianoSala window(frmAvvio, kToday);
+        window.show();
+        settle();
+        shots[QStringLiteral("piano")] = framed(&window, false);
+        window.close();
+        settle();
+        TfrmPianoSala::setNow(QTime());
+    }
 
     editor->hide();
     frmAvvio->hide();

@@ -15,6 +15,9 @@
 #include "help/Info.h"
 #include "help/Splash.h"
 #include "platform/Dialogs.h"
+#include "plan/PianoSala.h"
+#include "plan/PlanPrint.h"
+#include "plan/PlanView.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
 #include "platform/report/Preview.h"
@@ -245,6 +248,75 @@ private slots:
         poll.stop();
         Dialogs::setScripted(true);
         QVERIFY(pictured);
+    // The dining room plan of a busy Saturday evening, and its print; at 200 % (QT_SCALE_FACTOR=2)
+    // the pictures are named "-200".
+    void plan() {
+        ProgramSandbox sandbox(QDate(2026, 12, 18));
+        Settings::All settings = Settings::defaults();
+        settings.restaurant.name = QStringLiteral("Trattoria Da Gino");
+        settings.tables.rooms = {QStringLiteral("Sala"), QStringLiteral("Veranda")};
+        const char* sala[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+        for (const char* t : sala)
+            settings.tables.tables.push_back({QString::fromLatin1(t), QStringLiteral("Sala"), 2, 4, {}, true});
+        settings.tables.tables[7].joinable = {QStringLiteral("9")};
+        settings.tables.tables[8].joinable = {QStringLiteral("8")};
+        for (const char* t : {"V1", "V2", "V3", "V4"})
+            settings.tables.tables.push_back({QString::fromLatin1(t), QStringLiteral("Veranda"), 2, 6, {}, true});
+        settings.meals[2].days[5].coversLimit = 80;
+        QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), settings), QString());
+        struct Booking {
+            const char *meal, *hour, *minute, *tables, *customer, *persons;
+            bool served;
+        };
+        const Booking evening[] = {
+            {"Pranzo", "12", "30", "3", "Colombo Paola", "2", true},
+            {"Pranzo", "13", "00", "V1", "Ricci Elena", "4", true},
+            {"Cena", "19", "00", "1", "Rossi Maria", "2", false},
+            {"Cena", "19", "00", "4", "Ferrari Luca", "4", false},
+            {"Cena", "19", "30", "2", "Esposito Anna", "3", false},
+            {"Cena", "19", "30", "8+9", "Bianchi Luca", "8", false},
+            {"Cena", "19", "45", "V1", "Romano Giulia", "5", false},
+            {"Cena", "20", "00", "5", "Gallo Marco", "2", false},
+            {"Cena", "20", "00", "6", "Conti Sara", "4", false},
+            {"Cena", "20", "15", "V2", "Greco Paolo", "6", false},
+            {"Cena", "20", "30", "1", "Bruno Chiara", "2", false},
+            {"Cena", "20", "30", "3", "Costa Davide", "4", false},
+            {"Cena", "20", "30", "7", "Fontana Irene", "2", false},
+            {"Cena", "21", "00", "4", "Moretti Franco", "2", false},
+            {"Cena", "21", "00", "10", "Marino Elisa", "4", false},
+            {"Cena", "21", "00", "V3", "Rizzo Andrea", "6", false},
+            {"Cena", "21", "30", "2", "Lombardi Marta", "2", false},
+            {"Cena", "21", "15", "5", "Barbieri Nicola", "3", false},
+            {"Cena", "22", "00", "6", "Mancini Laura", "2", false},
+            {"Cena", "21", "30", "V4", "Giordano Pietro", "4", false},
+            {"Cena", "22", "00", "1", "Rinaldi Sofia", "2", false},
+            {"Cena", "20", "00", "", "Caruso Matteo", "2", false},
+            {"Cena", "21", "00", "dehors", "Ferri Luisa", "2", false},
+        };
+        QByteArray archive;
+        for (const Booking& b : evening) {
+            QByteArray r = Raw::card("19/12/2026", "1", b.served ? Raw::Si : Raw::No, b.customer, b.hour, b.minute);
+            Raw::put(r, "Tipologia", b.meal);
+            Raw::put(r, "Causale", b.tables);
+            Raw::put(r, "Cel", b.persons);
+            archive += r;
+        }
+        QVERIFY(sandbox.writeArchive(archive));
+        WindowSetGuard windows;
+        const bool doubled = qApp->devicePixelRatio() > 1.5;
+        TfrmPianoSala window(frmAvvio, QDate(2026, 12, 19));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        PlanView* view = window.plan();
+        for (size_t i = 0; i < view->layout().blocks.size(); ++i)
+            if (view->layout().bookings[size_t(view->layout().blocks[i].booking)].name == QLatin1String("Greco Paolo"))
+                view->selectBlock(int(i));
+        save(&window, doubled ? "piano-di-sala-200.png" : "piano-di-sala.png");
+        const auto report = PlanPrint::make(view->layout(), settings);
+        QVERIFY(
+            report->prepared()
+                .image(0, doubled ? 192 : 96)
+                .save(QDir(m_folder).filePath(doubled ? "piano-di-sala-stampa-200.png" : "piano-di-sala-stampa.png")));
     }
 };
 

@@ -1,0 +1,334 @@
+#include "plan/PianoSala.h"
+#include "ui_PianoSala.h"
+
+#include "app/Avvio.h"
+#include "app/Windows.h"
+#include "archive/Archivio.h"
+#include "archive/Text.h"
+#include "editor/Archivio_Scadenze.h"
+#include "editor/CardSave.h"
+#include "editor/SaveGuard.h"
+#include "help/HelpTopics.h"
+#include "plan/PlanCards.h"
+#include "plan/PlanPrint.h"
+#include "plan/PlanView.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
+#include "platform/Look.h"
+#include "platform/Modal.h"
+#include "service/Availability.h"
+#include "service/DayBook.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
+
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLocale>
+#include <QShowEvent>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+const QString kAnteprimaHint = QStringLiteral("Visualizza l'anteprima di stampa del piano di sala.");
+const QString kStampaHint = QStringLiteral("Stampa il piano di sala del giorno.");
+const QString kGuidaHint = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
+const QString kEsciHint = QStringLiteral("Esci da questo ambiente di lavoro.");
+const QString kPlanHint =
+    QStringLiteral("Trascinate un blocco per spostare la prenotazione; doppio clic per aprire la scheda.");
+
+QString dayText(QDate date) {
+    return QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("dddd d MMMM yyyy"));
+}
+} // namespace
+
+TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
+    : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmPianoSala>()), m_date(date),
+      m_watcher(new QFileSystemWatcher(this)), m_poll(new QTimer(this)) {
+    ui->setupUi(this);
+    fixFrame();
+    Look::fillLightGrey(this);
+
+    ui->panInfo->setFont(Look::font(QStringLiteral("Tahoma"), 12));
+    ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
+    ui->lblGiorno->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
+    ui->grfPiano->setAccessibleName(QStringLiteral("Piano di sala"));
+    ui->grfPiano->setAccessibleDescription(kPlanHint);
+
+    const struct {
+        ClickablePicture* command;
+        const char* name;
+        QString hint;
+        void (TfrmPianoSala::*handler)();
+    } commands[] = {
+        {ui->cmdAnteprima, "Anteprima", kAnteprimaHint, &TfrmPianoSala::cmdAnteprimaClick},
+        {ui->cmdStampa, "Stampa", kStampaHint, &TfrmPianoSala::cmdStampaClick},
+        {ui->cmdGuida, "Guida", kGuidaHint, &TfrmPianoSala::cmdGuidaClick},
+        {ui->cmdEsci, "Esci", kEsciHint, &TfrmPianoSala::cmdEsciClick},
+    };
+    for (const auto& c : commands) {
+        c.command->setAccessibleName(QString::fromUtf8(c.name));
+        connect(c.command, &ClickablePicture::clicked, this, c.handler);
+        connect(c.command, &ClickablePicture::hovered, this, [this, hint = c.hint] { ui->panInfo->setText(hint); });
+    }
+    Keyboard::bind(ui->cmdAnteprima, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+    Keyboard::bind(ui->cmdStampa, QKeySequence(Qt::CTRL | Qt::Key_P));
+    Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // cancels a move first
+    Keyboard::tabOrder({ui->grfPiano, ui->cmdAnteprima, ui->cmdStampa, ui->cmdGuida, ui->cmdEsci});
+    connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->setText(kPlanHint); });
+    clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->lblGiorno}, [this] { ui->panInfo->clear(); });
+
+    connect(ui->grfPiano, &PlanView::hoverText, ui->panInfo, &QLabel::setText);
+    connect(ui->grfPiano, &PlanView::moveRequested, this, &TfrmPianoSala::saveMove);
+    connect(ui->grfPiano, &PlanView::openRequested, this, &TfrmPianoSala::openCard);
+    connect(ui->grfPiano, &PlanView::newRequested, this, &TfrmPianoSala::newCard);
+
+    // Another copy of the program, or the editor, may change the archive while the plan is open.
+    // Network folders do not always tell: a look every two seconds as well.
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &TfrmPianoSala::checkArchive);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &TfrmPianoSala::checkArchive);
+    m_poll->setInterval(2000);
+    connect(m_poll, &QTimer::timeout, this, &TfrmPianoSala::checkArchive);
+    ui->grfPiano->setFocus(Qt::OtherFocusReason);
+}
+
+TfrmPianoSala::~TfrmPianoSala() = default;
+
+PlanView* TfrmPianoSala::plan() const {
+    return ui->grfPiano;
+}
+
+void TfrmPianoSala::showEvent(QShowEvent* event) {
+    ModalForm::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmPianoSala::FormShow() {
+    // The cards by date, built on a worker when the archive changed since they were made: until
+    // they are ready the plan reads the day itself, then reads it again from them.
+    if (dayBook) {
+        dayBook->refresh(AppEnv::dataFolder());
+        connect(dayBook, &DayBook::ready, this, &TfrmPianoSala::checkArchive, Qt::UniqueConnection);
+    }
+    refresh();
+    watchArchive();
+    m_poll->start();
+    ui->grfPiano->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+QTime& fixedNow() {
+    static QTime now;
+    return now;
+}
+} // namespace
+
+void TfrmPianoSala::setNow(QTime time) {
+    fixedNow() = time;
+}
+
+int TfrmPianoSala::nowMinute() const {
+    const QTime now = fixedNow().isValid() ? fixedNow() : QTime::currentTime();
+    return now.hour() * 60 + now.minute();
+}
+
+void TfrmPianoSala::refresh() {
+    const QString folder = AppEnv::dataFolder();
+    // The restaurant as described; without a store (or with one that cannot be read) the defaults:
+    // the plan then shows the tables the cards name.
+    m_settings = Settings::defaults();
+    if (QFileInfo::exists(Store::pathIn(folder))) {
+        const SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder, 250);
+        if (loaded.problem.isEmpty())
+            m_settings = loaded.settings;
+    }
+    const QFileInfo archive(Archivio::pathIn(folder));
+    m_seenSize = archive.exists() ? archive.size() : -1;
+    m_seenModified = archive.exists() ? archive.lastModified() : QDateTime();
+    std::vector<DayCard> cards;
+    QString trouble;
+    try {
+        cards = PlanCards::of(folder, m_date);
+    } catch (const ArchiveError&) {
+        trouble = QStringLiteral(" — l'archivio non si legge per intero");
+    }
+    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, cards);
+    m_shownMinute = nowMinute();
+    ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), m_shownMinute);
+    int bookings = 0, covers = 0;
+    for (const PlanDay::Booking& b : layout.bookings)
+        if (PlanDay::holdsTable(b.status)) {
+            ++bookings;
+            covers += b.persons;
+        }
+    const QString name = m_settings.restaurant.name.trimmed();
+    ui->lblGiorno->setText((name.isEmpty() ? QString() : name + QLatin1Char('\n')) + dayText(m_date) +
+                           QStringLiteral(" — %1 %2, %3 %4")
+                               .arg(bookings)
+                               .arg(bookings == 1 ? QStringLiteral("prenotazione") : QStringLiteral("prenotazioni"))
+                               .arg(covers)
+                               .arg(covers == 1 ? QStringLiteral("coperto") : QStringLiteral("coperti")) +
+                           trouble);
+}
+
+void TfrmPianoSala::watchArchive() {
+    const QString folder = AppEnv::dataFolder();
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    m_watcher->addPath(folder); // the archive made, or replaced by a restore
+    if (QFileInfo::exists(Archivio::pathIn(folder)))
+        m_watcher->addPath(Archivio::pathIn(folder));
+}
+
+void TfrmPianoSala::checkArchive() {
+    if (ui->grfPiano->moving())
+        return; // looked at again by the next poll
+    const QFileInfo archive(Archivio::pathIn(AppEnv::dataFolder()));
+    const qint64 size = archive.exists() ? archive.size() : -1;
+    const QDateTime modified = archive.exists() ? archive.lastModified() : QDateTime();
+    // On today's plan the line of the time moves on with the minutes.
+    const bool clockMoved = m_date == AppEnv::today() && nowMinute() != m_shownMinute;
+    if (size == m_seenSize && modified == m_seenModified && !clockMoved)
+        return;
+    refresh();
+    watchArchive();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Acting on the plan
+
+void TfrmPianoSala::saveMove(int blockIndex, int toRow, int toStart) {
+    const PlanDay::Layout& layout = ui->grfPiano->layout();
+    const PlanDay::Block block = layout.blocks[size_t(blockIndex)];
+    const PlanDay::Booking booking = layout.bookings[size_t(block.booking)];
+    std::vector<std::pair<Campo, QString>> typed;
+    if (toRow != block.row)
+        typed.push_back({Campo::Causale, PlanDay::movedTables(layout, block, toRow)});
+    if (toStart != block.start) {
+        typed.push_back({Campo::OreApp, QStringLiteral("%1").arg(toStart / 60 % 24, 2, 10, QLatin1Char('0'))});
+        typed.push_back({Campo::MinutiApp, QStringLiteral("%1").arg(toStart % 60, 2, 10, QLatin1Char('0'))});
+    }
+    const TScheda card = CardSave::asEditorWrites(booking.card, typed);
+    if (!SaveGuard::mayWrite(this, card, booking.position)) {
+        ui->grfPiano->cancelMove();
+        return;
+    }
+    int at = 0;
+    try {
+        bool appended = false;
+        at = CardSave::inPlace(this, AppEnv::dataFolder(), booking.position, booking.card, card,
+                               CardSave::editorCaptions(), appended, {});
+        if (at > 0 && dayBook)
+            dayBook->cardSaved(at, card);
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+    }
+    ui->grfPiano->cancelMove();
+    refresh();
+    if (at > 0) {
+        const QString tables = Trimmed(card.get(Campo::Causale));
+        ui->panInfo->setText(
+            QStringLiteral("%1: %2, alle %3.")
+                .arg(booking.name.isEmpty() ? QStringLiteral("Prenotazione") : booking.name,
+                     tables.isEmpty() ? QStringLiteral("nessun tavolo") : QStringLiteral("tavoli ") + tables,
+                     Trimmed(card.get(Campo::Ora))));
+    }
+}
+
+void TfrmPianoSala::handOver() {
+    if (!m_forEditor || !frmArchivio_Scadenze)
+        return;
+    // The editor starts each showing on a blank card: shown first, then given the card.
+    if (!frmArchivio_Scadenze->isVisible()) {
+        frmArchivio_Scadenze->show();
+        if (frmAvvio)
+            frmAvvio->hide();
+    }
+    if (m_forEditor->position > 0)
+        frmArchivio_Scadenze->MostraScheda(m_forEditor->card, m_forEditor->position);
+    else
+        frmArchivio_Scadenze->NuovaSchedaCon(m_forEditor->fields);
+    m_forEditor.reset();
+}
+
+// The card of that block, as it is in the archive now: a twin elsewhere in the archive is another card.
+void TfrmPianoSala::openCard(int bookingIndex) {
+    if (!frmArchivio_Scadenze)
+        return;
+    const PlanDay::Booking booking = ui->grfPiano->layout().bookings[size_t(bookingIndex)];
+    TScheda now;
+    try {
+        now = Archivio::readAt(AppEnv::dataFolder(), booking.position);
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+        refresh();
+        return;
+    }
+    if (!now.sameFields(booking.card)) {
+        Dialogs::information(this, QStringLiteral("La prenotazione è stata modificata nel frattempo: il piano è "
+                                                  "stato aggiornato."));
+        refresh();
+        return;
+    }
+    // A hidden editor holds nothing unsaved: leaving it asks first.
+    if (frmArchivio_Scadenze->isVisible() && !frmArchivio_Scadenze->mayReplaceCard(this))
+        return;
+    m_forEditor = ForEditor{booking.position, now, {}};
+    accept();
+}
+
+// A new card for that table at that time: date, time, meal and table written, the rest to type.
+void TfrmPianoSala::newCard(int row, int minute) {
+    if (!frmArchivio_Scadenze || (frmArchivio_Scadenze->isVisible() && !frmArchivio_Scadenze->mayReplaceCard(this)))
+        return;
+    const PlanDay::Layout& layout = ui->grfPiano->layout();
+    const int at = minute % (24 * 60);
+    QList<std::pair<Campo, QString>> fields = {
+        {Campo::Data, m_date.toString(QStringLiteral("dd/MM/yyyy"))},
+        {Campo::OreApp, QStringLiteral("%1").arg(at / 60, 2, 10, QLatin1Char('0'))},
+        {Campo::MinutiApp, QStringLiteral("%1").arg(at % 60, 2, 10, QLatin1Char('0'))},
+    };
+    const int meal = Availability::mealAt(m_settings, at);
+    if (meal >= 0)
+        fields.append({Campo::Tipologia, m_settings.meals[size_t(meal)].name});
+    if (!layout.rows[size_t(row)].unassigned)
+        fields.append({Campo::Causale, layout.rows[size_t(row)].name});
+    m_forEditor = ForEditor{0, TScheda(), fields};
+    accept();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Commands
+
+void TfrmPianoSala::cmdAnteprimaClick() {
+    const auto report = PlanPrint::make(ui->grfPiano->layout(), m_settings);
+    report->preview(this, Report::Prepared::PreviewAll);
+}
+
+void TfrmPianoSala::cmdStampaClick() {
+    const auto report = PlanPrint::make(ui->grfPiano->layout(), m_settings);
+    report->print(this);
+}
+
+void TfrmPianoSala::cmdGuidaClick() {
+    ShowHelp(this, HelpTopic::PianoSala);
+}
+
+void TfrmPianoSala::cmdEsciClick() {
+    if (ui->grfPiano->cancelMove()) // Esc first takes back a move under way
+        return;
+    reject();
+}
+
+bool TfrmPianoSala::open(QWidget* owner, QDate date) {
+    TfrmPianoSala window(owner, date.isValid() ? date : AppEnv::today());
+    Modal::exec(&window);
+    if (!window.openedCard())
+        return false;
+    window.handOver();
+    return true;
+}

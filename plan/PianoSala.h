@@ -1,0 +1,80 @@
+#pragma once
+#include "plan/PlanDay.h"
+#include "platform/Form.h"
+#include "service/Settings.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <memory>
+#include <optional>
+
+namespace Ui {
+class TfrmPianoSala;
+}
+class PlanView;
+class QFileSystemWatcher;
+class QTimer;
+
+// "Piano di sala": one day's bookings as a plan of the dining room. Moving a block writes the card
+// through the editor's save (its checks, its question, its guard against a card changed elsewhere);
+// a double-click opens the card, or a new one, in the editor. Follows the archive as it changes.
+class TfrmPianoSala : public ModalForm {
+    Q_OBJECT
+public:
+    TfrmPianoSala(QWidget* owner, QDate date);
+    ~TfrmPianoSala() override;
+
+    PlanView* plan() const;
+    QDate date() const { return m_date; }
+    // A card (or a new one) is to go into the editor: the window that opened the plan makes way for
+    // the editor, then hands it over (handOver).
+    bool openedCard() const { return m_forEditor.has_value(); }
+    // Shows the editor in place of the startup screen when it is hidden, then puts the card into it.
+    void handOver();
+    // Reads the day again (the window does so by itself when the archive changes).
+    void refresh();
+
+    void cmdAnteprimaClick();
+    void cmdStampaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+    // Opens the plan of a day from another window; when a card went into the editor, the editor is
+    // shown in place of the startup screen. True when that happened.
+    static bool open(QWidget* owner, QDate date);
+    // The time of day the line on today's plan shows: the clock's, unless set here (tests and the
+    // guide's pictures fix it; an invalid time gives the clock back).
+    static void setNow(QTime time);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void saveMove(int block, int toRow, int toStart);
+    void openCard(int booking);
+    void newCard(int row, int minute);
+    void watchArchive();
+    void checkArchive();
+    int nowMinute() const;
+
+    std::unique_ptr<Ui::TfrmPianoSala> ui;
+    QDate m_date;
+    Settings::All m_settings;
+    // What goes into the editor once the plan is closed: a filed card at its position, or the fields
+    // of a new card.
+    struct ForEditor {
+        int position = 0;
+        TScheda card;
+        QList<std::pair<Campo, QString>> fields;
+    };
+    std::optional<ForEditor> m_forEditor;
+    QFileSystemWatcher* m_watcher;
+    QTimer* m_poll;
+    // What the archive looked like when the day was read: a change seen by the poll reads it again.
+    qint64 m_seenSize = -1;
+    QDateTime m_seenModified;
+    int m_shownMinute = -1; // the time of day the plan was drawn at
+};

@@ -1,0 +1,166 @@
+#include "plan/PlanPrint.h"
+
+#include "plan/PlanView.h"
+
+#include <QLocale>
+
+namespace PlanPrint {
+
+namespace {
+using namespace Report;
+
+const QColor kInk(0xFF1F3A5Fu);
+const QColor kRule(0xFFB8C0CCu);
+const QColor kHourRule(0xFF7F8FA6u);
+const QColor kDim(0xFF5A6270u);
+const QColor kConflict(0xFFC62828u);
+
+// A4 landscape with 10 mm margins.
+const double kWidth = mm(277);
+const double kLabel = mm(30);
+const double kRow = mm(7.2);
+const double kHeader = mm(6);
+const double kLane = mm(4.6); // each further lane of overlapping bookings
+
+TextStyle style(double points, bool bold = false, QColor colour = Qt::black) {
+    TextStyle s;
+    s.family = QStringLiteral("Arial");
+    s.hint = QFont::SansSerif;
+    s.size = pt(points);
+    s.bold = bold;
+    s.colour = colour;
+    s.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    return s;
+}
+} // namespace
+
+QString title(QDate date) {
+    return QStringLiteral("Piano di sala — ") +
+           QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("dddd d MMMM yyyy"));
+}
+
+std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::All& settings) {
+    auto report = std::make_unique<Template>(QStringLiteral("Piano di sala"));
+    const int rows = int(layout.rows.size());
+    const auto heightOf = [&](int r) { return kRow + (layout.rows[size_t(r)].lanes - 1) * kLane; };
+    // Rows page by page, as many as fit: kRowsPerPage single-lane rows fill one.
+    std::vector<std::pair<int, int>> spans;
+    for (int r = 0; r < rows;) {
+        int last = r;
+        double used = heightOf(r);
+        while (last + 1 < rows && used + heightOf(last + 1) <= kRowsPerPage * kRow + 0.01)
+            used += heightOf(++last);
+        spans.push_back({r, last});
+        r = last + 1;
+    }
+    const int pages = int(spans.size());
+    // Across the page, the hours that hold bookings (whole hours), not the whole of the day's meals:
+    // the blocks get the width.
+    int first = layout.last, last = layout.first;
+    for (const PlanDay::Block& b : layout.blocks) {
+        first = std::min(first, b.start - b.start % 60);
+        last = std::max(last, std::max(b.end, b.start + PlanDay::kStep));
+    }
+    if (first >= last) {
+        first = layout.first;
+        last = layout.last;
+    }
+    first = std::max(first, layout.first);
+    last = std::min(layout.last, last % 60 ? last + 60 - last % 60 : last);
+    const int columns = std::max(1, (last - first) / PlanDay::kStep);
+    const double slot = (kWidth - kLabel) / columns;
+    const auto xOf = [&](int minute) { return kLabel + double(minute - first) / PlanDay::kStep * slot; };
+
+    for (int p = 0; p < pages; ++p) {
+        const auto [firstRow, lastRow] = spans[size_t(p)];
+        // Where the rows of this page start, one below the other.
+        std::vector<double> tops;
+        double y = kHeader;
+        for (int r = firstRow; r <= lastRow; ++r) {
+            tops.push_back(y);
+            y += heightOf(r);
+        }
+        const double bottom = y;
+        Page& page = report->addPage(QStringLiteral("Page%1").arg(p + 1), QPageSize::A4, QPageLayout::Landscape, 10);
+
+        Band& head = page.addBand(BandKind::ReportTitle, QStringLiteral("ReportTitle"), mm(17));
+        TextStyle bar = style(14, true, Qt::white);
+        bar.family = QStringLiteral("Verdana");
+        bar.fill = QColor(0xFF708090u);
+        bar.alignment = Qt::AlignCenter;
+        head.addMemo(QStringLiteral("txtTitolo"), QRectF(0, 0, kWidth, mm(9)), bar).setText(title(layout.date));
+        TextStyle sub = style(10, true, kInk);
+        head.addMemo(QStringLiteral("txtRistorante"), QRectF(0, mm(10), kWidth * 0.6, mm(6)), sub)
+            .setText(settings.restaurant.name.trimmed());
+        TextStyle pageNo = style(9, false, kDim);
+        pageNo.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        head.addMemo(QStringLiteral("txtPagina"), QRectF(kWidth * 0.6, mm(10), kWidth * 0.4, mm(6)), pageNo)
+            .setText(pages > 1 ? QStringLiteral("Foglio %1 di %2").arg(p + 1).arg(pages) : QString());
+
+        Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), bottom + mm(1));
+        body.setAllowSplit(false);
+        // The hours across the top, and their lines down the rows.
+        body.addShape(QStringLiteral("shpOre"), QRectF(0, 0, kWidth, kHeader), QColor(0xFF4682B4u));
+        for (int m = first; m <= last; m += PlanDay::kStep) {
+            const bool hour = m % 60 == 0;
+            body.addLine(QStringLiteral("linQuarto"), QPointF(xOf(m), kHeader), QPointF(xOf(m), bottom),
+                         hour ? kHourRule : kRule, hour ? 0.8 : 0.3);
+            if (hour && m < last) {
+                TextStyle h = style(8, true, Qt::white);
+                body.addMemo(QStringLiteral("txtOra"), QRectF(xOf(m), 0, slot * 4, kHeader), h)
+                    .setText(PlanDay::clock(m));
+            }
+        }
+        // The rows, their tables' names at the left.
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const double top = tops[size_t(r - firstRow)];
+            const PlanDay::Row& row = layout.rows[size_t(r)];
+            const double height = kRow + (row.lanes - 1) * kLane;
+            if ((r - firstRow) % 2 || row.unassigned)
+                body.addShape(QStringLiteral("shpRiga"), QRectF(0, top, kLabel, height),
+                              row.unassigned ? QColor(0xFFFFF6E0u) : QColor(0xFFF1F4F8u));
+            TextStyle label = style(9, true, row.unassigned ? QColor(0xFF8F4F0Cu) : kInk);
+            QString text = row.name;
+            if (!row.room.isEmpty())
+                text += QStringLiteral("  (") + row.room + QLatin1Char(')');
+            body.addMemo(QStringLiteral("txtTavolo"), QRectF(0, top, kLabel, height), label).setText(text);
+            body.addLine(QStringLiteral("linRiga"), QPointF(0, top + height), QPointF(kWidth, top + height), kRule,
+                         0.4);
+        }
+        // The blocks of these rows.
+        for (const PlanDay::Block& b : layout.blocks) {
+            if (b.row < firstRow || b.row > lastRow)
+                continue;
+            const PlanDay::Booking& booking = layout.bookings[size_t(b.booking)];
+            const int lanes = layout.rows[size_t(b.row)].lanes;
+            const double lane = (kRow + (lanes - 1) * kLane - mm(1.6)) / lanes;
+            const double top = tops[size_t(b.row - firstRow)] + mm(0.8) + b.lane * lane;
+            const double left = xOf(b.start), right = std::max(xOf(b.end), left + slot);
+            const QRectF box(left, top, std::min(right, kWidth) - left, lane - (lanes > 1 ? mm(0.4) : 0));
+            const QColor fill = b.conflict ? QColor(0xFFF6D5D5u) : planBlockColour(booking);
+            body.addShape(QStringLiteral("shpBlocco"), box, fill, b.conflict ? kConflict : fill.darker(140),
+                          b.conflict ? 1.5 : 0.6);
+            const bool dark = !b.conflict && booking.status == PlanDay::Status::Open;
+            TextStyle t = style(7, true, dark ? Qt::white : kInk);
+            QString text = QStringLiteral("%1 · %2 · %3")
+                               .arg(booking.name, QString::number(booking.persons),
+                                    booking.timeText.isEmpty() ? QStringLiteral("?") : booking.timeText);
+            if (b.conflict)
+                text = QStringLiteral("! ") + text;
+            if (b.joined)
+                text += QStringLiteral(" (") + booking.tablesText + QLatin1Char(')');
+            body.addMemo(QStringLiteral("txtBlocco"), box, t).setText(text);
+        }
+
+        Band& foot = page.addBand(BandKind::Footer, QStringLiteral("Footer"), mm(8));
+        TextStyle small = style(8, false, kDim);
+        small.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        Memo& printed = foot.addMemo(QStringLiteral("txtStampa"), QRectF(0, mm(2), kWidth, mm(5)), small);
+        printed.setText(QStringLiteral("Stampa eseguita in data [DATE]"));
+        printed.setExpressions(true);
+    }
+    report->prepare();
+    return report;
+}
+
+} // namespace PlanPrint
