@@ -125,8 +125,12 @@ void TfrmAvvio::btnCaricaListaClick() {
         return;
     }
     DayFigures figures;
+    // Cancelled and no-show bookings count nowhere: neither among the reminders nor in the figures.
+    m_leftOut = Outcomes::LeftOut::loadFrom(folder);
     ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
+            if (!m_leftOut.counts(position, card))
+                return;
             if (Rules::imminent(card, today))
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
             figures.add(card);
@@ -142,8 +146,8 @@ void TfrmAvvio::giveAlert() {
     const QDate today = AppEnv::today();
     int count = 0;
     try {
-        Archivio::scan(folder, [&](const TScheda& card, int) {
-            if (Rules::imminent(card, today))
+        Archivio::scan(folder, [&](const TScheda& card, int position) {
+            if (Rules::imminent(card, today) && m_leftOut.counts(position, card))
                 ++count;
         });
     } catch (const ArchiveError&) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "service/Settings.h"
+#include "store/Outcomes.h"
 
 #include <QDate>
 #include <QWidget>
@@ -67,4 +68,5 @@ private:
     AlertPlayer* MediaPlayer;
     AutoBackup* m_backups;
     Settings::All m_settings;
+    Outcomes::LeftOut m_leftOut; // the cancelled and no-show bookings when the list was last filled
 };

@@ -326,8 +326,10 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
     // The index forgets at once what was erased, also when the run stopped part-way.
     for (const PersonalData::Listed& r : outcome.rewritten)
         m_customers->cardSaved(r.position, r.card);
-    if (!forgetName.isEmpty() && outcome.erased > 0)
+    if (!forgetName.isEmpty() && outcome.erased > 0) {
         ErasedCustomers::record(forgetName); // every customer index of the program, this window's too
+        PersonalData::forgetProfile(folder, forgetName); // allergies and notes go with the customer
+    }
 
     QString skipped;
     if (outcome.skipped == 1)

@@ -6,7 +6,9 @@
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "service/Conflicts.h"
+#include "store/Outcomes.h"
 #include "store/SettingsStore.h"
+#include "store/Sqlite.h"
 #include "store/Store.h"
 
 #include <QFileInfo>
@@ -14,6 +16,19 @@
 #include <optional>
 
 namespace SaveGuard {
+
+QStringList customerWarnings(const TScheda& card) {
+    if (!QFileInfo::exists(Store::pathIn(AppEnv::dataFolder())))
+        return {};
+    try {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 1000);
+        if (!store.canRead())
+            return {};
+        return Outcomes::customerWarnings(store.db(), Trimmed(card.get(Campo::Contatto)), AppEnv::today());
+    } catch (const Sql::Error&) {
+        return {}; // the question stays as it was without them
+    }
+}
 
 bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
     // A fulfilled card no longer holds its table: marking a served booking as done asks nothing.
@@ -28,7 +43,9 @@ bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
     const Settings::All* settings = restaurant && restaurant->problem.isEmpty() ? &restaurant->settings : nullptr;
     QString question;
     try {
-        question = ConflictQuestion(FindConflicts(AppEnv::dataFolder(), card, ownPosition, settings));
+        ConflictReport report = FindConflicts(AppEnv::dataFolder(), card, ownPosition, settings);
+        report.notes << customerWarnings(card);
+        question = ConflictQuestion(report);
     } catch (const ArchiveError&) {
         return true;
     }

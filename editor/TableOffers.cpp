@@ -7,6 +7,7 @@
 #include "editor/PopupListKeys.h"
 #include "platform/AppEnv.h"
 #include "platform/Look.h"
+#include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
@@ -101,11 +102,12 @@ void TableOffers::offer() {
     std::vector<Availability::Held> held;
     const QByteArray date = dateText.toLatin1();
     const int own = m_position();
+    const Outcomes::LeftOut leftOut = Outcomes::LeftOut::loadFrom(folder); // cancelled, no-show: no table
     try {
         if (QFileInfo::exists(Archivio::pathIn(folder)))
             Archivio::scan(folder, [&](const TScheda& other, int position) {
                 if (position == own || TrimmedRaw(other, Campo::Data) != QByteArrayView(date) ||
-                    Rules::fulfilled(other))
+                    Rules::fulfilled(other) || !leftOut.counts(position, other))
                     return;
                 const int h = wholeRaw(TrimmedRaw(other, Campo::OreApp), 24);
                 const int m = wholeRaw(TrimmedRaw(other, Campo::MinutiApp), 60);

@@ -8,6 +8,7 @@
 #include "customers/CustomerKey.h"
 #include "service/Availability.h"
 #include "service/Tables.h"
+#include "store/Outcomes.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -249,9 +250,12 @@ ConflictReport FindConflicts(const QString& folder, const TScheda& card, int own
                              const Settings::All* restaurant) {
     ConflictCheck check(card, ownPosition, restaurant);
     int records = 0;
+    // Cancelled and no-show bookings hold no table and take no covers.
+    const Outcomes::LeftOut leftOut = Outcomes::LeftOut::loadFrom(folder);
     if (QFileInfo::exists(Archivio::pathIn(folder)))
         Archivio::scan(folder, [&](const TScheda& other, int position) {
-            check.consider(other, position);
+            if (leftOut.counts(position, other))
+                check.consider(other, position);
             records = position;
         });
     // A card whose position lies past the end of the file (cut short by someone else) cannot be

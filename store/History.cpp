@@ -91,6 +91,40 @@ void recordSave(Sql::Database& db, int position, const std::optional<TScheda>& b
     transaction.commit();
 }
 
+void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
+                    TScheda (*eraseOf)(const TScheda&)) {
+    // Only cards with an entry have anything here: the entries in use are read once, not looked up
+    // card by card (anonymising goes over hundreds of thousands).
+    QHash<int, std::pair<qint64, qint64>> entries; // position -> id, check
+    {
+        Sql::Statement s = db.prepare("SELECT position, id, card_check FROM cards WHERE set_aside = 0");
+        while (s.step())
+            entries.insert(int(s.integer(0)), {s.integer(1), s.integer(2)});
+    }
+    if (entries.isEmpty())
+        return;
+    Sql::Transaction transaction(db);
+    Sql::Statement follow = db.prepare("UPDATE cards SET card_check = ?2 WHERE id = ?1");
+    Sql::Statement blank =
+        db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 AND field IN (?2, ?3, ?4, ?5, ?6)");
+    Sql::Statement outcome = db.prepare("UPDATE outcomes SET reason = '', customer = NULL WHERE card_id = ?1");
+    for (const auto& [position, card] : cards) {
+        const auto entry = entries.constFind(position);
+        if (entry == entries.cend() || entry->second != CardLinks::checkOf(*card))
+            continue;
+        follow.bind(1, entry->first).bind(2, CardLinks::checkOf(eraseOf(*card))).run();
+        blank.bind(1, entry->first)
+            .bind(2, int(Campo::Dettagli))
+            .bind(3, int(Campo::Contatto))
+            .bind(4, int(Campo::Tel))
+            .bind(5, int(Campo::Email))
+            .bind(6, int(Campo::Note))
+            .run();
+        outcome.bind(1, entry->first).run();
+    }
+    transaction.commit();
+}
+
 std::vector<Entry> of(Sql::Database& db, int position, const TScheda& card) {
     std::vector<Entry> entries;
     const auto id = CardLinks::find(db, position, card);

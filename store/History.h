@@ -48,6 +48,12 @@ void append(Sql::Database& db, int position, const TScheda& card, const std::vec
 // The card's history, oldest first; empty when it has none or its entry belongs to another card.
 std::vector<Entry> of(Sql::Database& db, int position, const TScheda& card);
 
+// The cards were rewritten with their personal fields erased (eraseOf gives each card as erased):
+// their entries follow them, the personal fields' old values in their histories and the reasons of
+// their outcomes are blanked, and their no-shows no longer name the customer. One transaction.
+void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
+                    TScheda (*eraseOf)(const TScheda&));
+
 // When the card was created (recorded at its first save from this version on); none when unknown.
 std::optional<QDateTime> createdOf(Sql::Database& db, int position, const TScheda& card);
 // The same for many cards in one query, by position; cards without a known time are left out.

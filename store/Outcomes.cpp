@@ -3,7 +3,11 @@
 #include "archive/Formats.h"
 #include "customers/CustomerKey.h"
 #include "store/History.h"
+#include "store/Profiles.h"
 #include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QFileInfo>
 
 bool countsInCovers(Outcome outcome) {
     return outcome != Outcome::NonPresentata && outcome != Outcome::Annullata;
@@ -131,6 +135,52 @@ const CardOutcome* All::find(int position, const TScheda& card) const {
 Outcome All::of(int position, const TScheda& card) const {
     const CardOutcome* found = find(position, card);
     return found ? found->outcome : Outcome::None;
+}
+
+LeftOut LeftOut::load(Sql::Database& db) {
+    LeftOut out;
+    Sql::Statement s =
+        db.prepare("SELECT c.position, c.card_check, o.outcome FROM outcomes AS o "
+                   "JOIN cards AS c ON c.id = o.card_id WHERE c.set_aside = 0 AND o.outcome IN (?1, ?2)");
+    s.bind(1, int(Outcome::NonPresentata)).bind(2, int(Outcome::Annullata));
+    while (s.step()) {
+        out.m_checks.insert(int(s.integer(0)), s.integer(1));
+        out.m_outcomes.insert(int(s.integer(0)), fromColumn(s.integer(2)));
+    }
+    return out;
+}
+
+LeftOut LeftOut::loadFrom(const QString& folder) {
+    if (!QFileInfo::exists(Store::pathIn(folder)))
+        return {};
+    try {
+        Store store(folder, Store::Need::Read, 250);
+        return store.canRead() ? load(store.db()) : LeftOut();
+    } catch (const Sql::Error&) {
+        return {};
+    }
+}
+
+Outcome LeftOut::outcomeOf(int position, const TScheda& card) const {
+    return counts(position, card) ? Outcome::None : m_outcomes.value(position);
+}
+
+QStringList customerWarnings(Sql::Database& db, const QString& name, QDate today) {
+    QStringList lines;
+    const QString shown = name.simplified();
+    const QByteArray key = CustomerKey::ofName(name);
+    if (key.isEmpty())
+        return lines;
+    const int recent = noShowsOf(db, key, today.addMonths(-12)).since;
+    if (recent >= 2)
+        lines << QStringLiteral("%1 non si è presentato %2 volte negli ultimi 12 mesi.").arg(shown).arg(recent);
+    const CustomerProfile profile = Profiles::get(db, key);
+    if (profile.refuse)
+        lines
+            << (profile.refuseNote.isEmpty()
+                    ? QStringLiteral("%1 è segnato da non accettare.").arg(shown)
+                    : QStringLiteral("%1 è segnato da non accettare: %2").arg(shown, profile.refuseNote.simplified()));
+    return lines;
 }
 
 NoShows noShowsOf(Sql::Database& db, const QByteArray& customerKey, QDate since) {

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -70,6 +71,27 @@ private:
     QHash<int, std::pair<qint64, CardOutcome>> m_rows; // position -> check, outcome
 };
 
+// The cards that take no covers and no tables (cancelled, no-show), for a pass over many cards: every
+// count of covers, tables, free tables and reminders asks counts() of each card. Loaded in one query.
+class LeftOut {
+public:
+    LeftOut() = default;
+    static LeftOut load(Sql::Database& db);
+    // From the store in the folder; empty (every card counts) when there is none or it cannot be read.
+    static LeftOut loadFrom(const QString& folder);
+    bool counts(int position, const TScheda& card) const {
+        const auto it = m_checks.constFind(position);
+        return it == m_checks.cend() || *it != CardLinks::checkOf(card);
+    }
+    // The outcome that leaves the card out, or None.
+    Outcome outcomeOf(int position, const TScheda& card) const;
+    bool isEmpty() const { return m_checks.isEmpty(); }
+
+private:
+    QHash<int, qint64> m_checks;    // position -> check of the card left out
+    QHash<int, Outcome> m_outcomes; // position -> why
+};
+
 // A customer's no-shows (key: CustomerKey::ofName of the name): all of them, and those of bookings
 // dated from `since` on. One indexed look-up.
 struct NoShows {
@@ -77,6 +99,10 @@ struct NoShows {
     int since = 0;
 };
 NoShows noShowsOf(Sql::Database& db, const QByteArray& customerKey, QDate since);
+
+// What the save's question adds about the customer named: two or more no-shows of bookings in the
+// last 12 months, and a customer marked not to be accepted (with the note). Empty when nothing.
+QStringList customerWarnings(Sql::Database& db, const QString& name, QDate today);
 
 // A day as the store keeps it on no-shows: yyyymmdd; a card's arrival day (0 when it cannot be read).
 qint64 dayNumber(QDate date);

@@ -113,6 +113,8 @@ void Store::configure() {
     m_db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs).toLatin1().constData());
     m_db.exec("PRAGMA foreign_keys = ON");
     m_db.exec("PRAGMA synchronous = FULL");
+    // What is erased (a customer's profile, old values in histories) leaves no bytes behind in free pages.
+    m_db.exec("PRAGMA secure_delete = ON");
 }
 
 void Store::openExisting(Need need) {

@@ -7,7 +7,10 @@
 #include "store/Store.h"
 #include "support/RawRecord.h"
 
+#include "archive/Archivio.h"
 #include "customers/CustomerKey.h"
+#include "customers/PersonalData.h"
+#include "store/Profiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,11 +32,15 @@ class OutcomesTest : public QObject {
 
 private slots:
     void init() {
-        QFile::remove(Store::pathIn(m_dir.path()));
+        m_store.reset();
         m_store = std::make_unique<Store>(m_dir.path(), Store::Need::Write);
         QVERIFY(m_store->canWrite());
     }
-    void cleanup() { m_store.reset(); }
+    void cleanup() {
+        m_store.reset();
+        QFile::remove(Store::pathIn(m_dir.path()));
+        QFile::remove(Archivio::pathIn(m_dir.path()));
+    }
 
     void onlyCancelledAndNoShowLeaveTheCounts() {
         const std::pair<Outcome, bool> cases[] = {{Outcome::None, true},
@@ -160,6 +167,52 @@ private slots:
         History::recordSave(db(), 2, cardOf(old), cardOf(oldEdited), kTuesday);
         QCOMPARE(History::createdOf(db(), 2, cardOf(oldEdited)), std::nullopt);
         QCOMPARE(History::of(db(), 2, cardOf(oldEdited)).size(), size_t(1));
+    }
+
+    // Erasing a customer and anonymising old cards leave none of their personal values in the store:
+    // the profile goes, the histories' old values and a cancellation's reason are blanked, and the rows
+    // still follow their cards (nothing set aside). Searched in the file's bytes.
+    void erasingLeavesNoPersonalValue() {
+        const QString folder = m_dir.path();
+        QByteArray first = Raw::card("05/02/2027", "7", Raw::No, "Zanetti Ottavio");
+        Raw::put(first, "Tel", "333 9182736");
+        QByteArray edited = first;
+        Raw::put(edited, "Note", "Chiede Ottavino");
+        Raw::put(edited, "Tel", "347 5551234");
+        QByteArray other = Raw::card("06/02/2027", "2", Raw::No, "Bianchi Anna");
+        QByteArray otherEdited = other;
+        Raw::put(otherEdited, "Contatto", "Bianchi Annamaria");
+        QVERIFY(Raw::writeFile(Archivio::pathIn(folder), edited + otherEdited));
+        History::recordSave(db(), 1, cardOf(first), cardOf(edited), kMonday);
+        History::recordSave(db(), 2, cardOf(other), cardOf(otherEdited), kMonday);
+        Outcomes::set(db(), 1, cardOf(edited), Outcome::Annullata, QStringLiteral("Lutto in famiglia Zanetti"),
+                      kTuesday);
+        Profiles::set(db(), CustomerKey::ofName(QStringLiteral("Zanetti Ottavio")),
+                      {QStringLiteral("Crostacei"), true, false, QString(), QStringLiteral("Ama il tavolo 9")});
+        m_store.reset();
+
+        PersonalData::Outcome outcome;
+        PersonalData::erase(folder, PersonalData::ofCustomer(folder, u"zanetti ottavio"), outcome);
+        QCOMPARE(outcome.erased, 1);
+        QVERIFY(PersonalData::forgetProfile(folder, u"Zanetti  Ottavio"));
+        // Anonymising goes through the same erase: the other card's old name goes too.
+        PersonalData::Outcome anonymised;
+        PersonalData::erase(folder, {{2, cardOf(otherEdited)}}, anonymised, {}, PersonalData::Keep::Indexes);
+        QCOMPARE(anonymised.erased, 1);
+
+        const QByteArray bytes = Raw::readFile(Store::pathIn(folder));
+        for (const char* personal :
+             {"Zanetti", "Ottavi", "333 9182736", "347 5551234", "Crostacei", "tavolo 9", "Lutto", "Bianchi", "Anna"})
+            QVERIFY2(!bytes.contains(personal), personal);
+
+        init();
+        const TScheda erased = Archivio::readAt(folder, 1);
+        QCOMPARE(Outcomes::get(db(), 1, erased).outcome, Outcome::Annullata); // the outcome stays, for the figures
+        const auto entries = History::of(db(), 1, erased);
+        QCOMPARE(entries.size(), size_t(3));
+        QCOMPARE(entries[0], (History::Entry{kMonday, int(Campo::Tel), QString(), QString()}));
+        QCOMPARE(entries[2].to, QStringLiteral("Annullata"));
+        QCOMPARE(CardLinks::setAsideCount(db()), 0);
     }
 };
 
