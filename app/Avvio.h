@@ -1,4 +1,5 @@
 #pragma once
+#include "app/SenzaEsito.h"
 #include "service/Settings.h"
 #include "store/Outcomes.h"
 
@@ -12,6 +13,7 @@ class TfrmAvvio;
 }
 class AlertPlayer;
 class AutoBackup;
+class QPushButton;
 
 // The startup screen: the program's main window. Each time it is shown it lists the imminent
 // reservations, shows by its pictures whether there are any and plays the alert when there are.
@@ -61,6 +63,8 @@ private:
     void showBackupState();
     void showBackupNotice(const QString& text, const QString& detail);
     void setUpKeyboard();
+    void showAfterServiceNotice();
+    void afterServiceClick();
     // Reads the settings; the icon shows a mark and the reason when the settings file cannot be used.
     void loadSettings();
 
@@ -69,4 +73,6 @@ private:
     AutoBackup* m_backups;
     Settings::All m_settings;
     Outcomes::LeftOut m_leftOut; // the cancelled and no-show bookings when the list was last filled
+    std::vector<AfterService::Pending> m_withoutOutcome; // the last days' bookings without an outcome
+    QPushButton* m_afterService = nullptr;               // the strip's notice of them
 };

@@ -2,10 +2,12 @@
 #include "store/Schema.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -160,8 +162,29 @@ void Store::openExisting(Need need) {
     Q_UNUSED(need);
 }
 
-// Checks the file and brings its schema forward. The integrity check reads every page; the store is
-// small next to the archive, so it is done at every opening.
+// The integrity check reads every page. A store of settings alone is small and checked whole at every
+// opening; one that holds the outcomes and histories of many cards is checked for as long as an
+// opening can afford, and whole when the day's backup copies it (StoreCopy): a damaged page met later
+// is a failed read, told as such, never a crash.
+QString Store::checkIntegrity() {
+    if (QFileInfo(m_path).size() <= FullCheckBytes)
+        return m_db.text("PRAGMA integrity_check(1)");
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3_progress_handler(
+        m_db.handle(), 1000,
+        [](void* timer) { return static_cast<QElapsedTimer*>(timer)->elapsed() > CheckBudgetMs ? 1 : 0; }, &clock);
+    const auto done = qScopeGuard([this] { sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr); });
+    try {
+        return m_db.text("PRAGMA integrity_check(1)");
+    } catch (const Sql::Error& e) {
+        if (e.code() == SQLITE_INTERRUPT)
+            return QStringLiteral("ok"); // nothing wrong found in the time allowed
+        throw;
+    }
+}
+
+// Checks the file and brings its schema forward.
 bool Store::checkAndMigrate() {
     const int version = int(m_db.scalar("PRAGMA user_version"));
     if (version > Version) {
@@ -171,7 +194,7 @@ bool Store::checkAndMigrate() {
                         .arg(storeName(), untouched()));
         return false;
     }
-    const QString integrity = m_db.text("PRAGMA integrity_check(1)");
+    const QString integrity = checkIntegrity();
     if (integrity != QStringLiteral("ok")) {
         setAside(integrity);
         return false;
