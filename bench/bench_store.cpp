@@ -122,16 +122,25 @@ int main(int argc, char** argv) {
         });
         collector.withoutOutcome(&store.db());
     });
+    // Apart: opening the store and reading the cards left out, which the scan's difference also holds.
+    const double openAndLoad = bestOf(runs, [&] {
+        Store store(folder, Store::Need::Read, 250);
+        const Outcomes::LeftOut leftOut = Outcomes::LeftOut::load(store.db());
+        Q_UNUSED(leftOut);
+    });
+    report("store_open", "Startup screen: opening the store and the cards left out", n, openAndLoad, raw, peakRssMb());
     report("store_startup", "Startup screen: added by outcomes (open, left out, after service)", n,
            std::max(0.0, after - before), raw, peakRssMb(),
            QStringLiteral("scan %1 ms before, %2 ms after (target +≤ 30 ms)")
                .arg(before, 0, 'f', 1)
                .arg(after, 0, 'f', 1));
 
-    // The customer line: the store's look-ups for a name chosen (the worst of 200 customers).
+    // The customer line: the store's look-ups for a name chosen (the editor keeps the store open; the
+    // worst of 200 customers after the first).
     Store store(folder, Store::Need::Read);
+    Outcomes::noShowsOf(store.db(), customers.front(), today);
     double worst = 0;
-    for (size_t i = 0; i < customers.size() && i < 200 * 37; i += 37) {
+    for (size_t i = 37; i < customers.size() && i < 201 * 37; i += 37) {
         QElapsedTimer one;
         one.start();
         const auto noShows = Outcomes::noShowsOf(store.db(), customers[i], today.addMonths(-12));

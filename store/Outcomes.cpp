@@ -139,10 +139,10 @@ Outcome All::of(int position, const TScheda& card) const {
 
 LeftOut LeftOut::load(Sql::Database& db) {
     LeftOut out;
-    Sql::Statement s =
-        db.prepare("SELECT c.position, c.card_check, o.outcome FROM outcomes AS o "
-                   "JOIN cards AS c ON c.id = o.card_id WHERE c.set_aside = 0 AND o.outcome IN (?1, ?2)");
-    s.bind(1, int(Outcome::NonPresentata)).bind(2, int(Outcome::Annullata));
+    // From the few rows left out (their own index) to their cards; CROSS JOIN keeps that order.
+    static_assert(int(Outcome::NonPresentata) == 3 && int(Outcome::Annullata) == 4);
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome FROM outcomes AS o "
+                                  "CROSS JOIN cards AS c ON c.id = o.card_id WHERE o.outcome >= 3 AND c.set_aside = 0");
     while (s.step()) {
         out.m_checks.insert(int(s.integer(0)), s.integer(1));
         out.m_outcomes.insert(int(s.integer(0)), fromColumn(s.integer(2)));

@@ -63,7 +63,8 @@ CREATE UNIQUE INDEX cards_in_use ON cards(position) WHERE set_aside = 0;
 
 // 3: what happened to each card and what to know about each customer. A card's creation time goes on
 // its entry (NULL for cards saved before this version). Its outcome is one row; the customer's key
-// and the card's day are kept on no-shows only, so that a customer's no-shows are one indexed look-up.
+// and the card's day are kept on no-shows only, so that a customer's no-shows are one indexed look-up;
+// the no-shows and cancellations, which every count leaves out, have an index of their own.
 // The history is one row per changed field, numbered per card (WITHOUT ROWID: no second index). A
 // profile is keyed by the customer's key (CustomerKey::ofName).
 const char* const kVersion3 = R"sql(
@@ -76,6 +77,7 @@ CREATE TABLE outcomes (
     customer BLOB,
     day INTEGER);
 CREATE INDEX outcomes_no_shows ON outcomes(customer, day) WHERE customer IS NOT NULL;
+CREATE INDEX outcomes_left_out ON outcomes(outcome) WHERE outcome >= 3;
 CREATE TABLE history (
     card_id INTEGER NOT NULL REFERENCES cards(id),
     seq INTEGER NOT NULL,

@@ -2,12 +2,10 @@
 #include "store/Schema.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QScopeGuard>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -163,25 +161,15 @@ void Store::openExisting(Need need) {
 }
 
 // The integrity check reads every page. A store of settings alone is small and checked whole at every
-// opening; one that holds the outcomes and histories of many cards is checked for as long as an
-// opening can afford, and whole when the day's backup copies it (StoreCopy): a damaged page met later
-// is a failed read, told as such, never a crash.
+// opening. One that holds the outcomes and histories of many cards would take seconds: at opening its
+// header and schema are read (a file that is not a database, or whose schema is damaged, fails here),
+// and it is checked whole when the day's backup copies it (StoreCopy). A damaged page met later is a
+// failed read, told as such, never a crash.
 QString Store::checkIntegrity() {
     if (QFileInfo(m_path).size() <= FullCheckBytes)
         return m_db.text("PRAGMA integrity_check(1)");
-    QElapsedTimer clock;
-    clock.start();
-    sqlite3_progress_handler(
-        m_db.handle(), 1000,
-        [](void* timer) { return static_cast<QElapsedTimer*>(timer)->elapsed() > CheckBudgetMs ? 1 : 0; }, &clock);
-    const auto done = qScopeGuard([this] { sqlite3_progress_handler(m_db.handle(), 0, nullptr, nullptr); });
-    try {
-        return m_db.text("PRAGMA integrity_check(1)");
-    } catch (const Sql::Error& e) {
-        if (e.code() == SQLITE_INTERRUPT)
-            return QStringLiteral("ok"); // nothing wrong found in the time allowed
-        throw;
-    }
+    m_db.scalar("SELECT count(*) FROM sqlite_schema");
+    return QStringLiteral("ok");
 }
 
 // Checks the file and brings its schema forward.

@@ -20,9 +20,8 @@ public:
     static constexpr const char* FileName = "Archivio_Prenotazioni.sqlite";
     static constexpr int Version = 3;
     static constexpr int BusyTimeoutMs = 3000;
-    // Up to this size the integrity check reads the whole file at every opening; past it, for this long.
+    // Up to this size the integrity check reads the whole file at every opening (see checkIntegrity).
     static constexpr qint64 FullCheckBytes = 4 << 20;
-    static constexpr qint64 CheckBudgetMs = 15;
 
     // Read: opens the file when it exists (absent is not an error: nothing has been saved yet).
     // Write: creates it when absent.
