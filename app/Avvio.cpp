@@ -5,6 +5,7 @@
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
+#include "app/SenzaEsito.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -30,11 +31,17 @@
 #include "platform/SummaryPrint.h"
 #include "service/DayFigures.h"
 #include "store/SettingsStore.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QShowEvent>
+
+#include <optional>
 
 namespace {
 const QString SoundFile = QStringLiteral("Avviso.mp3");
@@ -73,6 +80,20 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
     ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 10));
+    // After the service: the bookings still without an outcome, in the same place of the strip.
+    m_afterService = new QPushButton(ui->lblAvvisoCopie->parentWidget());
+    m_afterService->setObjectName(QStringLiteral("btnSenzaEsito"));
+    m_afterService->setGeometry(ui->lblAvvisoCopie->geometry());
+    m_afterService->setFont(Look::font(QStringLiteral("Tahoma"), 10, true));
+    m_afterService->setFlat(true);
+    m_afterService->setCursor(Qt::PointingHandCursor);
+    m_afterService->setStyleSheet(QStringLiteral("QPushButton#btnSenzaEsito { color: #b00020; text-align: left; "
+                                                 "border: none; background: transparent; }"
+                                                 "QPushButton#btnSenzaEsito:focus { text-decoration: underline; }"));
+    m_afterService->setToolTip(QStringLiteral("Segna com'è andata: arrivata o non presentata."));
+    m_afterService->setAccessibleDescription(m_afterService->toolTip());
+    m_afterService->hide();
+    connect(m_afterService, &QPushButton::clicked, this, &TfrmAvvio::afterServiceClick);
     setUpKeyboard();
     FormCreate();
 }
@@ -128,19 +149,57 @@ void TfrmAvvio::btnCaricaListaClick() {
         return;
     }
     DayFigures figures;
+    // Cancelled and no-show bookings count nowhere: neither among the reminders nor in the figures.
+    // The same pass finds the bookings of the last days still without an outcome.
+    std::optional<Store> store;
+    if (QFileInfo::exists(Store::pathIn(folder)))
+        store.emplace(folder, Store::Need::Read, 250);
+    const bool storeUsable = !store || store->canRead() || store->state() == Store::State::Absent;
+    m_leftOut = Outcomes::LeftOut();
+    try {
+        if (store && store->canRead())
+            m_leftOut = Outcomes::LeftOut::load(store->db());
+    } catch (const Sql::Error&) {
+    }
+    AfterService::Collector afterService(today);
     int count = 0;
     const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
+            if (!m_leftOut.counts(position, card))
+                return;
             if (Rules::imminent(card, today)) {
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
                 ++count;
             }
             figures.add(card);
+            afterService.consider(card, position);
         });
     });
     if (complete)
         m_imminentCount = count;
     ui->calAppuntamenti->setFigures(std::move(figures));
+    m_withoutOutcome.clear();
+    try {
+        if (storeUsable)
+            m_withoutOutcome = afterService.withoutOutcome(store && store->canRead() ? &store->db() : nullptr);
+    } catch (const Sql::Error&) {
+    }
+    showAfterServiceNotice();
+}
+
+// The bottom strip's notice of bookings still without an outcome; the backups' notice, when there is
+// one, keeps the place (a copy that failed matters more).
+void TfrmAvvio::showAfterServiceNotice() {
+    const QString text = AfterService::notice(m_withoutOutcome, AppEnv::today());
+    m_afterService->setText(text);
+    m_afterService->setVisible(!text.isEmpty() && !ui->lblAvvisoCopie->isVisible());
+}
+
+void TfrmAvvio::afterServiceClick() {
+    TfrmSenzaEsito window(this, m_withoutOutcome);
+    Modal::exec(&window);
+    if (window.marked() > 0)
+        btnCaricaListaClick();
 }
 
 // The count comes from the list's own reading of the archive, the one just made: one pass serves
@@ -277,6 +336,7 @@ void TfrmAvvio::showBackupState() {
                              .arg(m_backups->copyAhead().toString(QStringLiteral("dd/MM/yyyy"))));
     } else {
         ui->lblAvvisoCopie->hide();
+        showAfterServiceNotice();
     }
 }
 
@@ -285,6 +345,7 @@ void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
     ui->lblAvvisoCopie->setToolTip(detail);
     ui->lblAvvisoCopie->setAccessibleDescription(detail);
     ui->lblAvvisoCopie->show();
+    m_afterService->hide();
 }
 
 // Shortcuts for the main commands, tooltips for the small icons, and Tab from the calendar through

@@ -1,5 +1,7 @@
 #pragma once
+#include "app/SenzaEsito.h"
 #include "service/Settings.h"
+#include "store/Outcomes.h"
 
 #include <QDate>
 #include <QWidget>
@@ -11,6 +13,7 @@ class TfrmAvvio;
 }
 class AlertPlayer;
 class AutoBackup;
+class QPushButton;
 
 // The startup screen: the program's main window. Each time it is shown it lists the imminent
 // reservations, shows by its pictures whether there are any and plays the alert when there are.
@@ -61,6 +64,8 @@ private:
     void showBackupState();
     void showBackupNotice(const QString& text, const QString& detail);
     void setUpKeyboard();
+    void showAfterServiceNotice();
+    void afterServiceClick();
     // Reads the settings; the icon shows a mark and the reason when the settings file cannot be used.
     void loadSettings();
 
@@ -70,4 +75,7 @@ private:
     Settings::All m_settings;
     // The imminent cards the last filling of the list counted; -1 when it ended on an archive error.
     int m_imminentCount = -1;
+    Outcomes::LeftOut m_leftOut; // the cancelled and no-show bookings when the list was last filled
+    std::vector<AfterService::Pending> m_withoutOutcome; // the last days' bookings without an outcome
+    QPushButton* m_afterService = nullptr;               // the strip's notice of them
 };

@@ -8,6 +8,7 @@
 #include "backup/Backup.h"
 #include "customers/CustomerBook.h"
 #include "customers/ErasedCustomers.h"
+#include "editor/ProfileWindow.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
@@ -79,7 +80,14 @@ TfrmDati::TfrmDati(QWidget* owner)
     ui->lstSchede->setColumnWidth(Cliente, 230);
     ui->lstSchede->headerItem()->setTextAlignment(Persone, Qt::AlignRight | Qt::AlignVCenter);
 
+    // The customer's profile (allergies, VIP, not to be accepted, notes), beside the search.
+    m_cmdProfilo = new ClickablePicture(ui->panContainer);
+    m_cmdProfilo->setObjectName(QStringLiteral("cmdProfilo"));
+    m_cmdProfilo->setPicture(QStringLiteral(":/art/editor/ico_contatto.svg"));
+    m_cmdProfilo->setGeometry(724, 81, 36, 36);
+    m_cmdProfilo->setCursor(Qt::PointingHandCursor);
     const std::pair<ClickablePicture*, QString> commands[] = {
+        {m_cmdProfilo, QStringLiteral("Profilo del cliente")},
         {ui->cmdCerca, QStringLiteral("Cerca")},
         {ui->cmdCancella, QStringLiteral("Cancella i dati del cliente")},
         {ui->cmdAnonimizza, QStringLiteral("Anonimizza le prenotazioni più vecchie")},
@@ -89,6 +97,8 @@ TfrmDati::TfrmDati(QWidget* owner)
     for (const auto& [command, name] : commands)
         command->setAccessibleName(name);
     m_hints = {
+        {m_cmdProfilo, QStringLiteral("Visualizza e modifica il profilo del cliente scritto nel campo: allergie, "
+                                      "cliente VIP, da non accettare, note.")},
         {ui->cmdCerca, QStringLiteral("Elenca le schede del cliente scritto nel campo.")},
         {ui->cmdCancella, QStringLiteral("Cancella nome, telefono, e-mail, richieste speciali e note delle schede "
                                          "elencate, dopo una copia di sicurezza.")},
@@ -101,6 +111,8 @@ TfrmDati::TfrmDati(QWidget* owner)
         connect(static_cast<ClickablePicture*>(it.key()), &ClickablePicture::hovered, this,
                 [this, text = it.value()] { ui->panInfo->setText(text); });
     connect(ui->cmdCerca, &ClickablePicture::clicked, this, &TfrmDati::cmdCercaClick);
+    connect(m_cmdProfilo, &ClickablePicture::clicked, this,
+            [this] { ProfileWindow::edit(this, Trimmed(ui->txtCliente->text())); });
     connect(ui->cmdCancella, &ClickablePicture::clicked, this, &TfrmDati::cmdCancellaClick);
     connect(ui->cmdAnonimizza, &ClickablePicture::clicked, this, &TfrmDati::cmdAnonimizzaClick);
     connect(ui->cmdGuida, &ClickablePicture::clicked, this, &TfrmDati::cmdGuidaClick);
@@ -108,7 +120,7 @@ TfrmDati::TfrmDati(QWidget* owner)
     Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // Esc leaves the window as Esci does
     Keyboard::tabOrder({ui->txtCliente, ui->cmdCerca, ui->lstSchede, ui->cmdCancella, ui->spnMesi, ui->cmdAnonimizza,
-                        ui->cmdGuida, ui->cmdEsci});
+                        ui->cmdGuida, ui->cmdEsci, m_cmdProfilo});
     connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
     clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->shpVecchie, ui->lblEsito, ui->lstSchede->viewport()},
                     [this] { ui->panInfo->clear(); });
@@ -326,8 +338,10 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
     // The index forgets at once what was erased, also when the run stopped part-way.
     for (const PersonalData::Listed& r : outcome.rewritten)
         m_customers->cardSaved(r.position, r.card);
-    if (!forgetName.isEmpty() && outcome.erased > 0)
+    if (!forgetName.isEmpty() && outcome.erased > 0) {
         ErasedCustomers::record(forgetName); // every customer index of the program, this window's too
+        PersonalData::forgetProfile(folder, forgetName); // allergies and notes go with the customer
+    }
 
     QString skipped;
     if (outcome.skipped == 1)

@@ -11,6 +11,7 @@
 namespace Ui {
 class TfrmDati;
 }
+class ClickablePicture;
 class CustomerBook;
 class QCompleter;
 class QStandardItemModel;
@@ -53,4 +54,5 @@ private:
     std::vector<PersonalData::Listed> m_listed;
     QString m_listedName; // the customer listed, as the search named it
     QHash<QObject*, QString> m_hints;
+    ClickablePicture* m_cmdProfilo = nullptr;
 };

@@ -4,8 +4,14 @@
 #include "archive/Rules.h"
 #include "backup/Backup.h"
 #include "customers/CustomerKey.h"
+#include "store/History.h"
+#include "store/Profiles.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 
 #include <cstring>
 
@@ -105,8 +111,58 @@ std::vector<Listed> olderThan(const QString& folder, QDate today, int months, co
     return out;
 }
 
+namespace {
+// The rows about the erased cards follow them, and what they remember of the personal fields goes.
+void forgetInStore(const QString& folder, const std::vector<Listed>& listed, const Outcome& outcome,
+                   size_t rewrittenFrom, size_t indexesFrom) noexcept {
+    if (outcome.rewritten.size() == rewrittenFrom && outcome.erasedIndexes.size() == indexesFrom)
+        return;
+    if (!QFileInfo::exists(Store::pathIn(folder)))
+        return;
+    try {
+        Store store(folder, Store::Need::Read);
+        if (!store.canWrite())
+            return;
+        std::vector<std::pair<int, const TScheda*>> cards; // as they were listed
+        for (size_t i = indexesFrom; i < outcome.erasedIndexes.size(); ++i) {
+            const Listed& l = listed[size_t(outcome.erasedIndexes[i])];
+            cards.emplace_back(l.position, &l.card);
+        }
+        if (outcome.rewritten.size() > rewrittenFrom) {
+            QHash<int, const TScheda*> byPosition;
+            for (const Listed& l : listed)
+                byPosition.insert(l.position, &l.card);
+            for (size_t i = rewrittenFrom; i < outcome.rewritten.size(); ++i)
+                if (const TScheda* card = byPosition.value(outcome.rewritten[i].position))
+                    cards.emplace_back(outcome.rewritten[i].position, card);
+        }
+        History::forgetPersonal(store.db(), cards, &PersonalData::erased);
+    } catch (...) {
+        // The archive is erased; the store keeps its rows, which reconciling will set aside.
+    }
+}
+} // namespace
+
+bool forgetProfile(const QString& folder, QStringView name) {
+    if (!QFileInfo::exists(Store::pathIn(folder)))
+        return true;
+    try {
+        Store store(folder, Store::Need::Read);
+        if (!store.canWrite())
+            return false;
+        Profiles::erase(store.db(), CustomerKey::ofName(name));
+        return true;
+    } catch (const Sql::Error&) {
+        return false;
+    }
+}
+
 void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress,
            Keep keep) {
+    const auto storeFollows =
+        qScopeGuard([&, rewrittenFrom = outcome.rewritten.size(), indexesFrom = outcome.erasedIndexes.size()] {
+            forgetInStore(folder, listed, outcome, rewrittenFrom, indexesFrom);
+        });
     int handled = 0;
     size_t next = 0;
     while (next < listed.size()) {

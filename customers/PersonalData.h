@@ -69,13 +69,18 @@ using Progress = std::function<bool(int handled)>;
 // One hold of the archive's lock covers the listed cards within this many bytes of the first one.
 inline constexpr qint64 BatchBytes = 4 << 20;
 
-// Rewrites each listed card erased, in place, in batches: under one hold of the archive's lock the
+// Rewrites each listed card erased, in place, in batches (the store's rows about each erased card
+// follow it, and the personal fields' old values in its history are blanked): under one hold of the archive's lock the
 // batch's records are read again, those still as listed are erased and written, and the batch is
 // flushed once; a record that no longer matches what was listed (or is gone) is skipped and counted.
 // An ArchiveError stops the run and propagates; outcome then says what was done before it (the
 // batch that failed is not counted). Everything counted as erased has been flushed.
 void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress = {},
            Keep keep = Keep::Cards);
+
+// The store beside the archive forgets the customer's profile (allergies, notes). Nothing happens
+// when there is no store; a store that cannot be written is left as it is (false).
+bool forgetProfile(const QString& folder, QStringView name);
 
 // The backup an erase makes first could not be made; the message is the reason.
 class BackupFailed : public ArchiveError {

@@ -9,8 +9,12 @@
 #include "customers/CustomerBook.h"
 #include "editor/CardSave.h"
 #include "editor/Calendario.h"
+#include "editor/CardHistory.h"
+#include "editor/CardOutcomes.h"
 #include "editor/CustomerCompletion.h"
+#include "editor/CustomerProfiles.h"
 #include "editor/EditorKeys.h"
+#include "editor/EditorStore.h"
 #include "editor/FieldRules.h"
 #include "editor/SaveGuard.h"
 #include "editor/StampaScadenza.h"
@@ -145,6 +149,24 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         c.picture->installEventFilter(this);
         m_statusText.insert(c.picture, QString::fromUtf8(c.status));
     }
+    // The card's outcome and history, kept in the store beside the archive.
+    m_store = std::make_unique<EditorStore>();
+    m_outcomes = new CardOutcomes(
+        ui->cboEsito, ui->chkOttemperata, m_store.get(), [this] { return saveCard(); }, this);
+    connect(ui->cmdStorico, &ClickablePicture::clicked, this, &TfrmArchivio_Scadenze::cmdStoricoClick);
+    const std::pair<QWidget*, const char*> storeControls[] = {
+        {ui->cboEsito, "Indica l'esito della prenotazione: confermata, arrivata, non presentata o annullata."},
+        {ui->cmdStorico, "Visualizza lo storico delle modifiche della scheda corrente."},
+        {ui->cmdProfilo,
+         "Visualizza e modifica il profilo del cliente: allergie, cliente VIP, da non accettare, note."},
+    };
+    for (const auto& [control, status] : storeControls) {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+        m_statusText.insert(control, QString::fromUtf8(status));
+    }
+    ui->cmdStorico->setAccessibleName(QStringLiteral("Storico"));
+    ui->cmdStorico->setAccessibleDescription(m_statusText.value(ui->cmdStorico));
     EditorKeys::setUp(ui.get()); // shortcuts and the Tab order
     ui->chkOttemperata->setMouseTracking(true);
     ui->chkOttemperata->installEventFilter(this);
@@ -173,6 +195,13 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     m_customers = new CustomerBook(this);
     m_completion =
         new CustomerCompletion({ui->txtContatto, ui->txtTel, ui->txtEmail, ui->lblCliente}, m_customers, this);
+    // What the store knows of the customer: no-shows and VIP on the customer line, allergies under it.
+    m_profiles = new CustomerProfiles(ui->txtContatto, ui->lblAllergie, ui->cmdProfilo, m_store.get(), this);
+    m_completion->setFacts([this](const QString& name) {
+        const CustomerProfiles::Known known = m_profiles->knownOf(name);
+        return CustomerCompletion::Facts{known.noShows, known.vip};
+    });
+    connect(m_profiles, &CustomerProfiles::profileChanged, m_completion, &CustomerCompletion::showCustomerLine);
     // When the table is free again, beside the time.
     new StayHint(this, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
     // The tables free for the stay, offered under the tables field once the tables are configured.
@@ -239,6 +268,7 @@ void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmArchivio_Scadenze::FormShow() {
+    m_store->forget();
     resetBlankCard();
     m_customers->rebuild(AppEnv::dataFolder()); // on a worker thread: the window does not wait for it
     if (dayBook)
@@ -317,6 +347,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     ui->lblPosizione->setText(QString::number(position));
     m_filed = Filed{position, card};
     rememberShownCard();
+    m_outcomes->cardShown(position, card);
 }
 
 void TfrmArchivio_Scadenze::resetBlankCard() {
@@ -337,6 +368,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     m_filed.reset();
     ui->txtData->setFocus(Qt::OtherFocusReason);
     rememberShownCard();
+    m_outcomes->cardShown(0, std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -507,6 +539,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
         return;
     }
     rememberShownCard(); // the copy as prepared: only what is typed into it from here is news
+    m_outcomes->cardShown(0, std::nullopt);
     Dialogs::information(this, QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente."
                                               "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."));
 }
@@ -574,10 +607,11 @@ bool TfrmArchivio_Scadenze::saveCard() {
     const TScheda card = cardFromControls();
     const QString p = position();
     QString done;
+    std::optional<TScheda> overwritten;
     try {
         if (!p.isEmpty()) {
             bool appended = false;
-            const int at = saveInPlace(p.toInt(), card, appended);
+            const int at = saveInPlace(p.toInt(), card, appended, overwritten);
             if (at == 0)
                 return false; // the user kept the screen, or took the archive's card
             ui->lblPosizione->setText(QString::number(at));
@@ -598,16 +632,19 @@ bool TfrmArchivio_Scadenze::saveCard() {
     m_customers->cardSaved(position().toInt(), card);
     if (dayBook)
         dayBook->cardSaved(position().toInt(), card);
+    m_outcomes->cardSaved(position().toInt(), overwritten, card);
     Dialogs::information(this, done); // the record is on disk by now
     return true;
 }
 
-int TfrmArchivio_Scadenze::saveInPlace(int position, const TScheda& card, bool& appended) {
+int TfrmArchivio_Scadenze::saveInPlace(int position, const TScheda& card, bool& appended,
+                                       std::optional<TScheda>& overwritten) {
     const QString folder = AppEnv::dataFolder();
     if (!m_filed || m_filed->position != position) // not read from there: nothing to compare with
         return Archivio::rewriteAt(folder, position, card);
-    return CardSave::inPlace(this, folder, position, m_filed->record, card, captions(), appended,
-                             [this, position](const TScheda& theirs) { MostraScheda(theirs, position); });
+    return CardSave::inPlace(
+        this, folder, position, m_filed->record, card, captions(), appended,
+        [this, position](const TScheda& theirs) { MostraScheda(theirs, position); }, &overwritten);
 }
 
 QHash<Campo, QString> TfrmArchivio_Scadenze::captions() const {
@@ -681,6 +718,11 @@ void TfrmArchivio_Scadenze::cmdGuidaClick() {
 
 void TfrmArchivio_Scadenze::cmdEsciClick() {
     close();
+}
+
+void TfrmArchivio_Scadenze::cmdStoricoClick() {
+    CardHistory::show(this, m_store.get(), m_filed ? m_filed->position : 0,
+                      m_filed ? std::optional<TScheda>(m_filed->record) : std::nullopt);
 }
 
 void TfrmArchivio_Scadenze::impDataClick() {

@@ -10,7 +10,10 @@
 #include <optional>
 #include <utility>
 
+class CardOutcomes;
 class CustomerBook;
+class CustomerProfiles;
+class EditorStore;
 class CustomerCompletion;
 class FieldRules;
 
@@ -67,7 +70,8 @@ private:
     bool saveCard(); // the save; true when the card is in the archive
     // Writes the card back at its position unless the record there changed since it was read; then
     // asks. Returns the position the card is now at, or 0 when nothing was written.
-    int saveInPlace(int position, const TScheda& card, bool& appended);
+    // overwritten: the record the card was written over (none when it was appended).
+    int saveInPlace(int position, const TScheda& card, bool& appended, std::optional<TScheda>& overwritten);
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -84,6 +88,7 @@ private:
     void btnWhatsAppClick();
     void btnFocusClick();
     void impDataClick();
+    void cmdStoricoClick();
 
     // Helpers
     std::array<std::pair<Campo, QWidget*>, 15> textControls() const; // every text field of the card, in record order
@@ -111,4 +116,7 @@ private:
     std::optional<Filed> m_filed;
     CustomerBook* m_customers = nullptr; // the customers of the archive, for the name field
     CustomerCompletion* m_completion = nullptr;
+    std::unique_ptr<EditorStore> m_store; // outcomes, histories and profiles beside the archive
+    CardOutcomes* m_outcomes = nullptr;
+    CustomerProfiles* m_profiles = nullptr;
 };

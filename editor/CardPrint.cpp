@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -103,6 +104,33 @@ void layOut(Report::Template& report) {
     report.find(QStringLiteral("txtCalce"))->setGeometry(QRectF(mm(2), mm(77) + grown, mm(185.8), mm(4.2)));
 }
 
+// The customer's allergies, when the store knows some: one more line, in red, under the footer bar.
+void allergiesLine(Report::Template& report, const QWidget* editor) {
+    using Report::mm;
+    const auto* line = editor ? editor->findChild<QLabel*>(QStringLiteral("lblAllergie")) : nullptr;
+    const QString allergies = line ? line->property("allergies").toString() : QString();
+    Report::Memo* memo = report.findMemo(QStringLiteral("txtAllergie"));
+    if (allergies.isEmpty()) {
+        if (memo)
+            memo->clearLines();
+        return;
+    }
+    if (!memo) {
+        Report::TextStyle style = arial(8, Qt::AlignLeft | Qt::AlignTop);
+        style.bold = true;
+        style.colour = QColor(0xFFB00020u);
+        memo = &report.findPage(QStringLiteral("Page1"))->addMemo(QStringLiteral("txtAllergie"), QRectF(), style);
+    }
+    memo->clearLines();
+    const QStringList lines =
+        Report::wrapLines(QStringLiteral("Allergie e intolleranze: ") + allergies, memo->style(), mm(185.8));
+    for (const QString& l : lines)
+        memo->addLine(l);
+    const QRectF footer = report.find(QStringLiteral("Shape23"))->geometry();
+    memo->setGeometry(QRectF(mm(2), footer.bottom() + mm(2), mm(185.8),
+                             std::max<qsizetype>(1, lines.size()) * Report::linePitch(memo->style())));
+}
+
 } // namespace
 
 std::unique_ptr<Report::Template> makeTemplate() {
@@ -150,6 +178,7 @@ void fill(Report::Template& report, const QWidget* editor, QTime now) {
              QStringLiteral("Stampa eseguita in data ") + Formats::DateToStr(AppEnv::today()) +
                  QStringLiteral(" alle ore ") + QLocale::system().toString(now, longTimeFormat()));
     layOut(report);
+    allergiesLine(report, editor);
     report.prepare();
 }
 

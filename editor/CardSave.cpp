@@ -1,4 +1,10 @@
 #include "editor/CardSave.h"
+#include "store/History.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 #include "app/Windows.h"
 #include "archive/Archivio.h"
@@ -28,12 +34,15 @@ TScheda asEditorWrites(const TScheda& stored, const std::vector<std::pair<Campo,
 }
 
 int inPlace(QWidget* parent, const QString& folder, int position, TScheda expected, const TScheda& card,
-            const QHash<Campo, QString>& captions, bool& appended, const std::function<void(const TScheda&)>& reload) {
+            const QHash<Campo, QString>& captions, bool& appended, const std::function<void(const TScheda&)>& reload,
+            std::optional<TScheda>* overwritten) {
     appended = false;
     for (;;) {
         const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(folder, position, expected, card);
         switch (r.outcome) {
         case Archivio::Rewrite::Outcome::Written:
+            if (overwritten)
+                *overwritten = expected;
             return position;
         case Archivio::Rewrite::Outcome::Gone:
             if (!SaveGuard::askSaveAsNew(parent, position, r.count))
@@ -58,6 +67,17 @@ int inPlace(QWidget* parent, const QString& folder, int position, TScheda expect
 
 QHash<Campo, QString> editorCaptions() {
     return frmArchivio_Scadenze ? frmArchivio_Scadenze->captions() : QHash<Campo, QString>{};
+}
+
+void recordInStore(const QString& folder, int position, const std::optional<TScheda>& before, const TScheda& after) {
+    if (!QFileInfo::exists(Store::pathIn(folder)))
+        return; // nothing kept about cards yet: nothing to follow
+    try {
+        Store store(folder, Store::Need::Write);
+        if (store.canWrite())
+            History::recordSave(store.db(), position, before, after, QDateTime::currentDateTime());
+    } catch (const Sql::Error&) {
+    }
 }
 
 } // namespace CardSave

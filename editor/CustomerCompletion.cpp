@@ -122,14 +122,22 @@ void CustomerCompletion::cardShown(int position) {
 void CustomerCompletion::showCustomerLine() {
     QLabel* line = m_fields.customerLine;
     const auto customer = m_book->index().visits(m_fields.name->text(), m_position, AppEnv::today());
+    const Facts facts = m_facts ? m_facts(m_fields.name->text()) : Facts();
+    const QString vip = facts.vip ? QStringLiteral("Cliente VIP") : QString();
     if (!customer || customer->bookings == 0) {
-        line->clear();
-        line->hide();
+        line->setText(vip);
+        line->setVisible(!vip.isEmpty());
         return;
     }
     QString text = customer->bookings == 1
                        ? QString::fromUtf8("Cliente già noto: 1 prenotazione")
                        : QStringLiteral("Cliente abituale: %1 prenotazioni").arg(customer->bookings);
+    if (facts.noShows == 1)
+        text += QStringLiteral(", 1 non presentata");
+    else if (facts.noShows > 1)
+        text += QStringLiteral(", %1 non presentate").arg(facts.noShows);
+    if (!vip.isEmpty())
+        text = vip + QStringLiteral(" · ") + text;
     if (!customer->next.isEmpty())
         text += QStringLiteral(", la prossima il ") + customer->next;
     else if (!customer->last.isEmpty())

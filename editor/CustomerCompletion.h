@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class CustomerBook;
 class QLabel;
 class QLineEdit;
@@ -28,6 +30,14 @@ public:
     };
     CustomerCompletion(const Fields& fields, const CustomerBook* book, QWidget* window);
 
+    // What the store knows of a customer, for the customer line: no-shows and the VIP mark.
+    struct Facts {
+        int noShows = 0;
+        bool vip = false;
+    };
+    void setFacts(std::function<Facts(const QString& name)> facts) { m_facts = std::move(facts); }
+    void showCustomerLine();
+
     void closeList();
     // The card on screen now stands at this 1-based position (0: not in the archive yet); the line
     // counts the customer's other cards.
@@ -42,9 +52,9 @@ private:
     void offerNames();
     void moveChoice(int step);
     void choose(int row);
-    void showCustomerLine();
 
     Fields m_fields;
+    std::function<Facts(const QString&)> m_facts;
     const CustomerBook* m_book;
     QWidget* m_window;
     QListWidget* m_list;

@@ -23,13 +23,14 @@ void setUp(Ui::TfrmArchivio_Scadenze* ui) {
     for (const auto& [command, keys] : shortcuts)
         Keyboard::bind(command, keys);
 
-    Keyboard::tabOrder({ui->txtData,        ui->impData,     ui->txtOreApp,    ui->txtMinutiApp, ui->txtAvviso,
-                        ui->txtTipologia,   ui->txtCausale,  ui->txtDettagli,  ui->txtContatto,  ui->txtTel,
-                        ui->txtCel,         ui->txtEmail,    ui->btnEmail,     ui->btnWhatsApp,  ui->chkOttemperata,
-                        ui->txtLuogo,       ui->txtImporto,  ui->txtNote,      ui->cmdNuovo,     ui->cmdDuplica,
-                        ui->cmdSalva,       ui->cmdTrova,    ui->cmdAnteprima, ui->cmdStampa,    ui->cmdAssolti,
-                        ui->cmdDaAssolvere, ui->cmdScaduti,  ui->cmdEsporta,   ui->cmdGuida,     ui->cmdEsci,
-                        ui->cmdPrimo,       ui->cmdIndietro, ui->cmdAvanti,    ui->cmdUltimo});
+    Keyboard::tabOrder({ui->txtData,      ui->impData,    ui->txtOreApp,   ui->txtMinutiApp,   ui->txtAvviso,
+                        ui->txtTipologia, ui->txtCausale, ui->txtDettagli, ui->txtContatto,    ui->txtTel,
+                        ui->txtCel,       ui->txtEmail,   ui->btnEmail,    ui->btnWhatsApp,    ui->chkOttemperata,
+                        ui->cboEsito,     ui->cmdStorico, ui->cmdProfilo,  ui->txtLuogo,       ui->txtImporto,
+                        ui->txtNote,      ui->cmdNuovo,   ui->cmdDuplica,  ui->cmdSalva,       ui->cmdTrova,
+                        ui->cmdAnteprima, ui->cmdStampa,  ui->cmdAssolti,  ui->cmdDaAssolvere, ui->cmdScaduti,
+                        ui->cmdEsporta,   ui->cmdGuida,   ui->cmdEsci,     ui->cmdPrimo,       ui->cmdIndietro,
+                        ui->cmdAvanti,    ui->cmdUltimo});
 }
 
 } // namespace EditorKeys

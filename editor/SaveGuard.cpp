@@ -9,9 +9,27 @@
 #include "platform/Dialogs.h"
 #include "service/Conflicts.h"
 #include "service/DayBook.h"
+#include "store/Outcomes.h"
 #include "store/SettingsCache.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QFileInfo>
 
 namespace SaveGuard {
+
+QStringList customerWarnings(const TScheda& card) {
+    if (!QFileInfo::exists(Store::pathIn(AppEnv::dataFolder())))
+        return {};
+    try {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 1000);
+        if (!store.canRead())
+            return {};
+        return Outcomes::customerWarnings(store.db(), Trimmed(card.get(Campo::Contatto)), AppEnv::today());
+    } catch (const Sql::Error&) {
+        return {}; // the question stays as it was without them
+    }
+}
 
 namespace {
 bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
@@ -28,7 +46,9 @@ bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
         // The other cards of the date, from the day index when it is ready (else by a scan).
         int records = 0;
         const std::vector<DayCard> day = DayBook::cardsDated(dayBook, folder, TrimmedRaw(card, Campo::Data), &records);
-        question = ConflictQuestion(CheckDay(card, ownPosition, day, records, restaurant.get()));
+        ConflictReport report = CheckDay(card, ownPosition, day, records, restaurant.get());
+        report.notes << customerWarnings(card);
+        question = ConflictQuestion(report);
     } catch (const ArchiveError&) {
         return true;
     }

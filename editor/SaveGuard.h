@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,7 +14,10 @@ namespace SaveGuard {
 // position it is rewritten to (0 for a new card). True when the save may go on: there is no
 // conflict, the user answered Yes, or the archive could not be read for the check (the save then
 // meets the same failure and reports it as ever).
+// The question also tells a customer who did not show up twice or more in the last 12 months, or one
+// marked not to be accepted (from the store; nothing when it cannot be read).
 bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition);
+QStringList customerWarnings(const TScheda& card);
 
 // The card on screen was read from the archive, but the record there has changed since (another copy
 // of the program saved it, an erase or a restore): what to do with the card on screen.

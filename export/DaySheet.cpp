@@ -7,12 +7,17 @@
 #include "customers/CustomerKey.h"
 #include "platform/AppEnv.h"
 #include "service/DayFigures.h"
+#include "store/Profiles.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
 
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -111,7 +116,7 @@ QString arrival(const TScheda& card) {
 // Lays the body out from the top of the master data band down.
 class BodyBuilder {
 public:
-    explicit BodyBuilder(Band& band) : m_band(band) {}
+    BodyBuilder(Band& band, const QHash<QByteArray, QString>& allergies) : m_band(band), m_allergies(allergies) {}
     double y() const { return m_y; }
 
     void gap(double height) { m_y += height; }
@@ -132,18 +137,22 @@ public:
         m_y += pt(10) + mm(0.5);
     }
 
-    void booking(const TScheda& card) {
+    // outcome: a cancelled or no-show booking, struck through with its outcome; empty for the others.
+    void booking(const TScheda& card, const QString& outcome = QString()) {
         const QString values[] = {arrival(card), Trimmed(card.get(Campo::Contatto)), Trimmed(card.get(Campo::Cel)),
                                   Trimmed(card.get(Campo::Causale)), Trimmed(card.get(Campo::Tel))};
+        const bool struck = !outcome.isEmpty();
         int rows = 1;
         QList<QStringList> cells;
         for (int i = 0; i < 5; ++i) {
-            TextStyle s = style(9, i == 1);
+            TextStyle s = style(9, i == 1, struck ? kDim : QColor(Qt::black));
+            s.strikeOut = struck;
             cells << wrapped(values[i], s, kColumns[i].width);
             rows = std::max(rows, int(cells.back().size()));
         }
         for (int i = 0; i < 5; ++i) {
-            TextStyle s = style(9, i == 1);
+            TextStyle s = style(9, i == 1, struck ? kDim : QColor(Qt::black));
+            s.strikeOut = struck;
             s.alignment = kColumns[i].alignment;
             Memo& memo = m_band.addMemo(QString::fromLatin1(kColumns[i].name),
                                         QRectF(kColumns[i].left, m_y, kColumns[i].width, rows * kPitch), s);
@@ -151,8 +160,15 @@ public:
                 memo.addLine(line);
         }
         m_y += rows * kPitch;
-        detail(QStringLiteral("txtRichieste"), QStringLiteral("Richieste speciali: "), card.get(Campo::Dettagli));
-        detail(QStringLiteral("txtNote"), QStringLiteral("Note: "), card.get(Campo::Note));
+        if (struck) {
+            detail(QStringLiteral("txtEsito"), QString(), outcome);
+        } else {
+            detail(QStringLiteral("txtRichieste"), QStringLiteral("Richieste speciali: "), card.get(Campo::Dettagli));
+            detail(QStringLiteral("txtNote"), QStringLiteral("Note: "), card.get(Campo::Note));
+            const QString allergies = m_allergies.value(CustomerKey::ofName(card.raw(Campo::Contatto)));
+            detail(QStringLiteral("txtAllergie"), QStringLiteral("Allergie e intolleranze: "), allergies,
+                   QColor(0xFFB00020u));
+        }
         m_y += mm(1);
         m_band.addLine(QStringLiteral("linSeparatore"), QPointF(0, m_y), QPointF(kWidth, m_y), kRule, 0.5);
         m_y += mm(1.2);
@@ -164,12 +180,12 @@ public:
     }
 
 private:
-    void detail(const QString& name, const QString& label, const QString& raw) {
+    void detail(const QString& name, const QString& label, const QString& raw, QColor colour = QColor(0xFF333333u)) {
         const QString text = Trimmed(raw);
         if (text.isEmpty())
             return;
         const double left = kColumns[1].left;
-        TextStyle s = style(9, false, QColor(0xFF333333u));
+        TextStyle s = style(9, colour != QColor(0xFF333333u), colour); // a warning (in colour) in bold
         const QStringList lines = wrapped(label + text, s, kWidth - left);
         Memo& memo = m_band.addMemo(name, QRectF(left, m_y, kWidth - left, lines.size() * kPitch), s);
         for (const QString& l : lines)
@@ -178,6 +194,7 @@ private:
     }
 
     Band& m_band;
+    const QHash<QByteArray, QString>& m_allergies;
     double m_y = 0;
 };
 
@@ -196,9 +213,10 @@ QString title(QDate date) {
 
 QList<TScheda> cardsOf(QDate date) {
     QList<TScheda> cards;
+    const Outcomes::LeftOut leftOut = Outcomes::LeftOut::loadFrom(AppEnv::dataFolder());
     try {
-        Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int) {
-            if (!Rules::fulfilled(card) && DayOfCard(card) == date)
+        Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
+            if (!Rules::fulfilled(card) && DayOfCard(card) == date && leftOut.counts(position, card))
                 cards.append(card);
         });
     } catch (const ArchiveError&) {
@@ -207,7 +225,39 @@ QList<TScheda> cardsOf(QDate date) {
     return cards;
 }
 
-std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) {
+Extras extrasOf(QDate date) {
+    Extras extras;
+    const QString folder = AppEnv::dataFolder();
+    if (!QFileInfo::exists(Store::pathIn(folder)))
+        return extras;
+    try {
+        Store store(folder, Store::Need::Read, 1000);
+        if (!store.canRead())
+            return extras;
+        const Outcomes::LeftOut leftOut = Outcomes::LeftOut::load(store.db());
+        QSet<QByteArray> customers;
+        Archivio::scan(folder, [&](const TScheda& card, int position) {
+            if (DayOfCard(card) != date)
+                return;
+            if (const Outcome outcome = leftOut.outcomeOf(position, card); outcome != Outcome::None)
+                extras.leftOut.append({card, outcome});
+            else if (!Rules::fulfilled(card))
+                customers.insert(CustomerKey::ofName(card.raw(Campo::Contatto)));
+        });
+        for (const QByteArray& key : std::as_const(customers))
+            if (const QString allergies = Profiles::get(store.db(), key).allergies; !allergies.isEmpty())
+                extras.allergies.insert(key, allergies);
+    } catch (const ArchiveError&) {
+    } catch (const Sql::Error&) {
+        // The sheet is printed without what the store would have added.
+    }
+    std::stable_sort(
+        extras.leftOut.begin(), extras.leftOut.end(),
+        [](const Extras::LeftOut& a, const Extras::LeftOut& b) { return timeCode(a.card) < timeCode(b.card); });
+    return extras;
+}
+
+std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, const Extras& extras) {
     // The sections: the meal, folded as the double-booking check folds it → its cards, by arrival
     // time (archive order among equal times), and how they spell it.
     QMap<QString, QList<TScheda>> byMeal;
@@ -248,7 +298,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) 
                              : QString());
 
     Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), 0);
-    BodyBuilder builder(body);
+    BodyBuilder builder(body, extras.allergies);
     if (meals.isEmpty()) {
         TextStyle none = style(14, true, kDim);
         none.alignment = Qt::AlignCenter;
@@ -271,6 +321,15 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) 
         end.alignment = Qt::AlignRight | Qt::AlignVCenter;
         builder.line(QStringLiteral("txtCoperti"), QStringLiteral("Coperti del giorno: %1").arg(dayCovers), end, mm(7));
     }
+    // Apart at the end, struck through: they take no table and count in no total.
+    if (!extras.leftOut.isEmpty()) {
+        builder.gap(mm(3));
+        builder.heading(extras.leftOut.size() == 1
+                            ? QStringLiteral("Annullata o non presentata: 1 prenotazione")
+                            : QStringLiteral("Annullate o non presentate: %1 prenotazioni").arg(extras.leftOut.size()));
+        for (const Extras::LeftOut& l : extras.leftOut)
+            builder.booking(l.card, outcomeLabel(l.outcome));
+    }
     body.setHeight(builder.y());
 
     Band& foot = page.addBand(BandKind::Footer, QStringLiteral("Footer"), mm(9));
@@ -286,7 +345,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards) 
 
 void show(QWidget* owner, QDate date) {
     auto& report = last();
-    report = make(date, cardsOf(date));
+    report = make(date, cardsOf(date), extrasOf(date));
     report->preview(owner, Prepared::PreviewAll);
 }
 

@@ -7,6 +7,10 @@
 // further lines whole; covers per section and for the day.
 #include "archive/TScheda.h"
 #include "platform/report/Template.h"
+#include "store/Outcomes.h"
+
+#include <QByteArray>
+#include <QHash>
 
 #include <QDate>
 #include <QList>
@@ -20,8 +24,22 @@ namespace DaySheet {
 // as the calendar reads it (DayOfCard). A damaged archive gives the cards read before the damage.
 QList<TScheda> cardsOf(QDate date);
 
+// What the store adds to the sheet: the day's cancelled and no-show bookings, listed apart at the end
+// and struck through (they count in no total), and the customers' allergies, by customer key.
+struct Extras {
+    struct LeftOut {
+        TScheda card;
+        Outcome outcome;
+    };
+    QList<LeftOut> leftOut;
+    QHash<QByteArray, QString> allergies;
+};
+// The store's part for the day (empty without a readable store). A card is left out of cardsOf
+// when its outcome is a cancellation or a no-show, ticked or not.
+Extras extrasOf(QDate date);
+
 // The sheet of the day for the given cards (fulfilled ones are left out), prepared.
-std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards);
+std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, const Extras& extras = {});
 
 // "Foglio di sala — sabato 19 dicembre 2026"
 QString title(QDate date);

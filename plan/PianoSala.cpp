@@ -20,6 +20,7 @@
 #include "service/Availability.h"
 #include "service/DayBook.h"
 #include "store/SettingsStore.h"
+#include "store/Sqlite.h"
 #include "store/Store.h"
 
 #include <QFileInfo>
@@ -154,7 +155,17 @@ void TfrmPianoSala::refresh() {
     } catch (const ArchiveError&) {
         trouble = QStringLiteral(" — l'archivio non si legge per intero");
     }
-    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, cards);
+    // Arrived, no-show and cancelled from the store; without one every booking shows as the card says.
+    QHash<int, CardOutcome> outcomes;
+    if (!cards.empty() && QFileInfo::exists(Store::pathIn(folder))) {
+        try {
+            Store store(folder, Store::Need::Read, 250);
+            if (store.canRead())
+                outcomes = Outcomes::ofCards(store.db(), cards);
+        } catch (const Sql::Error&) {
+        }
+    }
+    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, cards, outcomes);
     m_shownMinute = nowMinute();
     ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), m_shownMinute);
     int bookings = 0, covers = 0;
@@ -220,10 +231,13 @@ void TfrmPianoSala::saveMove(int blockIndex, int toRow, int toStart) {
     int at = 0;
     try {
         bool appended = false;
+        std::optional<TScheda> overwritten;
         at = CardSave::inPlace(this, AppEnv::dataFolder(), booking.position, booking.card, card,
-                               CardSave::editorCaptions(), appended, {});
+                               CardSave::editorCaptions(), appended, {}, &overwritten);
         if (at > 0 && dayBook)
             dayBook->cardSaved(at, card);
+        if (at > 0)
+            CardSave::recordInStore(AppEnv::dataFolder(), at, overwritten, card);
     } catch (const ArchiveError&) {
         Dialogs::error(this, Dialogs::archiveErrorText());
     }

@@ -92,7 +92,8 @@ bool naturalLess(const QString& a, const QString& b) {
     return a < b;
 }
 
-Layout build(const Settings::All& settings, QDate date, const std::vector<DayCard>& cards) {
+Layout build(const Settings::All& settings, QDate date, const std::vector<DayCard>& cards,
+             const QHash<int, CardOutcome>& outcomes) {
     Layout layout;
     layout.date = date;
     layout.configured = !settings.tables.tables.empty();
@@ -113,6 +114,19 @@ Layout build(const Settings::All& settings, QDate date, const std::vector<DayCar
         b.minutes = settings.minutesFor(b.persons);
         b.mealIndex = Availability::mealOf(settings, TrimmedBytes(c.card.raw(Campo::Tipologia)), b.arrival);
         b.status = Rules::fulfilled(c.card) ? Status::Fulfilled : Status::Open;
+        switch (outcomes.value(c.position).outcome) {
+        case Outcome::Arrivata:
+            b.status = Status::Arrived;
+            break;
+        case Outcome::NonPresentata:
+            b.status = Status::NoShow;
+            break;
+        case Outcome::Annullata:
+            b.status = Status::Cancelled;
+            break;
+        default:
+            break;
+        }
         layout.bookings.push_back(std::move(b));
     }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "store/Outcomes.h"
 #include "archive/TScheda.h"
 #include "service/DayIndex.h"
 #include "service/Settings.h"
@@ -68,7 +69,9 @@ struct Layout {
 // tables in use grouped by room, rooms in their order, then tables of no room; without, the table
 // numbers the cards name, in natural order. The last row is always the lane "Da assegnare". The
 // span runs over the meals open that weekday, widened to every booking's stay.
-Layout build(const Settings::All& settings, QDate date, const std::vector<DayCard>& cards);
+// outcomes: the stored outcomes of the cards by position (arrived, no-show, cancelled), when known.
+Layout build(const Settings::All& settings, QDate date, const std::vector<DayCard>& cards,
+             const QHash<int, CardOutcome>& outcomes = {});
 
 // The covers of the bookings at the table at that minute, and what they are measured against: the
 // covers limit of the meal whose hours hold it, or without one the seats of the tables in use

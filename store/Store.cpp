@@ -113,6 +113,8 @@ void Store::configure() {
     m_db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs).toLatin1().constData());
     m_db.exec("PRAGMA foreign_keys = ON");
     m_db.exec("PRAGMA synchronous = FULL");
+    // What is erased (a customer's profile, old values in histories) leaves no bytes behind in free pages.
+    m_db.exec("PRAGMA secure_delete = ON");
 }
 
 void Store::openExisting(Need need) {
@@ -158,8 +160,19 @@ void Store::openExisting(Need need) {
     Q_UNUSED(need);
 }
 
-// Checks the file and brings its schema forward. The integrity check reads every page; the store is
-// small next to the archive, so it is done at every opening.
+// The integrity check reads every page. A store of settings alone is small and checked whole at every
+// opening. One that holds the outcomes and histories of many cards would take seconds: at opening its
+// header and schema are read (a file that is not a database, or whose schema is damaged, fails here),
+// and it is checked whole when the day's backup copies it (StoreCopy). A damaged page met later is a
+// failed read, told as such, never a crash.
+QString Store::checkIntegrity() {
+    if (QFileInfo(m_path).size() <= FullCheckBytes)
+        return m_db.text("PRAGMA integrity_check(1)");
+    m_db.scalar("SELECT count(*) FROM sqlite_schema");
+    return QStringLiteral("ok");
+}
+
+// Checks the file and brings its schema forward.
 bool Store::checkAndMigrate() {
     const int version = int(m_db.scalar("PRAGMA user_version"));
     if (version > Version) {
@@ -169,7 +182,7 @@ bool Store::checkAndMigrate() {
                         .arg(storeName(), untouched()));
         return false;
     }
-    const QString integrity = m_db.text("PRAGMA integrity_check(1)");
+    const QString integrity = checkIntegrity();
     if (integrity != QStringLiteral("ok")) {
         setAside(integrity);
         return false;

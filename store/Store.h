@@ -18,8 +18,10 @@
 class Store {
 public:
     static constexpr const char* FileName = "Archivio_Prenotazioni.sqlite";
-    static constexpr int Version = 2;
+    static constexpr int Version = 3;
     static constexpr int BusyTimeoutMs = 3000;
+    // Up to this size the integrity check reads the whole file at every opening (see checkIntegrity).
+    static constexpr qint64 FullCheckBytes = 4 << 20;
 
     // Read: opens the file when it exists (absent is not an error: nothing has been saved yet).
     // Write: creates it when absent.
@@ -62,6 +64,7 @@ private:
     void configure();
     // Checks the file and brings its schema forward; false when it is damaged.
     bool checkAndMigrate();
+    QString checkIntegrity();
     void setAside(const QString& reason);
     void unavailable(const QString& sentence);
 

@@ -21,6 +21,7 @@ QFont TextStyle::font() const {
         f.setFixedPitch(true);
     f.setBold(bold);
     f.setItalic(italic);
+    f.setStrikeOut(strikeOut);
     f.setPointSizeF(size * 72.0 / 96.0);
     return f;
 }

@@ -25,6 +25,7 @@ struct TextStyle {
     double size = 13.3333; // font height (10 pt)
     bool bold = false;
     bool italic = false;
+    bool strikeOut = false;
     QColor colour = QColor(0xFF000000u);
     QFont::StyleHint hint = QFont::AnyStyle; // what to fall back on when the family is missing
     QColor fill;                             // invalid: no fill

@@ -9,6 +9,7 @@
 #include "app/Impostazioni.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "customers/CustomerKey.h"
 #include "editor/Archivio_Scadenze.h"
 #include "export/ExpScadenzario.h"
 #include "help/HelpTopics.h"
@@ -22,7 +23,10 @@
 #include "platform/Picture.h"
 #include "platform/report/Preview.h"
 #include "service/DayBook.h"
+#include "store/Outcomes.h"
+#include "store/Profiles.h"
 #include "store/SettingsStore.h"
+#include "store/Store.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -154,6 +158,24 @@ private slots:
         });
         QTest::mouseClick(frmArchivio_Scadenze->findChild<ClickablePicture*>(QStringLiteral("cmdAnteprima")),
                           Qt::LeftButton);
+
+        // The editor with an outcome and the customer's profile, at 100 % and 200 %.
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            Profiles::set(store.db(), CustomerKey::ofName(QStringLiteral("Bianchi Luca")),
+                          {QStringLiteral("Crostacei, frutta a guscio"), true, false, QString(),
+                           QStringLiteral("Preferisce il tavolo vicino alla finestra")});
+            Outcomes::set(store.db(), 1, Archivio::readAt(sandbox.folder(), 1), Outcome::Confermata, QString(),
+                          QDateTime(QDate(2021, 12, 14), QTime(18, 0)));
+        }
+        frmArchivio_Scadenze->hide();
+        frmArchivio_Scadenze->show(); // reads the store afresh
+        frmArchivio_Scadenze->MostraScheda(Archivio::readAt(sandbox.folder(), 1), 1);
+        save(frmArchivio_Scadenze, "editor-esito.png");
+        QImage twice(frmArchivio_Scadenze->size() * 2, QImage::Format_ARGB32);
+        twice.setDevicePixelRatio(2);
+        frmArchivio_Scadenze->render(&twice);
+        QVERIFY(twice.save(QDir(m_folder).filePath(QStringLiteral("editor-esito-200.png"))));
     }
 
     // A busy Saturday of a restaurant with tables and limits: the free tables under the tables field,

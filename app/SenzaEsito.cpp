@@ -1,0 +1,219 @@
+#include "app/SenzaEsito.h"
+
+#include "archive/Archivio.h"
+#include "archive/Rules.h"
+#include "archive/Text.h"
+#include "help/HelpTopics.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
+#include "platform/Look.h"
+#include "service/DayFigures.h"
+#include "store/History.h"
+#include "store/Outcomes.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTreeWidget>
+
+namespace AfterService {
+
+Collector::Collector(QDate today, int days) : m_first(today.addDays(-days)), m_last(today.addDays(-1)) {
+    for (QDate d = m_first; d <= m_last; d = d.addDays(1))
+        m_dates << d.toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+}
+
+void Collector::consider(const TScheda& card, int position) {
+    if (Rules::fulfilled(card))
+        return;
+    // Most dates are written as the program writes them: compared as bytes, read only when not.
+    const QByteArrayView raw = TrimmedBytes(card.raw(Campo::Data));
+    bool inRange = false;
+    if (raw.size() == 10 && raw[2] == '/' && raw[5] == '/') {
+        for (const QByteArray& d : m_dates)
+            inRange = inRange || raw == QByteArrayView(d);
+    } else if (const auto day = DayOfCard(card)) {
+        inRange = *day >= m_first && *day <= m_last;
+    }
+    if (inRange)
+        m_cards.push_back({position, card});
+}
+
+std::vector<Pending> Collector::withoutOutcome(Sql::Database* db) const {
+    std::vector<Pending> pending = m_cards;
+    if (db && !pending.empty()) {
+        const auto outcomes = Outcomes::ofCards(*db, pending);
+        std::erase_if(pending, [&](const Pending& p) {
+            const auto it = outcomes.constFind(p.position);
+            return it != outcomes.cend() && it->outcome != Outcome::Confermata;
+        });
+    }
+    return pending;
+}
+
+std::vector<Pending> pendingIn(const QString& folder, QDate today, int days) {
+    if (!QFileInfo::exists(Archivio::pathIn(folder)))
+        return {};
+    Store store(folder, Store::Need::Read, 250);
+    if (store.state() != Store::State::Absent && !store.canRead())
+        return {};
+    Collector collector(today, days);
+    try {
+        Archivio::scan(folder, [&](const TScheda& card, int position) { collector.consider(card, position); });
+        return collector.withoutOutcome(store.canRead() ? &store.db() : nullptr);
+    } catch (const ArchiveError&) {
+        return {};
+    } catch (const Sql::Error&) {
+        return {};
+    }
+}
+
+QString notice(const std::vector<Pending>& pending, QDate today) {
+    if (pending.empty())
+        return {};
+    const bool yesterday = std::all_of(pending.begin(), pending.end(),
+                                       [&](const Pending& p) { return DayOfCard(p.card) == today.addDays(-1); });
+    const int n = int(pending.size());
+    const QString bookings = n == 1 ? QStringLiteral("1 prenotazione") : QStringLiteral("%1 prenotazioni").arg(n);
+    return bookings + (yesterday ? QStringLiteral(" di ieri senza esito")
+                                 : QStringLiteral(" degli ultimi %1 giorni senza esito").arg(Days));
+}
+
+TScheda savedTicked(const TScheda& card) {
+    TScheda out;
+    for (int i = 0; i < CampoCount; ++i)
+        out.set(Campo(i), Trimmed(card.get(Campo(i))));
+    if (Trimmed(card.get(Campo::Importo)).isEmpty())
+        out.set(Campo::Importo, QStringLiteral("0,00"));
+    out.set(Campo::Ora, Trimmed(card.get(Campo::OreApp)) + QLatin1Char(':') + Trimmed(card.get(Campo::MinutiApp)));
+    out.set(Campo::Ottemperata, QString::fromUtf8("Sì"));
+    return out;
+}
+
+} // namespace AfterService
+
+namespace {
+enum Column { Data, Ora, Cliente, Persone, Esito };
+} // namespace
+
+TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending> pending)
+    : ModalForm(owner, Placement::Owner), m_pending(std::move(pending)) {
+    setWindowTitle(QStringLiteral("Prenotazioni senza esito"));
+    resize(640, 420);
+    const QFont buttonFont = Look::font(QStringLiteral("Verdana"), 12, true);
+    auto* caption = new QLabel(QStringLiteral("Com'è andata? A: arrivata, N: non presentata."), this);
+    caption->setObjectName(QStringLiteral("lblIstruzioni"));
+    caption->setGeometry(20, 14, 600, 22);
+    caption->setFont(buttonFont);
+    caption->setStyleSheet(QStringLiteral("color: #1b365d;"));
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lstSenzaEsito"));
+    m_list->setAccessibleName(QStringLiteral("Prenotazioni senza esito"));
+    m_list->setGeometry(20, 42, 600, 290);
+    m_list->setRootIsDecorated(false);
+    m_list->setFont(Look::font(QStringLiteral("Verdana"), 11, false));
+    m_list->setHeaderLabels({QStringLiteral("Data"), QStringLiteral("Ora"), QStringLiteral("Cliente"),
+                             QStringLiteral("Persone"), QStringLiteral("Esito")});
+    m_list->header()->resizeSection(Data, 100);
+    m_list->header()->resizeSection(Ora, 60);
+    m_list->header()->resizeSection(Cliente, 240);
+    m_list->header()->resizeSection(Persone, 70);
+    for (const AfterService::Pending& p : m_pending)
+        new QTreeWidgetItem(m_list, {Trimmed(p.card.get(Campo::Data)), Trimmed(p.card.get(Campo::Ora)),
+                                     Trimmed(p.card.get(Campo::Contatto)), Trimmed(p.card.get(Campo::Cel)), QString()});
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    m_list->installEventFilter(this);
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("lblEsito"));
+    m_info->setGeometry(20, 336, 600, 20);
+    m_info->setFont(Look::font(QStringLiteral("Tahoma"), 11, false));
+
+    auto* arrived = new QPushButton(QStringLiteral("Arrivata (A)"), this);
+    arrived->setObjectName(QStringLiteral("btnArrivata"));
+    arrived->setGeometry(20, 368, 160, 32);
+    auto* noShow = new QPushButton(QStringLiteral("Non presentata (N)"), this);
+    noShow->setObjectName(QStringLiteral("btnNonPresentata"));
+    noShow->setGeometry(190, 368, 200, 32);
+    auto* close = new QPushButton(QStringLiteral("Chiudi"), this);
+    close->setObjectName(QStringLiteral("btnChiudi"));
+    close->setGeometry(514, 368, 106, 32);
+    for (QPushButton* b : {arrived, noShow, close}) {
+        b->setFont(buttonFont);
+        Look::styleButton(b);
+    }
+    Keyboard::bind(close, QKeySequence(Qt::Key_Escape));
+    connect(arrived, &QPushButton::clicked, this, [this] { mark(int(Outcome::Arrivata)); });
+    connect(noShow, &QPushButton::clicked, this, [this] { mark(int(Outcome::NonPresentata)); });
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { ShowHelp(this, HelpTopic::Avvio); });
+    setTabOrder(m_list, arrived);
+    setTabOrder(arrived, noShow);
+    setTabOrder(noShow, close);
+    fixFrame();
+}
+
+bool TfrmSenzaEsito::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::ShiftModifier)
+            return false;
+        if (key->key() == Qt::Key_A) {
+            mark(int(Outcome::Arrivata));
+            return true;
+        }
+        if (key->key() == Qt::Key_N) {
+            mark(int(Outcome::NonPresentata));
+            return true;
+        }
+    }
+    return ModalForm::eventFilter(watched, event);
+}
+
+// The card is saved ticked only if it is still as listed (another copy of the program may have
+// changed it meanwhile); then its outcome goes into the store and the list moves to the next one.
+void TfrmSenzaEsito::mark(int outcome) {
+    QTreeWidgetItem* item = m_list->currentItem();
+    if (!item || !item->text(Esito).isEmpty())
+        return;
+    const int row = m_list->indexOfTopLevelItem(item);
+    const AfterService::Pending& p = m_pending[size_t(row)];
+    const QString folder = AppEnv::dataFolder();
+    const TScheda ticked = AfterService::savedTicked(p.card);
+    try {
+        const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(folder, p.position, p.card, ticked);
+        if (r.outcome != Archivio::Rewrite::Outcome::Written) {
+            item->setText(Esito, QStringLiteral("cambiata altrove"));
+            m_info->setText(QStringLiteral("La scheda è stata cambiata nel frattempo: apritela dall'archivio."));
+            return;
+        }
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
+        return;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    Store store(folder, Store::Need::Write);
+    try {
+        if (store.canWrite()) {
+            History::recordSave(store.db(), p.position, p.card, ticked, now);
+            Outcomes::set(store.db(), p.position, ticked, Outcome(outcome), QString(), now);
+        }
+    } catch (const Sql::Error&) {
+    }
+    item->setText(Esito, outcomeLabel(Outcome(outcome)));
+    ++m_marked;
+    if (row + 1 < m_list->topLevelItemCount())
+        m_list->setCurrentItem(m_list->topLevelItem(row + 1));
+}
+
+void TfrmSenzaEsito::paintEvent(QPaintEvent*) {
+    Look::paintVerticalGradient(this, Look::steelBlue(), Qt::white);
+}

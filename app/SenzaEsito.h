@@ -1,0 +1,73 @@
+#pragma once
+#include "archive/TScheda.h"
+#include "platform/Form.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+class QLabel;
+namespace Sql {
+class Database;
+}
+class QTreeWidget;
+
+// After the service: the bookings of the last days that have neither the tick nor an outcome, so
+// that each is marked Arrivata or Non presentata with one key (A / N) or a click. Marking saves the
+// card with Impegno assolto ticked, as the editor saves it, and keeps the outcome in the store.
+namespace AfterService {
+
+inline constexpr int Days = 7;
+
+struct Pending {
+    int position = 0;
+    TScheda card;
+};
+
+// Gathers, card by card during a scan made anyway (the startup screen's), the bookings dated from
+// `days` days before today to yesterday that are not ticked.
+class Collector {
+public:
+    explicit Collector(QDate today, int days = Days);
+    void consider(const TScheda& card, int position);
+    // Those without an outcome (a confirmation says nothing of how the evening went), in archive order.
+    std::vector<Pending> withoutOutcome(Sql::Database* db) const;
+
+private:
+    QDate m_first, m_last;
+    QList<QByteArray> m_dates; // the days as the program writes them, dd/MM/yyyy
+    std::vector<Pending> m_cards;
+};
+
+// The same with a scan of its own. Empty when the store cannot be read (no outcome could be kept).
+std::vector<Pending> pendingIn(const QString& folder, QDate today, int days = Days);
+// "3 prenotazioni di ieri senza esito", "1 prenotazione degli ultimi 7 giorni senza esito"; empty
+// for none.
+QString notice(const std::vector<Pending>& pending, QDate today);
+
+// The card as the editor writes it when it is shown and saved with the box ticked.
+TScheda savedTicked(const TScheda& card);
+
+} // namespace AfterService
+
+class TfrmSenzaEsito : public ModalForm {
+    Q_OBJECT
+public:
+    TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending> pending);
+    // How many were marked while the window was open.
+    int marked() const { return m_marked; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void mark(int outcome); // Outcome as int, for the row chosen
+    std::vector<AfterService::Pending> m_pending;
+    QTreeWidget* m_list;
+    QLabel* m_info;
+    int m_marked = 0;
+};

@@ -1,0 +1,142 @@
+#include "editor/CardOutcomes.h"
+
+#include "editor/EditorStore.h"
+#include "editor/ReasonQuestion.h"
+#include "platform/Look.h"
+#include "store/History.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+namespace {
+const Outcome kChoices[] = {Outcome::None, Outcome::Confermata, Outcome::Arrivata, Outcome::NonPresentata,
+                            Outcome::Annullata};
+} // namespace
+
+CardOutcomes::CardOutcomes(QComboBox* combo, QCheckBox* tick, EditorStore* store, std::function<bool()> save,
+                           QWidget* window)
+    : QObject(window), m_combo(combo), m_tick(tick), m_store(store), m_save(std::move(save)), m_window(window) {
+    for (Outcome o : kChoices)
+        m_combo->addItem(o == Outcome::None ? QString::fromUtf8("Esito: —") : outcomeLabel(o));
+    m_combo->setFont(Look::font(QStringLiteral("Verdana"), 11, true, QFont::SansSerif));
+    m_combo->setCursor(Qt::PointingHandCursor);
+    m_combo->setAccessibleName(QStringLiteral("Esito della prenotazione"));
+    connect(m_combo, &QComboBox::activated, this, &CardOutcomes::chosen);
+    // Each choice may save the card: the arrows open the list instead of stepping through the outcomes
+    // (each step would be a choice), and the wheel passing over the control changes nothing.
+    m_combo->installEventFilter(this);
+    connect(m_tick, &QCheckBox::clicked, this, &CardOutcomes::tickClicked);
+}
+
+bool CardOutcomes::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_combo) {
+        if (event->type() == QEvent::Wheel)
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                key == Qt::Key_Home || key == Qt::Key_End) {
+                m_combo->showPopup();
+                return true;
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+Outcome CardOutcomes::shown() const {
+    const int i = m_combo->currentIndex();
+    return i >= 0 && i < int(std::size(kChoices)) ? kChoices[i] : Outcome::None;
+}
+
+void CardOutcomes::showOutcome(Outcome outcome) {
+    const QSignalBlocker block(m_combo);
+    m_combo->setCurrentIndex(int(outcome));
+}
+
+void CardOutcomes::cardShown(int position, const std::optional<TScheda>& card) {
+    m_position = position;
+    m_card = card;
+    m_stored = {};
+    m_pendingReason.clear();
+    Store* store = m_store->forReading();
+    if (position > 0 && card && store) {
+        try {
+            m_stored = Outcomes::get(store->db(), position, *card);
+        } catch (const Sql::Error&) {
+            store = nullptr; // read again when the window is next shown
+        }
+    }
+    // Without a store that can be read the editor is as it always was: nothing to show or set.
+    m_combo->setVisible(store != nullptr || m_store->writable());
+    m_combo->setEnabled(m_store->writable());
+    showOutcome(m_stored.outcome);
+}
+
+void CardOutcomes::chosen(int index) {
+    const Outcome outcome = kChoices[qBound(0, index, int(std::size(kChoices)) - 1)];
+    const Outcome before = m_stored.outcome;
+    QString reason;
+    if (outcome == Outcome::Annullata) {
+        const auto answer = ReasonQuestion::ask(m_window, m_stored.reason);
+        if (!answer) {
+            showOutcome(before);
+            return;
+        }
+        reason = *answer;
+    }
+    m_pendingReason = reason;
+    if (closesBooking(outcome)) {
+        // As if the owner had ticked the box and pressed Salva: the same checks, the same bytes.
+        const bool wasTicked = m_tick->isChecked();
+        m_tick->setChecked(true);
+        const bool saved = m_save();
+        if (!saved) {
+            m_tick->setChecked(wasTicked);
+            showOutcome(before);
+        }
+        return;
+    }
+    // Confermata, or none: the card stays as it is. A filed card keeps it at once; a new one at its save.
+    if (m_position > 0 && m_card)
+        keep(m_position, *m_card, outcome);
+}
+
+void CardOutcomes::tickClicked(bool on) {
+    if (!on && closesBooking(shown()))
+        showOutcome(Outcome::None); // saved unticked, the outcome goes
+}
+
+void CardOutcomes::keep(int position, const TScheda& card, Outcome outcome) {
+    Store* store = m_store->forWriting();
+    if (!store)
+        return;
+    try {
+        Outcomes::set(store->db(), position, card, outcome, m_pendingReason, QDateTime::currentDateTime());
+        m_stored = Outcomes::get(store->db(), position, card);
+    } catch (const Sql::Error&) {
+        m_stored = {};
+    }
+    showOutcome(m_stored.outcome);
+}
+
+void CardOutcomes::cardSaved(int position, const std::optional<TScheda>& before, const TScheda& after) {
+    m_position = position;
+    m_card = after;
+    Store* store = m_store->forWriting();
+    if (!store)
+        return;
+    try {
+        History::recordSave(store->db(), position, before, after, QDateTime::currentDateTime());
+        m_stored = Outcomes::get(store->db(), position, after);
+    } catch (const Sql::Error&) {
+        return; // the card is in the archive; its history misses this save
+    }
+    if (shown() != m_stored.outcome)
+        keep(position, after, shown());
+}

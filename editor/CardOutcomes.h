@@ -1,0 +1,51 @@
+#pragma once
+#include "archive/TScheda.h"
+#include "store/Outcomes.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class EditorStore;
+class QCheckBox;
+class QComboBox;
+class QWidget;
+
+// The outcome of the card on screen, beside Impegno assolto. Arrivata, Non presentata and Annullata
+// tick the box and save the card as the save command does; unticking the box takes such an outcome
+// away; Confermata ticks nothing. A card not yet in the archive gets its outcome when it is saved.
+// Each save also goes into the card's history (and a new card's creation time into the store).
+class CardOutcomes : public QObject {
+    Q_OBJECT
+public:
+    // save: the editor's save of the card on screen; true when it is in the archive.
+    CardOutcomes(QComboBox* combo, QCheckBox* tick, EditorStore* store, std::function<bool()> save, QWidget* window);
+
+    // The card on screen: the filed card at position, or a new one (position 0, no card).
+    void cardShown(int position, const std::optional<TScheda>& card);
+    // The card was written at position, over `before` (none: a new card).
+    void cardSaved(int position, const std::optional<TScheda>& before, const TScheda& after);
+
+    Outcome shown() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void chosen(int index);
+    void tickClicked(bool on);
+    void showOutcome(Outcome outcome);
+    void keep(int position, const TScheda& card, Outcome outcome);
+
+    QComboBox* m_combo;
+    QCheckBox* m_tick;
+    EditorStore* m_store;
+    std::function<bool()> m_save;
+    QWidget* m_window;
+    int m_position = 0;
+    std::optional<TScheda> m_card;
+    CardOutcome m_stored;    // as the store has it for the card on screen
+    QString m_pendingReason; // for a cancellation not yet stored
+};

@@ -1,0 +1,148 @@
+#include "editor/ProfileWindow.h"
+
+#include "archive/Text.h"
+#include "customers/CustomerKey.h"
+#include "help/HelpTopics.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
+#include "platform/Look.h"
+#include "platform/Modal.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+QLabel* caption(QWidget* parent, const QString& text, const QRect& where, QWidget* buddy) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(where);
+    label->setFont(Look::font(QStringLiteral("Verdana"), 11, true));
+    label->setStyleSheet(QStringLiteral("color: #1b365d;"));
+    label->setBuddy(buddy);
+    return label;
+}
+} // namespace
+
+TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const CustomerProfile& profile, bool canSave)
+    : ModalForm(owner, Placement::Owner) {
+    setWindowTitle(QStringLiteral("Profilo del cliente"));
+    resize(520, 390);
+    const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
+    auto* name = new QLabel(customer, this);
+    name->setObjectName(QStringLiteral("lblNomeCliente"));
+    name->setGeometry(20, 12, 480, 26);
+    name->setFont(Look::font(QStringLiteral("Verdana"), 15, true));
+    name->setStyleSheet(QStringLiteral("color: #1b365d;"));
+
+    m_allergies = new QPlainTextEdit(profile.allergies, this);
+    m_allergies->setObjectName(QStringLiteral("txtAllergie"));
+    m_allergies->setGeometry(20, 66, 480, 56);
+    m_allergies->setFont(field);
+    m_allergies->setTabChangesFocus(true);
+    caption(this, QStringLiteral("Allergie e intolleranze:"), QRect(20, 46, 480, 18), m_allergies);
+    m_allergies->setAccessibleName(QStringLiteral("Allergie e intolleranze:"));
+
+    m_vip = new QCheckBox(QStringLiteral("Cliente VIP"), this);
+    m_vip->setObjectName(QStringLiteral("chkVip"));
+    m_vip->setGeometry(20, 132, 200, 24);
+    m_vip->setChecked(profile.vip);
+    m_refuse = new QCheckBox(QStringLiteral("Da non accettare"), this);
+    m_refuse->setObjectName(QStringLiteral("chkDaNonAccettare"));
+    m_refuse->setGeometry(20, 162, 200, 24);
+    m_refuse->setChecked(profile.refuse);
+    for (QCheckBox* box : {m_vip, m_refuse}) {
+        box->setFont(field);
+        box->setCursor(Qt::PointingHandCursor);
+    }
+    m_refuseNote = new QLineEdit(profile.refuseNote, this);
+    m_refuseNote->setObjectName(QStringLiteral("txtMotivoRifiuto"));
+    m_refuseNote->setGeometry(20, 210, 480, 30);
+    m_refuseNote->setFont(field);
+    m_refuseNote->setMaxLength(200);
+    caption(this, QStringLiteral("Perché non accettarlo:"), QRect(20, 190, 480, 18), m_refuseNote);
+    m_note = new QLineEdit(profile.note, this);
+    m_note->setObjectName(QStringLiteral("txtNoteCliente"));
+    m_note->setGeometry(20, 270, 480, 30);
+    m_note->setFont(field);
+    m_note->setMaxLength(250);
+    caption(this, QStringLiteral("Note sul cliente:"), QRect(20, 250, 480, 18), m_note);
+
+    auto* save = new QPushButton(QStringLiteral("Salva"), this);
+    save->setObjectName(QStringLiteral("btnSalva"));
+    save->setGeometry(280, 336, 106, 32);
+    save->setEnabled(canSave);
+    auto* cancel = new QPushButton(QStringLiteral("Annulla"), this);
+    cancel->setObjectName(QStringLiteral("btnAnnulla"));
+    cancel->setGeometry(394, 336, 106, 32);
+    for (QPushButton* b : {save, cancel}) {
+        b->setFont(field);
+        Look::styleButton(b);
+    }
+    Keyboard::bind(cancel, QKeySequence(Qt::Key_Escape));
+    connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { ShowHelp(this, HelpTopic::Archivio); });
+    setTabOrder(m_allergies, m_vip);
+    setTabOrder(m_vip, m_refuse);
+    setTabOrder(m_refuse, m_refuseNote);
+    setTabOrder(m_refuseNote, m_note);
+    setTabOrder(m_note, save);
+    setTabOrder(save, cancel);
+    fixFrame();
+}
+
+CustomerProfile TfrmProfilo::profile() const {
+    return {m_allergies->toPlainText().trimmed(), m_vip->isChecked(), m_refuse->isChecked(),
+            Trimmed(m_refuseNote->text()), Trimmed(m_note->text())};
+}
+
+void TfrmProfilo::paintEvent(QPaintEvent*) {
+    Look::paintVerticalGradient(this, Look::steelBlue(), Qt::white);
+}
+
+bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
+    const QString name = customer.simplified();
+    const QByteArray key = CustomerKey::ofName(name);
+    if (key.isEmpty()) {
+        Dialogs::warning(owner, QStringLiteral("Attenzione: per il profilo del cliente è necessario indicare il nome "
+                                               "del cliente."));
+        return false;
+    }
+    const QString folder = AppEnv::dataFolder();
+    CustomerProfile profile;
+    bool canSave = true;
+    {
+        Store store(folder, Store::Need::Read);
+        if (!store.problem().isEmpty() && Store::firstTelling(store.problem()))
+            Dialogs::warning(owner, store.problem());
+        canSave = store.state() == Store::State::Absent || store.canWrite();
+        try {
+            if (store.canRead())
+                profile = Profiles::get(store.db(), key);
+        } catch (const Sql::Error&) {
+            canSave = false;
+        }
+    }
+    TfrmProfilo window(owner, name, profile, canSave);
+    if (Modal::exec(&window) != QDialog::Accepted || window.profile() == profile)
+        return false;
+    Store store(folder, Store::Need::Write);
+    if (!store.canWrite()) {
+        Dialogs::error(owner, store.problem());
+        return false;
+    }
+    try {
+        Profiles::set(store.db(), key, window.profile());
+    } catch (const Sql::Error& e) {
+        Dialogs::error(owner, Store::failureText(e));
+        return false;
+    }
+    return true;
+}

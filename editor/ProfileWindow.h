@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/Form.h"
+#include "store/Profiles.h"
+
+#include <QString>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+// Profilo del cliente: what the kitchen and the floor must know about one customer — allergies and
+// intolerances, VIP, not to be accepted (and why), notes. Kept in the store under the customer's key.
+class TfrmProfilo : public ModalForm {
+    Q_OBJECT
+public:
+    TfrmProfilo(QWidget* owner, const QString& customer, const CustomerProfile& profile, bool canSave);
+    CustomerProfile profile() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPlainTextEdit* m_allergies;
+    QCheckBox* m_vip;
+    QCheckBox* m_refuse;
+    QLineEdit* m_refuseNote;
+    QLineEdit* m_note;
+};
+
+namespace ProfileWindow {
+// Shows the profile of the customer named and saves it when the owner confirms. True when it was
+// saved. A name is needed; a store that cannot be written is told in words.
+bool edit(QWidget* owner, const QString& customer);
+} // namespace ProfileWindow

@@ -1,0 +1,131 @@
+// After the service: the startup screen's strip counts the last days' bookings with neither the tick
+// nor an outcome, in words that fit the case, and its window marks each Arrivata or Non presentata
+// with one key, saving the card ticked exactly as the editor saves it.
+#include "app/Avvio.h"
+#include "app/SenzaEsito.h"
+#include "app/Windows.h"
+#include "archive/Archivio.h"
+#include "editor/Archivio_Scadenze.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Modal.h"
+#include "store/Outcomes.h"
+#include "store/Store.h"
+#include "support/TestSupport.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+// Today in the sandbox is 15/12/2021.
+QByteArray booking(const QByteArray& date, const QByteArray& name, const QByteArray& flag = Raw::No) {
+    QByteArray r = Raw::card(date, "1", flag, name);
+    Raw::put(r, "Ora", "20:30 "); // as another program may leave it: the editor's save writes "20:30"
+    return r;
+}
+
+QPushButton* strip() {
+    return frmAvvio->findChild<QPushButton*>(QStringLiteral("btnSenzaEsito"));
+}
+
+void showStartupScreen() {
+    frmAvvio->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+}
+
+// The bytes the editor writes for this card shown and saved with Impegno assolto ticked.
+TScheda editorSavesTicked(const ProgramSandbox& sandbox, int position) {
+    frmArchivio_Scadenze->show();
+    frmArchivio_Scadenze->MostraScheda(Archivio::readAt(sandbox.folder(), position), position);
+    auto* tick = frmArchivio_Scadenze->findChild<QCheckBox*>(QStringLiteral("chkOttemperata"));
+    QTest::mouseClick(tick, Qt::LeftButton, {}, QPoint(6, tick->height() / 2));
+    QTest::mouseClick(frmArchivio_Scadenze->findChild<QWidget*>(QStringLiteral("cmdSalva")), Qt::LeftButton);
+    Dialogs::clearShown();
+    frmArchivio_Scadenze->hide();
+    return Archivio::readAt(sandbox.folder(), position);
+}
+} // namespace
+
+class AfterServiceTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Dialogs::clearShown(); }
+
+    void theStripSaysHowMany_data() {
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << booking("15/12/2021", "Oggi Anna") + booking("14/12/2021", "Ieri Ugo", Raw::Si)
+                              << QString();
+        QTest::newRow("one of yesterday") << booking("14/12/2021", "Ieri Ugo") << "1 prenotazione di ieri senza esito";
+        QTest::newRow("three of yesterday")
+            << booking("14/12/2021", "A") + booking("14/12/2021", "B") + booking("14/12/2021", "C")
+            << "3 prenotazioni di ieri senza esito";
+        QTest::newRow("older days, the eighth day out")
+            << booking("08/12/2021", "Sette giorni fa") + booking("12/12/2021", "B") + booking("07/12/2021", "Otto")
+            << "2 prenotazioni degli ultimi 7 giorni senza esito";
+    }
+    void theStripSaysHowMany() {
+        QFETCH(QByteArray, archive);
+        QFETCH(QString, text);
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(archive));
+        WindowSetGuard windows;
+        showStartupScreen();
+        QCOMPARE(strip()->isVisible(), !text.isEmpty());
+        QCOMPARE(strip()->text(), text);
+    }
+
+    // A marks the first Arrivata, N the next Non presentata; a cancelled one is not listed; each
+    // marked card is saved ticked as the editor saves it, and the strip goes once all are marked.
+    void oneKeyEach() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(booking("13/12/2021", "Verdi Anna") + booking("14/12/2021", "Neri Luca") +
+                                     booking("14/12/2021", "Gialli Eva")));
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            Outcomes::set(store.db(), 3, Archivio::readAt(sandbox.folder(), 3), Outcome::Annullata, QString(),
+                          QDateTime(QDate(2021, 12, 13), QTime(9, 0)));
+        }
+        WindowSetGuard windows;
+        TScheda expected1, expected2;
+        {
+            ProgramSandbox reference;
+            QVERIFY(reference.writeArchive(Raw::readFile(sandbox.archivePath())));
+            expected1 = editorSavesTicked(reference, 1);
+            expected2 = editorSavesTicked(reference, 2);
+        }
+        QVERIFY(!(expected1 == Archivio::readAt(sandbox.folder(), 1)));
+        AppEnv::setProgramFolder(sandbox.folder()); // the reference sandbox is gone
+        AppEnv::setToday(QDate(2021, 12, 15));
+        Dialogs::setScripted(true);
+        showStartupScreen();
+        QCOMPARE(strip()->text(), QStringLiteral("2 prenotazioni degli ultimi 7 giorni senza esito"));
+
+        QStringList names, marks;
+        Modal::onNext([&](QDialog* d) {
+            auto* list = d->findChild<QTreeWidget*>(QStringLiteral("lstSenzaEsito"));
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                names << list->topLevelItem(i)->text(2);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_A);
+            QTest::keyClick(list, Qt::Key_N);
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                marks << list->topLevelItem(i)->text(4);
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QTest::mouseClick(strip(), Qt::LeftButton);
+        QCOMPARE(names, (QStringList{QStringLiteral("Verdi Anna"), QStringLiteral("Neri Luca")}));
+        QCOMPARE(marks, (QStringList{QStringLiteral("Arrivata"), QStringLiteral("Non presentata")}));
+        QVERIFY(Archivio::readAt(sandbox.folder(), 1) == expected1);
+        QVERIFY(Archivio::readAt(sandbox.folder(), 2) == expected2);
+        Store store(sandbox.folder(), Store::Need::Read);
+        QCOMPARE(Outcomes::get(store.db(), 1, expected1).outcome, Outcome::Arrivata);
+        QCOMPARE(Outcomes::get(store.db(), 2, expected2).outcome, Outcome::NonPresentata);
+        QVERIFY(!strip()->isVisible());
+    }
+};
+
+QTEST_MAIN(AfterServiceTest)
+#include "AfterService.moc"
