@@ -15,10 +15,10 @@
 #include "help/HelpTopics.h"
 #include "help/Info.h"
 #include "help/Splash.h"
-#include "platform/Dialogs.h"
 #include "plan/PianoSala.h"
 #include "plan/PlanPrint.h"
 #include "plan/PlanView.h"
+#include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
 #include "platform/report/Preview.h"
@@ -270,6 +270,8 @@ private slots:
         poll.stop();
         Dialogs::setScripted(true);
         QVERIFY(pictured);
+    }
+
     // The dining room plan of a busy Saturday evening, and its print; at 200 % (QT_SCALE_FACTOR=2)
     // the pictures are named "-200".
     void plan() {
