@@ -2,13 +2,16 @@
 
 #include "app/Avvio.h"
 #include "editor/Archivio_Scadenze.h"
+#include "service/DayBook.h"
 
 TfrmAvvio* frmAvvio = nullptr;
 TfrmArchivio_Scadenze* frmArchivio_Scadenze = nullptr;
+DayBook* dayBook = nullptr;
 
 namespace WindowSet {
 
 void create() {
+    dayBook = new DayBook();
     frmAvvio = new TfrmAvvio();
     frmArchivio_Scadenze = new TfrmArchivio_Scadenze();
 }
@@ -18,6 +21,8 @@ void destroy() {
     frmArchivio_Scadenze = nullptr;
     delete frmAvvio;
     frmAvvio = nullptr;
+    delete dayBook; // stops a build under way
+    dayBook = nullptr;
 }
 
 } // namespace WindowSet

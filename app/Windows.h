@@ -2,9 +2,12 @@
 // The two windows that live for the whole run; the others reach them only through these references.
 class TfrmAvvio;
 class TfrmArchivio_Scadenze;
+class DayBook;
 
 extern TfrmAvvio* frmAvvio;
 extern TfrmArchivio_Scadenze* frmArchivio_Scadenze;
+// The cards of each date, for every window that asks about a day; lives as long as the two windows.
+extern DayBook* dayBook;
 
 namespace WindowSet {
 // Creates the long-lived windows in the program's order: the startup screen first (its creation

@@ -7,6 +7,7 @@
 #include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
 #include "service/Availability.h"
+#include "service/DayLoad.h"
 #include "service/Tables.h"
 
 #include <QFileInfo>
@@ -245,21 +246,24 @@ void ConflictCheck::finish() {
         m_report.notes << seats;
 }
 
-ConflictReport FindConflicts(const QString& folder, const TScheda& card, int ownPosition,
-                             const Settings::All* restaurant) {
-    ConflictCheck check(card, ownPosition, restaurant);
-    int records = 0;
-    if (QFileInfo::exists(Archivio::pathIn(folder)))
-        Archivio::scan(folder, [&](const TScheda& other, int position) {
-            check.consider(other, position);
-            records = position;
-        });
+ConflictReport CheckDay(const TScheda& card, int ownPosition, const std::vector<DayCard>& dayCards, int records,
+                        const Settings::All* restaurant) {
     // A card whose position lies past the end of the file (cut short by someone else) cannot be
     // rewritten there: the save will refuse it, so there is nothing to ask.
     if (ownPosition > records + 1)
         return ConflictCheck(card, ownPosition).report();
+    ConflictCheck check(card, ownPosition, restaurant);
+    for (const DayCard& other : DayLoad::standing(dayCards))
+        check.consider(other.card, other.position);
     check.finish();
     return check.report();
+}
+
+ConflictReport FindConflicts(const QString& folder, const TScheda& card, int ownPosition,
+                             const Settings::All* restaurant) {
+    int records = 0;
+    const std::vector<DayCard> day = DayLoad::scanDay(folder, TrimmedRaw(card, Campo::Data), &records);
+    return CheckDay(card, ownPosition, day, records, restaurant);
 }
 
 QString ConflictQuestion(const ConflictReport& report) {

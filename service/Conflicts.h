@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "service/DayIndex.h"
 #include "service/Settings.h"
 
 #include <QList>
@@ -69,6 +70,11 @@ private:
     qint64 m_mealCovers = 0; // this card's and the others' of the same meal
     qint64 m_slotCovers = 0; // the same, arriving in this card's quarter of an hour
 };
+
+// The check over the cards of the card's date (as DayLoad::scanDay or the day index give them, in
+// ascending positions; cards of other dates are passed over): records is how many the archive holds.
+ConflictReport CheckDay(const TScheda& card, int ownPosition, const std::vector<DayCard>& dayCards, int records,
+                        const Settings::All* restaurant = nullptr);
 
 // One scan of the archive (throws ArchiveError). A missing archive holds no conflict and is not
 // created; nor does a position past the end of the file, where the save cannot write.

@@ -1,5 +1,6 @@
 #include "store/SettingsStore.h"
 
+#include "store/SettingsCache.h"
 #include "store/Store.h"
 
 #include <QHash>
@@ -293,10 +294,12 @@ template <typename Write> QString saving(const QString& dataFolder, Write&& writ
 } // namespace
 
 QString saveTo(const QString& dataFolder, Settings::Section section, const Settings::All& settings) {
+    SettingsCache::forget(); // what the editor's checks keep is read again, saved or not
     return saving(dataFolder, [&](Store& store) { save(store, section, settings); });
 }
 
 QString saveAllTo(const QString& dataFolder, const Settings::All& settings) {
+    SettingsCache::forget();
     return saving(dataFolder, [&](Store& store) { saveAll(store, settings); });
 }
 

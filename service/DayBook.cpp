@@ -1,0 +1,138 @@
+#include "service/DayBook.h"
+
+#include "archive/Archivio.h"
+#include "archive/Windows1252.h"
+#include "service/DayFigures.h"
+#include "service/DayLoad.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <QThread>
+
+#include <sys/stat.h>
+
+DayBook::DayBook(QObject* parent) : QObject(parent) {}
+
+DayBook::~DayBook() {
+    if (m_thread) {
+        m_cancel->store(true);
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void DayBook::rebuild(const QString& folder) {
+    if (folder != m_folder)
+        m_ready = false; // what the index knows is another archive's
+    m_folder = folder;
+    if (m_thread) { // the one under way may have read part of an older file: start again after it
+        m_cancel->store(true);
+        m_again = true;
+        return;
+    }
+    startBuild();
+}
+
+void DayBook::refresh(const QString& folder) {
+    if (folder == m_folder && (m_thread || upToDate()))
+        return;
+    rebuild(folder);
+}
+
+void DayBook::startBuild() {
+    m_again = false;
+    m_sinceBuildStarted.clear();
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_result = std::make_shared<std::optional<DayIndex>>();
+    m_resultStamp = std::make_shared<Stamp>();
+    m_thread = QThread::create([folder = m_folder, cancel = m_cancel, result = m_result, stamp = m_resultStamp] {
+        // Before the scan: a write made while it reads makes the index out of date at once.
+        *stamp = stampOf(folder);
+        try {
+            *result = DayIndex::build(folder, cancel.get());
+        } catch (const ArchiveError&) {
+            // An archive that cannot be read leaves the index as it was; its readers meet the
+            // failure themselves and report it.
+        }
+    });
+    connect(m_thread, &QThread::finished, this, &DayBook::buildEnded); // queued: it ends on the worker
+    m_thread->start(QThread::LowPriority);
+}
+
+void DayBook::buildEnded() {
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    if (m_again) {
+        startBuild();
+        return;
+    }
+    if (m_result->has_value()) {
+        m_index = std::move(**m_result);
+        m_stamp = *m_resultStamp;
+        for (const auto& [position, card] : m_sinceBuildStarted)
+            m_index.update(position, card);
+        // Saves made during the scan changed the file too, and nothing tells them from another's:
+        // the stamp stays as before the scan, so the next question reads the archive again.
+        m_ready = true;
+    } else {
+        m_ready = false; // the archive could not be read: its readers read it themselves, and meet why
+    }
+    m_sinceBuildStarted.clear();
+    m_result.reset();
+    emit ready();
+}
+
+void DayBook::cardSaved(int position, const TScheda& card) {
+    // Up to date just before this program's own write: the write was the only change.
+    if (std::exchange(m_current, false))
+        m_stamp = stampOf(m_folder);
+    m_index.update(position, card);
+    if (m_thread)
+        m_sinceBuildStarted.emplace_back(position, card);
+    emit changed();
+}
+
+std::optional<std::vector<DayCard>> DayBook::cardsOn(QDate date) const {
+    if (!m_ready)
+        return std::nullopt;
+    return DayIndex::cardsOn(m_folder, m_index.positionsOn(date));
+}
+
+DayBook::Stamp DayBook::stampOf(const QString& folder) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(Archivio::pathIn(folder)).constData(), &st) != 0)
+        return {};
+    return {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+}
+
+bool DayBook::upToDate() {
+    m_current = m_ready && stampOf(m_folder) == m_stamp;
+    return m_current;
+}
+
+std::vector<DayCard> DayBook::cardsDated(DayBook* book, const QString& folder, QByteArrayView date, int* records) {
+    if (!book || !book->isReady() || book->folder() != folder)
+        return DayLoad::scanDay(folder, date, records);
+    if (!book->upToDate()) {
+        // Written by someone else since: this question reads the archive, the index is made anew.
+        if (!book->building())
+            book->rebuild(folder);
+        return DayLoad::scanDay(folder, date, records);
+    }
+    if (records) {
+        const QFileInfo file(Archivio::pathIn(folder));
+        *records = file.exists() ? int(file.size() / TScheda::Size) : 0;
+    }
+    if (date.isEmpty())
+        return {};
+    // The day the date names, read as the index reads dates; the cards of that day are then
+    // compared byte for byte.
+    TScheda probe;
+    probe.set(Campo::Data, Cp1252::decode(date));
+    return DayLoad::dated(DayIndex::cardsOn(folder, book->index().positionsOn(DayOfCard(probe).value_or(QDate()))),
+                          date);
+}
