@@ -5,9 +5,11 @@
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
+#include "app/Promemoria.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
+#include "archive/RawField.h"
 #include "archive/Rules.h"
 #include "editor/Archivio_Scadenze.h"
 #include "export/DaySheet.h"
@@ -27,6 +29,7 @@
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
+#include "service/DayBook.h"
 #include "service/DayFigures.h"
 #include "store/SettingsStore.h"
 
@@ -34,6 +37,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace {
 const QString SoundFile = QStringLiteral("Avviso.mp3");
@@ -42,7 +46,7 @@ const QString PrintTitle = QStringLiteral("Riepilogo prenotazioni imminenti");
 
 TfrmAvvio::TfrmAvvio(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmAvvio>()), MediaPlayer(new AlertPlayer(this)),
-      m_backups(new AutoBackup(this)) {
+      m_backups(new AutoBackup(this)), m_noon(new QTimer(this)) {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground); // the gradient of the design
     Form::setupMainFrame(this);
@@ -67,6 +71,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
     connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(ui->imgImpostazioni, &ClickablePicture::clicked, this, &TfrmAvvio::imgImpostazioniClick);
+    connect(ui->imgPromemoria, &ClickablePicture::clicked, this, &TfrmAvvio::imgPromemoriaClick);
+    connect(ui->btnPromemoriaDomani, &QPushButton::clicked, this, &TfrmAvvio::btnPromemoriaDomaniClick);
+    m_noon->setSingleShot(true);
+    connect(m_noon, &QTimer::timeout, this, &TfrmAvvio::refreshReminderNote);
+    ui->btnPromemoriaDomani->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -125,14 +134,20 @@ void TfrmAvvio::btnCaricaListaClick() {
         return;
     }
     DayFigures figures;
+    // Tomorrow's cards come from the same pass, for the reminders' note.
+    const QByteArray tomorrow = today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    std::vector<DayCard> tomorrowCards;
     ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (Rules::imminent(card, today))
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
             figures.add(card);
+            if (TrimmedRaw(card, Campo::Data) == tomorrow)
+                tomorrowCards.push_back({position, card});
         });
     });
     ui->calAppuntamenti->setFigures(std::move(figures));
+    showReminderNote(tomorrowCards);
 }
 
 // The archive is read once more for the count, as the list may have stopped early. An archive
@@ -235,6 +250,50 @@ void TfrmAvvio::imgImpostazioniClick() {
     loadSettings();
 }
 
+void TfrmAvvio::imgPromemoriaClick() {
+    TfrmPromemoria window(this);
+    Modal::exec(&window);
+    refreshReminderNote();
+}
+
+void TfrmAvvio::btnPromemoriaDomaniClick() {
+    imgPromemoriaClick();
+}
+
+void TfrmAvvio::refreshReminderNote() {
+    const QString folder = AppEnv::dataFolder();
+    const QByteArray tomorrow = AppEnv::today().addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    try {
+        showReminderNote(DayBook::cardsDated(dayBook, folder, tomorrow));
+    } catch (const ArchiveError&) {
+        showReminderNote({});
+    }
+}
+
+// Before noon the reminders of tomorrow are not due yet: the note waits for noon. A notice about the
+// backups keeps its place in the strip; the bell keeps its mark and the count in its hover text.
+void TfrmAvvio::showReminderNote(const std::vector<DayCard>& tomorrow) {
+    const QTime noon(12, 0);
+    const QDateTime now = TfrmPromemoria::now();
+    int count = 0;
+    if (now.time() < noon)
+        m_noon->start(std::max(1000, now.time().msecsTo(noon)));
+    else
+        count = TfrmPromemoria::toSendOn(AppEnv::dataFolder(), AppEnv::today().addDays(1), tomorrow);
+    const QString note = QStringLiteral("Promemoria di domani: %1 da inviare").arg(count);
+    ui->btnPromemoriaDomani->setText(note);
+    ui->btnPromemoriaDomani->setAccessibleName(note);
+    ui->btnPromemoriaDomani->setToolTip(QStringLiteral("Apre la finestra Promemoria sulle prenotazioni di domani"));
+    ui->btnPromemoriaDomani->setVisible(count > 0 && ui->lblAvvisoCopie->isHidden());
+    ui->imgPromemoria->setPicture(count > 0 ? QStringLiteral(":/art/promemoria/imgPromemoriaAvviso.svg")
+                                            : QStringLiteral(":/art/promemoria/imgPromemoria.svg"));
+    const QString hint = QStringLiteral("Promemoria ai clienti delle prenotazioni di domani") +
+                         (count > 0 ? QStringLiteral(": %1 da inviare").arg(count) : QString()) +
+                         QStringLiteral(" (%1)").arg(Keyboard::keysText(QKeySequence(Qt::CTRL | Qt::Key_R)));
+    ui->imgPromemoria->setToolTip(hint);
+    ui->imgPromemoria->setAccessibleDescription(hint);
+}
+
 // Nothing is said here: the settings window tells what is wrong when it opens.
 void TfrmAvvio::loadSettings() {
     // A settings file held by another copy of the program delays the screen by a moment at most.
@@ -277,6 +336,7 @@ void TfrmAvvio::showBackupState() {
 }
 
 void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
+    ui->btnPromemoriaDomani->hide(); // the same place in the strip
     ui->lblAvvisoCopie->setText(text);
     ui->lblAvvisoCopie->setToolTip(detail);
     ui->lblAvvisoCopie->setAccessibleDescription(detail);
@@ -295,10 +355,11 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    Keyboard::bind(ui->imgPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
-                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
-                        ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie,
-                        ui->imgEsci});
+                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgPromemoria,
+                        ui->imgImpostazioni, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
+                        ui->imgCopie, ui->btnPromemoriaDomani, ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

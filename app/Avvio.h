@@ -1,16 +1,19 @@
 #pragma once
+#include "service/DayIndex.h"
 #include "service/Settings.h"
 
 #include <QDate>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TfrmAvvio;
 }
 class AlertPlayer;
 class AutoBackup;
+class QTimer;
 
 // The startup screen: the program's main window. Each time it is shown it lists the imminent
 // reservations, shows by its pictures whether there are any and plays the alert when there are.
@@ -40,6 +43,8 @@ public:
     void imgCopieClick();
     void imgDatiClick();
     void imgImpostazioniClick();
+    void imgPromemoriaClick();
+    void btnPromemoriaDomaniClick();
     // The restaurant's settings as read when the screen was last shown.
     const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }
@@ -62,9 +67,13 @@ private:
     void setUpKeyboard();
     // Reads the settings; the icon shows a mark and the reason when the settings file cannot be used.
     void loadSettings();
+    // From noon, when tomorrow has reminders still to send, the bottom strip says how many.
+    void showReminderNote(const std::vector<DayCard>& tomorrow);
+    void refreshReminderNote();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;
     AutoBackup* m_backups;
     Settings::All m_settings;
+    QTimer* m_noon;
 };
