@@ -357,8 +357,8 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::bind(ui->imgPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
-                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgPromemoria,
-                        ui->imgImpostazioni, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
+                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
+                        ui->imgPromemoria, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
                         ui->imgCopie, ui->btnPromemoriaDomani, ui->imgEsci});
 }
 
