@@ -18,6 +18,7 @@
 #include "export/ExpMensili.h"
 #include "help/HelpTopics.h"
 #include "help/Info.h"
+#include "help/LinkText.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
 #include "help/Splash.h"
@@ -72,10 +73,11 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(ui->imgImpostazioni, &ClickablePicture::clicked, this, &TfrmAvvio::imgImpostazioniClick);
     connect(ui->imgPromemoria, &ClickablePicture::clicked, this, &TfrmAvvio::imgPromemoriaClick);
-    connect(ui->btnPromemoriaDomani, &QPushButton::clicked, this, &TfrmAvvio::btnPromemoriaDomaniClick);
+    connect(ui->lblPromemoriaDomani, &LinkText::clicked, this, &TfrmAvvio::lblPromemoriaDomaniClick);
     m_noon->setSingleShot(true);
     connect(m_noon, &QTimer::timeout, this, &TfrmAvvio::refreshReminderNote);
-    ui->btnPromemoriaDomani->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
+    // Two lines, so that the note stays clear of the site's address in the strip.
+    ui->lblPromemoriaDomani->setFont(Look::font(QStringLiteral("Tahoma"), 10, true));
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -256,7 +258,7 @@ void TfrmAvvio::imgPromemoriaClick() {
     refreshReminderNote();
 }
 
-void TfrmAvvio::btnPromemoriaDomaniClick() {
+void TfrmAvvio::lblPromemoriaDomaniClick() {
     imgPromemoriaClick();
 }
 
@@ -281,10 +283,10 @@ void TfrmAvvio::showReminderNote(const std::vector<DayCard>& tomorrow) {
     else
         count = TfrmPromemoria::toSendOn(AppEnv::dataFolder(), AppEnv::today().addDays(1), tomorrow);
     const QString note = QStringLiteral("Promemoria di domani: %1 da inviare").arg(count);
-    ui->btnPromemoriaDomani->setText(note);
-    ui->btnPromemoriaDomani->setAccessibleName(note);
-    ui->btnPromemoriaDomani->setToolTip(QStringLiteral("Apre la finestra Promemoria sulle prenotazioni di domani"));
-    ui->btnPromemoriaDomani->setVisible(count > 0 && ui->lblAvvisoCopie->isHidden());
+    ui->lblPromemoriaDomani->setText(note);
+    ui->lblPromemoriaDomani->setAccessibleName(note);
+    ui->lblPromemoriaDomani->setToolTip(QStringLiteral("Apre la finestra Promemoria sulle prenotazioni di domani"));
+    ui->lblPromemoriaDomani->setVisible(count > 0 && ui->lblAvvisoCopie->isHidden());
     ui->imgPromemoria->setPicture(count > 0 ? QStringLiteral(":/art/promemoria/imgPromemoriaAvviso.svg")
                                             : QStringLiteral(":/art/promemoria/imgPromemoria.svg"));
     const QString hint = QStringLiteral("Promemoria ai clienti delle prenotazioni di domani") +
@@ -336,7 +338,7 @@ void TfrmAvvio::showBackupState() {
 }
 
 void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
-    ui->btnPromemoriaDomani->hide(); // the same place in the strip
+    ui->lblPromemoriaDomani->hide(); // the same place in the strip
     ui->lblAvvisoCopie->setText(text);
     ui->lblAvvisoCopie->setToolTip(detail);
     ui->lblAvvisoCopie->setAccessibleDescription(detail);
@@ -359,7 +361,7 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
                         ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
                         ui->imgPromemoria, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
-                        ui->imgCopie, ui->btnPromemoriaDomani, ui->imgEsci});
+                        ui->imgCopie, ui->lblPromemoriaDomani, ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

@@ -44,7 +44,7 @@ public:
     void imgDatiClick();
     void imgImpostazioniClick();
     void imgPromemoriaClick();
-    void btnPromemoriaDomaniClick();
+    void lblPromemoriaDomaniClick();
     // The restaurant's settings as read when the screen was last shown.
     const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }

@@ -86,7 +86,7 @@ TfrmPromemoria::TfrmPromemoria(QWidget* owner, QDate day)
     grid->horizontalHeader()->setSectionsClickable(false); // the order is by time
     grid->setTabKeyNavigation(false);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int widths[] = {190, 56, 72, 90, 140, 180};
+    const int widths[] = {165, 50, 64, 70, 125, 170}; // the rest for the state, "Inviato il 18/12 alle 12:05"
     for (int c = 0; c < StateColumn; ++c)
         grid->setColumnWidth(c, widths[c]);
     Look::markFocus(grid);

@@ -279,7 +279,7 @@ private slots:
             TfrmPromemoria::setNow(QDateTime(kToday, QTime(11, 59)));
             WindowSetGuard windows;
             frmAvvio->show();
-            QVERIFY(child(frmAvvio, "btnPromemoriaDomani")->isHidden());
+            QVERIFY(child(frmAvvio, "lblPromemoriaDomani")->isHidden());
             QTimer* noon = nullptr;
             for (QTimer* t : frmAvvio->findChildren<QTimer*>())
                 if (t->isSingleShot() && t->isActive() && t->remainingTime() > 50'000 && t->remainingTime() <= 60'000)
@@ -289,7 +289,7 @@ private slots:
         TfrmPromemoria::setNow(QDateTime(kToday, QTime(12, 0)));
         WindowSetGuard windows;
         frmAvvio->show();
-        auto* note = child<QPushButton>(frmAvvio, "btnPromemoriaDomani");
+        auto* note = child<QLabel>(frmAvvio, "lblPromemoriaDomani");
         QVERIFY(!note->isHidden());
         QCOMPARE(note->text(), QStringLiteral("Promemoria di domani: 3 da inviare"));
         QVERIFY(child(frmAvvio, "imgPromemoria")->toolTip().contains(QStringLiteral(": 3 da inviare")));
