@@ -5,10 +5,12 @@
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
+#include "app/Promemoria.h"
 #include "app/SenzaEsito.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
+#include "archive/RawField.h"
 #include "archive/Rules.h"
 #include "editor/Archivio_Scadenze.h"
 #include "export/DaySheet.h"
@@ -17,6 +19,7 @@
 #include "export/ExpMensili.h"
 #include "help/HelpTopics.h"
 #include "help/Info.h"
+#include "help/LinkText.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
 #include "help/Splash.h"
@@ -29,6 +32,7 @@
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
+#include "service/DayBook.h"
 #include "service/DayFigures.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
@@ -40,6 +44,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <optional>
 
@@ -50,7 +55,7 @@ const QString PrintTitle = QStringLiteral("Riepilogo prenotazioni imminenti");
 
 TfrmAvvio::TfrmAvvio(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmAvvio>()), MediaPlayer(new AlertPlayer(this)),
-      m_backups(new AutoBackup(this)) {
+      m_backups(new AutoBackup(this)), m_noon(new QTimer(this)) {
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground); // the gradient of the design
     Form::setupMainFrame(this);
@@ -76,6 +81,12 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
     connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(ui->imgImpostazioni, &ClickablePicture::clicked, this, &TfrmAvvio::imgImpostazioniClick);
+    connect(ui->imgPromemoria, &ClickablePicture::clicked, this, &TfrmAvvio::imgPromemoriaClick);
+    connect(ui->lblPromemoriaDomani, &LinkText::clicked, this, &TfrmAvvio::lblPromemoriaDomaniClick);
+    m_noon->setSingleShot(true);
+    connect(m_noon, &QTimer::timeout, this, &TfrmAvvio::refreshReminderNote);
+    // Two lines, so that the note stays clear of the site's address in the strip.
+    ui->lblPromemoriaDomani->setFont(Look::font(QStringLiteral("Tahoma"), 10, true));
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -150,7 +161,8 @@ void TfrmAvvio::btnCaricaListaClick() {
     }
     DayFigures figures;
     // Cancelled and no-show bookings count nowhere: neither among the reminders nor in the figures.
-    // The same pass finds the bookings of the last days still without an outcome.
+    // The same pass finds the bookings of the last days still without an outcome, and tomorrow's
+    // cards for the reminders' note.
     std::optional<Store> store;
     if (QFileInfo::exists(Store::pathIn(folder)))
         store.emplace(folder, Store::Need::Read, 250);
@@ -162,6 +174,8 @@ void TfrmAvvio::btnCaricaListaClick() {
     } catch (const Sql::Error&) {
     }
     AfterService::Collector afterService(today);
+    const QByteArray tomorrow = today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    std::vector<DayCard> tomorrowCards;
     int count = 0;
     const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
@@ -173,6 +187,8 @@ void TfrmAvvio::btnCaricaListaClick() {
             }
             figures.add(card);
             afterService.consider(card, position);
+            if (TrimmedRaw(card, Campo::Data) == tomorrow)
+                tomorrowCards.push_back({position, card});
         });
     });
     if (complete)
@@ -185,6 +201,7 @@ void TfrmAvvio::btnCaricaListaClick() {
     } catch (const Sql::Error&) {
     }
     showAfterServiceNotice();
+    showReminderNote(tomorrowCards);
 }
 
 // The bottom strip's notice of bookings still without an outcome; the backups' notice, when there is
@@ -298,6 +315,50 @@ void TfrmAvvio::imgImpostazioniClick() {
     ui->calAppuntamenti->refreshDays();
 }
 
+void TfrmAvvio::imgPromemoriaClick() {
+    TfrmPromemoria window(this);
+    Modal::exec(&window);
+    refreshReminderNote();
+}
+
+void TfrmAvvio::lblPromemoriaDomaniClick() {
+    imgPromemoriaClick();
+}
+
+void TfrmAvvio::refreshReminderNote() {
+    const QString folder = AppEnv::dataFolder();
+    const QByteArray tomorrow = AppEnv::today().addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+    try {
+        showReminderNote(DayBook::cardsDated(dayBook, folder, tomorrow));
+    } catch (const ArchiveError&) {
+        showReminderNote({});
+    }
+}
+
+// Before noon the reminders of tomorrow are not due yet: the note waits for noon. A notice about the
+// backups keeps its place in the strip; the bell keeps its mark and the count in its hover text.
+void TfrmAvvio::showReminderNote(const std::vector<DayCard>& tomorrow) {
+    const QTime noon(12, 0);
+    const QDateTime now = TfrmPromemoria::now();
+    int count = 0;
+    if (now.time() < noon)
+        m_noon->start(std::max(1000, now.time().msecsTo(noon)));
+    else
+        count = TfrmPromemoria::toSendOn(AppEnv::dataFolder(), AppEnv::today().addDays(1), tomorrow);
+    const QString note = QStringLiteral("Promemoria di domani: %1 da inviare").arg(count);
+    ui->lblPromemoriaDomani->setText(note);
+    ui->lblPromemoriaDomani->setAccessibleName(note);
+    ui->lblPromemoriaDomani->setToolTip(QStringLiteral("Apre la finestra Promemoria sulle prenotazioni di domani"));
+    ui->lblPromemoriaDomani->setVisible(count > 0 && ui->lblAvvisoCopie->isHidden());
+    ui->imgPromemoria->setPicture(count > 0 ? QStringLiteral(":/art/promemoria/imgPromemoriaAvviso.svg")
+                                            : QStringLiteral(":/art/promemoria/imgPromemoria.svg"));
+    const QString hint = QStringLiteral("Promemoria ai clienti delle prenotazioni di domani") +
+                         (count > 0 ? QStringLiteral(": %1 da inviare").arg(count) : QString()) +
+                         QStringLiteral(" (%1)").arg(Keyboard::keysText(QKeySequence(Qt::CTRL | Qt::Key_R)));
+    ui->imgPromemoria->setToolTip(hint);
+    ui->imgPromemoria->setAccessibleDescription(hint);
+}
+
 // Nothing is said here: the settings window tells what is wrong when it opens.
 void TfrmAvvio::loadSettings() {
     // A settings file held by another copy of the program delays the screen by a moment at most.
@@ -341,6 +402,7 @@ void TfrmAvvio::showBackupState() {
 }
 
 void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
+    ui->lblPromemoriaDomani->hide(); // the same place in the strip
     ui->lblAvvisoCopie->setText(text);
     ui->lblAvvisoCopie->setToolTip(detail);
     ui->lblAvvisoCopie->setAccessibleDescription(detail);
@@ -361,10 +423,11 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    Keyboard::bind(ui->imgPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
                         ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
-                        ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie,
-                        ui->imgEsci, ui->btnPianoSala});
+                        ui->imgPromemoria, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
+                        ui->imgCopie, ui->lblPromemoriaDomani, ui->imgEsci, ui->btnPianoSala});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/SenzaEsito.h"
+#include "service/DayIndex.h"
 #include "service/Settings.h"
 #include "store/Outcomes.h"
 
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TfrmAvvio;
@@ -14,6 +16,7 @@ class TfrmAvvio;
 class AlertPlayer;
 class AutoBackup;
 class QPushButton;
+class QTimer;
 
 // The startup screen: the program's main window. Each time it is shown it lists the imminent
 // reservations, shows by its pictures whether there are any and plays the alert when there are.
@@ -44,6 +47,8 @@ public:
     void imgCopieClick();
     void imgDatiClick();
     void imgImpostazioniClick();
+    void imgPromemoriaClick();
+    void lblPromemoriaDomaniClick();
     // The restaurant's settings as read when the screen was last shown.
     const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }
@@ -68,6 +73,9 @@ private:
     void afterServiceClick();
     // Reads the settings; the icon shows a mark and the reason when the settings file cannot be used.
     void loadSettings();
+    // From noon, when tomorrow has reminders still to send, the bottom strip says how many.
+    void showReminderNote(const std::vector<DayCard>& tomorrow);
+    void refreshReminderNote();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;
@@ -78,4 +86,5 @@ private:
     Outcomes::LeftOut m_leftOut; // the cancelled and no-show bookings when the list was last filled
     std::vector<AfterService::Pending> m_withoutOutcome; // the last days' bookings without an outcome
     QPushButton* m_afterService = nullptr;               // the strip's notice of them
+    QTimer* m_noon;
 };

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
@@ -69,7 +70,7 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
         if (w != ui->tabSezioni)
             w->setFont(tahoma);
     for (QWidget* w : std::initializer_list<QWidget*>{ui->lblSale, ui->lblTavoli, ui->lblNome, ui->lblIndirizzo,
-                                                      ui->lblTelefono, ui->lblEmail, ui->lblSito})
+                                                      ui->lblTelefono, ui->lblEmail, ui->lblSito, ui->lblPromemoria})
         w->setFont(bold);
     ui->tabSezioni->setFont(bold);
     ui->lblNome->setBuddy(ui->txtNome);
@@ -77,6 +78,8 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     ui->lblTelefono->setBuddy(ui->txtTelefono);
     ui->lblEmail->setBuddy(ui->txtEmail);
     ui->lblSito->setBuddy(ui->txtSito);
+    ui->lblPromemoria->setBuddy(ui->txtPromemoria);
+    ui->lblPromemoriaNota->setFont(Look::font(QStringLiteral("Tahoma"), 10));
     ui->lblSale->setBuddy(ui->lstSale);
     ui->lblTavoli->setBuddy(ui->grdTavoli);
     ui->lstSale->setAccessibleName(QStringLiteral("Sale"));
@@ -126,6 +129,10 @@ void TfrmImpostazioni::setUpGrids() {
     connect(ui->txtTelefono, &QLineEdit::textEdited, this, [this] { markChanged(Section::Restaurant); });
     connect(ui->txtEmail, &QLineEdit::textEdited, this, [this] { markChanged(Section::Restaurant); });
     connect(ui->txtSito, &QLineEdit::textEdited, this, [this] { markChanged(Section::Restaurant); });
+    connect(ui->txtPromemoria, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_showing)
+            markChanged(Section::Restaurant);
+    });
     connect(ui->lstSale, &QListWidget::itemChanged, this, [this] { markChanged(Section::Tables); });
     connect(ui->grdTavoli, &QTableWidget::itemChanged, this, [this] { markChanged(Section::Tables); });
     connect(ui->grdPasti, &QTableWidget::itemChanged, this, [this] { markChanged(Section::Meals); });
@@ -213,15 +220,34 @@ void TfrmImpostazioni::setUpCommands() {
     Keyboard::bind(ui->cmdSalva, QKeySequence(Qt::CTRL | Qt::Key_S));
     Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // Esc leaves the window as Esci does
-    Keyboard::tabOrder({ui->tabSezioni,       ui->txtNome,           ui->txtIndirizzo,
-                        ui->txtTelefono,      ui->txtEmail,          ui->txtSito,
-                        ui->lstSale,          ui->cmdAggiungiSala,   ui->cmdTogliSala,
-                        ui->grdTavoli,        ui->cmdAggiungiTavolo, ui->cmdTogliTavolo,
-                        ui->cmdProponi,       ui->grdPasti,          ui->cmdAggiungiPasto,
-                        ui->cmdTogliPasto,    ui->grdChiusure,       ui->cmdAggiungiChiusura,
-                        ui->cmdTogliChiusura, ui->grdDurate,         ui->cmdAggiungiDurata,
-                        ui->cmdTogliDurata,   ui->cmdSalva,          ui->cmdEsporta,
-                        ui->cmdImporta,       ui->cmdGuida,          ui->cmdEsci});
+    Keyboard::tabOrder({ui->tabSezioni,
+                        ui->txtNome,
+                        ui->txtIndirizzo,
+                        ui->txtTelefono,
+                        ui->txtEmail,
+                        ui->txtSito,
+                        ui->txtPromemoria,
+                        ui->lstSale,
+                        ui->cmdAggiungiSala,
+                        ui->cmdTogliSala,
+                        ui->grdTavoli,
+                        ui->cmdAggiungiTavolo,
+                        ui->cmdTogliTavolo,
+                        ui->cmdProponi,
+                        ui->grdPasti,
+                        ui->cmdAggiungiPasto,
+                        ui->cmdTogliPasto,
+                        ui->grdChiusure,
+                        ui->cmdAggiungiChiusura,
+                        ui->cmdTogliChiusura,
+                        ui->grdDurate,
+                        ui->cmdAggiungiDurata,
+                        ui->cmdTogliDurata,
+                        ui->cmdSalva,
+                        ui->cmdEsporta,
+                        ui->cmdImporta,
+                        ui->cmdGuida,
+                        ui->cmdEsci});
 }
 
 void TfrmImpostazioni::showEvent(QShowEvent* event) {
@@ -259,6 +285,10 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
         ui->txtTelefono->setText(s.restaurant.telephone);
         ui->txtEmail->setText(s.restaurant.email);
         ui->txtSito->setText(s.restaurant.website);
+        {
+            const QScopedValueRollback showing(m_showing, true);
+            ui->txtPromemoria->setPlainText(s.restaurant.reminder);
+        }
         break;
     case Section::Tables:
         SettingsGrids::fillRooms(ui->lstSale, s.tables.rooms);
@@ -281,9 +311,9 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     std::optional<Settings::Problem> problem;
     switch (section) {
     case Section::Restaurant:
-        s.restaurant = {ui->txtNome->text().trimmed(), ui->txtIndirizzo->text().trimmed(),
+        s.restaurant = {ui->txtNome->text().trimmed(),     ui->txtIndirizzo->text().trimmed(),
                         ui->txtTelefono->text().trimmed(), ui->txtEmail->text().trimmed(),
-                        ui->txtSito->text().trimmed()};
+                        ui->txtSito->text().trimmed(),     ui->txtPromemoria->toPlainText().trimmed()};
         return Settings::check(s.restaurant);
     case Section::Tables:
         s.tables.rooms = SettingsGrids::readRooms(ui->lstSale);
@@ -306,6 +336,10 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
 void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     Dialogs::warning(this, problem.message);
     ui->tabSezioni->setCurrentIndex(int(problem.section));
+    if (problem.field == QLatin1String("reminder")) {
+        ui->txtPromemoria->setFocus();
+        return;
+    }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {
         ui->lstSale->setCurrentRow(problem.row);
         ui->lstSale->setFocus();

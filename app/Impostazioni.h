@@ -54,6 +54,7 @@ private:
     Settings::All m_saved;
     std::array<bool, Settings::SectionCount> m_changed{};
     bool m_canSave = true;
+    bool m_showing = false; // filling the fields from the settings is no change
     QString m_problem;
     QHash<QObject*, QString> m_hints;
 };

@@ -8,6 +8,9 @@
 //                  the startup list with the calendar's per-day figures gathered in the same scan,
 //                  against the list alone as before; the memory the figures and the calendar hold
 //   daysheet       the day sheet of the busiest day: the day's cards read and the sheet prepared
+//   reminders      the reminders window opened on a day of 300 bookings (300 cards added for the
+//                  day after the generator's today, taken off again at the end) until its grid has
+//                  painted, with the day index ready as the program keeps it (warm)
 //   lookup         a chosen line's card into the editor: read at the line's position, and the scan
 //   export-archive, export-imminent, export-day, export-month
 //                  the export window opened until its grid has painted (peak memory: this process)
@@ -34,6 +37,7 @@
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
 #include "app/BusyCalendar.h"
+#include "app/Promemoria.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -56,6 +60,7 @@
 #include "platform/Modal.h"
 #include "platform/SummaryList.h"
 #include "service/DayBook.h"
+#include "store/Reminders.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "summaries/Assolti.h"
@@ -306,6 +311,73 @@ void benchDaySheet(const QString& folder, int n, double raw) {
     });
     report("daysheet", "day sheet of the busiest day read and prepared", n, ms, raw, peakRssMb(),
            QStringLiteral("%1 bookings, %2 pages").arg(most).arg(pages));
+}
+
+// The reminders window on a day of 300 bookings: 300 cards are appended for tomorrow (the file is cut
+// back to its size at the end, and a store this case made is removed), a third of them get a
+// reminder recorded, the program's day index is built, then the window is opened until its grid
+// has painted.
+void benchReminders(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 7, 5);
+    const QString path = Archivio::pathIn(folder);
+    const qint64 size = QFileInfo(path).size();
+    const bool hadStore = QFile::exists(Store::pathIn(folder));
+    struct Restore {
+        QString path, store;
+        qint64 size;
+        bool hadStore;
+        ~Restore() {
+            QFile::resize(path, size);
+            if (!hadStore)
+                QFile::remove(store);
+        }
+    } restore{path, Store::pathIn(folder), size, hadStore};
+    const QDate day = kToday.addDays(1);
+    const int first = int(size / TScheda::Size) + 1;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::Append))
+            return;
+        for (int i = 0; i < 300; ++i) {
+            TScheda card;
+            card.set(Campo::Data, day.toString(QStringLiteral("dd/MM/yyyy")));
+            card.set(Campo::OreApp, QStringLiteral("%1").arg(12 + i % 11, 2, 10, QLatin1Char('0')));
+            card.set(Campo::MinutiApp, QStringLiteral("%1").arg(i % 4 * 15, 2, 10, QLatin1Char('0')));
+            card.set(Campo::Contatto, QStringLiteral("Cliente %1").arg(i));
+            card.set(Campo::Tel, QStringLiteral("333 %1").arg(1000000 + i));
+            card.set(Campo::Cel, QStringLiteral("4"));
+            card.set(Campo::Ottemperata, QStringLiteral("No"));
+            file.write(card.bytes(), TScheda::Size);
+        }
+    }
+    {
+        Store store(folder, Store::Need::Write);
+        for (int i = 0; i < 300; i += 3)
+            Reminders::record(store.db(), first + i, Archivio::readAt(folder, first + i), ReminderChannel::WhatsApp,
+                              QDateTime(kToday, QTime(12, 5)));
+    }
+    dayBook->rebuild(folder);
+    while (!dayBook->isReady())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    double best = 1e300;
+    int rows = 0;
+    for (int i = 0; i < runs; ++i) {
+        returnFreeMemory();
+        QElapsedTimer t;
+        t.start();
+        TfrmPromemoria window(frmAvvio, day);
+        auto* grid = window.findChild<QWidget*>(QStringLiteral("grdPromemoria"));
+        PaintWatch watch(static_cast<QAbstractScrollArea*>(grid)->viewport());
+        Modal::onNext([&](QDialog* d) {
+            waitForPaint(watch);
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+            rows = int(window.rows().size());
+            d->close();
+        });
+        Modal::exec(&window);
+    }
+    report("reminders", "reminders window on a day of 300 bookings (day index ready)", n, best, raw, peakRssMb(),
+           QStringLiteral("%1 rows").arg(rows));
 }
 
 void benchLookup(const QString& folder, int n, double raw) {
@@ -683,6 +755,7 @@ const std::vector<Case>& cases() {
         {"startup-calendar", benchStartupCalendar},
         {"startup-store", benchStartupStore},
         {"daysheet", benchDaySheet},
+        {"reminders", benchReminders},
         {"lookup", benchLookup},
         {"export-archive",
          [](const QString&, int n, double raw) {

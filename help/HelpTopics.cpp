@@ -254,6 +254,21 @@ HelpText helpText(HelpTopic topic) {
                                "Un doppio clic su un blocco apre la scheda nell'archivio; un doppio clic su una "
                                "casella vuota prepara una nuova scheda con data, ora, pasto e tavolo già scritti. "
                                "Anteprima e Stampa producono il piano su fogli A4 orizzontali, anche in PDF.")};
+    case HelpTopic::Promemoria:
+        return {QStringLiteral("Promemoria ai clienti."),
+                QStringLiteral("Qui si ricordano ai clienti le prenotazioni del giorno scelto (di solito domani): "
+                               "l'elenco mostra, in ordine di ora, le prenotazioni non ancora ottemperate, annullate "
+                               "o con il cliente non presentato, con telefono, e-mail e lo stato del promemoria: Da "
+                               "inviare, Inviato con giorno e ora, Confermata.\r\n\r\n"
+                               "Con le frecce si sceglie la riga; Invio apre WhatsApp con il testo pronto (o la posta, "
+                               "se il telefono non è un numero valido), registra il promemoria come inviato e passa "
+                               "alla prossima prenotazione da avvisare, che la barra di stato indica. WhatsApp ed "
+                               "E-mail fanno lo stesso con il mouse; Inviato (Ctrl+I) registra un promemoria dato per "
+                               "telefono senza aprire nulla; Confermata (Ctrl+K) segna che il cliente ha confermato."
+                               "\r\n\r\n"
+                               "Le prenotazioni senza un recapito utilizzabile sono elencate a parte, in fondo. Quelle "
+                               "fatte meno di 24 ore prima del giorno sono in giallo: il promemoria può non servire. "
+                               "Il testo del messaggio si scrive nelle Impostazioni, nella scheda Il ristorante.")};
     }
     return {};
 }

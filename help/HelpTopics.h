@@ -13,6 +13,7 @@ enum class HelpTopic {
     Dati,            // the personal data window
     Impostazioni,    // the settings window
     PianoSala,       // the dining room plan
+    Promemoria,      // the reminders window
 };
 
 struct HelpText {

@@ -1,5 +1,7 @@
 #include "service/Settings.h"
 
+#include "messages/Reminder.h"
+
 #include <QSet>
 
 namespace Settings {
@@ -102,8 +104,16 @@ All defaults() {
     return all;
 }
 
-std::optional<Problem> check(const Restaurant&) {
-    return std::nullopt; // every field is free text and may stay blank
+QString defaultReminder() {
+    return Reminder::defaultText();
+}
+
+// Every detail is free text and may stay blank; the reminder must read as a message.
+std::optional<Problem> check(const Restaurant& restaurant) {
+    const QString problem = Reminder::problem(restaurant.reminder, restaurant.name, restaurant.telephone);
+    if (!problem.isEmpty())
+        return Problem{Section::Restaurant, -1, QStringLiteral("reminder"), problem};
+    return std::nullopt;
 }
 
 std::optional<Problem> check(const Tables& t) {

@@ -17,12 +17,16 @@ inline constexpr int SectionCount = 5;
 // The section's title as the window shows it.
 QString sectionTitle(Section section);
 
+QString defaultReminder();
+
 struct Restaurant {
     QString name;
     QString address;
     QString telephone;
     QString email;
     QString website;
+    // The reminder sent the day before, with its placeholders (messages/Reminder).
+    QString reminder = defaultReminder();
     friend bool operator==(const Restaurant&, const Restaurant&) = default;
 };
 
@@ -93,7 +97,7 @@ All defaults();
 struct Problem {
     Section section;
     int row = -1;    // index in the section's list (tables, meals, closures, durations); -1: the section
-    QString field;   // "name", "seatsMin", "seatsMax", "joinable", "room", "starts", "ends", "first",
+    QString field;   // "name", "reminder", "seatsMin", "seatsMax", "joinable", "room", "starts", "ends", "first",
                      // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms"
     QString message; // Italian, for the user
 };

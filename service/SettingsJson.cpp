@@ -75,7 +75,8 @@ QByteArray write(const Settings::All& s) {
                                                           {QStringLiteral("indirizzo"), s.restaurant.address},
                                                           {QStringLiteral("telefono"), s.restaurant.telephone},
                                                           {QStringLiteral("email"), s.restaurant.email},
-                                                          {QStringLiteral("sito"), s.restaurant.website}});
+                                                          {QStringLiteral("sito"), s.restaurant.website},
+                                                          {QStringLiteral("promemoria"), s.restaurant.reminder}});
     root.insert(QStringLiteral("sale"), QJsonArray::fromStringList(s.tables.rooms));
     QJsonArray tables;
     for (const Settings::Table& t : s.tables.tables)
@@ -150,6 +151,9 @@ Read read(const QByteArray& bytes) {
         s.restaurant.telephone = string(r.value(QStringLiteral("telefono")));
         s.restaurant.email = string(r.value(QStringLiteral("email")));
         s.restaurant.website = string(r.value(QStringLiteral("sito")));
+        // Files exported before the reminder existed carry none: the default text applies.
+        if (r.contains(QStringLiteral("promemoria")))
+            s.restaurant.reminder = string(r.value(QStringLiteral("promemoria")));
         for (const QJsonValue& room : array(root.value(QStringLiteral("sale"))))
             s.tables.rooms << string(room);
         for (const QJsonValue& v : array(root.value(QStringLiteral("tavoli")))) {

@@ -94,6 +94,18 @@ CREATE TABLE profiles (
     refuse_note TEXT NOT NULL DEFAULT '',
     note TEXT NOT NULL DEFAULT '') WITHOUT ROWID;
 )sql";
+
+// 4: the waiting list's step; its tables come with it.
+const char* const kVersion4 = "";
+
+// 5: the reminders sent the day before: the last one of each card, when and how (1 WhatsApp, 2
+// e-mail, 3 marked as sent after a call).
+const char* const kVersion5 = R"sql(
+CREATE TABLE reminders (
+    card_id INTEGER PRIMARY KEY REFERENCES cards(id),
+    sent_at INTEGER NOT NULL,
+    channel INTEGER NOT NULL CHECK (channel BETWEEN 1 AND 3));
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -104,6 +116,10 @@ const char* stepTo(int version) {
         return kVersion2;
     case 3:
         return kVersion3;
+    case 4:
+        return kVersion4;
+    case 5:
+        return kVersion5;
     default:
         return nullptr;
     }

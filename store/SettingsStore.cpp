@@ -32,11 +32,13 @@ bool saved(Sql::Database& db, Section section) {
         .step();
 }
 
-const QString kFields[] = {QStringLiteral("name"), QStringLiteral("address"), QStringLiteral("telephone"),
-                           QStringLiteral("email"), QStringLiteral("website")};
+// A store saved before the reminder's text existed has no row for it: the default text applies.
+const QString kFields[] = {QStringLiteral("name"),  QStringLiteral("address"), QStringLiteral("telephone"),
+                           QStringLiteral("email"), QStringLiteral("website"), QStringLiteral("reminder")};
+constexpr int kFieldCount = 6;
 
 QString* restaurantField(Settings::Restaurant& r, int index) {
-    QString* fields[] = {&r.name, &r.address, &r.telephone, &r.email, &r.website};
+    QString* fields[] = {&r.name, &r.address, &r.telephone, &r.email, &r.website, &r.reminder};
     return fields[index];
 }
 
@@ -44,7 +46,7 @@ Settings::Restaurant loadRestaurant(Sql::Database& db) {
     Settings::Restaurant r;
     Sql::Statement s = db.prepare("SELECT field, value FROM restaurant");
     while (s.step())
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < kFieldCount; ++i)
             if (s.text(0) == kFields[i])
                 *restaurantField(r, i) = s.text(1);
     return r;
@@ -129,7 +131,7 @@ void write(Sql::Database& db, Section section, const Settings::All& all) {
         db.exec("DELETE FROM restaurant");
         Sql::Statement s = db.prepare("INSERT INTO restaurant (field, value) VALUES (?1, ?2)");
         Settings::Restaurant r = all.restaurant;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < kFieldCount; ++i) {
             s.bind(1, kFields[i]).bind(2, *restaurantField(r, i));
             s.run();
         }

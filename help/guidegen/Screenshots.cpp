@@ -4,6 +4,7 @@
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
+#include "app/Promemoria.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/TScheda.h"
@@ -24,7 +25,9 @@
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "store/Reminders.h"
 #include "store/SettingsStore.h"
+#include "store/Store.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
@@ -305,6 +308,35 @@ QMap<QString, QImage> takeScreenshots() {
         if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabSezioni")))
             tabs->setCurrentIndex(2);
     });
+    // Tomorrow's reminders, on the restaurant's text: a few more bookings for the day (this is the
+    // last picture, so the others do not see them), one already reminded.
+    {
+        const std::tuple<const char16_t*, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
+                         const char16_t*>
+            more[] = {{u"20", u"00", u"Conti Marco", u"347 1231231", u"", u"2"},
+                      {u"20", u"30", u"Gallo Sara", u"", u"sara.gallo@esempio.it", u"3"},
+                      {u"12", u"30", u"Fontana Piero", u"338 4564564", u"", u"6"},
+                      {u"21", u"00", u"Greco Ida", u"casa", u"", u"2"}};
+        int conti = 0; // the first of them, reminded at noon
+        for (const auto& [hour, minutes, name, tel, email, persons] : more) {
+            TScheda card;
+            card.set(Campo::Data, QStringLiteral("17/05/2025"));
+            card.set(Campo::OreApp, QString::fromUtf16(hour));
+            card.set(Campo::MinutiApp, QString::fromUtf16(minutes));
+            card.set(Campo::Tipologia, QStringLiteral("Cena"));
+            card.set(Campo::Contatto, QString::fromUtf16(name));
+            card.set(Campo::Tel, QString::fromUtf16(tel));
+            card.set(Campo::Email, QString::fromUtf16(email));
+            card.set(Campo::Cel, QString::fromUtf16(persons));
+            card.set(Campo::Ottemperata, QStringLiteral("No"));
+            const int position = Archivio::append(folder.path(), card);
+            conti = conti == 0 ? position : conti;
+        }
+        Store store(folder.path(), Store::Need::Write);
+        Reminders::record(store.db(), conti, Archivio::readAt(folder.path(), conti), ReminderChannel::WhatsApp,
+                          QDateTime(QDate(2025, 5, 16), QTime(12, 5)));
+    }
+    shots[QStringLiteral("promemoria")] = shoot<TfrmPromemoria>(frmAvvio);
 
     // The plan of today's service, with the line of the time at a quarter past eight in the evening.
     {

@@ -11,6 +11,7 @@
 #include "platform/Picture.h"
 #include "store/CardLinks.h"
 #include "store/SettingsStore.h"
+#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -483,6 +485,43 @@ private slots:
     }
 
     // Rows set aside are counted in the information window, and only when there are some.
+    // The reminder's text: one that would send a placeholder nobody fills is refused at the field and
+    // nothing is saved; a good one is kept, and a store saved before the text existed shows the
+    // default.
+    void reminderTextIsCheckedAndKept() {
+        ProgramSandbox sandbox;
+        QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), restaurant()), QString());
+        Sql::Database(storePath(sandbox), Sql::Database::Mode::ReadWrite)
+            .exec("DELETE FROM restaurant WHERE field = 'reminder'");
+        const QByteArray before = fileBytes(storePath(sandbox));
+        WindowSetGuard windows;
+        frmAvvio->show();
+        withWindow([&](TfrmImpostazioni* w) {
+            QApplication::setActiveWindow(w);
+            showSection(w, Section::Restaurant);
+            auto* text = child<QPlainTextEdit>(w, "txtPromemoria");
+            QVERIFY(text->toPlainText().startsWith(QStringLiteral("Gentile {nome}, le ricordiamo")));
+            text->setPlainText(QStringLiteral("Gentile {cognome}, a domani."));
+            Dialogs::clearShown();
+            click(w, "cmdSalva");
+            const QStringList said = boxTexts();
+            QCOMPARE(said.size(), 1);
+            QVERIFY2(said.first().startsWith(QStringLiteral("Il segnaposto {cognome} del testo del promemoria non "
+                                                            "esiste: si possono usare {nome}, {data}, {ora}")),
+                     qPrintable(said.first()));
+            QCOMPARE(QApplication::focusWidget(), text);
+            QCOMPARE(fileBytes(storePath(sandbox)), before);
+
+            text->setPlainText(QStringLiteral("A domani {nome}[, tel. {telefono}]."));
+            click(w, "cmdSalva");
+            QCOMPARE(boxTexts(), QStringList());
+            QCOMPARE(stored(sandbox).restaurant.reminder, QStringLiteral("A domani {nome}[, tel. {telefono}]."));
+            QCOMPARE(stored(sandbox).restaurant.name, QStringLiteral("Trattoria Da Gino"));
+            click(w, "cmdEsci");
+            QVERIFY(!w->isVisible());
+        });
+    }
+
     void informationCountsRowsSetAside() {
         ProgramSandbox sandbox;
         const QByteArray one = Raw::card("20/12/2021", "2", Raw::No, "Primo");

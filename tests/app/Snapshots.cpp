@@ -7,6 +7,7 @@
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
+#include "app/Promemoria.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "customers/CustomerKey.h"
@@ -119,6 +120,24 @@ private slots:
             save(&window, "impostazioni.png");
             window.findChild<QTabWidget*>(QStringLiteral("tabSezioni"))->setCurrentIndex(2);
             save(&window, "impostazioni-pasti.png");
+        }
+
+        {
+            // The reminders of 18/12, a few more bookings that day, one reminded at noon, one
+            // without any contact.
+            for (const QByteArray& c : {card("18/12/2021", "19", "Conti Marco", "347 1231231", "2", "0,00", ""),
+                                        card("18/12/2021", "21", "Gallo Sara", "", "3", "0,00", ""),
+                                        card("18/12/2021", "13", "Fontana Piero", "338 4564564", "6", "0,00", ""),
+                                        card("18/12/2021", "20", "Greco Ida", "casa", "2", "0,00", "")}) {
+                QFile file(sandbox.archivePath());
+                QVERIFY(file.open(QIODevice::Append) && file.write(c) == c.size());
+            }
+            TfrmPromemoria::setNow(QDateTime(QDate(2021, 12, 17), QTime(12, 5)));
+            TfrmPromemoria window(frmAvvio, QDate(2021, 12, 18));
+            window.show();
+            window.cmdInviatoClick(); // Fontana reminded by phone
+            TfrmPromemoria::setNow({});
+            save(&window, "promemoria.png");
         }
 
         TfrmExpScadenzario grid(frmAvvio);

@@ -135,6 +135,31 @@ private slots:
         QCOMPARE(back.settings, all);
     }
 
+    // The reminder's text travels with the restaurant; a file exported before it existed gives the
+    // default text, and a file with a text that cannot be sent is refused like any broken rule.
+    void jsonReminder() {
+        All all = sample();
+        all.restaurant.reminder = QStringLiteral("A domani, {nome}!");
+        const SettingsJson::Read back = SettingsJson::read(SettingsJson::write(all));
+        QVERIFY2(back.ok, qPrintable(back.problem));
+        QCOMPARE(back.settings.restaurant.reminder, QStringLiteral("A domani, {nome}!"));
+
+        QJsonObject root = QJsonDocument::fromJson(SettingsJson::write(all)).object();
+        QJsonObject restaurant = root.value(QStringLiteral("ristorante")).toObject();
+        QCOMPARE(restaurant.take(QStringLiteral("promemoria")).toString(), QStringLiteral("A domani, {nome}!"));
+        root.insert(QStringLiteral("ristorante"), restaurant);
+        const SettingsJson::Read older = SettingsJson::read(QJsonDocument(root).toJson());
+        QVERIFY2(older.ok, qPrintable(older.problem));
+        QVERIFY(older.settings.restaurant.reminder.startsWith(QStringLiteral("Gentile {nome}, le ricordiamo")));
+
+        restaurant.insert(QStringLiteral("promemoria"), QStringLiteral("Gentile {cognome}"));
+        root.insert(QStringLiteral("ristorante"), restaurant);
+        const SettingsJson::Read refused = SettingsJson::read(QJsonDocument(root).toJson());
+        QVERIFY(!refused.ok);
+        QVERIFY2(refused.problem.contains(QStringLiteral("(Il ristorante): Il segnaposto {cognome}")),
+                 qPrintable(refused.problem));
+    }
+
     // What is not Mensoria's settings, what is damaged, what breaks a rule: a reason, no settings.
     void jsonRefused_data() {
         QTest::addColumn<QByteArray>("bytes");

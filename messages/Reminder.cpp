@@ -1,0 +1,294 @@
+#include "messages/Reminder.h"
+
+#include "archive/TScheda.h"
+#include "archive/Text.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace Reminder {
+
+namespace {
+enum class Kind { Text, Placeholder, Open, Close };
+struct Token {
+    Kind kind;
+    QString text; // the words, or the placeholder's name as written
+};
+
+enum class Fault { None, UnclosedBrace, StrayBrace, UnclosedBracket, StrayBracket, NestedBracket };
+
+struct Parsed {
+    std::vector<Token> tokens;
+    Fault fault = Fault::None;
+};
+
+// Splits the text into words, placeholders and brackets. A fault is noted and the rest still read,
+// a lone brace or bracket being dropped, so that fill() can work on whatever it is given.
+Parsed parse(QStringView text) {
+    Parsed parsed;
+    QString words;
+    const auto flush = [&] {
+        if (!words.isEmpty())
+            parsed.tokens.push_back({Kind::Text, words});
+        words.clear();
+    };
+    const auto fault = [&](Fault f) {
+        if (parsed.fault == Fault::None)
+            parsed.fault = f;
+    };
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('{')) {
+            const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
+            const qsizetype reopen = text.indexOf(QLatin1Char('{'), i + 1);
+            if (close < 0 || (reopen >= 0 && reopen < close)) {
+                fault(Fault::UnclosedBrace);
+                continue;
+            }
+            flush();
+            parsed.tokens.push_back({Kind::Placeholder, text.mid(i + 1, close - i - 1).toString()});
+            i = close;
+        } else if (c == QLatin1Char('}')) {
+            fault(Fault::StrayBrace);
+        } else if (c == QLatin1Char('[')) {
+            if (depth > 0) {
+                fault(Fault::NestedBracket);
+                continue;
+            }
+            flush();
+            parsed.tokens.push_back({Kind::Open, {}});
+            ++depth;
+        } else if (c == QLatin1Char(']')) {
+            if (depth == 0) {
+                fault(Fault::StrayBracket);
+                continue;
+            }
+            flush();
+            parsed.tokens.push_back({Kind::Close, {}});
+            --depth;
+        } else {
+            words += c;
+        }
+    }
+    flush();
+    if (depth > 0) {
+        fault(Fault::UnclosedBracket);
+        parsed.tokens.push_back({Kind::Close, {}});
+    }
+    return parsed;
+}
+
+const QString* valueOf(const QString& name, const Values& v) {
+    const QString key = name.trimmed().toLower();
+    if (key == QLatin1String("nome"))
+        return &v.name;
+    if (key == QLatin1String("data"))
+        return &v.date;
+    if (key == QLatin1String("ora"))
+        return &v.time;
+    if (key == QLatin1String("persone"))
+        return &v.persons;
+    if (key == QLatin1String("ristorante"))
+        return &v.restaurant;
+    if (key == QLatin1String("telefono"))
+        return &v.telephone;
+    return nullptr;
+}
+
+bool isEmpty(const QString& name, const Values& v) {
+    const QString* value = valueOf(name, v);
+    return value == nullptr || value->trimmed().isEmpty();
+}
+
+// Words that only lead to what follows them, and the short forms that end in a full stop without
+// ending a sentence.
+bool isLinking(const QString& word) {
+    static const QStringList words = {
+        QStringLiteral("da"),     QStringLiteral("dal"),   QStringLiteral("di"),     QStringLiteral("del"),
+        QStringLiteral("dello"),  QStringLiteral("della"), QStringLiteral("presso"), QStringLiteral("il"),
+        QStringLiteral("lo"),     QStringLiteral("la"),    QStringLiteral("l'"),     QStringLiteral("al"),
+        QStringLiteral("allo"),   QStringLiteral("alla"),  QStringLiteral("a"),      QStringLiteral("ad"),
+        QStringLiteral("in"),     QStringLiteral("con"),   QStringLiteral("per"),    QStringLiteral("su"),
+        QStringLiteral("tel"),    QStringLiteral("tel."),  QStringLiteral("tel:"),   QStringLiteral("telefono"),
+        QStringLiteral("numero"), QStringLiteral("n."),    QStringLiteral("cell."),  QStringLiteral("ristorante")};
+    return words.contains(word.toLower());
+}
+
+bool isJoining(const QString& word) {
+    const QString w = word.toLower();
+    return w == QLatin1String("o") || w == QLatin1String("oppure") || w == QLatin1String("e") ||
+           w == QLatin1String("ed");
+}
+
+bool endsClause(const QString& word) {
+    if (word.isEmpty())
+        return false;
+    const QChar last = word.back();
+    if (last == QLatin1Char('.'))
+        return !isLinking(word); // "tel." leads on
+    return last == QLatin1Char(',') || last == QLatin1Char(';') || last == QLatin1Char(':') ||
+           last == QLatin1Char('!') || last == QLatin1Char('?');
+}
+
+// Where the words before an empty placeholder that only lead to it begin, in out; out.size() when
+// none do. Words are never taken from before `floor` (the end of the last value put in).
+qsizetype leadStart(const QString& out, qsizetype floor) {
+    // The words of the clause, back from the end, with where each starts.
+    std::vector<std::pair<QString, qsizetype>> words;
+    qsizetype end = out.size();
+    while (end > floor) {
+        while (end > floor && out[end - 1].isSpace()) {
+            if (out[end - 1] == QLatin1Char('\n'))
+                return words.empty() ? out.size() : words.back().second;
+            --end;
+        }
+        qsizetype start = end;
+        while (start > floor && !out[start - 1].isSpace())
+            --start;
+        if (start == end)
+            break;
+        const QString word = out.mid(start, end - start);
+        if (endsClause(word))
+            break;
+        words.emplace_back(word, start);
+        end = start;
+    }
+    for (size_t i = 0; i < words.size() && i < 3; ++i)
+        if (isJoining(words[i].first))
+            return words[i].second;
+    qsizetype cut = out.size();
+    for (const auto& [word, start] : words) {
+        if (!isLinking(word))
+            break;
+        cut = start;
+    }
+    return cut;
+}
+
+// Double blanks, blanks before punctuation and at the ends of lines go.
+QString tidy(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const bool punctuation = c == QLatin1Char(',') || c == QLatin1Char('.') || c == QLatin1Char(';') ||
+                                 c == QLatin1Char(':') || c == QLatin1Char('!') || c == QLatin1Char('?');
+        if (c == QLatin1Char(' ') &&
+            (out.isEmpty() || out.back() == QLatin1Char(' ') || out.back() == QLatin1Char('\n')))
+            continue;
+        if ((punctuation || c == QLatin1Char('\n')) && out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+        out += c;
+    }
+    // A clause left with nothing in it (", ," or ",.") keeps only its last mark.
+    for (const auto& [from, to] : {std::pair{", ,", ","}, {",.", "."}, {", .", "."}, {",,", ","}})
+        out.replace(QLatin1String(from), QLatin1String(to));
+    return out.trimmed();
+}
+
+QString fillParsed(const Parsed& parsed, const Values& values) {
+    QString out;
+    qsizetype floor = 0;
+    const auto& tokens = parsed.tokens;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& token = tokens[i];
+        switch (token.kind) {
+        case Kind::Text:
+            out += token.text;
+            break;
+        case Kind::Placeholder:
+            if (isEmpty(token.text, values)) {
+                out.truncate(leadStart(out, floor));
+            } else {
+                out += valueOf(token.text, values)->trimmed();
+                floor = out.size();
+            }
+            break;
+        case Kind::Open: {
+            // The part is left out whole when any of its placeholders is empty.
+            size_t close = i + 1;
+            bool keep = true;
+            for (; close < tokens.size() && tokens[close].kind != Kind::Close; ++close)
+                if (tokens[close].kind == Kind::Placeholder && isEmpty(tokens[close].text, values))
+                    keep = false;
+            if (!keep)
+                i = close;
+            break;
+        }
+        case Kind::Close:
+            break;
+        }
+    }
+    return tidy(out);
+}
+
+QString placeholderList() {
+    return QStringLiteral("{nome}, {data}, {ora}, {persone}, {ristorante} e {telefono}");
+}
+} // namespace
+
+QString defaultText() {
+    return QString::fromUtf8("Gentile {nome}, le ricordiamo la prenotazione da {ristorante} per {persone} persone "
+                             "domani {data} alle {ora}. Per disdire risponda a questo messaggio o chiami il "
+                             "{telefono}.");
+}
+
+QString problem(QStringView text, const QString& restaurant, const QString& telephone) {
+    const Parsed parsed = parse(text);
+    switch (parsed.fault) {
+    case Fault::None:
+        break;
+    case Fault::UnclosedBrace:
+        return QStringLiteral("Nel testo del promemoria una parentesi graffa { è aperta e non chiusa: i segnaposto "
+                              "si scrivono così: %1.")
+            .arg(placeholderList());
+    case Fault::StrayBrace:
+        return QStringLiteral("Nel testo del promemoria c'è una parentesi graffa } senza la sua { di apertura: i "
+                              "segnaposto si scrivono così: %1.")
+            .arg(placeholderList());
+    case Fault::UnclosedBracket:
+        return QStringLiteral("Nel testo del promemoria una parentesi quadra [ è aperta e non chiusa: chiudete la "
+                              "parte facoltativa con ].");
+    case Fault::StrayBracket:
+        return QStringLiteral("Nel testo del promemoria c'è una parentesi quadra ] senza la sua [ di apertura.");
+    case Fault::NestedBracket:
+        return QStringLiteral("Nel testo del promemoria una parte fra parentesi quadre ne contiene un'altra: le "
+                              "parti facoltative non si possono annidare.");
+    }
+    const Values none;
+    for (const Token& token : parsed.tokens)
+        if (token.kind == Kind::Placeholder && !valueOf(token.text, none))
+            return QStringLiteral("Il segnaposto {%1} del testo del promemoria non esiste: si possono usare %2.")
+                .arg(token.text, placeholderList());
+    // An ordinary booking, with the restaurant's details as they are about to be saved.
+    const Values sample{QStringLiteral("Rossi Mario"),
+                        QStringLiteral("18/12/2026"),
+                        QStringLiteral("20:30"),
+                        QStringLiteral("4"),
+                        restaurant,
+                        telephone};
+    if (fillParsed(parsed, sample).isEmpty())
+        return QStringLiteral("Il testo del promemoria resterebbe vuoto: scrivete il messaggio da mandare ai clienti "
+                              "(per esempio quello proposto: %1).")
+            .arg(defaultText());
+    return {};
+}
+
+QString fill(QStringView text, const Values& values) {
+    return fillParsed(parse(text), values);
+}
+
+Values valuesOf(const TScheda& card, const QString& restaurant, const QString& telephone) {
+    Values v;
+    v.name = Trimmed(card.get(Campo::Contatto));
+    v.date = Trimmed(card.get(Campo::Data));
+    v.time = Trimmed(card.get(Campo::OreApp)) + QLatin1Char(':') + Trimmed(card.get(Campo::MinutiApp));
+    v.persons = Trimmed(card.get(Campo::Cel));
+    v.restaurant = restaurant.trimmed();
+    v.telephone = telephone.trimmed();
+    return v;
+}
+
+} // namespace Reminder
