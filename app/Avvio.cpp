@@ -28,6 +28,7 @@
 #include "platform/Modal.h"
 #include "platform/SummaryPrint.h"
 #include "service/DayFigures.h"
+#include "stats/Statistiche.h"
 #include "store/SettingsStore.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
     connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(ui->imgImpostazioni, &ClickablePicture::clicked, this, &TfrmAvvio::imgImpostazioniClick);
+    connect(ui->imgStatistiche, &ClickablePicture::clicked, this, &TfrmAvvio::imgStatisticheClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -235,6 +237,11 @@ void TfrmAvvio::imgImpostazioniClick() {
     loadSettings();
 }
 
+void TfrmAvvio::imgStatisticheClick() {
+    TfrmStatistiche window(this);
+    Modal::exec(&window);
+}
+
 // Nothing is said here: the settings window tells what is wrong when it opens.
 void TfrmAvvio::loadSettings() {
     // A settings file held by another copy of the program delays the screen by a moment at most.
@@ -296,9 +303,9 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
-                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
-                        ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie,
-                        ui->imgEsci});
+                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgStatistiche,
+                        ui->imgImpostazioni, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
+                        ui->imgCopie, ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

@@ -40,6 +40,7 @@ public:
     void imgCopieClick();
     void imgDatiClick();
     void imgImpostazioniClick();
+    void imgStatisticheClick();
     // The restaurant's settings as read when the screen was last shown.
     const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }

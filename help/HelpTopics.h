@@ -12,6 +12,7 @@ enum class HelpTopic {
     Copie,           // the backups window
     Dati,            // the personal data window
     Impostazioni,    // the settings window
+    Statistiche,     // the statistics window
 };
 
 struct HelpText {
