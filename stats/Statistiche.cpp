@@ -12,8 +12,8 @@
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "platform/ToolkitTexts.h"
+#include "service/StatisticsFacts.h"
 #include "stats/StatsCharts.h"
-#include "stats/StatsFacts.h"
 #include "stats/StatsPanel.h"
 #include "stats/StatsPrint.h"
 #include "stats/StatsRun.h"
@@ -241,7 +241,7 @@ void TfrmStatistiche::startReading() {
     ui->lblSenzaPersone->clear();
     setCommandsEnabled(false);
     const QString folder = AppEnv::dataFolder();
-    m_run->start({folder, from, to, m_settings, [folder] { return StatsFacts::lookupIn(folder); }});
+    m_run->start({folder, from, to, m_settings, [folder] { return Statistics::factsIn(folder); }});
 }
 
 void TfrmStatistiche::showFigures(const Figures& f) {

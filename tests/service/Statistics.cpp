@@ -2,6 +2,10 @@
 // by hand below from the cards' dates, meals, times, persons and what the store says of them.
 #include "service/Statistics.h"
 #include "archive/Formats.h"
+#include "service/StatisticsFacts.h"
+#include "store/History.h"
+#include "store/Outcomes.h"
+#include "store/Store.h"
 
 #include "support/RawRecord.h"
 
@@ -198,6 +202,45 @@ private slots:
         QCOMPARE(f->totals.noShows + f->totals.cancelled, 0);
         QCOMPARE(f->totals.covers, qint64(35 + 8 + 3));
         QCOMPARE(f->withCreation, 0);
+    }
+
+    // The same figures from the store itself: outcomes and creation times written through its own
+    // calls, read back by factsIn; a row kept for another card at a position speaks for nobody.
+    void fromTheStore() {
+        QTemporaryDir dir;
+        writeArchive(dir, kQuarter);
+        {
+            Store store(dir.path(), Store::Need::Write);
+            QVERIFY(store.canWrite());
+            for (size_t i = 0; i < kQuarter.size(); ++i) {
+                const Card& c = kQuarter[i];
+                const TScheda card = TScheda::fromBytes(bytesOf(c).constData());
+                const int position = int(i) + 1;
+                if (c.created.isValid())
+                    History::recordSave(store.db(), position, std::nullopt, card, c.created);
+                if (c.fate != Fate::Kept)
+                    Outcomes::set(store.db(), position, card,
+                                  c.fate == Fate::NoShow ? Outcome::NonPresentata : Outcome::Annullata, QString(),
+                                  at(2026, 3, 31));
+            }
+            // Position 2's card as it was before someone else's program rewrote it: not card 2 any more.
+            const TScheda other = TScheda::fromBytes(bytesOf({"05/01/2026", "", "13", "00", "2"}).constData());
+            TScheda before = other;
+            before.set(Campo::Contatto, u"Bianchi");
+            Outcomes::set(store.db(), 2, before, Outcome::Annullata, QString(), at(2026, 1, 1));
+        }
+        const auto f = compute(dir.path(), QDate(2025, 12, 1), QDate(2026, 3, 31), restaurant(), factsIn(dir.path()));
+        QVERIFY(f);
+        QVERIFY(f->outcomesKnown);
+        QCOMPARE(f->totals.noShows, 1);
+        QCOMPARE(f->totals.cancelled, 1);
+        QCOMPARE(f->totals.covers, qint64(35));
+        QCOMPARE(f->withCreation, 6);
+        const std::array<int, LeadBands> leads = {2, 1, 1, 1, 1};
+        QCOMPARE(f->leads, leads);
+
+        QTemporaryDir bare; // no store: no lookup
+        QVERIFY(!factsIn(bare.path()));
     }
 
     // With no meals configured: lunch before 17:00, dinner from 17:00, a card naming either keeps it;
