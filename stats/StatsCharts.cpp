@@ -56,7 +56,7 @@ QBarSet* barSet(const QString& name, const QColor& colour) {
 QBarCategoryAxis* categoryAxis(const QStringList& names) {
     auto* axis = new QBarCategoryAxis;
     axis->append(names);
-    axis->setLabelsFont(chartFont(10));
+    axis->setLabelsFont(chartFont(names.size() > 8 ? 9 : 10));
     if (names.size() > 14)
         axis->setLabelsAngle(-90);
     return axis;
@@ -72,6 +72,19 @@ QValueAxis* valueAxis(double largest, const QString& format = QStringLiteral("%d
     return axis;
 }
 
+// "gen", or "gen 26" when the period runs over two years.
+QString shortMonth(QDate month, bool oneYear) {
+    const QString name = bucketName(Bucket{month, month}, Step::Month).left(3);
+    return oneYear ? name : name + QStringLiteral(" ") + month.toString(QStringLiteral("yy"));
+}
+
+void axisTitle(QChart* chart, const QString& title) {
+    for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
+        axis->setTitleText(title);
+        axis->setTitleFont(chartFont(10));
+    }
+}
+
 // One set of bars over the named categories.
 QChart* bars(const QStringList& names, const QList<qreal>& values, const QString& setName, const QColor& colour,
              const QString& format = QStringLiteral("%d")) {
@@ -82,6 +95,8 @@ QChart* bars(const QStringList& names, const QList<qreal>& values, const QString
     series->append(set);
     series->setLabelsVisible(true);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    series->setLabelsFormat(format == QLatin1String("%d %%") ? QStringLiteral("@value %") : QStringLiteral("@value"));
+    series->setLabelsPrecision(6);
     set->setLabelColor(QColor(0x33, 0x33, 0x33));
     set->setLabelFont(chartFont(10));
     chart->addSeries(series);
@@ -228,10 +243,12 @@ QChart* sizesChart(const Figures& f) {
     QStringList names;
     QList<qreal> values;
     for (int band = 0; band < SizeBands; ++band) {
-        names << sizeBandName(band);
+        names << (band == SizeBands - 1 ? QStringLiteral("11+") : sizeBandName(band));
         values << f.sizes[size_t(band)];
     }
-    return bars(names, values, QStringLiteral("Prenotazioni"), thisYear());
+    QChart* chart = bars(names, values, QStringLiteral("Prenotazioni"), thisYear());
+    axisTitle(chart, QStringLiteral("persone"));
+    return chart;
 }
 
 QChart* outcomesChart(const Figures& f) {
@@ -241,8 +258,9 @@ QChart* outcomesChart(const Figures& f) {
     QBarSet* cancel = barSet(QStringLiteral("Annullate"), cancelled());
     QStringList names;
     double largest = 0;
+    const bool oneYear = f.from.year() == f.to.year();
     for (const MonthOutcomes& m : f.outcomes) {
-        names << bucketName(Bucket{m.month, m.month}, Step::Month);
+        names << shortMonth(m.month, oneYear);
         const double a = m.bookings ? 100.0 * m.noShows / m.bookings : 0;
         const double b = m.bookings ? 100.0 * m.cancelled / m.bookings : 0;
         *noShow << a;
@@ -264,11 +282,14 @@ QChart* outcomesChart(const Figures& f) {
 QChart* leadsChart(const Figures& f) {
     QStringList names;
     QList<qreal> values;
+    static const char* const kShort[LeadBands] = {"0", "1–2", "3–7", "8–30", "31+"};
     for (int band = 0; band < LeadBands; ++band) {
-        names << leadBandName(band);
+        names << QString::fromUtf8(kShort[band]);
         values << f.leads[size_t(band)];
     }
-    return bars(names, values, QStringLiteral("Prenotazioni"), thisYear());
+    QChart* chart = bars(names, values, QStringLiteral("Prenotazioni"), thisYear());
+    axisTitle(chart, QStringLiteral("giorni di anticipo"));
+    return chart;
 }
 
 QChart* occupancyChart(const Figures& f) {
@@ -276,7 +297,7 @@ QChart* occupancyChart(const Figures& f) {
     QList<qreal> values;
     for (int i = 0; i < int(f.meals.size()); ++i) {
         names << f.meals[size_t(i)].name;
-        values << 100.0 * f.occupancy(i).value_or(0.0);
+        values << std::round(100.0 * f.occupancy(i).value_or(0.0)); // whole percents on the bars
     }
     return bars(names, values, QStringLiteral("Occupazione"), thisYear(), QStringLiteral("%d %%"));
 }

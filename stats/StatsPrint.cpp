@@ -49,7 +49,7 @@ public:
     }
     // Wrapped to the width; returns the height taken.
     double paragraph(const QString& name, double top, const QString& content, const Report::TextStyle& s) {
-        const QStringList lines = Report::wrapLines(content, s, kWidth);
+        const QStringList lines = Report::wrapLines(content, s, kWidth - 24); // room for the printer's rounding
         const double height = Report::linePitch(s) * lines.size();
         PreparedItem item;
         item.kind = PreparedItem::Kind::Text;
