@@ -303,8 +303,8 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
-                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgStatistiche,
-                        ui->imgImpostazioni, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
+                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
+                        ui->imgStatistiche, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
                         ui->imgCopie, ui->imgEsci});
 }
 

@@ -7,11 +7,13 @@
 #include "backup/Backup.h"
 #include "customers/CustomerIndex.h"
 #include "service/Conflicts.h"
+#include "service/Statistics.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -149,6 +151,40 @@ int main(int argc, char** argv) {
         report("core-customer-index-update", "customer index, updates alone (the archive's customers)", n,
                double(ownNs) / 1e6, raw, -1, QStringLiteral("%1 customers").arg(own.customers()));
     }
+    // The statistics: every figure of a period from one scan. A year (the usual choice), and every
+    // card of the archive in the period with the store's facts looked up for each (the worst case:
+    // each card counted, its meal found, a hash look-up per card).
+    {
+        Settings::All restaurant = Settings::defaults();
+        for (int t = 1; t <= 30; ++t) {
+            Settings::Table table;
+            table.name = QString::number(t);
+            table.seatsMax = 4;
+            restaurant.tables.tables.push_back(table);
+        }
+        Statistics::Figures year;
+        const double yearMs = bestOf(runs, [&] {
+            year = *Statistics::compute(folder, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31), restaurant);
+        });
+        report("stats-year", "statistics of a year, every figure (one scan)", n, yearMs, raw, -1,
+               QStringLiteral("%1 bookings").arg(year.totals.bookings));
+        QHash<int, Statistics::CardFacts> known;
+        for (int p = 1; p <= n; ++p)
+            known.insert(p, Statistics::CardFacts{p % 25 == 0   ? Statistics::Fate::NoShow
+                                                  : p % 14 == 0 ? Statistics::Fate::Cancelled
+                                                                : Statistics::Fate::Kept,
+                                                  QDateTime(today.addDays(-(p % 40)), QTime(11, 0))});
+        const Statistics::FactsLookup facts = [&known](int position, const TScheda&) {
+            const auto it = known.constFind(position);
+            return it == known.constEnd() ? std::nullopt : std::optional<Statistics::CardFacts>(*it);
+        };
+        Statistics::Figures all;
+        const double allMs = bestOf(
+            runs, [&] { all = *Statistics::compute(folder, QDate(1990, 1, 1), today.addYears(1), restaurant, facts); });
+        report("stats-everything", "statistics of every card, outcomes and creation looked up for each", n, allMs, raw,
+               peakRssMb(), QStringLiteral("%1 bookings").arg(all.totals.bookings));
+    }
+
     // The worst case for memory: every card another customer, with a telephone and an e-mail.
     returnFreeMemory();
     const double emptyMb = residentMb();

@@ -23,6 +23,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "stats/Statistiche.h"
 #include "store/SettingsStore.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -303,6 +305,15 @@ QMap<QString, QImage> takeScreenshots() {
     shots[QStringLiteral("impostazioni_pasti")] = shoot<TfrmImpostazioni>(frmAvvio, [](TfrmImpostazioni& w) {
         if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabSezioni")))
             tabs->setCurrentIndex(2);
+    });
+    // The statistics of the sample's month, once the archive has been read.
+    shots[QStringLiteral("statistiche")] = shoot<TfrmStatistiche>(frmAvvio, [](TfrmStatistiche& w) {
+        QElapsedTimer waited;
+        waited.start();
+        while ((w.reading() || !w.figures()) && waited.elapsed() < 10000) {
+            QThread::msleep(5);
+            QApplication::processEvents();
+        }
     });
 
     editor->hide();

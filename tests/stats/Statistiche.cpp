@@ -232,6 +232,14 @@ private slots:
             QVERIFY(!none->isVisible());
             QVERIFY(child(w, "scrGrafici")->isVisible());
             QVERIFY(child(w, "cmdSalvaCome")->isEnabled());
+
+            // F1 opens the window's help; Esc leaves as Esci does.
+            QString help;
+            Modal::onNext([&](QDialog* d) { help = d->findChild<QLabel*>(QStringLiteral("lblTitolo"))->text(); });
+            QTest::keyClick(child(w, "cboPeriodo"), Qt::Key_F1);
+            QCOMPARE(help, QStringLiteral("Statistiche."));
+            QTest::keyClick(child(w, "cboPeriodo"), Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
         });
     }
 
