@@ -168,15 +168,16 @@ int main(int argc, char** argv) {
         });
         report("stats-year", "statistics of a year, every figure (one scan)", n, yearMs, raw, -1,
                QStringLiteral("%1 bookings").arg(year.totals.bookings));
-        QHash<int, Statistics::CardFacts> known;
+        // The store's facts laid out as factsIn lays them out: one entry per position.
+        std::vector<Statistics::CardFacts> known(size_t(n) + 1);
         for (int p = 1; p <= n; ++p)
-            known.insert(p, Statistics::CardFacts{p % 25 == 0   ? Statistics::Fate::NoShow
-                                                  : p % 14 == 0 ? Statistics::Fate::Cancelled
-                                                                : Statistics::Fate::Kept,
-                                                  QDateTime(today.addDays(-(p % 40)), QTime(11, 0))});
+            known[size_t(p)] = Statistics::CardFacts{p % 25 == 0   ? Statistics::Fate::NoShow
+                                                     : p % 14 == 0 ? Statistics::Fate::Cancelled
+                                                                   : Statistics::Fate::Kept,
+                                                     today.addDays(-(p % 40))};
         const Statistics::FactsLookup facts = [&known](int position, const TScheda&) {
-            const auto it = known.constFind(position);
-            return it == known.constEnd() ? std::nullopt : std::optional<Statistics::CardFacts>(*it);
+            return size_t(position) < known.size() ? std::optional<Statistics::CardFacts>(known[size_t(position)])
+                                                   : std::nullopt;
         };
         Statistics::Figures all;
         const double allMs = bestOf(

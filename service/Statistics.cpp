@@ -310,7 +310,7 @@ void Counter::add(const TScheda& card, int position) {
     }
     if (facts && facts->created.isValid()) {
         ++f.withCreation;
-        ++f.leads[size_t(leadBandOf(facts->created.date().daysTo(*date)))];
+        ++f.leads[size_t(leadBandOf(facts->created.daysTo(*date)))];
     }
     if (fate != Fate::Kept || covers == 0)
         return;

@@ -37,7 +37,7 @@ enum class Fate { Kept, NoShow, Cancelled };
 // What the store knows of a card: how it ended and when it was written down.
 struct CardFacts {
     Fate fate = Fate::Kept;
-    QDateTime created; // invalid: not recorded
+    QDate created; // the day it was written down (local time); invalid: not recorded
 };
 
 // Looks up what the store knows of the card at a position (checked against the card); nothing when

@@ -59,7 +59,7 @@ FactsLookup writeArchive(const QTemporaryDir& dir, const std::vector<Card>& card
     for (size_t i = 0; i < cards.size(); ++i) {
         file += bytesOf(cards[i]);
         if (cards[i].known)
-            known.insert(int(i) + 1, CardFacts{cards[i].fate, cards[i].created});
+            known.insert(int(i) + 1, CardFacts{cards[i].fate, cards[i].created.date()});
     }
     Raw::writeFile(dir.filePath("Archivio_Prenotazioni.pro"), file);
     return [known](int position, const TScheda&) -> std::optional<CardFacts> {
