@@ -34,6 +34,7 @@
 #include "platform/SummaryPrint.h"
 #include "service/DayBook.h"
 #include "service/DayFigures.h"
+#include "stats/Statistiche.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -87,6 +88,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(m_noon, &QTimer::timeout, this, &TfrmAvvio::refreshReminderNote);
     // Two lines, so that the note stays clear of the site's address in the strip.
     ui->lblPromemoriaDomani->setFont(Look::font(QStringLiteral("Tahoma"), 10, true));
+    connect(ui->imgStatistiche, &ClickablePicture::clicked, this, &TfrmAvvio::imgStatisticheClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -359,6 +361,11 @@ void TfrmAvvio::showReminderNote(const std::vector<DayCard>& tomorrow) {
     ui->imgPromemoria->setAccessibleDescription(hint);
 }
 
+void TfrmAvvio::imgStatisticheClick() {
+    TfrmStatistiche window(this);
+    Modal::exec(&window);
+}
+
 // Nothing is said here: the settings window tells what is wrong when it opens.
 void TfrmAvvio::loadSettings() {
     // A settings file held by another copy of the program delays the screen by a moment at most.
@@ -427,7 +434,7 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
                         ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
                         ui->imgPromemoria, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
-                        ui->imgCopie, ui->lblPromemoriaDomani, ui->imgEsci, ui->btnPianoSala});
+                        ui->imgCopie, ui->lblPromemoriaDomani, ui->imgEsci, ui->btnPianoSala, ui->imgStatistiche});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

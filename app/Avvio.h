@@ -49,6 +49,7 @@ public:
     void imgImpostazioniClick();
     void imgPromemoriaClick();
     void lblPromemoriaDomaniClick();
+    void imgStatisticheClick();
     // The restaurant's settings as read when the screen was last shown.
     const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }

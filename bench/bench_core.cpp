@@ -13,6 +13,7 @@
 #include "service/DayFigures.h"
 #include "service/DayIndex.h"
 #include "service/DayLoad.h"
+#include "service/Statistics.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -206,6 +207,41 @@ int main(int argc, char** argv) {
         report("core-customer-index-update", "customer index, updates alone (the archive's customers)", n,
                double(ownNs) / 1e6, raw, -1, QStringLiteral("%1 customers").arg(own.customers()));
     }
+    // The statistics: every figure of a period from one scan. A year (the usual choice), and every
+    // card of the archive in the period with the store's facts looked up for each (the worst case:
+    // each card counted, its meal found, a hash look-up per card).
+    {
+        Settings::All restaurant = Settings::defaults();
+        for (int t = 1; t <= 30; ++t) {
+            Settings::Table table;
+            table.name = QString::number(t);
+            table.seatsMax = 4;
+            restaurant.tables.tables.push_back(table);
+        }
+        Statistics::Figures year;
+        const double yearMs = bestOf(runs, [&] {
+            year = *Statistics::compute(folder, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31), restaurant);
+        });
+        report("stats-year", "statistics of a year, every figure (one scan)", n, yearMs, raw, -1,
+               QStringLiteral("%1 bookings").arg(year.totals.bookings));
+        // The store's facts laid out as factsIn lays them out: one entry per position.
+        std::vector<Statistics::CardFacts> known(size_t(n) + 1);
+        for (int p = 1; p <= n; ++p)
+            known[size_t(p)] = Statistics::CardFacts{p % 25 == 0   ? Statistics::Fate::NoShow
+                                                     : p % 14 == 0 ? Statistics::Fate::Cancelled
+                                                                   : Statistics::Fate::Kept,
+                                                     today.addDays(-(p % 40))};
+        const Statistics::FactsLookup facts = [&known](int position, const TScheda&) {
+            return size_t(position) < known.size() ? std::optional<Statistics::CardFacts>(known[size_t(position)])
+                                                   : std::nullopt;
+        };
+        Statistics::Figures all;
+        const double allMs = bestOf(
+            runs, [&] { all = *Statistics::compute(folder, QDate(1990, 1, 1), today.addYears(1), restaurant, facts); });
+        report("stats-everything", "statistics of every card, outcomes and creation looked up for each", n, allMs, raw,
+               peakRssMb(), QStringLiteral("%1 bookings").arg(all.totals.bookings));
+    }
+
     // The worst case for memory: every card another customer, with a telephone and an e-mail.
     returnFreeMemory();
     const double emptyMb = residentMb();

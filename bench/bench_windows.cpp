@@ -61,6 +61,8 @@
 #include "platform/SummaryList.h"
 #include "service/DayBook.h"
 #include "store/Reminders.h"
+#include "service/Statistics.h"
+#include "stats/StatsCharts.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "summaries/Assolti.h"
@@ -73,14 +75,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QChart>
+#include <QChartView>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -748,6 +754,41 @@ struct Case {
     std::function<void(const QString& folder, int n, double raw)> run;
 };
 
+// The statistics window's charts for a year's figures: every chart and the tinted grid made and
+// painted at the window's sizes (the figures themselves are bench_core's stats rows).
+void benchStatsCharts(const QString& folder, int n, double raw) {
+    Settings::All restaurant = Settings::defaults();
+    for (int t = 1; t <= 30; ++t) {
+        Settings::Table table;
+        table.name = QString::number(t);
+        table.seatsMax = 4;
+        restaurant.tables.tables.push_back(table);
+    }
+    const Statistics::Figures f =
+        *Statistics::compute(folder, QDate(kToday.year(), 1, 1), QDate(kToday.year(), 12, 31), restaurant);
+    const auto paint = [](QChart* chart, QSize size) {
+        QChartView view(chart);
+        view.resize(size);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        view.render(&painter);
+    };
+    const double ms = bestOf(7, [&] {
+        paint(StatsCharts::seriesChart(f), QSize(890, 290));
+        for (QChart* chart : {StatsCharts::sizesChart(f), StatsCharts::outcomesChart(f), StatsCharts::leadsChart(f),
+                              StatsCharts::occupancyChart(f)})
+            paint(chart, QSize(430, 240));
+        QTableWidget grid;
+        grid.resize(430, 240);
+        StatsCharts::fillHeatGrid(&grid, f);
+        QImage image(grid.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        grid.render(&painter);
+    });
+    report("stats-charts", "statistics: a year's charts and grid made and painted", n, ms, raw, -1,
+           QStringLiteral("%1 bookings").arg(f.totals.bookings));
+}
+
 const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"startup", [](const QString&, int n, double raw) { benchStartup(n, raw); }},
@@ -757,6 +798,7 @@ const std::vector<Case>& cases() {
         {"daysheet", benchDaySheet},
         {"reminders", benchReminders},
         {"lookup", benchLookup},
+        {"stats-charts", benchStatsCharts},
         {"export-archive",
          [](const QString&, int n, double raw) {
              benchExport(ExportKind::Archive, "export-archive", "whole-archive export window shown", n, raw);

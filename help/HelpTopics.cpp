@@ -269,6 +269,27 @@ HelpText helpText(HelpTopic topic) {
                                "Le prenotazioni senza un recapito utilizzabile sono elencate a parte, in fondo. Quelle "
                                "fatte meno di 24 ore prima del giorno sono in giallo: il promemoria può non servire. "
                                "Il testo del messaggio si scrive nelle Impostazioni, nella scheda Il ristorante.")};
+    case HelpTopic::Statistiche:
+        return {QStringLiteral("Statistiche."),
+                QStringLiteral("Le statistiche contano le prenotazioni dell'archivio in un periodo: questo mese, il "
+                               "mese scorso, quest'anno, gli ultimi 12 mesi, oppure dal giorno al giorno scelti nei "
+                               "due campi data. La lettura avviene mentre la finestra resta utilizzabile; cambiando "
+                               "periodo si ricomincia.\r\n\r\n"
+                               "In alto la riga dei totali: prenotazioni, coperti, media di persone per prenotazione, "
+                               "quote di non presentati e di annullate (quando gli esiti sono registrati) e la "
+                               "variazione rispetto allo stesso periodo dell'anno prima. Le prenotazioni annullate e "
+                               "quelle non presentate non portano coperti; le schede senza un numero di persone "
+                               "contano 0 coperti e sono indicate a parte.\r\n\r\n"
+                               "I grafici: coperti e prenotazioni per giorno, settimana o mese secondo la lunghezza "
+                               "del periodo, con l'anno prima in colore più chiaro; i coperti medi per giorno della "
+                               "settimana e pasto (media sui giorni in cui il pasto ha avuto coperti); le persone "
+                               "per prenotazione; non presentati e annullate per mese; l'anticipo con cui si "
+                               "prenota; l'occupazione dei posti per pasto, se i tavoli sono indicati nelle "
+                               "Impostazioni. Il pulsante Tabella di ogni grafico mostra le stesse cifre in una "
+                               "tabella da leggere o copiare.\r\n\r\n"
+                               "Stampa (Ctrl+P) e Anteprima preparano le statistiche su fogli A4 con il nome del "
+                               "ristorante e il periodo; Salva come (Ctrl+S) le salva in una cartella di lavoro Excel "
+                               "con le cifre e i grafici.")};
     }
     return {};
 }

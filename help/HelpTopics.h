@@ -14,6 +14,7 @@ enum class HelpTopic {
     Impostazioni,    // the settings window
     PianoSala,       // the dining room plan
     Promemoria,      // the reminders window
+    Statistiche,     // the statistics window
 };
 
 struct HelpText {

@@ -4,6 +4,7 @@
 #include "help/HelpLook.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
+#include "platform/Look.h"
 
 TfrmSplash::TfrmSplash(QWidget* owner) : ModalForm(owner, Placement::Owner), ui(std::make_unique<Ui::TfrmSplash>()) {
     ui->setupUi(this);
@@ -15,6 +16,8 @@ TfrmSplash::TfrmSplash(QWidget* owner) : ModalForm(owner, Placement::Owner), ui(
     ui->imgWeb->setAccessibleName(QStringLiteral("Visita il sito ") + Maker::webSiteShown());
     ui->imgLogo->setAccessibleName(QStringLiteral("Crediti di Mensoria"));
     HelpLook::styleCloseButton(ui->btnChiudi);
+    // Under the picture's own copyright line, as small: the licence the program is published under.
+    ui->lblLicenza->setFont(Look::font(QStringLiteral("Arial"), 12));
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmSplash::btnChiudiClick);
     connect(ui->lnkWeb, &LinkText::clicked, this, &TfrmSplash::lnkWebClick);

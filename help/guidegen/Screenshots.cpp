@@ -26,6 +26,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "store/Reminders.h"
+#include "stats/Statistiche.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "summaries/Assolti.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -350,6 +352,15 @@ QMap<QString, QImage> takeScreenshots() {
         settle();
         TfrmPianoSala::setNow(QTime());
     }
+    // The statistics of the sample's month, once the archive has been read.
+    shots[QStringLiteral("statistiche")] = shoot<TfrmStatistiche>(frmAvvio, [](TfrmStatistiche& w) {
+        QElapsedTimer waited;
+        waited.start();
+        while ((w.reading() || !w.figures()) && waited.elapsed() < 10000) {
+            QThread::msleep(5);
+            QApplication::processEvents();
+        }
+    });
 
     editor->hide();
     frmAvvio->hide();
