@@ -60,6 +60,26 @@ CREATE TABLE cards (
     set_aside INTEGER NOT NULL DEFAULT 0);
 CREATE UNIQUE INDEX cards_in_use ON cards(position) WHERE set_aside = 0;
 )sql";
+// 4: the waiting list. The day as yyyy-MM-dd, arrivals as minutes from midnight; the keys the
+// personal-data erase finds a customer's entries by; once the request became a booking, the card.
+const char* const kVersion4 = R"sql(
+CREATE TABLE waiting_list (
+    id INTEGER PRIMARY KEY,
+    day TEXT NOT NULL,
+    meal TEXT NOT NULL DEFAULT '',
+    from_minute INTEGER NOT NULL CHECK (from_minute BETWEEN 0 AND 1439),
+    to_minute INTEGER NOT NULL CHECK (to_minute BETWEEN 0 AND 1439 AND to_minute > from_minute),
+    persons INTEGER NOT NULL CHECK (persons >= 1),
+    name TEXT NOT NULL DEFAULT '',
+    telephone TEXT NOT NULL DEFAULT '',
+    note TEXT NOT NULL DEFAULT '',
+    name_key TEXT NOT NULL DEFAULT '',
+    phone_key TEXT NOT NULL DEFAULT '',
+    taken_at TEXT NOT NULL,
+    closed_at TEXT,
+    closed_card INTEGER REFERENCES cards(id));
+CREATE INDEX waiting_by_day ON waiting_list(day);
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -68,6 +88,10 @@ const char* stepTo(int version) {
         return kVersion1;
     case 2:
         return kVersion2;
+    case 3:
+        return ""; // PLACEHOLDER until the outcomes' step is merged
+    case 4:
+        return kVersion4;
     default:
         return nullptr;
     }

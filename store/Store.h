@@ -18,7 +18,7 @@
 class Store {
 public:
     static constexpr const char* FileName = "Archivio_Prenotazioni.sqlite";
-    static constexpr int Version = 2;
+    static constexpr int Version = 4;
     static constexpr int BusyTimeoutMs = 3000;
 
     // Read: opens the file when it exists (absent is not an error: nothing has been saved yet).
