@@ -72,6 +72,19 @@ void rewritten(Sql::Database& db, int position, const TScheda& before, const TSc
     db.prepare("UPDATE cards SET card_check = ?2 WHERE id = ?1").bind(1, entry->id).bind(2, checkOf(after)).run();
 }
 
+QString positionList(const std::vector<std::pair<int, qint64>>& cards) {
+    QString list;
+    list.reserve(qsizetype(cards.size()) * 8 + 2);
+    list += u'[';
+    for (const auto& card : cards) {
+        if (list.size() > 1)
+            list += u',';
+        list += QString::number(card.first);
+    }
+    list += u']';
+    return list;
+}
+
 int reconcile(Sql::Database& db, const QString& dataFolder) {
     QHash<int, Entry> entries;
     {

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Sql {
 class Database;
@@ -27,6 +29,10 @@ qint64 attach(Sql::Database& db, int position, const TScheda& card);
 // The card at position is being rewritten by this program from `before` to `after`: its entry
 // follows it (call in the same transaction as the rows it carries).
 void rewritten(Sql::Database& db, int position, const TScheda& before, const TScheda& after);
+
+// The positions of cards as a JSON array, for a query joining json_each(?) with the entries: the
+// rows of many cards in one statement.
+QString positionList(const std::vector<std::pair<int, qint64>>& cards);
 
 // Compares every entry in use with the archive in the folder and sets aside those whose card no
 // longer matches (or is gone). Returns how many were set aside now. Throws ArchiveError when the

@@ -60,6 +60,39 @@ CREATE TABLE cards (
     set_aside INTEGER NOT NULL DEFAULT 0);
 CREATE UNIQUE INDEX cards_in_use ON cards(position) WHERE set_aside = 0;
 )sql";
+
+// 3: what happened to each card and what to know about each customer. A card's creation time goes on
+// its entry (NULL for cards saved before this version). Its outcome is one row; the customer's key
+// and the card's day are kept on no-shows only, so that a customer's no-shows are one indexed look-up.
+// The history is one row per changed field, numbered per card (WITHOUT ROWID: no second index). A
+// profile is keyed by the customer's key (CustomerKey::ofName).
+const char* const kVersion3 = R"sql(
+ALTER TABLE cards ADD COLUMN created INTEGER;
+CREATE TABLE outcomes (
+    card_id INTEGER PRIMARY KEY REFERENCES cards(id),
+    outcome INTEGER NOT NULL CHECK (outcome BETWEEN 1 AND 4),
+    reason TEXT NOT NULL DEFAULT '',
+    at INTEGER NOT NULL,
+    customer BLOB,
+    day INTEGER);
+CREATE INDEX outcomes_no_shows ON outcomes(customer, day) WHERE customer IS NOT NULL;
+CREATE TABLE history (
+    card_id INTEGER NOT NULL REFERENCES cards(id),
+    seq INTEGER NOT NULL,
+    at INTEGER NOT NULL,
+    field INTEGER NOT NULL,
+    before TEXT NOT NULL,
+    after TEXT NOT NULL,
+    PRIMARY KEY (card_id, seq)) WITHOUT ROWID;
+CREATE TABLE profiles (
+    customer BLOB PRIMARY KEY,
+    allergies TEXT NOT NULL DEFAULT '',
+    vip INTEGER NOT NULL DEFAULT 0,
+    refuse INTEGER NOT NULL DEFAULT 0,
+    refuse_note TEXT NOT NULL DEFAULT '',
+    note TEXT NOT NULL DEFAULT '') WITHOUT ROWID;
+)sql";
+
 // 4: the waiting list. The day as yyyy-MM-dd, arrivals as minutes from midnight; the keys the
 // personal-data erase finds a customer's entries by; once the request became a booking, the card.
 const char* const kVersion4 = R"sql(
@@ -89,7 +122,7 @@ const char* stepTo(int version) {
     case 2:
         return kVersion2;
     case 3:
-        return ""; // PLACEHOLDER until the outcomes' step is merged
+        return kVersion3;
     case 4:
         return kVersion4;
     default:

@@ -130,7 +130,7 @@ private slots:
         QVERIFY2(loaded.problem.isEmpty(), qPrintable(loaded.problem));
         QCOMPARE(loaded.settings.restaurant.name, QStringLiteral("Osteria Vecchia"));
         Sql::Database db(storePath(), Sql::Database::Mode::ReadOnly);
-        QCOMPARE(db.scalar("PRAGMA user_version"), qint64(2));
+        QCOMPARE(db.scalar("PRAGMA user_version"), qint64(Store::Version));
         QCOMPARE(db.scalar("SELECT count(*) FROM cards"), qint64(0));
     }
 

@@ -1,0 +1,134 @@
+#include "store/History.h"
+
+#include "archive/Rules.h"
+#include "customers/CustomerKey.h"
+#include "store/CardLinks.h"
+#include "store/Sqlite.h"
+
+namespace History {
+
+std::vector<Entry> changes(const TScheda& before, const TScheda& after, const QDateTime& when) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < CampoCount; ++i) {
+        const Campo field = Campo(i);
+        if (before.raw(field) != after.raw(field))
+            entries.push_back({when, i, before.get(field), after.get(field)});
+    }
+    return entries;
+}
+
+bool isPersonal(int field) {
+    switch (field) {
+    case int(Campo::Dettagli):
+    case int(Campo::Contatto):
+    case int(Campo::Tel):
+    case int(Campo::Email):
+    case int(Campo::Note):
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+void appendTo(Sql::Database& db, qint64 id, const std::vector<Entry>& entries) {
+    Sql::Statement last = db.prepare("SELECT coalesce(max(seq), 0) FROM history WHERE card_id = ?1");
+    last.bind(1, id);
+    last.step();
+    qint64 seq = last.integer(0);
+    Sql::Statement insert =
+        db.prepare("INSERT INTO history (card_id, seq, at, field, before, after) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    for (const Entry& e : entries) {
+        insert.bind(1, id).bind(2, ++seq).bind(3, e.when.toSecsSinceEpoch()).bind(4, e.field);
+        insert.bind(5, e.from).bind(6, e.to).run();
+    }
+}
+} // namespace
+
+void append(Sql::Database& db, int position, const TScheda& card, const std::vector<Entry>& entries) {
+    if (entries.empty())
+        return;
+    appendTo(db, CardLinks::attach(db, position, card), entries);
+}
+
+void recordSave(Sql::Database& db, int position, const std::optional<TScheda>& before, const TScheda& after,
+                const QDateTime& when) {
+    Sql::Transaction transaction(db);
+    std::vector<Entry> entries;
+    std::optional<qint64> id;
+    if (!before) {
+        id = CardLinks::attach(db, position, after);
+        db.prepare("UPDATE cards SET created = ?2 WHERE id = ?1 AND created IS NULL")
+            .bind(1, *id)
+            .bind(2, when.toSecsSinceEpoch())
+            .run();
+    } else {
+        CardLinks::rewritten(db, position, *before, after);
+        entries = changes(*before, after, when);
+        id = CardLinks::find(db, position, after);
+        if (!id && !entries.empty())
+            id = CardLinks::attach(db, position, after); // a card older than its history: its entry starts now
+    }
+    if (id) {
+        Sql::Statement s = db.prepare("SELECT outcome FROM outcomes WHERE card_id = ?1");
+        s.bind(1, *id);
+        if (s.step()) {
+            const auto outcome = Outcome(s.integer(0));
+            if (closesBooking(outcome) && !Rules::fulfilled(after)) {
+                db.prepare("DELETE FROM outcomes WHERE card_id = ?1").bind(1, *id).run();
+                entries.push_back({when, OutcomeField, outcomeLabel(outcome), QString()});
+            } else if (outcome == Outcome::NonPresentata) {
+                // The no-show follows the card's name and day.
+                db.prepare("UPDATE outcomes SET customer = ?2, day = ?3 WHERE card_id = ?1")
+                    .bind(1, *id)
+                    .bind(2, CustomerKey::ofName(after.raw(Campo::Contatto)))
+                    .bind(3, Outcomes::dayOf(after))
+                    .run();
+            }
+        }
+        appendTo(db, *id, entries);
+    }
+    transaction.commit();
+}
+
+std::vector<Entry> of(Sql::Database& db, int position, const TScheda& card) {
+    std::vector<Entry> entries;
+    const auto id = CardLinks::find(db, position, card);
+    if (!id)
+        return entries;
+    Sql::Statement s = db.prepare("SELECT at, field, before, after FROM history WHERE card_id = ?1 ORDER BY seq");
+    s.bind(1, *id);
+    while (s.step())
+        entries.push_back({QDateTime::fromSecsSinceEpoch(s.integer(0)), int(s.integer(1)), s.text(2), s.text(3)});
+    return entries;
+}
+
+std::optional<QDateTime> createdOf(Sql::Database& db, int position, const TScheda& card) {
+    const auto id = CardLinks::find(db, position, card);
+    if (!id)
+        return std::nullopt;
+    Sql::Statement s = db.prepare("SELECT created FROM cards WHERE id = ?1 AND created IS NOT NULL");
+    s.bind(1, *id);
+    if (!s.step())
+        return std::nullopt;
+    return QDateTime::fromSecsSinceEpoch(s.integer(0));
+}
+
+QHash<int, QDateTime> createdOf(Sql::Database& db, const std::vector<Outcomes::CardRef>& cards) {
+    QHash<int, QDateTime> found;
+    if (cards.empty())
+        return found;
+    QHash<int, qint64> checks;
+    for (const auto& [position, check] : cards)
+        checks.insert(position, check);
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, c.created FROM json_each(?1) AS p "
+                                  "JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
+                                  "WHERE c.created IS NOT NULL");
+    s.bind(1, CardLinks::positionList(cards));
+    while (s.step())
+        if (checks.value(int(s.integer(0))) == s.integer(1))
+            found.insert(int(s.integer(0)), QDateTime::fromSecsSinceEpoch(s.integer(2)));
+    return found;
+}
+
+} // namespace History

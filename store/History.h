@@ -1,0 +1,56 @@
+#pragma once
+#include "archive/TScheda.h"
+#include "store/Outcomes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace Sql {
+class Database;
+}
+
+// A card's history in the store: every save by this program and every outcome change appends what
+// changed, field by field, from what to what. A new card is not written out field by field: its
+// entry records when it was created.
+namespace History {
+
+// Which field changed: a card's field (its Campo), or the outcome.
+inline constexpr int OutcomeField = CampoCount;
+
+struct Entry {
+    QDateTime when;
+    int field = 0; // int(Campo) or OutcomeField
+    QString from;
+    QString to;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// The fields that differ between two versions of a card, as their stored texts.
+std::vector<Entry> changes(const TScheda& before, const TScheda& after, const QDateTime& when);
+
+// The fields whose old values are personal data (erased and anonymised with the card).
+bool isPersonal(int field);
+
+// The program wrote the card at position: a new card (no before) or a rewrite of `before`, at `when`.
+// The card's entry follows it, a new card's creation time is recorded, what changed is appended;
+// unticking Impegno assolto clears an outcome that had ticked it. One transaction. Throws Sql::Error.
+void recordSave(Sql::Database& db, int position, const std::optional<TScheda>& before, const TScheda& after,
+                const QDateTime& when);
+
+// Appends entries to the card's history (its entry made when it has none). Throws Sql::Error; call
+// inside a transaction when it goes with other rows.
+void append(Sql::Database& db, int position, const TScheda& card, const std::vector<Entry>& entries);
+
+// The card's history, oldest first; empty when it has none or its entry belongs to another card.
+std::vector<Entry> of(Sql::Database& db, int position, const TScheda& card);
+
+// When the card was created (recorded at its first save from this version on); none when unknown.
+std::optional<QDateTime> createdOf(Sql::Database& db, int position, const TScheda& card);
+// The same for many cards in one query, by position; cards without a known time are left out.
+QHash<int, QDateTime> createdOf(Sql::Database& db, const std::vector<Outcomes::CardRef>& cards);
+
+} // namespace History

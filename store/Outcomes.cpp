@@ -1,0 +1,144 @@
+#include "store/Outcomes.h"
+
+#include "archive/Formats.h"
+#include "customers/CustomerKey.h"
+#include "store/History.h"
+#include "store/Sqlite.h"
+
+bool countsInCovers(Outcome outcome) {
+    return outcome != Outcome::NonPresentata && outcome != Outcome::Annullata;
+}
+
+bool closesBooking(Outcome outcome) {
+    return outcome == Outcome::Arrivata || outcome == Outcome::NonPresentata || outcome == Outcome::Annullata;
+}
+
+QString outcomeLabel(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::None:
+        break;
+    case Outcome::Confermata:
+        return QStringLiteral("Confermata");
+    case Outcome::Arrivata:
+        return QStringLiteral("Arrivata");
+    case Outcome::NonPresentata:
+        return QStringLiteral("Non presentata");
+    case Outcome::Annullata:
+        return QStringLiteral("Annullata");
+    }
+    return {};
+}
+
+namespace Outcomes {
+
+namespace {
+Outcome fromColumn(qint64 value) {
+    return value >= 1 && value <= 4 ? Outcome(value) : Outcome::None;
+}
+
+CardOutcome rowOf(Sql::Statement& s, int first) {
+    return {fromColumn(s.integer(first)), s.text(first + 1), QDateTime::fromSecsSinceEpoch(s.integer(first + 2))};
+}
+void writeRow(Sql::Database& db, qint64 id, const TScheda& card, Outcome outcome, const QString& reason,
+              const QDateTime& when) {
+    if (outcome == Outcome::None) {
+        db.prepare("DELETE FROM outcomes WHERE card_id = ?1").bind(1, id).run();
+        return;
+    }
+    Sql::Statement s = db.prepare("INSERT OR REPLACE INTO outcomes (card_id, outcome, reason, at, customer, day) "
+                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    s.bind(1, id).bind(2, int(outcome)).bind(3, outcome == Outcome::Annullata ? reason : QString());
+    s.bind(4, when.toSecsSinceEpoch());
+    if (outcome == Outcome::NonPresentata)
+        s.bind(5, CustomerKey::ofName(card.raw(Campo::Contatto))).bind(6, dayOf(card));
+    else
+        s.bindNull(5).bindNull(6);
+    s.run();
+}
+} // namespace
+
+qint64 dayOf(const TScheda& card) {
+    const auto date = Formats::StrToDate(card.get(Campo::Data));
+    return date ? dayNumber(*date) : 0;
+}
+
+qint64 dayNumber(QDate date) {
+    return date.year() * 10000 + date.month() * 100 + date.day();
+}
+
+CardOutcome get(Sql::Database& db, int position, const TScheda& card) {
+    const auto id = CardLinks::find(db, position, card);
+    if (!id)
+        return {};
+    Sql::Statement s = db.prepare("SELECT outcome, reason, at FROM outcomes WHERE card_id = ?1");
+    s.bind(1, *id);
+    return s.step() ? rowOf(s, 0) : CardOutcome{};
+}
+
+void set(Sql::Database& db, int position, const TScheda& card, Outcome outcome, const QString& reason,
+         const QDateTime& when) {
+    Sql::Transaction transaction(db);
+    const CardOutcome old = get(db, position, card);
+    const QString newReason = outcome == Outcome::Annullata ? reason : QString();
+    if (old.outcome == outcome && old.reason == newReason)
+        return;
+    if (outcome == Outcome::None && !CardLinks::find(db, position, card))
+        return;
+    const qint64 id = CardLinks::attach(db, position, card);
+    writeRow(db, id, card, outcome, newReason, when);
+    if (old.outcome != outcome)
+        History::append(db, position, card,
+                        {{when, History::OutcomeField, outcomeLabel(old.outcome), outcomeLabel(outcome)}});
+    transaction.commit();
+}
+
+QHash<int, CardOutcome> of(Sql::Database& db, const std::vector<CardRef>& cards) {
+    QHash<int, CardOutcome> found;
+    if (cards.empty())
+        return found;
+    QHash<int, qint64> checks;
+    checks.reserve(qsizetype(cards.size()));
+    for (const auto& [position, check] : cards)
+        checks.insert(position, check);
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome, o.reason, o.at "
+                                  "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
+                                  "JOIN outcomes AS o ON o.card_id = c.id");
+    s.bind(1, CardLinks::positionList(cards));
+    while (s.step()) {
+        const int position = int(s.integer(0));
+        if (checks.value(position) == s.integer(1))
+            found.insert(position, rowOf(s, 2));
+    }
+    return found;
+}
+
+All All::load(Sql::Database& db) {
+    All all;
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome, o.reason, o.at "
+                                  "FROM outcomes AS o JOIN cards AS c ON c.id = o.card_id WHERE c.set_aside = 0");
+    while (s.step())
+        all.m_rows.insert(int(s.integer(0)), {s.integer(1), rowOf(s, 2)});
+    return all;
+}
+
+const CardOutcome* All::find(int position, const TScheda& card) const {
+    const auto it = m_rows.constFind(position);
+    if (it == m_rows.cend() || it->first != CardLinks::checkOf(card))
+        return nullptr;
+    return &it->second;
+}
+
+Outcome All::of(int position, const TScheda& card) const {
+    const CardOutcome* found = find(position, card);
+    return found ? found->outcome : Outcome::None;
+}
+
+NoShows noShowsOf(Sql::Database& db, const QByteArray& customerKey, QDate since) {
+    Sql::Statement s = db.prepare("SELECT count(*), coalesce(sum(o.day >= ?2), 0) FROM outcomes AS o "
+                                  "JOIN cards AS c ON c.id = o.card_id AND c.set_aside = 0 WHERE o.customer = ?1");
+    s.bind(1, customerKey).bind(2, dayNumber(since));
+    s.step();
+    return {int(s.integer(0)), int(s.integer(1))};
+}
+
+} // namespace Outcomes

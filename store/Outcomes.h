@@ -1,0 +1,85 @@
+#pragma once
+#include "archive/TScheda.h"
+#include "store/CardLinks.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+namespace Sql {
+class Database;
+}
+
+// What became of a booking. The card's own tick (Impegno assolto) stays as it is; this is kept in the
+// store beside it.
+enum class Outcome { None, Confermata, Arrivata, NonPresentata, Annullata };
+
+// Cancelled and no-show bookings take no covers and no tables: every count of covers, tables and
+// reminders asks this one question.
+bool countsInCovers(Outcome outcome);
+// Arrivata, Non presentata and Annullata close the booking: they tick Impegno assolto.
+bool closesBooking(Outcome outcome);
+// The word shown for it: "Confermata", "Arrivata", "Non presentata", "Annullata"; empty for None.
+QString outcomeLabel(Outcome outcome);
+
+struct CardOutcome {
+    Outcome outcome = Outcome::None;
+    QString reason; // why it was cancelled (Annullata only; may be empty)
+    QDateTime time; // when it was set
+    friend bool operator==(const CardOutcome&, const CardOutcome&) = default;
+};
+
+namespace Outcomes {
+
+// A card's position and its check (CardLinks::checkOf), for the look-ups of many cards at once.
+using CardRef = std::pair<int, qint64>;
+
+// The card's outcome (None when it has none, or its entry belongs to another card). Throws Sql::Error.
+CardOutcome get(Sql::Database& db, int position, const TScheda& card);
+// Gives the card this outcome (None clears it) at `when`, and appends the change to its history, in
+// one transaction. Nothing is written when the outcome and reason are already these. Throws Sql::Error.
+void set(Sql::Database& db, int position, const TScheda& card, Outcome outcome, const QString& reason,
+         const QDateTime& when);
+
+// The outcomes of many cards in one query, by position; cards without one are left out.
+QHash<int, CardOutcome> of(Sql::Database& db, const std::vector<CardRef>& cards);
+// The same for any list of items with .position and .card (a day's cards, a customer's cards).
+template <typename Cards> QHash<int, CardOutcome> ofCards(Sql::Database& db, const Cards& cards) {
+    std::vector<CardRef> refs;
+    refs.reserve(cards.size());
+    for (const auto& c : cards)
+        refs.emplace_back(c.position, CardLinks::checkOf(c.card));
+    return of(db, refs);
+}
+
+// Every outcome in use, for a pass over the whole archive (statistics): one query, then of() per card.
+class All {
+public:
+    static All load(Sql::Database& db);
+    // The outcome of the card at position, None unless its entry matches the card.
+    Outcome of(int position, const TScheda& card) const;
+    const CardOutcome* find(int position, const TScheda& card) const;
+    int size() const { return int(m_rows.size()); }
+
+private:
+    QHash<int, std::pair<qint64, CardOutcome>> m_rows; // position -> check, outcome
+};
+
+// A customer's no-shows (key: CustomerKey::ofName of the name): all of them, and those of bookings
+// dated from `since` on. One indexed look-up.
+struct NoShows {
+    int total = 0;
+    int since = 0;
+};
+NoShows noShowsOf(Sql::Database& db, const QByteArray& customerKey, QDate since);
+
+// A day as the store keeps it on no-shows: yyyymmdd; a card's arrival day (0 when it cannot be read).
+qint64 dayNumber(QDate date);
+qint64 dayOf(const TScheda& card);
+
+} // namespace Outcomes
