@@ -5,6 +5,9 @@
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
+#include "app/ListaAttesa.h"
+#include "app/SenzaPrenotazione.h"
+#include "app/WaitlistOffer.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -29,6 +32,9 @@
 #include "platform/SummaryPrint.h"
 #include "service/DayFigures.h"
 #include "store/SettingsStore.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+#include "store/WaitingList.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -67,6 +73,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgCopie, &ClickablePicture::clicked, this, &TfrmAvvio::imgCopieClick);
     connect(ui->imgDati, &ClickablePicture::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(ui->imgImpostazioni, &ClickablePicture::clicked, this, &TfrmAvvio::imgImpostazioniClick);
+    connect(ui->btnListaAttesa, &ClickablePicture::clicked, this, &TfrmAvvio::btnListaAttesaClick);
+    connect(ui->btnSenzaPrenotazione, &ClickablePicture::clicked, this, &TfrmAvvio::btnSenzaPrenotazioneClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -103,6 +111,7 @@ void TfrmAvvio::closeEvent(QCloseEvent* event) {
 void TfrmAvvio::FormShow() {
     loadSettings();
     btnCaricaListaClick();
+    loadWaiting();
     giveAlert();
     m_backups->startOfDay(); // on its own thread: the screen does not wait for it
 }
@@ -235,6 +244,35 @@ void TfrmAvvio::imgImpostazioniClick() {
     loadSettings();
 }
 
+void TfrmAvvio::btnListaAttesaClick() {
+    TfrmListaAttesa window(this, selectedDate());
+    Modal::exec(&window);
+    loadWaiting();
+    if (const auto entry = window.toBook())
+        WaitlistOffer::book(*entry, entry->from);
+}
+
+void TfrmAvvio::btnSenzaPrenotazioneClick() {
+    TfrmSenzaPrenotazione window(this);
+    Modal::exec(&window);
+    if (window.saved()) { // the day's figures count them
+        btnCaricaListaClick();
+        showImminentState(ui->lstRecords->count() > 0);
+    }
+}
+
+// A store that cannot be read shows no waiting entries; the settings' icon tells why.
+void TfrmAvvio::loadWaiting() {
+    QHash<QDate, int> waiting;
+    try {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 250);
+        if (store.canRead())
+            waiting = WaitingList::openCountsFrom(store.db(), AppEnv::today());
+    } catch (const Sql::Error&) {
+    }
+    ui->calAppuntamenti->setWaiting(std::move(waiting));
+}
+
 // Nothing is said here: the settings window tells what is wrong when it opens.
 void TfrmAvvio::loadSettings() {
     // A settings file held by another copy of the program delays the screen by a moment at most.
@@ -295,10 +333,11 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->btnArchivio, QKeySequence(Qt::CTRL | Qt::Key_A));
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
-                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
-                        ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie,
-                        ui->imgEsci});
+    Keyboard::bind(ui->btnListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_L));
+    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnListaAttesa, ui->btnSenzaPrenotazione,
+                        ui->btnGiorno, ui->btnMese, ui->appApriArchivio, ui->btnArchivio, ui->btnStampa, ui->btnExcel,
+                        ui->lstRecords, ui->imgInfo, ui->imgImpostazioni, ui->imgGuida, ui->imgCopyright,
+                        ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie, ui->imgEsci});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

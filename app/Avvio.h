@@ -40,6 +40,8 @@ public:
     void imgCopieClick();
     void imgDatiClick();
     void imgImpostazioniClick();
+    void btnListaAttesaClick();
+    void btnSenzaPrenotazioneClick();
     // The restaurant's settings as read when the screen was last shown.
     const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }
@@ -62,6 +64,8 @@ private:
     void setUpKeyboard();
     // Reads the settings; the icon shows a mark and the reason when the settings file cannot be used.
     void loadSettings();
+    // The waiting list's open entries by day, for the calendar's tooltips.
+    void loadWaiting();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;

@@ -37,8 +37,15 @@ void BusyCalendar::setFigures(DayFigures figures) {
     describeChosenDay();
 }
 
+void BusyCalendar::setWaiting(QHash<QDate, int> waiting) {
+    m_waiting = std::move(waiting);
+    describeChosenDay();
+}
+
 QString BusyCalendar::describe(QDate date) const {
-    return m_figures.describe(date, AppEnv::today());
+    const QString figures = m_figures.describe(date, AppEnv::today());
+    const int waiting = date >= AppEnv::today() ? m_waiting.value(date) : 0;
+    return waiting > 0 ? figures + QStringLiteral("; %1 in lista d'attesa").arg(waiting) : figures;
 }
 
 void BusyCalendar::describeChosenDay() {

@@ -12,6 +12,8 @@ enum class HelpTopic {
     Copie,           // the backups window
     Dati,            // the personal data window
     Impostazioni,    // the settings window
+    ListaAttesa,     // the waiting list
+    WalkIn,          // a table for guests without a booking
 };
 
 struct HelpText {

@@ -196,14 +196,16 @@ bool close(Sql::Database& db, qint64 id, int position, const TScheda& card, cons
     return done;
 }
 
-int eraseCustomer(Sql::Database& db, QStringView name, const QList<QByteArray>& phoneKeys) {
+int eraseCustomer(Sql::Database& db, QStringView name, const QList<QByteArray>& phoneKeys, QDate onlyBefore) {
     secureDelete(db);
     const QString key = keyText(CustomerKey::ofName(name));
-    QByteArray sql = "SELECT id FROM waiting_list WHERE (name_key = ?1 AND ?1 <> '')";
+    QByteArray sql = "SELECT id FROM waiting_list WHERE ((name_key = ?1 AND ?1 <> '')";
     for (int i = 0; i < phoneKeys.size(); ++i)
         sql += " OR (phone_key = ?" + QByteArray::number(i + 2) + " AND phone_key <> '')";
+    sql += ") AND day < ?" + QByteArray::number(phoneKeys.size() + 2);
     Sql::Statement s = db.prepare(sql.constData());
     s.bind(1, key);
+    s.bind(int(phoneKeys.size()) + 2, onlyBefore.isValid() ? dayText(onlyBefore) : QStringLiteral("9999-99-99"));
     for (int i = 0; i < phoneKeys.size(); ++i)
         s.bind(i + 2, keyText(phoneKeys[i]));
     return blank(db, s);

@@ -69,8 +69,9 @@ bool close(Sql::Database& db, qint64 id, int position, const TScheda& card, cons
 
 // Personal data: the entries of a customer (their name as the customer index compares names, or one
 // of their telephone numbers) lose their name, telephone and note; the same for every entry of a day
-// before `before`. Return how many entries changed.
-int eraseCustomer(Sql::Database& db, QStringView name, const QList<QByteArray>& phoneKeys);
+// before `before`. Return how many entries changed. onlyBefore: when valid, only the customer's
+// entries of days before it (their bookings to come are kept, and so are these requests).
+int eraseCustomer(Sql::Database& db, QStringView name, const QList<QByteArray>& phoneKeys, QDate onlyBefore = {});
 int anonymiseBefore(Sql::Database& db, QDate before);
 
 } // namespace WaitingList

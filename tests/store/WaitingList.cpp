@@ -180,6 +180,9 @@ private slots:
         }
         QCOMPARE(WaitingList::find(db(), d)->name, QStringLiteral("Rossi Mario"));
         QCOMPARE(WaitingList::eraseCustomer(db(), u"verdi anna", {}), 0); // nothing left to erase
+        // Their bookings to come kept: so are their requests from that day on.
+        QCOMPARE(WaitingList::eraseCustomer(db(), u"rossi mario", {}, QDate(2026, 12, 22)), 0);
+        QCOMPARE(WaitingList::find(db(), d)->name, QStringLiteral("Rossi Mario"));
 
         QCOMPARE(WaitingList::anonymiseBefore(db(), QDate(2024, 12, 15)), 1);
         QCOMPARE(WaitingList::find(db(), old)->name, QStringLiteral("Cliente cancellato"));
