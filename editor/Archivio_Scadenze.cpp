@@ -767,7 +767,8 @@ void TfrmArchivio_Scadenze::prepareFromWaitingList(const WaitingList::Entry& ent
 }
 
 int TfrmArchivio_Scadenze::saveNewCard(const TScheda& fields) {
-    if (!mayReplaceCard())
+    // Hidden, the editor holds no typing: closing it asked about any.
+    if (isVisible() && !mayReplaceCard())
         return 0;
     resetBlankCard();
     for (const auto& [campo, control] : textControls())
