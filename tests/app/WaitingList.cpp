@@ -24,6 +24,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -364,6 +365,58 @@ private slots:
         QCOMPARE(entry(sandbox.folder(), id)->name, QStringLiteral("Cliente cancellato"));
         QCOMPARE(entry(sandbox.folder(), id)->telephone, QString());
         QCOMPARE(entry(sandbox.folder(), other)->name, QStringLiteral("Neri Lia"));
+    }
+
+    // Pictures for the README (docs/): with MENSORIA_SNAPSHOT=<folder> set, the waiting list, the box
+    // of a freed place and the walk-in window, named "-200" when run with QT_SCALE_FACTOR=2.
+    void pictures() {
+        const QString folder = qEnvironmentVariable("MENSORIA_SNAPSHOT");
+        if (folder.isEmpty())
+            QSKIP("MENSORIA_SNAPSHOT not set");
+        QVERIFY(QDir().mkpath(folder));
+        const auto save = [&](QWidget* w, const QString& name) {
+            QTest::qWait(150);
+            const QString suffix = w->devicePixelRatioF() > 1.5 ? QStringLiteral("-200") : QString();
+            QVERIFY(w->grab().save(QDir(folder).filePath(name + suffix + QStringLiteral(".png"))));
+        };
+        ProgramSandbox sandbox(kToday);
+        const QByteArray rossi = booking("19/12/2026", "20:00", "3", "Rossi Mario", "4", "051 111111");
+        QVERIFY(sandbox.writeArchive(rossi + booking("19/12/2026", "20:00", "1", "Bianchi Luca", "2") +
+                                     booking("16/12/2026", "20:00", "1", "Gialli Ugo", "2")));
+        saveTables(sandbox.folder());
+        addEntry(sandbox.folder(), "Verdi Anna", QDate(2026, 12, 19), 4);
+        addEntry(sandbox.folder(), "Neri Lia", QDate(2026, 12, 19), 2);
+        addEntry(sandbox.folder(), "Esposito Gennaro", QDate(2026, 12, 20), 5);
+        WindowSetGuard windows;
+        {
+            TfrmListaAttesa list(frmAvvio);
+            list.show();
+            auto* tree = child<QTreeWidget>(&list, "lstAttesa");
+            tree->setCurrentItem(tree->topLevelItem(1));
+            save(&list, QStringLiteral("lista-attesa"));
+            list.close();
+        }
+        frmArchivio_Scadenze->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        frmArchivio_Scadenze->MostraScheda(TScheda::fromBytes(rossi.constData()), 1);
+        child<QLineEdit>(frmArchivio_Scadenze, "txtData")->setText(QStringLiteral("20/12/2026"));
+        click(frmArchivio_Scadenze, "cmdSalva");
+        QTRY_VERIFY(noticeBox());
+        save(noticeBox(), QStringLiteral("posto-libero"));
+        noticeBox()->close();
+        frmArchivio_Scadenze->hide();
+        TfrmSenzaPrenotazione::setClock([] { return QDateTime(kToday, QTime(20, 15)); });
+        {
+            TfrmSenzaPrenotazione walkIn(frmAvvio);
+            walkIn.show();
+            child<QComboBox>(&walkIn, "txtTavolo")->setEditText(QStringLiteral("3"));
+            child<QLineEdit>(&walkIn, "txtCliente")->setText(QStringLiteral("Ferrari Paolo"));
+            save(&walkIn, QStringLiteral("senza-prenotazione"));
+            walkIn.close();
+        }
+        TfrmSenzaPrenotazione::setClock({});
+        frmAvvio->show();
+        save(frmAvvio, QStringLiteral("avvio-attesa"));
     }
 };
 
