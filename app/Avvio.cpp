@@ -334,8 +334,8 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::bind(ui->btnListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_L));
-    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnListaAttesa, ui->btnSenzaPrenotazione,
-                        ui->btnGiorno, ui->btnMese, ui->appApriArchivio, ui->btnArchivio, ui->btnStampa, ui->btnExcel,
+    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
+                        ui->btnArchivio, ui->btnListaAttesa, ui->btnSenzaPrenotazione, ui->btnStampa, ui->btnExcel,
                         ui->lstRecords, ui->imgInfo, ui->imgImpostazioni, ui->imgGuida, ui->imgCopyright,
                         ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie, ui->imgEsci});
 }

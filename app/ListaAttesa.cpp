@@ -153,6 +153,7 @@ void TfrmListaAttesa::FormShow() {
 
 void TfrmListaAttesa::fill() {
     const QDate today = AppEnv::today();
+    const qint64 current = selected() ? selected()->id : 0; // chosen again once listed anew
     m_entries.clear();
     QString problem;
     {
@@ -167,7 +168,6 @@ void TfrmListaAttesa::fill() {
             }
         }
     }
-    const qint64 current = selected() ? selected()->id : 0;
     const QSignalBlocker block(ui->lstAttesa);
     ui->lstAttesa->clear();
     for (const WaitingList::Entry& e : m_entries) {
