@@ -2,10 +2,12 @@
 #include "ui_PostoLibero.h"
 
 #include "app/WaitlistOffer.h"
+#include "help/HelpTopics.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 
 #include <QHeaderView>
+#include <QShortcut>
 #include <QTreeWidgetItem>
 
 TfrmPostoLibero::TfrmPostoLibero(QWidget* owner, const QString& text, std::vector<WaitingList::Entry> entries,
@@ -63,6 +65,9 @@ TfrmPostoLibero::TfrmPostoLibero(QWidget* owner, const QString& text, std::vecto
         connect(c.command, &ClickablePicture::hovered, this, [this, hint = c.hint] { ui->panInfo->setText(hint); });
     }
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape));
+    // F1: the guide's page on the waiting list, which tells what this box is for.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            [this] { ShowHelp(this, HelpTopic::ListaAttesa); });
     Keyboard::tabOrder({ui->lstAttesa, ui->cmdWhatsApp, ui->cmdTrasforma, ui->cmdEsci});
     clearStatusOver({this, ui->panContainer, ui->lblTesto, ui->lstAttesa->viewport()},
                     [this] { ui->panInfo->clear(); });
