@@ -7,6 +7,9 @@
 #include "app/Impostazioni.h"
 #include "app/Promemoria.h"
 #include "app/SenzaEsito.h"
+#include "app/ListaAttesa.h"
+#include "app/SenzaPrenotazione.h"
+#include "app/WaitlistOffer.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -38,6 +41,7 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/WaitingList.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,6 +93,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     // Two lines, so that the note stays clear of the site's address in the strip.
     ui->lblPromemoriaDomani->setFont(Look::font(QStringLiteral("Tahoma"), 10, true));
     connect(ui->imgStatistiche, &ClickablePicture::clicked, this, &TfrmAvvio::imgStatisticheClick);
+    connect(ui->btnListaAttesa, &ClickablePicture::clicked, this, &TfrmAvvio::btnListaAttesaClick);
+    connect(ui->btnSenzaPrenotazione, &ClickablePicture::clicked, this, &TfrmAvvio::btnSenzaPrenotazioneClick);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -139,6 +145,7 @@ void TfrmAvvio::closeEvent(QCloseEvent* event) {
 void TfrmAvvio::FormShow() {
     loadSettings();
     btnCaricaListaClick();
+    loadWaiting();
     giveAlert();
     m_backups->startOfDay(); // on its own thread: the screen does not wait for it
 }
@@ -366,6 +373,35 @@ void TfrmAvvio::imgStatisticheClick() {
     Modal::exec(&window);
 }
 
+void TfrmAvvio::btnListaAttesaClick() {
+    TfrmListaAttesa window(this, selectedDate());
+    Modal::exec(&window);
+    loadWaiting();
+    if (const auto entry = window.toBook())
+        WaitlistOffer::book(*entry, entry->from);
+}
+
+void TfrmAvvio::btnSenzaPrenotazioneClick() {
+    TfrmSenzaPrenotazione window(this);
+    Modal::exec(&window);
+    if (window.saved()) { // the day's figures count them
+        btnCaricaListaClick();
+        showImminentState(ui->lstRecords->count() > 0);
+    }
+}
+
+// A store that cannot be read shows no waiting entries; the settings' icon tells why.
+void TfrmAvvio::loadWaiting() {
+    QHash<QDate, int> waiting;
+    try {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 250);
+        if (store.canRead())
+            waiting = WaitingList::openCountsFrom(store.db(), AppEnv::today());
+    } catch (const Sql::Error&) {
+    }
+    ui->calAppuntamenti->setWaiting(std::move(waiting));
+}
+
 // Nothing is said here: the settings window tells what is wrong when it opens.
 void TfrmAvvio::loadSettings() {
     // A settings file held by another copy of the program delays the screen by a moment at most.
@@ -431,10 +467,12 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::bind(ui->imgPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
+    Keyboard::bind(ui->btnListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_T));
     Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
-                        ui->btnArchivio, ui->btnStampa, ui->btnExcel, ui->lstRecords, ui->imgInfo, ui->imgImpostazioni,
-                        ui->imgPromemoria, ui->imgGuida, ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati,
-                        ui->imgCopie, ui->lblPromemoriaDomani, ui->imgEsci, ui->btnPianoSala, ui->imgStatistiche});
+                        ui->btnArchivio, ui->btnListaAttesa, ui->btnSenzaPrenotazione, ui->btnStampa, ui->btnExcel,
+                        ui->lstRecords, ui->imgInfo, ui->imgImpostazioni, ui->imgPromemoria, ui->imgGuida,
+                        ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie, ui->lblPromemoriaDomani,
+                        ui->imgEsci, ui->btnPianoSala, ui->imgStatistiche});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

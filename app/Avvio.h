@@ -50,6 +50,8 @@ public:
     void imgPromemoriaClick();
     void lblPromemoriaDomaniClick();
     void imgStatisticheClick();
+    void btnListaAttesaClick();
+    void btnSenzaPrenotazioneClick();
     // The restaurant's settings as read when the screen was last shown.
     const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }
@@ -77,6 +79,8 @@ private:
     // From noon, when tomorrow has reminders still to send, the bottom strip says how many.
     void showReminderNote(const std::vector<DayCard>& tomorrow);
     void refreshReminderNote();
+    // The waiting list's open entries by day, for the calendar's tooltips.
+    void loadWaiting();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;

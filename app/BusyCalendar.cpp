@@ -94,8 +94,15 @@ void BusyCalendar::setFigures(DayFigures figures) {
     refreshDays();
 }
 
+void BusyCalendar::setWaiting(QHash<QDate, int> waiting) {
+    m_waiting = std::move(waiting);
+    describeChosenDay();
+}
+
 QString BusyCalendar::describe(QDate date) const {
     QString text = m_figures.describe(date, AppEnv::today());
+    if (const int waiting = date >= AppEnv::today() ? m_waiting.value(date) : 0; waiting > 0)
+        text += QStringLiteral("; %1 in lista d'attesa").arg(waiting);
     if (const DayLoad::DayState* state = stateOf(date)) {
         if (state->closed)
             text = state->closedText() + QLatin1Char('\n') + text;

@@ -24,6 +24,9 @@ public:
     void setFigures(DayFigures figures);
     const DayFigures& figures() const { return m_figures; }
 
+    // The open waiting-list entries of each day to come: the tooltip adds "2 in lista d'attesa".
+    void setWaiting(QHash<QDate, int> waiting);
+
     // What the tooltip of a day says.
     QString describe(QDate date) const;
     // 0 for a free day, then 1 to 3 as the covers grow (up to 9, up to 29, 30 and more).
@@ -49,6 +52,7 @@ private:
     DayFigures m_figures;
     QHash<qint64, DayLoad::DayState> m_states; // the month shown's days, by Julian day
     bool m_loadsKnown = false;                 // the states hold the days' covers (the cards by date were ready)
+    QHash<QDate, int> m_waiting;
     // Each cell's place and the date last painted in it, by its top-left corner; forgotten on resizing.
     mutable QHash<quint64, std::pair<QRect, QDate>> m_cells;
 };

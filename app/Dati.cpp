@@ -7,6 +7,7 @@
 #include "archive/Text.h"
 #include "backup/Backup.h"
 #include "customers/CustomerBook.h"
+#include "customers/CustomerKey.h"
 #include "customers/ErasedCustomers.h"
 #include "editor/ProfileWindow.h"
 #include "help/HelpTopics.h"
@@ -14,16 +15,22 @@
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+#include "store/WaitingList.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTime>
 #include <QTreeWidgetItem>
+
+#include <functional>
 
 namespace {
 enum Column { Data, Ora, Pasto, Persone, Cliente, Telefono };
@@ -42,6 +49,27 @@ QString cards(int n) {
 
 QString erasedFields() {
     return QStringLiteral("Verranno cancellati nome, telefono, e-mail, richieste speciali e note di %1");
+}
+
+// The waiting list follows the cards: a customer's requests (by name or by a telephone of their
+// cards; before `before` only, when their bookings to come are kept), or the requests of old days,
+// lose name, telephone and note. A store that cannot be written is told.
+void eraseWaiting(QWidget* parent, const std::function<void(Sql::Database&)>& erase) {
+    if (!QFileInfo::exists(Store::pathIn(AppEnv::dataFolder())))
+        return; // nothing was ever written there
+    Store writable(AppEnv::dataFolder(), Store::Need::Write);
+    QString failure = writable.problem();
+    if (writable.canWrite()) {
+        try {
+            erase(writable.db());
+            return;
+        } catch (const Sql::Error& e) {
+            failure = e.message();
+        }
+    }
+    Dialogs::error(parent,
+                   QStringLiteral("I dati della lista d'attesa non si sono potuti cancellare dal file %1.\n\n%2")
+                       .arg(QString::fromLatin1(Store::FileName), failure));
 }
 
 QString keptFields() {
@@ -246,6 +274,7 @@ void TfrmDati::cmdCancellaClick() {
     // Bookings still to come are said first, and the past ones alone may be erased instead. Enter
     // answers No to every question here: it never erases.
     std::vector<PersonalData::Listed> chosen = m_listed;
+    bool keepUpcoming = false;
     const QString upcoming = EraseQuestion::upcomingNote(m_listed, AppEnv::today());
     const auto coming = EraseQuestion::upcoming(m_listed, AppEnv::today()).size();
     QString before;
@@ -263,6 +292,7 @@ void TfrmDati::cmdCancellaClick() {
                           Dialogs::Buttons(Dialogs::Yes) | Dialogs::No | Dialogs::Cancel, Dialogs::No);
         if (answer == Dialogs::Cancel)
             return;
+        keepUpcoming = answer == Dialogs::No;
         if (answer == Dialogs::No)
             std::erase_if(chosen, [](const PersonalData::Listed& l) {
                 return PersonalData::isUpcoming(l.card, AppEnv::today());
@@ -278,6 +308,14 @@ void TfrmDati::cmdCancellaClick() {
     // Also when the bookings to come are kept: an index may hold a telephone that only an erased
     // card gave, so every index forgets the customer, and its next build finds what is left.
     run(chosen, m_listedName);
+    QList<QByteArray> phones;
+    for (const PersonalData::Listed& l : m_listed)
+        if (const QByteArray key = CustomerKey::ofPhone(l.card.raw(Campo::Tel));
+            !key.isEmpty() && !phones.contains(key))
+            phones << key;
+    eraseWaiting(this, [&](Sql::Database& db) {
+        WaitingList::eraseCustomer(db, m_listedName, phones, keepUpcoming ? AppEnv::today() : QDate());
+    });
     listCustomer(m_listedName);
 }
 
@@ -290,7 +328,12 @@ void TfrmDati::cmdAnonimizzaClick() {
             Dialogs::error(this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + lister.failure());
         return;
     }
+    const auto anonymiseWaiting = [&] {
+        eraseWaiting(this,
+                     [&](Sql::Database& db) { WaitingList::anonymiseBefore(db, AppEnv::today().addMonths(-months)); });
+    };
     if (old.empty()) {
+        anonymiseWaiting();
         Dialogs::information(
             this,
             QStringLiteral("Nessuna prenotazione più vecchia di %1 mesi contiene ancora dati personali.").arg(months));
@@ -305,6 +348,7 @@ void TfrmDati::cmdAnonimizzaClick() {
         Dialogs::Yes)
         return;
     run(old, QString());
+    anonymiseWaiting();
     if (!m_listedName.isEmpty())
         listCustomer(m_listedName);
 }

@@ -2,6 +2,7 @@
 #include "ui_Archivio_Scadenze.h"
 
 #include "app/Avvio.h"
+#include "app/WaitlistOffer.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -333,6 +334,7 @@ std::array<std::pair<Campo, QWidget*>, 15> TfrmArchivio_Scadenze::textControls()
 }
 
 void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
+    m_waitingEntry = 0;
     for (const auto& [campo, control] : textControls()) {
         if (control == ui->lblOra)
             ui->lblOra->setText(Trimmed(card.get(campo)));
@@ -351,6 +353,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
 }
 
 void TfrmArchivio_Scadenze::resetBlankCard() {
+    m_waitingEntry = 0;
     ui->txtOreApp->setCurrentIndex(-1);
     ui->txtMinutiApp->setCurrentIndex(-1);
     ui->txtData->clear();
@@ -627,13 +630,24 @@ bool TfrmArchivio_Scadenze::saveCard() {
         Dialogs::error(this, Dialogs::archiveErrorText());
         return false;
     }
+    // What the record was before, for the waiting list: a smaller or moved booking may free a place.
+    std::optional<TScheda> before;
+    if (m_filed && m_filed->position == position().toInt())
+        before = m_filed->record;
     m_filed = Filed{position().toInt(), card};
     rememberShownCard();
     m_customers->cardSaved(position().toInt(), card);
     if (dayBook)
         dayBook->cardSaved(position().toInt(), card);
     m_outcomes->cardSaved(position().toInt(), overwritten, card);
-    Dialogs::information(this, done); // the record is on disk by now
+    if (m_waitingEntry != 0) { // the request it was made from is booked now
+        const QString closed = WaitlistOffer::closeBy(m_waitingEntry, position().toInt(), card);
+        m_waitingEntry = 0;
+        if (!closed.isEmpty())
+            setStatus(closed);
+    }
+    Dialogs::information(this, done);             // the record is on disk by now
+    WaitlistOffer::afterSave(this, before, card); // a box that waits for nobody
     return true;
 }
 
@@ -779,6 +793,35 @@ void TfrmArchivio_Scadenze::btnWhatsAppClick() {
     if (!requireFilled(confirmationChecks()))
         return;
     TMisc::Open(WhatsAppAddress(*number, confirmationBody()));
+}
+
+void TfrmArchivio_Scadenze::prepareFromWaitingList(const WaitingList::Entry& entry, int arrival) {
+    if (!mayReplaceCard())
+        return;
+    resetBlankCard();
+    ui->txtData->setText(entry.date.toString(QStringLiteral("dd/MM/yyyy")));
+    ui->txtOreApp->setEditText(QStringLiteral("%1").arg(arrival / 60, 2, 10, QLatin1Char('0')));
+    ui->txtMinutiApp->setEditText(QStringLiteral("%1").arg(arrival % 60, 2, 10, QLatin1Char('0')));
+    ui->txtTipologia->setEditText(entry.meal);
+    ui->txtCel->setText(QString::number(entry.persons));
+    ui->txtContatto->setText(entry.name);
+    ui->txtTel->setText(entry.telephone);
+    m_waitingEntry = entry.id;
+    ui->txtCausale->setFocus(Qt::OtherFocusReason);
+    setStatus(QStringLiteral("Nuova scheda per %1 dalla lista d'attesa: premere Salva per registrarla.")
+                  .arg(entry.name.trimmed()));
+}
+
+int TfrmArchivio_Scadenze::saveNewCard(const TScheda& fields) {
+    // Hidden, the editor holds no typing: closing it asked about any.
+    if (isVisible() && !mayReplaceCard())
+        return 0;
+    resetBlankCard();
+    for (const auto& [campo, control] : textControls())
+        if (control != ui->lblOra) // composed by the save
+            FieldRules::showText(control, Trimmed(fields.get(campo)));
+    ui->chkOttemperata->setChecked(Trimmed(fields.get(Campo::Ottemperata)) == QString::fromUtf8("Sì"));
+    return saveCard() ? position().toInt() : 0;
 }
 
 void TfrmArchivio_Scadenze::btnFocusClick() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "store/WaitingList.h"
 
 #include <QHash>
 #include <QStringList>
@@ -48,6 +49,15 @@ public:
     // The dining room plan of the card's day (of today for a card without a date).
     void cmdPianoSalaClick();
     QHash<Campo, QString> captions() const; // each field's caption, as the window shows it
+
+    // A new card for someone on the waiting list: day, meal, arrival, persons, name and telephone
+    // filled, nothing saved. The save closes the entry. Asks first about unsaved typing, as Nuovo does.
+    void prepareFromWaitingList(const WaitingList::Entry& entry, int arrival);
+
+    // A card made elsewhere (a walk-in) saved as a new card by the same steps as Salva: the same
+    // checks, question and bytes. The card takes the editor's screen. Returns its position, or 0
+    // when nothing was written (unsaved typing kept, a check or the question said no, an error).
+    int saveNewCard(const TScheda& fields);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -119,4 +129,5 @@ private:
     std::unique_ptr<EditorStore> m_store; // outcomes, histories and profiles beside the archive
     CardOutcomes* m_outcomes = nullptr;
     CustomerProfiles* m_profiles = nullptr;
+    qint64 m_waitingEntry = 0; // the waiting list's request this new card is made from; 0: none
 };

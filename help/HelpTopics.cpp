@@ -290,6 +290,27 @@ HelpText helpText(HelpTopic topic) {
                                "Stampa (Ctrl+P) e Anteprima preparano le statistiche su fogli A4 con il nome del "
                                "ristorante e il periodo; Salva come (Ctrl+S) le salva in una cartella di lavoro Excel "
                                "con le cifre e i grafici.")};
+    case HelpTopic::ListaAttesa:
+        return {QStringLiteral("Lista d'attesa."),
+                QStringLiteral("Qui si annotano i clienti che hanno chiesto un tavolo quando non c'era posto: il "
+                               "giorno, il pasto, l'orario in cui potrebbero arrivare (dalle… alle…), le persone, il "
+                               "nome, il telefono e una nota. Aggiungi li mette in lista, Salva modifiche cambia la "
+                               "richiesta scelta nell'elenco, Elimina la toglie.\r\n\r\n"
+                               "L'elenco mostra il giorno scelto o, con Tutti i giorni a venire, ogni richiesta da "
+                               "oggi in poi; le richieste dei giorni passati non compaiono più ma restano per le "
+                               "statistiche.\r\n\r\n"
+                               "Quando una prenotazione viene annullata, non si presenta, scende di persone o si "
+                               "sposta, e un cliente in lista ora ci sta (tavoli liberi per il suo orario, limite di "
+                               "coperti), il programma lo dice subito in un avviso che non ferma il lavoro. WhatsApp "
+                               "scrive al cliente; Trasforma in prenotazione apre l'archivio con una nuova scheda già "
+                               "compilata: quando la scheda è salvata, la richiesta si chiude e lo dice.")};
+    case HelpTopic::WalkIn:
+        return {QStringLiteral("Clienti senza prenotazione."),
+                QStringLiteral("Per chi entra senza aver prenotato: le persone, il tavolo (il campo propone i tavoli "
+                               "liberi adesso che bastano per loro) e, se si vuole, il nome. Fai accomodare salva una "
+                               "scheda per oggi, all'ora attuale, con il pasto di quell'ora, 0 giorni di preavviso e "
+                               "come cliente \"Senza prenotazione\" o il nome scritto; l'esito è Arrivata. La scheda "
+                               "conta nei coperti, nel foglio di sala e nelle statistiche come ogni altra.")};
     }
     return {};
 }

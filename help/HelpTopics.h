@@ -15,6 +15,8 @@ enum class HelpTopic {
     PianoSala,       // the dining room plan
     Promemoria,      // the reminders window
     Statistiche,     // the statistics window
+    ListaAttesa,     // the waiting list
+    WalkIn,          // a table for guests without a booking
 };
 
 struct HelpText {

@@ -95,8 +95,26 @@ CREATE TABLE profiles (
     note TEXT NOT NULL DEFAULT '') WITHOUT ROWID;
 )sql";
 
-// 4: the waiting list's step; its tables come with it.
-const char* const kVersion4 = "";
+// 4: the waiting list. The day as yyyy-MM-dd, arrivals as minutes from midnight; the keys the
+// personal-data erase finds a customer's entries by; once the request became a booking, the card.
+const char* const kVersion4 = R"sql(
+CREATE TABLE waiting_list (
+    id INTEGER PRIMARY KEY,
+    day TEXT NOT NULL,
+    meal TEXT NOT NULL DEFAULT '',
+    from_minute INTEGER NOT NULL CHECK (from_minute BETWEEN 0 AND 1439),
+    to_minute INTEGER NOT NULL CHECK (to_minute BETWEEN 0 AND 1439 AND to_minute > from_minute),
+    persons INTEGER NOT NULL CHECK (persons >= 1),
+    name TEXT NOT NULL DEFAULT '',
+    telephone TEXT NOT NULL DEFAULT '',
+    note TEXT NOT NULL DEFAULT '',
+    name_key TEXT NOT NULL DEFAULT '',
+    phone_key TEXT NOT NULL DEFAULT '',
+    taken_at TEXT NOT NULL,
+    closed_at TEXT,
+    closed_card INTEGER REFERENCES cards(id));
+CREATE INDEX waiting_by_day ON waiting_list(day);
+)sql";
 
 // 5: the reminders sent the day before: the last one of each card, when and how (1 WhatsApp, 2
 // e-mail, 3 marked as sent after a call).

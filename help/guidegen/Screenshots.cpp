@@ -5,6 +5,8 @@
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
 #include "app/Promemoria.h"
+#include "app/ListaAttesa.h"
+#include "app/SenzaPrenotazione.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/TScheda.h"
@@ -29,6 +31,7 @@
 #include "stats/Statistiche.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
+#include "store/WaitingList.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
@@ -361,6 +364,30 @@ QMap<QString, QImage> takeScreenshots() {
             QApplication::processEvents();
         }
     });
+    // The waiting list, with two requests for the weekend; a walk-in at a quarter past eight.
+    {
+        Store store(folder.path(), Store::Need::Write);
+        const auto request = [&](QDate day, int from, int persons, const char* name, const char* phone) {
+            WaitingList::Entry e;
+            e.date = day;
+            e.meal = QStringLiteral("Cena");
+            e.from = from;
+            e.to = from + 60;
+            e.persons = persons;
+            e.name = QString::fromUtf8(name);
+            e.telephone = QString::fromUtf8(phone);
+            e.taken = QDateTime(kToday, QTime(11, 20));
+            WaitingList::add(store.db(), e);
+        };
+        if (store.canWrite()) {
+            request(kToday.addDays(1), 20 * 60, 4, "Verdi Anna", "348 1112223");
+            request(kToday.addDays(1), 20 * 60 + 30, 2, "Neri Lia", "320 5556666");
+        }
+    }
+    shots[QStringLiteral("lista_attesa")] = shoot<TfrmListaAttesa>(frmAvvio);
+    TfrmSenzaPrenotazione::setClock([] { return QDateTime(kToday, QTime(20, 15)); });
+    shots[QStringLiteral("senza_prenotazione")] = shoot<TfrmSenzaPrenotazione>(frmAvvio);
+    TfrmSenzaPrenotazione::setClock({});
 
     editor->hide();
     frmAvvio->hide();

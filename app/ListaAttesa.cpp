@@ -1,0 +1,350 @@
+#include "app/ListaAttesa.h"
+#include "ui_ListaAttesa.h"
+
+#include "app/WaitlistOffer.h"
+#include "help/HelpTopics.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
+#include "platform/Look.h"
+#include "service/Availability.h"
+#include "store/SettingsStore.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QTreeWidgetItem>
+
+namespace {
+enum Column { Giorno, Pasto, Orario, Persone, Cliente, Telefono, Note, Stato };
+
+QTime timeOf(int minutes) {
+    return QTime(minutes / 60, minutes % 60);
+}
+
+int minutesOf(QTime time) {
+    return time.hour() * 60 + time.minute();
+}
+} // namespace
+
+TfrmListaAttesa::TfrmListaAttesa(QWidget* owner, QDate day)
+    : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmListaAttesa>()), m_firstDay(day) {
+    ui->setupUi(this);
+    fixFrame();
+    Look::fillLightGrey(this);
+
+    const QFont tahoma = Look::font(QStringLiteral("Tahoma"), 12);
+    const QFont bold = Look::font(QStringLiteral("Tahoma"), 12, true);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->panInfo, ui->lstAttesa, ui->chkTutti, ui->lblStato})
+        w->setFont(tahoma);
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy())
+            l->setFont(bold);
+    const QFont fields = Look::font(QStringLiteral("Verdana"), 12, true);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->txtGiorno, ui->txtData, ui->txtPasto, ui->txtDalle, ui->txtAlle,
+                                         ui->txtPersone, ui->txtCliente, ui->txtTelefono, ui->txtNote})
+        w->setFont(fields);
+    ui->lblStato->setStyleSheet(QStringLiteral("color: #1e6b3c;"));
+    ui->lstAttesa->header()->setFont(bold);
+    ui->lstAttesa->header()->setSectionsMovable(false);
+    ui->lstAttesa->setAccessibleName(QStringLiteral("Clienti in lista d'attesa"));
+    ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
+    ui->lblStato->setAccessibleName(QStringLiteral("Stato della richiesta"));
+    Look::markFocus(ui->lstAttesa);
+    const std::pair<Column, int> widths[] = {{Giorno, 130},  {Pasto, 90},     {Orario, 110}, {Persone, 76},
+                                             {Cliente, 190}, {Telefono, 130}, {Note, 120}};
+    for (const auto& [column, width] : widths)
+        ui->lstAttesa->setColumnWidth(column, width);
+    ui->lstAttesa->headerItem()->setTextAlignment(Persone, Qt::AlignRight | Qt::AlignVCenter);
+    ui->txtPersone->setAlignment(Qt::AlignCenter);
+
+    const std::pair<ClickablePicture*, QString> commands[] = {
+        {ui->cmdAggiungi, QStringLiteral("Aggiungi")},
+        {ui->cmdModifica, QStringLiteral("Salva modifiche")},
+        {ui->cmdElimina, QStringLiteral("Elimina")},
+        {ui->cmdWhatsApp, QStringLiteral("WhatsApp")},
+        {ui->cmdTrasforma, QStringLiteral("Trasforma in prenotazione")},
+        {ui->cmdGuida, QStringLiteral("Guida")},
+        {ui->cmdEsci, QStringLiteral("Esci")},
+    };
+    for (const auto& [command, name] : commands)
+        command->setAccessibleName(name);
+    m_hints = {
+        {ui->cmdAggiungi, QStringLiteral("Aggiunge alla lista d'attesa il cliente scritto nei campi.")},
+        {ui->cmdModifica, QStringLiteral("Salva le modifiche alla richiesta scelta nell'elenco.")},
+        {ui->cmdElimina, QStringLiteral("Toglie dalla lista d'attesa la richiesta scelta nell'elenco.")},
+        {ui->cmdWhatsApp, QStringLiteral("Scrive con WhatsApp al cliente scelto che si è liberato un tavolo.")},
+        {ui->cmdTrasforma, QStringLiteral("Apre l'archivio con una nuova scheda per il cliente scelto: la richiesta "
+                                          "si chiude quando la scheda è salvata.")},
+        {ui->cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+        {ui->cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
+    };
+    for (auto it = m_hints.cbegin(); it != m_hints.cend(); ++it) {
+        static_cast<ClickablePicture*>(it.key())->setAccessibleDescription(it.value());
+        connect(static_cast<ClickablePicture*>(it.key()), &ClickablePicture::hovered, this,
+                [this, text = it.value()] { ui->panInfo->setText(text); });
+    }
+    connect(ui->cmdAggiungi, &ClickablePicture::clicked, this, &TfrmListaAttesa::cmdAggiungiClick);
+    connect(ui->cmdModifica, &ClickablePicture::clicked, this, &TfrmListaAttesa::cmdModificaClick);
+    connect(ui->cmdElimina, &ClickablePicture::clicked, this, &TfrmListaAttesa::cmdEliminaClick);
+    connect(ui->cmdWhatsApp, &ClickablePicture::clicked, this, &TfrmListaAttesa::cmdWhatsAppClick);
+    connect(ui->cmdTrasforma, &ClickablePicture::clicked, this, &TfrmListaAttesa::cmdTrasformaClick);
+    connect(ui->cmdGuida, &ClickablePicture::clicked, this, &TfrmListaAttesa::cmdGuidaClick);
+    connect(ui->cmdEsci, &ClickablePicture::clicked, this, &TfrmListaAttesa::cmdEsciClick);
+    Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
+    Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape));
+    Keyboard::tabOrder({ui->txtGiorno, ui->chkTutti, ui->lstAttesa, ui->txtData, ui->txtPasto, ui->txtDalle,
+                        ui->txtAlle, ui->txtPersone, ui->txtCliente, ui->txtTelefono, ui->txtNote, ui->cmdAggiungi,
+                        ui->cmdModifica, ui->cmdElimina, ui->cmdWhatsApp, ui->cmdTrasforma, ui->cmdGuida, ui->cmdEsci});
+    connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
+    clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->shpScheda, ui->lstAttesa->viewport()},
+                    [this] { ui->panInfo->clear(); });
+
+    connect(ui->txtGiorno, &QDateEdit::dateChanged, this, [this] {
+        ui->chkTutti->setChecked(false);
+        fill();
+    });
+    connect(ui->chkTutti, &QCheckBox::toggled, this, [this] { fill(); });
+    connect(ui->lstAttesa, &QTreeWidget::currentItemChanged, this, [this] {
+        if (const WaitingList::Entry* e = selected())
+            showEntry(*e);
+    });
+    // The meal follows the first arrival while the user has not chosen one.
+    connect(ui->txtDalle, &QTimeEdit::timeChanged, this, [this](QTime time) {
+        if (ui->txtPasto->currentText().trimmed().isEmpty() ||
+            ui->txtPasto->findText(ui->txtPasto->currentText()) >= 0) {
+            const int meal = Availability::mealAt(m_settings, minutesOf(time));
+            if (meal >= 0)
+                ui->txtPasto->setCurrentText(m_settings.meals[meal].name);
+        }
+    });
+}
+
+TfrmListaAttesa::~TfrmListaAttesa() = default;
+
+void TfrmListaAttesa::showEvent(QShowEvent* event) {
+    ModalForm::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmListaAttesa::FormShow() {
+    m_settings = SettingsStore::loadFrom(AppEnv::dataFolder(), 250).settings;
+    ui->txtPasto->clear();
+    for (const Settings::Meal& meal : m_settings.meals)
+        ui->txtPasto->addItem(meal.name);
+    const QDate today = AppEnv::today();
+    ui->txtGiorno->setMinimumDate(today);
+    ui->txtData->setMinimumDate(today);
+    {
+        const QSignalBlocker block(ui->txtGiorno);
+        ui->txtGiorno->setDate(m_firstDay.isValid() && m_firstDay >= today ? m_firstDay : today);
+    }
+    {
+        const QSignalBlocker block(ui->chkTutti);
+        ui->chkTutti->setChecked(!m_firstDay.isValid() || m_firstDay < today);
+    }
+    clearFields();
+    fill();
+    ui->txtCliente->setFocus();
+}
+
+void TfrmListaAttesa::fill() {
+    const QDate today = AppEnv::today();
+    const qint64 current = selected() ? selected()->id : 0; // chosen again once listed anew
+    m_entries.clear();
+    QString problem;
+    {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 250);
+        problem = store.problem();
+        if (store.canRead()) {
+            try {
+                m_entries = ui->chkTutti->isChecked() ? WaitingList::between(store.db(), today, QDate())
+                                                      : WaitingList::on(store.db(), ui->txtGiorno->date());
+            } catch (const Sql::Error& e) {
+                problem = e.message();
+            }
+        }
+    }
+    const QSignalBlocker block(ui->lstAttesa);
+    ui->lstAttesa->clear();
+    for (const WaitingList::Entry& e : m_entries) {
+        auto* row = new QTreeWidgetItem(ui->lstAttesa);
+        row->setText(Giorno, Availability::weekdayName(e.date) + QLatin1Char(' ') +
+                                 e.date.toString(QStringLiteral("dd/MM/yyyy")));
+        row->setText(Pasto, e.meal);
+        row->setText(Orario, WaitingList::window(e));
+        row->setText(Persone, QString::number(e.persons));
+        row->setTextAlignment(Persone, Qt::AlignRight | Qt::AlignVCenter);
+        row->setText(Cliente, e.name);
+        row->setText(Telefono, e.telephone);
+        row->setText(Note, e.note);
+        row->setText(Stato, WaitlistOffer::state(e));
+        if (!e.isOpen())
+            for (int c = 0; c <= Stato; ++c)
+                row->setForeground(c, QColor(0x6b, 0x6b, 0x6b));
+    }
+    ui->panInfo->setText(problem.isEmpty()
+                             ? QStringLiteral("%1 in lista d'attesa.")
+                                   .arg(m_entries.size() == 1 ? QStringLiteral("1 richiesta")
+                                                              : QStringLiteral("%1 richieste").arg(m_entries.size()))
+                             : problem);
+    if (current)
+        selectId(current);
+}
+
+void TfrmListaAttesa::selectId(qint64 id) {
+    for (int i = 0; i < int(m_entries.size()); ++i)
+        if (m_entries[size_t(i)].id == id) {
+            ui->lstAttesa->setCurrentItem(ui->lstAttesa->topLevelItem(i));
+            showEntry(m_entries[size_t(i)]);
+        }
+}
+
+const WaitingList::Entry* TfrmListaAttesa::selected() const {
+    const int row = ui->lstAttesa->indexOfTopLevelItem(ui->lstAttesa->currentItem());
+    return row >= 0 && row < int(m_entries.size()) ? &m_entries[size_t(row)] : nullptr;
+}
+
+void TfrmListaAttesa::showEntry(const WaitingList::Entry& e) {
+    ui->txtData->setDate(e.date);
+    ui->txtDalle->setTime(timeOf(e.from));
+    ui->txtAlle->setTime(timeOf(e.to));
+    ui->txtPasto->setCurrentText(e.meal);
+    ui->txtPersone->setValue(e.persons);
+    ui->txtCliente->setText(e.name);
+    ui->txtTelefono->setText(e.telephone);
+    ui->txtNote->setText(e.note);
+    ui->lblStato->setText(
+        e.isOpen()
+            ? QStringLiteral("Richiesta presa il %1.").arg(e.taken.toString(QStringLiteral("dd/MM/yyyy 'alle' HH:mm")))
+            : WaitlistOffer::state(e) + QLatin1Char('.'));
+}
+
+void TfrmListaAttesa::clearFields() {
+    ui->txtData->setDate(ui->chkTutti->isChecked() ? AppEnv::today() : ui->txtGiorno->date());
+    ui->txtPasto->setCurrentText(QString());
+    ui->txtDalle->setTime(QTime(20, 0));
+    ui->txtAlle->setTime(QTime(21, 0));
+    if (const int meal = Availability::mealAt(m_settings, 20 * 60); meal >= 0)
+        ui->txtPasto->setCurrentText(m_settings.meals[size_t(meal)].name);
+    ui->txtPersone->setValue(2);
+    ui->txtCliente->clear();
+    ui->txtTelefono->clear();
+    ui->txtNote->clear();
+    ui->lblStato->clear();
+}
+
+WaitingList::Entry TfrmListaAttesa::fromFields() const {
+    WaitingList::Entry e;
+    e.date = ui->txtData->date();
+    e.meal = ui->txtPasto->currentText().trimmed();
+    e.from = minutesOf(ui->txtDalle->time());
+    e.to = minutesOf(ui->txtAlle->time());
+    e.persons = ui->txtPersone->value();
+    e.name = ui->txtCliente->text().trimmed();
+    e.telephone = ui->txtTelefono->text().trimmed();
+    e.note = ui->txtNote->text().trimmed();
+    return e;
+}
+
+bool TfrmListaAttesa::write(const std::function<void(Sql::Database&)>& change) {
+    Store store(AppEnv::dataFolder(), Store::Need::Write);
+    QString reason = store.problem();
+    if (store.canWrite()) {
+        try {
+            change(store.db());
+            return true;
+        } catch (const Sql::Error& e) {
+            reason = e.message();
+        }
+    }
+    Dialogs::error(this, QStringLiteral("Attenzione: la lista d'attesa non si può salvare nel file %1; nulla è stato "
+                                        "cambiato.\n\n%2")
+                             .arg(QString::fromLatin1(Store::FileName), reason));
+    return false;
+}
+
+void TfrmListaAttesa::cmdAggiungiClick() {
+    WaitingList::Entry e = fromFields();
+    e.taken = QDateTime(AppEnv::today(), QTime::currentTime());
+    if (const auto problem = WaitingList::check(e, AppEnv::today())) {
+        Dialogs::warning(this, QStringLiteral("Attenzione: ") + *problem);
+        return;
+    }
+    qint64 id = 0;
+    if (!write([&](Sql::Database& db) { id = WaitingList::add(db, e); }))
+        return;
+    fill();
+    selectId(id);
+    ui->panInfo->setText(QStringLiteral("%1 è in lista d'attesa.").arg(e.name));
+}
+
+void TfrmListaAttesa::cmdModificaClick() {
+    const WaitingList::Entry* chosen = selected();
+    if (!chosen) {
+        Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco la richiesta da modificare."));
+        return;
+    }
+    WaitingList::Entry e = fromFields();
+    e.id = chosen->id;
+    if (const auto problem = WaitingList::check(e, AppEnv::today())) {
+        Dialogs::warning(this, QStringLiteral("Attenzione: ") + *problem);
+        return;
+    }
+    if (!write([&](Sql::Database& db) { WaitingList::update(db, e); }))
+        return;
+    fill();
+    selectId(e.id);
+    ui->panInfo->setText(QStringLiteral("Le modifiche alla richiesta di %1 sono state salvate.").arg(e.name));
+}
+
+void TfrmListaAttesa::cmdEliminaClick() {
+    const WaitingList::Entry* chosen = selected();
+    if (!chosen) {
+        Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco la richiesta da togliere."));
+        return;
+    }
+    const WaitingList::Entry e = *chosen;
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation,
+                      QStringLiteral("Togliere dalla lista d'attesa la richiesta di %1?").arg(WaitingList::describe(e)),
+                      Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+        return;
+    if (!write([&](Sql::Database& db) { WaitingList::remove(db, e.id); }))
+        return;
+    fill();
+    clearFields();
+}
+
+void TfrmListaAttesa::cmdWhatsAppClick() {
+    const WaitingList::Entry* chosen = selected();
+    if (!chosen) {
+        Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco il cliente a cui scrivere."));
+        return;
+    }
+    WaitlistOffer::writeTo(this, m_settings, *chosen, chosen->from);
+}
+
+void TfrmListaAttesa::cmdTrasformaClick() {
+    const WaitingList::Entry* chosen = selected();
+    if (!chosen) {
+        Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco la richiesta da trasformare in prenotazione."));
+        return;
+    }
+    if (!chosen->isOpen()) {
+        Dialogs::information(this, WaitlistOffer::state(*chosen) + QLatin1Char('.'));
+        return;
+    }
+    m_toBook = *chosen;
+    close();
+}
+
+void TfrmListaAttesa::cmdGuidaClick() {
+    ShowHelp(this, HelpTopic::ListaAttesa);
+}
+
+void TfrmListaAttesa::cmdEsciClick() {
+    close();
+}

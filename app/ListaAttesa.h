@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/Form.h"
+#include "service/Settings.h"
+#include "store/WaitingList.h"
+
+#include <QHash>
+
+#include <functional>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Ui {
+class TfrmListaAttesa;
+}
+
+// The waiting list: who asked for a table the restaurant could not give, for a day or for every day
+// to come. Entries are added, changed and removed here; WhatsApp writes to the customer, and
+// Trasforma in prenotazione closes the window and leaves the entry to the opener, which opens the
+// editor with it (nothing is saved until Salva there). Days already past are not shown; their
+// entries stay in the store.
+class TfrmListaAttesa : public ModalForm {
+    Q_OBJECT
+public:
+    // day: the day shown first (the calendar's); all coming days when invalid.
+    TfrmListaAttesa(QWidget* owner, QDate day = {});
+    ~TfrmListaAttesa() override;
+
+    void FormShow();
+    void cmdAggiungiClick();
+    void cmdModificaClick();
+    void cmdEliminaClick();
+    void cmdWhatsAppClick();
+    void cmdTrasformaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+    // The entry chosen for Trasforma in prenotazione, once the window has closed on it.
+    std::optional<WaitingList::Entry> toBook() const { return m_toBook; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fill();
+    void showEntry(const WaitingList::Entry& entry);
+    void clearFields();
+    WaitingList::Entry fromFields() const;
+    const WaitingList::Entry* selected() const;
+    // Runs a change on the store; false (and the reason told) when it cannot be written.
+    bool write(const std::function<void(Sql::Database&)>& change);
+    void selectId(qint64 id);
+
+    std::unique_ptr<Ui::TfrmListaAttesa> ui;
+    Settings::All m_settings;
+    std::vector<WaitingList::Entry> m_entries; // as listed
+    std::optional<WaitingList::Entry> m_toBook;
+    QDate m_firstDay;
+    QHash<QObject*, QString> m_hints;
+};

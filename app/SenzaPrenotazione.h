@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/Form.h"
+#include "service/Availability.h"
+#include "service/Settings.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class TfrmSenzaPrenotazione;
+}
+
+// Guests who walk in without a booking: how many, which table (the tables free now that seat them
+// are offered), a name if they give one. Fai accomodare saves a card for now through the editor's
+// save (the same checks and bytes as Salva): date and time now, the meal of that hour, 0 days of
+// notice, "Senza prenotazione" or the name, the persons and the table; its outcome is Arrivata.
+class TfrmSenzaPrenotazione : public ModalForm {
+    Q_OBJECT
+public:
+    explicit TfrmSenzaPrenotazione(QWidget* owner);
+    ~TfrmSenzaPrenotazione() override;
+
+    static constexpr const char* NoName = "Senza prenotazione";
+
+    void FormShow();
+    void cmdSalvaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+
+    // The position of the card saved, 0 while none is.
+    int saved() const { return m_saved; }
+    // Where "now" comes from (the clock; tests set a fixed instant).
+    static void setClock(std::function<QDateTime()> clock);
+
+    // The meal of the hour: the meal whose hours hold it, or else the next to start that day, or
+    // else the first.
+    static QString mealFor(const Settings::All& settings, int minutes);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void offerTables();
+
+    std::unique_ptr<Ui::TfrmSenzaPrenotazione> ui;
+    Settings::All m_settings;
+    QDateTime m_now;
+    std::vector<Availability::Held> m_held;
+    int m_saved = 0;
+    QHash<QObject*, QString> m_hints;
+};

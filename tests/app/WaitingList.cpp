@@ -1,0 +1,424 @@
+// The waiting list and walk-ins on the real windows (offscreen): a booking moved away tells at once,
+// without blocking the save, who on the list now fits; Trasforma in prenotazione fills a new card and
+// its save closes the entry; the window adds and refuses entries and the calendar counts them; a
+// walk-in is saved as the editor saves the same fields, with its outcome; erasing a customer reaches
+// their entries.
+#include "store/WaitingList.h"
+#include "app/Avvio.h"
+#include "app/BusyCalendar.h"
+#include "app/Dati.h"
+#include "app/ListaAttesa.h"
+#include "app/PostoLibero.h"
+#include "app/SenzaPrenotazione.h"
+#include "app/Windows.h"
+#include "customers/CustomerBook.h"
+#include "editor/Archivio_Scadenze.h"
+#include "help/OpenURL.h"
+#include "platform/Dialogs.h"
+#include "platform/Modal.h"
+#include "platform/Picture.h"
+#include "store/Outcomes.h"
+#include "store/SettingsStore.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+namespace {
+
+const QDate kToday(2026, 12, 16); // a Wednesday; Saturday is 19/12
+
+template <typename T = QWidget> T* child(QWidget* window, const char* name) {
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+void click(QWidget* window, const char* name) {
+    QTest::mouseClick(child(window, name), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+QByteArray booking(const QByteArray& date, const QByteArray& time, const QByteArray& tables, const QByteArray& name,
+                   const QByteArray& persons, const QByteArray& phone = "051 000000") {
+    const QList<QByteArray> hm = time.split(':');
+    return Raw::record({{"Data", date},
+                        {"OreApp", hm.value(0)},
+                        {"MinutiApp", hm.value(1)},
+                        {"Ora", time},
+                        {"Avviso", "1"},
+                        {"Tipologia", "Cena"},
+                        {"Causale", tables},
+                        {"Contatto", name},
+                        {"Tel", phone},
+                        {"Cel", persons},
+                        {"Importo", "0,00"},
+                        {"Ottemperata", Raw::No}});
+}
+
+// Tables 1 (2 seats) and 3 (4 seats).
+void saveTables(const QString& folder) {
+    Settings::All settings = Settings::defaults();
+    settings.tables.tables = {{QStringLiteral("1"), QString(), 1, 2, {}, true},
+                              {QStringLiteral("3"), QString(), 1, 4, {}, true}};
+    QCOMPARE(SettingsStore::saveTo(folder, Settings::Section::Tables, settings), QString());
+}
+
+qint64 addEntry(const QString& folder, const char* name, QDate date, int persons) {
+    WaitingList::Entry e;
+    e.date = date;
+    e.meal = QStringLiteral("Cena");
+    e.from = 20 * 60;
+    e.to = 21 * 60;
+    e.persons = persons;
+    e.name = QString::fromUtf8(name);
+    e.telephone = QStringLiteral("333 1234567");
+    e.taken = QDateTime(kToday, QTime(11, 0));
+    Store store(folder, Store::Need::Write);
+    return WaitingList::add(store.db(), e);
+}
+
+std::optional<WaitingList::Entry> entry(const QString& folder, qint64 id) {
+    Store store(folder, Store::Need::Read);
+    return WaitingList::find(store.db(), id);
+}
+
+TScheda record(const ProgramSandbox& sandbox, int position) {
+    return TScheda::fromBytes(sandbox.archiveBytes().constData() + (position - 1) * TScheda::Size);
+}
+
+QStringList boxTexts() {
+    QStringList texts;
+    for (const Dialogs::Shown& s : Dialogs::shown())
+        texts << s.text;
+    Dialogs::clearShown();
+    return texts;
+}
+
+TfrmPostoLibero* noticeBox() {
+    return frmArchivio_Scadenze->findChild<TfrmPostoLibero*>();
+}
+
+} // namespace
+
+class WaitingListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { TMisc::setOpener({}); }
+
+    // Saturday's dinner is full (tables 1 and 3); Verdi Anna waits for 4. Moving Rossi's booking to
+    // Sunday frees table 3: the box says so once the save is done, without holding the editor. Its
+    // Trasforma fills a new card and saves nothing; Salva then closes the entry.
+    void placeFreedTellsAndTrasformaBooks() {
+        ProgramSandbox sandbox(kToday);
+        const QByteArray rossi = booking("19/12/2026", "20:00", "3", "Rossi Mario", "4", "051 111111");
+        QVERIFY(sandbox.writeArchive(rossi + booking("19/12/2026", "20:00", "1", "Bianchi Luca", "2")));
+        saveTables(sandbox.folder());
+        const qint64 verdi = addEntry(sandbox.folder(), "Verdi Anna", QDate(2026, 12, 19), 4);
+        addEntry(sandbox.folder(), "Neri Lia", QDate(2026, 12, 19), 6); // seated by no free table
+        WindowSetGuard windows;
+        frmArchivio_Scadenze->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        frmArchivio_Scadenze->MostraScheda(TScheda::fromBytes(rossi.constData()), 1);
+
+        // Fewer persons at the same table frees nothing: no box.
+        child<QLineEdit>(frmArchivio_Scadenze, "txtCel")->setText(QStringLiteral("3"));
+        click(frmArchivio_Scadenze, "cmdSalva");
+        QCOMPARE(boxTexts(),
+                 QStringList{"Le modifiche apportate alla scheda corrente sono state salvate in archivio."});
+        QVERIFY(!noticeBox());
+
+        child<QLineEdit>(frmArchivio_Scadenze, "txtData")->setText(QStringLiteral("20/12/2026"));
+        click(frmArchivio_Scadenze, "cmdSalva");
+        QCOMPARE(boxTexts(),
+                 QStringList{"Le modifiche apportate alla scheda corrente sono state salvate in archivio."});
+        QCOMPARE(record(sandbox, 1).get(Campo::Data), QStringLiteral("20/12/2026")); // saved before the box
+        TfrmPostoLibero* box = noticeBox();
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QVERIFY(!box->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(child<QLabel>(box, "lblTesto")->text(),
+                 QString::fromUtf8("Si è liberato un posto per cena di sabato 19/12: 1 persona in lista d'attesa ci "
+                                   "sta (Verdi Anna, 4 persone, 20:00–21:00)."));
+        auto* list = child<QTreeWidget>(box, "lstAttesa");
+        QCOMPARE(list->topLevelItemCount(), 1);
+        QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("20:00"));
+
+        QString opened;
+        TMisc::setOpener([&](const QString& target) { opened = target; });
+        click(box, "cmdWhatsApp");
+        QVERIFY2(opened.startsWith(QStringLiteral("https://wa.me/393331234567?text=Buongiorno%20Verdi%20Anna")),
+                 qPrintable(opened));
+
+        const QByteArray before = sandbox.archiveBytes();
+        click(box, "cmdTrasforma");
+        QTRY_VERIFY(!noticeBox());
+        const auto text = [](const char* name) {
+            QWidget* w = child(frmArchivio_Scadenze, name);
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                return c->currentText();
+            if (auto* l = qobject_cast<QLabel*>(w))
+                return l->text();
+            return qobject_cast<QLineEdit*>(w)->text();
+        };
+        QCOMPARE(text("lblPosizione"), QString());
+        QCOMPARE(text("txtData"), QStringLiteral("19/12/2026"));
+        QCOMPARE(text("txtOreApp") + ":" + text("txtMinutiApp"), QStringLiteral("20:00"));
+        QCOMPARE(text("txtTipologia"), QStringLiteral("Cena"));
+        QCOMPARE(text("txtCel"), QStringLiteral("4"));
+        QCOMPARE(text("txtContatto"), QStringLiteral("Verdi Anna"));
+        QCOMPARE(text("txtTel"), QStringLiteral("333 1234567"));
+        QCOMPARE(sandbox.archiveBytes(), before); // nothing saved until Salva
+        QVERIFY(entry(sandbox.folder(), verdi)->isOpen());
+
+        child<QLineEdit>(frmArchivio_Scadenze, "txtCausale")->setText(QStringLiteral("3"));
+        click(frmArchivio_Scadenze, "cmdSalva");
+        QCOMPARE(boxTexts(), QStringList{"La scheda corrente è stata inserita in archivio."});
+        QCOMPARE(text("lblPosizione"), QStringLiteral("3"));
+        const auto closed = entry(sandbox.folder(), verdi);
+        QVERIFY(!closed->isOpen());
+        QCOMPARE(closed->closedPosition, 3);
+        QCOMPARE(text("panInfo"), QStringLiteral("La richiesta di Verdi Anna in lista d'attesa è chiusa: ora è la "
+                                                 "scheda n. 3."));
+        // Saving the card again changes nothing more of the entry.
+        click(frmArchivio_Scadenze, "cmdSalva");
+        QCOMPARE(entry(sandbox.folder(), verdi)->closed, closed->closed);
+    }
+
+    // The window from its startup button: entries added from the fields, refused with the reason,
+    // listed for the day or every day to come; the calendar counts the open ones; Trasforma leaves
+    // the window for the editor.
+    void windowAddsRefusesAndCounts() {
+        ProgramSandbox sandbox(kToday);
+        addEntry(sandbox.folder(), "Blu Eva", kToday.addDays(-2), 2); // past: not shown, kept
+        addEntry(sandbox.folder(), "Neri Lia", QDate(2026, 12, 19), 2);
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        auto* button = child<ClickablePicture>(frmAvvio, "btnListaAttesa");
+        QCOMPARE(button->accessibleName(), QStringLiteral("Lista d'attesa"));
+        QCOMPARE(child<BusyCalendar>(frmAvvio, "calAppuntamenti")->describe(QDate(2026, 12, 19)),
+                 QStringLiteral("Nessuna prenotazione; 1 in lista d'attesa"));
+
+        Modal::onNext([&](QDialog* dialog) {
+            auto* w = qobject_cast<TfrmListaAttesa*>(dialog);
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QStringLiteral(" Lista d'attesa"));
+            auto* list = child<QTreeWidget>(w, "lstAttesa");
+            child<QCheckBox>(w, "chkTutti")->setChecked(true);
+            QCOMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("Neri Lia"));
+            QCOMPARE(list->topLevelItem(0)->text(7), QStringLiteral("In attesa"));
+
+            child<QDateEdit>(w, "txtData")->setDate(QDate(2026, 12, 19));
+            child<QTimeEdit>(w, "txtDalle")->setTime(QTime(21, 0));
+            child<QTimeEdit>(w, "txtAlle")->setTime(QTime(20, 30));
+            child<QSpinBox>(w, "txtPersone")->setValue(3);
+            child<QLineEdit>(w, "txtCliente")->setText(QStringLiteral("Verdi Anna"));
+            child<QLineEdit>(w, "txtTelefono")->setText(QStringLiteral("348 1112223"));
+            click(w, "cmdAggiungi");
+            QCOMPARE(boxTexts(),
+                     QStringList{"Attenzione: L'orario \"alle\" (20:30) deve venire dopo l'orario \"dalle\" "
+                                 "(21:00)."});
+            child<QSpinBox>(w, "txtPersone")->setValue(0);
+            child<QTimeEdit>(w, "txtAlle")->setTime(QTime(22, 0));
+            click(w, "cmdAggiungi");
+            QCOMPARE(boxTexts(), QStringList{"Attenzione: Indicare per quante persone è la richiesta: almeno 1."});
+            QCOMPARE(list->topLevelItemCount(), 1);
+            child<QSpinBox>(w, "txtPersone")->setValue(3);
+            click(w, "cmdAggiungi");
+            QCOMPARE(boxTexts(), QStringList());
+            QCOMPARE(list->topLevelItemCount(), 2);
+            QCOMPARE(list->currentItem()->text(4), QStringLiteral("Verdi Anna"));
+            QCOMPARE(list->currentItem()->text(1), QStringLiteral("Cena"));
+            QCOMPARE(list->currentItem()->text(2), QString::fromUtf8("21:00–22:00"));
+
+            // The day alone; then Trasforma in prenotazione on Verdi Anna.
+            child<QDateEdit>(w, "txtGiorno")->setDate(QDate(2026, 12, 20));
+            QCOMPARE(list->topLevelItemCount(), 0);
+            child<QDateEdit>(w, "txtGiorno")->setDate(QDate(2026, 12, 19));
+            QCOMPARE(list->topLevelItemCount(), 2);
+            list->setCurrentItem(list->topLevelItem(1));
+            click(w, "cmdTrasforma");
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!Modal::hasPending());
+        QCOMPARE(child<BusyCalendar>(frmAvvio, "calAppuntamenti")->describe(QDate(2026, 12, 19)),
+                 QStringLiteral("Nessuna prenotazione; 2 in lista d'attesa"));
+        QTRY_VERIFY(frmArchivio_Scadenze->isVisible());
+        QCOMPARE(child<QLineEdit>(frmArchivio_Scadenze, "txtContatto")->text(), QStringLiteral("Verdi Anna"));
+        QCOMPARE(child<QComboBox>(frmArchivio_Scadenze, "txtOreApp")->currentText(), QStringLiteral("21"));
+        QCOMPARE(child<QLineEdit>(frmArchivio_Scadenze, "txtCel")->text(), QStringLiteral("3"));
+    }
+
+    // A walk-in at 20:15: table 1 is taken, so 3 is offered; the card is the one the editor saves
+    // from the same fields (written here by hand from the field table), and it arrived.
+    void walkInSavesAsTheEditorDoes() {
+        ProgramSandbox sandbox(kToday);
+        const QByteArray taken = booking("16/12/2026", "20:00", "1", "Bianchi Luca", "2");
+        QVERIFY(sandbox.writeArchive(taken));
+        saveTables(sandbox.folder());
+        TfrmSenzaPrenotazione::setClock([] { return QDateTime(kToday, QTime(20, 15, 40)); });
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        Modal::onNext([&](QDialog* dialog) {
+            auto* w = qobject_cast<TfrmSenzaPrenotazione*>(dialog);
+            QVERIFY(w);
+            QCOMPARE(child<QLabel>(w, "lblQuando")->text(), QString::fromUtf8("Oggi, mercoledì 16/12/2026, ore 20:15: "
+                                                                              "Cena"));
+            auto* table = child<QComboBox>(w, "txtTavolo");
+            QCOMPARE(table->count(), 1);
+            QCOMPARE(table->itemText(0), QString::fromUtf8("3 · 4 posti"));
+            child<QSpinBox>(w, "txtPersone")->setValue(3);
+            QCOMPARE(table->itemText(0), QString::fromUtf8("3 · 4 posti"));
+            child<QSpinBox>(w, "txtPersone")->setValue(5);
+            QCOMPARE(table->count(), 0);
+            QCOMPARE(child<QLabel>(w, "lblLiberi")->text(),
+                     QStringLiteral("Nessun tavolo libero adesso per 5 persone."));
+            child<QSpinBox>(w, "txtPersone")->setValue(3);
+            table->setCurrentIndex(0);
+            emit table->activated(0);
+            QCOMPARE(table->currentText(), QStringLiteral("3"));
+            click(w, "cmdSalva");
+            QCOMPARE(w->saved(), 2);
+        });
+        click(frmAvvio, "btnSenzaPrenotazione");
+        TfrmSenzaPrenotazione::setClock({});
+        QCOMPARE(boxTexts(), QStringList{"La scheda corrente è stata inserita in archivio."});
+        const QByteArray walkIn = Raw::record({{"Data", "16/12/2026"},
+                                               {"OreApp", "20"},
+                                               {"MinutiApp", "15"},
+                                               {"Ora", "20:15"},
+                                               {"Avviso", "0"},
+                                               {"Tipologia", "Cena"},
+                                               {"Causale", "3"},
+                                               {"Contatto", "Senza prenotazione"},
+                                               {"Cel", "3"},
+                                               {"Importo", "0,00"},
+                                               {"Ottemperata", Raw::Si}});
+        QCOMPARE(sandbox.archiveBytes().size(), 2 * TScheda::Size);
+        for (int f = 0; f < CampoCount; ++f) // every field's text
+            QCOMPARE(record(sandbox, 2).raw(Campo(f)), TScheda::fromBytes(walkIn.constData()).raw(Campo(f)));
+        {
+            Store store(sandbox.folder(), Store::Need::Read);
+            QCOMPARE(Outcomes::get(store.db(), 2, record(sandbox, 2)).outcome, Outcome::Arrivata);
+        }
+
+        // The same fields typed into the editor and saved give the same record.
+        frmAvvio->hide();
+        frmArchivio_Scadenze->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        const std::pair<const char*, const char*> fields[] = {{"txtData", "16/12/2026"},
+                                                              {"txtOreApp", "20"},
+                                                              {"txtMinutiApp", "15"},
+                                                              {"txtAvviso", "0"},
+                                                              {"txtTipologia", "Cena"},
+                                                              {"txtCausale", "3"},
+                                                              {"txtContatto", "Senza prenotazione"},
+                                                              {"txtCel", "3"}};
+        for (const auto& [name, value] : fields) {
+            QWidget* w = child(frmArchivio_Scadenze, name);
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                c->setEditText(QString::fromUtf8(value));
+            else
+                qobject_cast<QLineEdit*>(w)->setText(QString::fromUtf8(value));
+        }
+        child<QCheckBox>(frmArchivio_Scadenze, "chkOttemperata")->setChecked(true);
+        Dialogs::queueAnswer(Dialogs::Yes); // the double booking of table 3 with the walk-in
+        click(frmArchivio_Scadenze, "cmdSalva");
+        const QByteArray bytes = sandbox.archiveBytes();
+        QCOMPARE(bytes.size(), 3 * TScheda::Size);
+        QCOMPARE(bytes.mid(2 * TScheda::Size), bytes.mid(TScheda::Size, TScheda::Size)); // byte for byte
+    }
+
+    // Erasing a customer in Dati personali blanks their waiting entries too.
+    void privacyEraseReachesTheWaitingList() {
+        ProgramSandbox sandbox(kToday);
+        QVERIFY(sandbox.writeArchive(booking("10/10/2025", "20:00", "1", "Verdi Anna", "2")));
+        const qint64 id = addEntry(sandbox.folder(), "VERDI anna", QDate(2026, 12, 19), 2);
+        const qint64 other = addEntry(sandbox.folder(), "Neri Lia", QDate(2026, 12, 19), 2);
+        WindowSetGuard windows;
+        TfrmDati window(frmAvvio);
+        Modal::onNext([&](QDialog*) {
+            QTRY_VERIFY(!window.customers()->building());
+            child<QLineEdit>(&window, "txtCliente")->setText(QStringLiteral("Verdi Anna"));
+            click(&window, "cmdCerca");
+            Dialogs::queueAnswer(Dialogs::Yes);
+            click(&window, "cmdCancella");
+            window.close();
+        });
+        Modal::exec(&window);
+        QCOMPARE(entry(sandbox.folder(), id)->name, QStringLiteral("Cliente cancellato"));
+        QCOMPARE(entry(sandbox.folder(), id)->telephone, QString());
+        QCOMPARE(entry(sandbox.folder(), other)->name, QStringLiteral("Neri Lia"));
+    }
+
+    // Pictures for the README (docs/): with MENSORIA_SNAPSHOT=<folder> set, the waiting list, the box
+    // of a freed place and the walk-in window, named "-200" when run with QT_SCALE_FACTOR=2.
+    void pictures() {
+        const QString folder = qEnvironmentVariable("MENSORIA_SNAPSHOT");
+        if (folder.isEmpty())
+            QSKIP("MENSORIA_SNAPSHOT not set");
+        QVERIFY(QDir().mkpath(folder));
+        const auto save = [&](QWidget* w, const QString& name) {
+            QTest::qWait(150);
+            const QString suffix = w->devicePixelRatioF() > 1.5 ? QStringLiteral("-200") : QString();
+            QVERIFY(w->grab().save(QDir(folder).filePath(name + suffix + QStringLiteral(".png"))));
+        };
+        ProgramSandbox sandbox(kToday);
+        const QByteArray rossi = booking("19/12/2026", "20:00", "3", "Rossi Mario", "4", "051 111111");
+        QVERIFY(sandbox.writeArchive(rossi + booking("19/12/2026", "20:00", "1", "Bianchi Luca", "2") +
+                                     booking("16/12/2026", "20:00", "1", "Gialli Ugo", "2")));
+        saveTables(sandbox.folder());
+        addEntry(sandbox.folder(), "Verdi Anna", QDate(2026, 12, 19), 4);
+        addEntry(sandbox.folder(), "Neri Lia", QDate(2026, 12, 19), 2);
+        addEntry(sandbox.folder(), "Esposito Gennaro", QDate(2026, 12, 20), 5);
+        WindowSetGuard windows;
+        {
+            TfrmListaAttesa list(frmAvvio);
+            list.show();
+            auto* tree = child<QTreeWidget>(&list, "lstAttesa");
+            tree->setCurrentItem(tree->topLevelItem(1));
+            save(&list, QStringLiteral("lista-attesa"));
+            list.close();
+        }
+        frmArchivio_Scadenze->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        frmArchivio_Scadenze->MostraScheda(TScheda::fromBytes(rossi.constData()), 1);
+        child<QLineEdit>(frmArchivio_Scadenze, "txtData")->setText(QStringLiteral("20/12/2026"));
+        click(frmArchivio_Scadenze, "cmdSalva");
+        QTRY_VERIFY(noticeBox());
+        save(noticeBox(), QStringLiteral("posto-libero"));
+        noticeBox()->close();
+        frmArchivio_Scadenze->hide();
+        TfrmSenzaPrenotazione::setClock([] { return QDateTime(kToday, QTime(20, 15)); });
+        {
+            TfrmSenzaPrenotazione walkIn(frmAvvio);
+            walkIn.show();
+            child<QComboBox>(&walkIn, "txtTavolo")->setEditText(QStringLiteral("3"));
+            child<QLineEdit>(&walkIn, "txtCliente")->setText(QStringLiteral("Ferrari Paolo"));
+            save(&walkIn, QStringLiteral("senza-prenotazione"));
+            walkIn.close();
+        }
+        TfrmSenzaPrenotazione::setClock({});
+        frmAvvio->show();
+        save(frmAvvio, QStringLiteral("avvio-attesa"));
+    }
+};
+
+QTEST_MAIN(WaitingListTest)
+#include "WaitingList.moc"
