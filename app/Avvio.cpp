@@ -9,6 +9,7 @@
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
 #include "archive/Rules.h"
+#include "archive/SharedFolder.h"
 #include "editor/Archivio_Scadenze.h"
 #include "export/DaySheet.h"
 #include "export/ExpGiornaliere.h"
@@ -22,6 +23,7 @@
 #include "platform/AlertPlayer.h"
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
+#include "platform/FolderWatch.h"
 #include "platform/Form.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
@@ -34,6 +36,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QShowEvent>
+
+#include <utility>
 
 namespace {
 const QString SoundFile = QStringLiteral("Avviso.mp3");
@@ -71,6 +75,13 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
     ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 10));
+    ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
+    FolderWatch* watch = FolderWatch::forDataFolder();
+    connect(watch, &FolderWatch::archiveChanged, this, &TfrmAvvio::followArchive);
+    connect(watch, &FolderWatch::storeChanged, this, [this] {
+        if (isVisible())
+            loadSettings();
+    });
     setUpKeyboard();
     FormCreate();
 }
@@ -101,8 +112,11 @@ void TfrmAvvio::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmAvvio::FormShow() {
+    FolderWatch::forDataFolder(); // watching the data folder as it is now
     loadSettings();
     btnCaricaListaClick();
+    if (!std::exchange(m_folderChecked, true))
+        showFolderNotice(SharedFolder::notice(SharedFolder::check(AppEnv::dataFolder())));
     giveAlert();
     m_backups->startOfDay(); // on its own thread: the screen does not wait for it
 }
@@ -125,13 +139,49 @@ void TfrmAvvio::btnCaricaListaClick() {
         return;
     }
     DayFigures figures;
+    m_readRecords = 0;
     ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (Rules::imminent(card, today))
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
             figures.add(card);
+            m_readRecords = position;
         });
     });
+    ui->calAppuntamenti->setFigures(std::move(figures));
+}
+
+void TfrmAvvio::followArchive(qint64 previousSize, qint64 newSize) {
+    if (!isVisible())
+        return; // shown again, the screen reads the archive anew
+    SummaryList::View view = ui->lstRecords->view();
+    if (previousSize < 0) // another file: its positions are other cards
+        view.position = view.top = 0;
+    // Cards appended to the same file: only they are read. Anything else (a card rewritten, a
+    // restored copy, a file cut short) is read again whole.
+    if (previousSize >= 0 && newSize > previousSize && newSize / TScheda::Size >= m_readRecords)
+        readNewCards();
+    else
+        btnCaricaListaClick();
+    ui->lstRecords->restoreView(view);
+    showImminentState(ui->lstRecords->count() > 0);
+}
+
+void TfrmAvvio::readNewCards() {
+    const QDate today = AppEnv::today();
+    SummaryList::Lines lines;
+    DayFigures figures = ui->calAppuntamenti->figures();
+    try {
+        Archivio::scanFrom(AppEnv::dataFolder(), m_readRecords + 1, [&](const TScheda& card, int position) {
+            if (Rules::imminent(card, today))
+                lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+            figures.add(card);
+            m_readRecords = position;
+        });
+    } catch (const ArchiveError&) {
+        // What was read is shown; the next change reads on from there.
+    }
+    ui->lstRecords->addLines(lines);
     ui->calAppuntamenti->setFigures(std::move(figures));
 }
 
@@ -214,6 +264,7 @@ void TfrmAvvio::imgEsciClick() {
 
 void TfrmAvvio::imgCopieClick() {
     ui->lblAvvisoCopie->hide();
+    placeNotices();
     TfrmCopie window(this, m_backups);
     Modal::exec(&window);
     // A restore may have changed the archive: the list and its pictures follow it, without the sound.
@@ -274,6 +325,7 @@ void TfrmAvvio::showBackupState() {
     } else {
         ui->lblAvvisoCopie->hide();
     }
+    placeNotices();
 }
 
 void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
@@ -281,6 +333,17 @@ void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
     ui->lblAvvisoCopie->setToolTip(detail);
     ui->lblAvvisoCopie->setAccessibleDescription(detail);
     ui->lblAvvisoCopie->show();
+    placeNotices();
+}
+
+void TfrmAvvio::showFolderNotice(const QString& text) {
+    ui->lblAvvisoCartella->setToolTip(text);
+    ui->lblAvvisoCartella->setAccessibleDescription(text);
+    placeNotices();
+}
+
+void TfrmAvvio::placeNotices() {
+    ui->lblAvvisoCartella->setVisible(!ui->lblAvvisoCartella->toolTip().isEmpty() && ui->lblAvvisoCopie->isHidden());
 }
 
 // Shortcuts for the main commands, tooltips for the small icons, and Tab from the calendar through

@@ -60,6 +60,14 @@ private:
     void showBackupState();
     void showBackupNotice(const QString& text, const QString& detail);
     void setUpKeyboard();
+    // Another copy of the program (here or on another computer) changed the archive: the list, its
+    // pictures and the calendar follow, keeping the selected line and the scrolling; no sound.
+    void followArchive(qint64 previousSize, qint64 newSize);
+    void readNewCards(); // only the records after those already read
+    // A data folder where two computers could overwrite each other's work is told in the strip, for
+    // the whole run; a failed copy's notice, while shown, takes the place.
+    void showFolderNotice(const QString& text);
+    void placeNotices();
     // Reads the settings; the icon shows a mark and the reason when the settings file cannot be used.
     void loadSettings();
 
@@ -67,4 +75,6 @@ private:
     AlertPlayer* MediaPlayer;
     AutoBackup* m_backups;
     Settings::All m_settings;
+    int m_readRecords = 0; // records of the archive read by the last filling of the list
+    bool m_folderChecked = false;
 };

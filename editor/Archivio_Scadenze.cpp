@@ -8,6 +8,7 @@
 #include "archive/Text.h"
 #include "customers/CustomerBook.h"
 #include "editor/Calendario.h"
+#include "editor/ChangedElsewhere.h"
 #include "editor/CustomerCompletion.h"
 #include "editor/EditorKeys.h"
 #include "editor/FieldRules.h"
@@ -23,6 +24,7 @@
 #include "messages/WhatsApp.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderWatch.h"
 #include "platform/Form.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
@@ -175,6 +177,17 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     new TableOffers(
         {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale},
         [this] { return position().toInt(); }, this);
+    // A change to the card on screen made by another copy of the program is told as it lands.
+    m_changedElsewhere = new ChangedElsewhere(this, [this]() -> std::optional<ChangedElsewhere::Filed> {
+        if (!m_filed)
+            return std::nullopt;
+        return ChangedElsewhere::Filed{m_filed->position, m_filed->record};
+    });
+    connect(FolderWatch::forDataFolder(), &FolderWatch::archiveChanged, this, [this] {
+        if (isVisible())
+            m_changedElsewhere->check();
+    });
+    connect(m_changedElsewhere, &ChangedElsewhere::reloadAsked, this, &TfrmArchivio_Scadenze::reloadFiled);
 
     FormCreate();
 }
@@ -306,6 +319,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
         ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->setText(QString::number(position));
     m_filed = Filed{position, card};
+    m_changedElsewhere->hide();
     rememberShownCard();
 }
 
@@ -325,6 +339,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->clear();
     m_filed.reset();
+    m_changedElsewhere->hide();
     ui->txtData->setFocus(Qt::OtherFocusReason);
     rememberShownCard();
 }
@@ -365,6 +380,19 @@ bool TfrmArchivio_Scadenze::mayReplaceCard(QWidget* asker) {
         return true;
     default:
         return false;
+    }
+}
+
+void TfrmArchivio_Scadenze::reloadFiled() {
+    if (!m_filed || !mayReplaceCard())
+        return;
+    if (m_changedElsewhere->isHidden())
+        return; // the user chose to save first: the card on screen is the archive's now
+    const int at = m_filed->position;
+    try {
+        MostraScheda(Archivio::readAt(AppEnv::dataFolder(), at), at);
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
     }
 }
 
@@ -482,6 +510,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
     // From here on the fields form a new card, which a save appends.
     ui->lblPosizione->clear();
     m_filed.reset();
+    m_changedElsewhere->hide();
     try {
         Archivio archive(AppEnv::dataFolder());
         archive.open();
@@ -584,6 +613,7 @@ bool TfrmArchivio_Scadenze::saveCard() {
         return false;
     }
     m_filed = Filed{position().toInt(), card};
+    m_changedElsewhere->hide();
     rememberShownCard();
     m_customers->cardSaved(position().toInt(), card);
     Dialogs::information(this, done); // the record is on disk by now

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+class ChangedElsewhere;
 class CustomerBook;
 class CustomerCompletion;
 class FieldRules;
@@ -91,6 +92,8 @@ private:
     QStringList shownCard() const;
     void rememberShownCard();
     bool hasUnsavedChanges() const;
+    // The card as it is now in the archive, after the line said another copy changed it.
+    void reloadFiled();
 
     std::unique_ptr<Ui::TfrmArchivio_Scadenze> ui;
     // What the status line shows while the mouse is over a command (its text) or a decoration (nothing).
@@ -106,4 +109,5 @@ private:
     std::optional<Filed> m_filed;
     CustomerBook* m_customers = nullptr; // the customers of the archive, for the name field
     CustomerCompletion* m_completion = nullptr;
+    ChangedElsewhere* m_changedElsewhere = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "help/HelpLook.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
+#include "archive/SharedFolder.h"
 #include "messages/Mailto.h"
 #include "platform/AppEnv.h"
 #include "store/CardLinks.h"
@@ -44,6 +45,7 @@ TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std
                                                                     "trasferirle o salvarle.")));
     showArchiveFolder();
     showSetAside();
+    showSharedFolder();
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
     connect(ui->lnkWeb, &LinkText::clicked, this, &TfrmInfo::lnkWebClick);
@@ -88,6 +90,13 @@ void TfrmInfo::showSetAside() {
                                      "nell'archivio non sono più le stesse: sono conservate a parte e non vengono "
                                      "mostrate.")
                           .arg(count)));
+}
+
+// A folder where the archive's lock does not keep two computers apart: said here as in the strip.
+void TfrmInfo::showSharedFolder() {
+    const QString notice = SharedFolder::notice(SharedFolder::check(AppEnv::dataFolder()));
+    if (!notice.isEmpty())
+        ui->lblDescrizione->setText(ui->lblDescrizione->text() + QStringLiteral("\n\n") + notice);
 }
 
 TfrmInfo::~TfrmInfo() = default;

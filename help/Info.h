@@ -31,6 +31,7 @@ protected:
 private:
     void showArchiveFolder();
     void showSetAside();
+    void showSharedFolder();
 
     std::unique_ptr<Ui::TfrmInfo> ui;
 };
