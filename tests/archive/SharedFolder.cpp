@@ -2,8 +2,10 @@
 // says so, and the archive is read and written there as everywhere else.
 #include "archive/SharedFolder.h"
 #include "archive/Archivio.h"
+#include "backup/Backup.h"
 #include "support/RawRecord.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -166,6 +168,16 @@ private slots:
         QCOMPARE(Archivio::readAt(folder, 2).get(Campo::Contatto), QStringLiteral("Bianchi"));
         QCOMPARE(Archivio::readAt(folder, 2).get(Campo::Tel), QStringLiteral("0"));
         QCOMPARE(QFileInfo(Archivio::pathIn(folder)).size(), 2 * TScheda::Size);
+
+        // A copy, and a restore from it over a later card: the same as with locks.
+        const QDateTime now(QDate(2021, 12, 15), QTime(9, 0));
+        const Backup::Entry copy = Backup::make(folder, now);
+        QVERIFY(copy.good);
+        QCOMPARE(copy.cards(), 2);
+        QCOMPARE(Archivio::append(folder, named("Verdi")), 3);
+        Backup::restore(folder, copy.path, now.addSecs(60));
+        QCOMPARE(QFileInfo(Archivio::pathIn(folder)).size(), 2 * TScheda::Size);
+        QCOMPARE(Archivio::readAt(folder, 1).get(Campo::Contatto), QStringLiteral("Rossi Mario"));
     }
 };
 
