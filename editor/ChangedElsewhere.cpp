@@ -10,7 +10,8 @@ const QString ChangedElsewhere::Text =
 ChangedElsewhere::ChangedElsewhere(QWidget* editor, std::function<std::optional<Filed>()> filed)
     : QLabel(editor), m_filed(std::move(filed)) {
     setObjectName(QStringLiteral("lblModificataAltrove"));
-    setGeometry(16, 572, 672, 30);
+    // Under the notes, inside the card's frame, where no field is.
+    setGeometry(84, 564, 680, 26);
     setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
     setStyleSheet(QStringLiteral("QLabel#lblModificataAltrove { background: #fff4d6; color: #8A2B0F; border: 1px solid "
                                  "#e0b04a; border-radius: 6px; padding-left: 12px; }"));
