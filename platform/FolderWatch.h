@@ -11,7 +11,9 @@
 //
 // Two ways of noticing: the file-system watcher, at once where the system sends notices, and a
 // look at each file's size, time and identity every two seconds for network shares that send none
-// (one stat per file, nothing more). A burst of notices is told once, shortly after the first.
+// (one stat per file, nothing more). A burst of notices is told once, half a second after the first:
+// a save made of several writes is seen whole, and a window the user is working in is not redrawn
+// for every one of them.
 //
 // One instance for the program: forDataFolder() follows the data folder (tests set a new one for
 // each case), so windows connect once and keep their connection.
@@ -19,7 +21,7 @@ class FolderWatch : public QObject {
     Q_OBJECT
 public:
     static constexpr int PollMs = 2000;
-    static constexpr int SettleMs = 150;
+    static constexpr int SettleMs = 500;
 
     explicit FolderWatch(const QString& folder, QObject* parent = nullptr);
     ~FolderWatch() override;

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -50,6 +51,10 @@ private slots:
         const QString folder = dir.path();
         Archivio::append(folder, named("Uno"));
         FolderWatch watch(folder);
+        // Here every word must come from the file-system notices: the timed look is stopped.
+        for (QTimer* timer : watch.findChildren<QTimer*>())
+            if (timer->interval() == FolderWatch::PollMs)
+                timer->stop();
         QSignalSpy archive(&watch, &FolderWatch::archiveChanged);
         QSignalSpy store(&watch, &FolderWatch::storeChanged);
 
