@@ -15,6 +15,7 @@
 #include "archive/Formats.h"
 #include "archive/RawField.h"
 #include "archive/Rules.h"
+#include "archive/SharedFolder.h"
 #include "editor/Archivio_Scadenze.h"
 #include "export/DaySheet.h"
 #include "export/ExpGiornaliere.h"
@@ -30,6 +31,7 @@
 #include "platform/AlertPlayer.h"
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
+#include "platform/FolderWatch.h"
 #include "platform/Form.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
@@ -52,6 +54,8 @@
 #include <QTimer>
 
 #include <optional>
+
+#include <utility>
 
 namespace {
 const QString SoundFile = QStringLiteral("Avviso.mp3");
@@ -113,6 +117,13 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     m_afterService->setAccessibleDescription(m_afterService->toolTip());
     m_afterService->hide();
     connect(m_afterService, &QPushButton::clicked, this, &TfrmAvvio::afterServiceClick);
+    ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
+    FolderWatch* watch = FolderWatch::forDataFolder();
+    connect(watch, &FolderWatch::archiveChanged, this, &TfrmAvvio::followArchive);
+    connect(watch, &FolderWatch::storeChanged, this, [this] {
+        if (isVisible())
+            loadSettings();
+    });
     setUpKeyboard();
     FormCreate();
 }
@@ -143,9 +154,12 @@ void TfrmAvvio::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmAvvio::FormShow() {
+    FolderWatch::forDataFolder(); // watching the data folder as it is now
     loadSettings();
     btnCaricaListaClick();
     loadWaiting();
+    if (!std::exchange(m_folderChecked, true))
+        showFolderNotice(SharedFolder::notice(SharedFolder::check(AppEnv::dataFolder())));
     giveAlert();
     m_backups->startOfDay(); // on its own thread: the screen does not wait for it
 }
@@ -186,8 +200,10 @@ void TfrmAvvio::btnCaricaListaClick() {
     const QByteArray tomorrow = today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
     std::vector<DayCard> tomorrowCards;
     int count = 0;
+    m_readRecords = 0;
     const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
+            m_readRecords = position;
             if (!m_leftOut.counts(position, card))
                 return;
             if (Rules::imminent(card, today)) {
@@ -230,6 +246,42 @@ void TfrmAvvio::afterServiceClick() {
 
 // The count comes from the list's own reading of the archive, the one just made: one pass serves
 // both. A reading that ended on an archive error leaves the pictures as they were and plays nothing.
+void TfrmAvvio::followArchive(qint64 previousSize, qint64 newSize) {
+    if (!isVisible())
+        return; // shown again, the screen reads the archive anew
+    SummaryList::View view = ui->lstRecords->view();
+    if (previousSize < 0) // another file: its positions are other cards
+        view.position = view.top = 0;
+    // Cards appended to the same file: only they are read. Anything else (a card rewritten, a
+    // restored copy, a file cut short) is read again whole.
+    if (previousSize >= 0 && newSize > previousSize && newSize / TScheda::Size >= m_readRecords)
+        readNewCards();
+    else
+        btnCaricaListaClick();
+    ui->lstRecords->restoreView(view);
+    showImminentState(ui->lstRecords->count() > 0);
+}
+
+void TfrmAvvio::readNewCards() {
+    const QDate today = AppEnv::today();
+    SummaryList::Lines lines;
+    DayFigures figures = ui->calAppuntamenti->figures();
+    try {
+        Archivio::scanFrom(AppEnv::dataFolder(), m_readRecords + 1, [&](const TScheda& card, int position) {
+            if (Rules::imminent(card, today))
+                lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+            figures.add(card);
+            m_readRecords = position;
+        });
+    } catch (const ArchiveError&) {
+        // What was read is shown; the next change reads on from there.
+    }
+    ui->lstRecords->addLines(lines);
+    ui->calAppuntamenti->setFigures(std::move(figures));
+}
+
+// The archive is read once more for the count, as the list may have stopped early. An archive
+// error leaves the pictures as they were and plays nothing.
 void TfrmAvvio::giveAlert() {
     if (m_imminentCount < 0)
         return;
@@ -302,6 +354,7 @@ void TfrmAvvio::imgEsciClick() {
 
 void TfrmAvvio::imgCopieClick() {
     ui->lblAvvisoCopie->hide();
+    placeNotices();
     TfrmCopie window(this, m_backups);
     Modal::exec(&window);
     // A restore may have changed the archive: the list and its pictures follow it, without the sound.
@@ -442,6 +495,7 @@ void TfrmAvvio::showBackupState() {
         ui->lblAvvisoCopie->hide();
         showAfterServiceNotice();
     }
+    placeNotices();
 }
 
 void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
@@ -451,6 +505,17 @@ void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
     ui->lblAvvisoCopie->setAccessibleDescription(detail);
     ui->lblAvvisoCopie->show();
     m_afterService->hide();
+    placeNotices();
+}
+
+void TfrmAvvio::showFolderNotice(const QString& text) {
+    ui->lblAvvisoCartella->setToolTip(text);
+    ui->lblAvvisoCartella->setAccessibleDescription(text);
+    placeNotices();
+}
+
+void TfrmAvvio::placeNotices() {
+    ui->lblAvvisoCartella->setVisible(!ui->lblAvvisoCartella->toolTip().isEmpty() && ui->lblAvvisoCopie->isHidden());
 }
 
 // Shortcuts for the main commands, tooltips for the small icons, and Tab from the calendar through

@@ -74,6 +74,14 @@ private:
     void setUpKeyboard();
     void showAfterServiceNotice();
     void afterServiceClick();
+    // Another copy of the program (here or on another computer) changed the archive: the list, its
+    // pictures and the calendar follow, keeping the selected line and the scrolling; no sound.
+    void followArchive(qint64 previousSize, qint64 newSize);
+    void readNewCards(); // only the records after those already read
+    // A data folder where two computers could overwrite each other's work is told in the strip, for
+    // the whole run; a failed copy's notice, while shown, takes the place.
+    void showFolderNotice(const QString& text);
+    void placeNotices();
     // Reads the settings; the icon shows a mark and the reason when the settings file cannot be used.
     void loadSettings();
     // From noon, when tomorrow has reminders still to send, the bottom strip says how many.
@@ -92,4 +100,6 @@ private:
     std::vector<AfterService::Pending> m_withoutOutcome; // the last days' bookings without an outcome
     QPushButton* m_afterService = nullptr;               // the strip's notice of them
     QTimer* m_noon;
+    int m_readRecords = 0; // records of the archive read by the last filling of the list
+    bool m_folderChecked = false;
 };

@@ -59,6 +59,8 @@ public:
     // The file is read in large blocks; an exception thrown by handle ends the scan and propagates.
     // The card lies in the block being read: it lasts for that call only, so a handler keeps a copy.
     template <typename Handler> static void scan(const QString& folder, Handler&& handle);
+    // The same from the record at position first on: what a window reads after another copy appended.
+    template <typename Handler> static void scanFrom(const QString& folder, int first, Handler&& handle);
     static TScheda readAt(const QString& folder, int position);
     // Writes card at position whatever the record there holds. Returns the position written (equal to
     // the one given). Saves of a card the user had on screen go through rewriteIfUnchanged instead.
@@ -122,9 +124,14 @@ private:
 };
 
 template <typename Handler> void Archivio::scan(const QString& folder, Handler&& handle) {
+    scanFrom(folder, 1, std::forward<Handler>(handle));
+}
+
+template <typename Handler> void Archivio::scanFrom(const QString& folder, int first, Handler&& handle) {
     constexpr int kBlockRecords = 829; // about 1 MiB a read
     Archivio archive(folder);
     archive.open();
+    archive.seek(qint64(first) - 1);
     // The records are read straight into cards: the handler sees them where they were read.
     std::vector<TScheda> block(kBlockRecords);
     for (;;) {

@@ -12,6 +12,7 @@
 #include "editor/Calendario.h"
 #include "editor/CardHistory.h"
 #include "editor/CardOutcomes.h"
+#include "editor/ChangedElsewhere.h"
 #include "editor/CustomerCompletion.h"
 #include "editor/CustomerProfiles.h"
 #include "editor/EditorKeys.h"
@@ -29,6 +30,7 @@
 #include "messages/WhatsApp.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderWatch.h"
 #include "platform/Form.h"
 #include "platform/Look.h"
 #include "plan/PianoSala.h"
@@ -209,6 +211,17 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     new TableOffers(
         {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale},
         [this] { return position().toInt(); }, this);
+    // A change to the card on screen made by another copy of the program is told as it lands.
+    m_changedElsewhere = new ChangedElsewhere(this, [this]() -> std::optional<ChangedElsewhere::Filed> {
+        if (!m_filed)
+            return std::nullopt;
+        return ChangedElsewhere::Filed{m_filed->position, m_filed->record};
+    });
+    connect(FolderWatch::forDataFolder(), &FolderWatch::archiveChanged, this, [this] {
+        if (isVisible())
+            m_changedElsewhere->check();
+    });
+    connect(m_changedElsewhere, &ChangedElsewhere::reloadAsked, this, &TfrmArchivio_Scadenze::reloadFiled);
 
     // The dining room plan of the card's day.
     auto* plan = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
@@ -348,6 +361,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
         ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->setText(QString::number(position));
     m_filed = Filed{position, card};
+    m_changedElsewhere->hide();
     rememberShownCard();
     m_outcomes->cardShown(position, card);
 }
@@ -369,6 +383,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->clear();
     m_filed.reset();
+    m_changedElsewhere->hide();
     ui->txtData->setFocus(Qt::OtherFocusReason);
     rememberShownCard();
     m_outcomes->cardShown(0, std::nullopt);
@@ -410,6 +425,19 @@ bool TfrmArchivio_Scadenze::mayReplaceCard(QWidget* asker) {
         return true;
     default:
         return false;
+    }
+}
+
+void TfrmArchivio_Scadenze::reloadFiled() {
+    if (!m_filed || !mayReplaceCard())
+        return;
+    if (m_changedElsewhere->isHidden())
+        return; // the user chose to save first: the card on screen is the archive's now
+    const int at = m_filed->position;
+    try {
+        MostraScheda(Archivio::readAt(AppEnv::dataFolder(), at), at);
+    } catch (const ArchiveError&) {
+        Dialogs::error(this, Dialogs::archiveErrorText());
     }
 }
 
@@ -527,6 +555,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
     // From here on the fields form a new card, which a save appends.
     ui->lblPosizione->clear();
     m_filed.reset();
+    m_changedElsewhere->hide();
     try {
         Archivio archive(AppEnv::dataFolder());
         archive.open();
@@ -635,6 +664,7 @@ bool TfrmArchivio_Scadenze::saveCard() {
     if (m_filed && m_filed->position == position().toInt())
         before = m_filed->record;
     m_filed = Filed{position().toInt(), card};
+    m_changedElsewhere->hide();
     rememberShownCard();
     m_customers->cardSaved(position().toInt(), card);
     if (dayBook)

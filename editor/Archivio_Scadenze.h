@@ -12,6 +12,7 @@
 #include <utility>
 
 class CardOutcomes;
+class ChangedElsewhere;
 class CustomerBook;
 class CustomerProfiles;
 class EditorStore;
@@ -111,6 +112,8 @@ private:
     QStringList shownCard() const;
     void rememberShownCard();
     bool hasUnsavedChanges() const;
+    // The card as it is now in the archive, after the line said another copy changed it.
+    void reloadFiled();
 
     std::unique_ptr<Ui::TfrmArchivio_Scadenze> ui;
     // What the status line shows while the mouse is over a command (its text) or a decoration (nothing).
@@ -130,4 +133,5 @@ private:
     CardOutcomes* m_outcomes = nullptr;
     CustomerProfiles* m_profiles = nullptr;
     qint64 m_waitingEntry = 0; // the waiting list's request this new card is made from; 0: none
+    ChangedElsewhere* m_changedElsewhere = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "help/Info.h"
 #include "ui_Info.h"
 
+#include "archive/SharedFolder.h"
 #include "help/HelpLook.h"
 #include "help/Maker.h"
 #include "help/OpenURL.h"
@@ -44,6 +45,8 @@ TfrmInfo::TfrmInfo(QWidget* owner) : ModalForm(owner, Placement::Screen), ui(std
                                                                     "trasferirle o salvarle.")));
     showArchiveFolder();
     showSetAside();
+    showSharedFolder();
+    fitDescription();
 
     connect(ui->btnChiudi, &QPushButton::clicked, this, &TfrmInfo::btnChiudiClick);
     connect(ui->lnkWeb, &LinkText::clicked, this, &TfrmInfo::lnkWebClick);
@@ -88,6 +91,36 @@ void TfrmInfo::showSetAside() {
                                      "nell'archivio non sono più le stesse: sono conservate a parte e non vengono "
                                      "mostrate.")
                           .arg(count)));
+}
+
+// A folder where the archive's lock does not keep two computers apart: said here as in the strip.
+void TfrmInfo::showSharedFolder() {
+    const QString notice = SharedFolder::notice(SharedFolder::check(AppEnv::dataFolder()));
+    if (!notice.isEmpty())
+        ui->lblDescrizione->setText(ui->lblDescrizione->text() + QStringLiteral("\n\n") + notice);
+}
+
+void TfrmInfo::fitDescription() {
+    QLabel* text = ui->lblDescrizione;
+    // The text's own height inside the box's padding (12 above and below, 14 at the sides, as styled).
+    const QRect wrapped = QFontMetrics(text->font())
+                              .boundingRect(QRect(0, 0, text->width() - 2 * 14, 100000),
+                                            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text->text());
+    const int grow = wrapped.height() + 2 * 12 + 6 - text->height();
+    if (grow <= 0)
+        return;
+    const int below = text->geometry().bottom();
+    for (QWidget* w : {static_cast<QWidget*>(ui->lblCartella), static_cast<QWidget*>(ui->lnkCartella)})
+        if (w->y() > below)
+            w->move(w->x(), w->y() + grow);
+    text->resize(text->width(), text->height() + grow);
+    QWidget* panel = ui->panContainer;
+    const int panelBottom = panel->geometry().bottom();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != panel && w->y() > panelBottom)
+            w->move(w->x(), w->y() + grow);
+    panel->resize(panel->width(), panel->height() + grow);
+    setFixedSize(width(), height() + grow);
 }
 
 TfrmInfo::~TfrmInfo() = default;

@@ -31,6 +31,10 @@ protected:
 private:
     void showArchiveFolder();
     void showSetAside();
+    void showSharedFolder();
+    // A description longer than its box (the paragraphs added above) makes the box, and the window,
+    // taller instead of being cut.
+    void fitDescription();
 
     std::unique_ptr<Ui::TfrmInfo> ui;
 };

@@ -516,3 +516,41 @@ void SummaryList::selectRow(int row) {
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
     scrollTo(index);
 }
+
+SummaryList::View SummaryList::view() const {
+    const int row = selectedRow();
+    const QModelIndex top = indexAt(QPoint(1, 1));
+    return {row >= 0 ? position(row) : 0, top.isValid() ? position(top.row()) : 0, verticalScrollBar()->value(),
+            horizontalScrollBar()->value()};
+}
+
+void SummaryList::restoreView(const View& view) {
+    int selected = -1, top = -1;
+    for (int row = 0, n = count(); row < n && (selected < 0 || top < 0); ++row) {
+        const int p = position(row);
+        if (view.position > 0 && p == view.position)
+            selected = row;
+        if (view.top > 0 && p == view.top)
+            top = row;
+    }
+    if (selected >= 0)
+        selectionModel()->setCurrentIndex(m_model->index(selected), QItemSelectionModel::ClearAndSelect);
+    if (top >= 0)
+        scrollTo(m_model->index(top), QAbstractItemView::PositionAtTop);
+    else
+        verticalScrollBar()->setValue(view.vertical);
+    horizontalScrollBar()->setValue(view.horizontal);
+}
+
+void SummaryList::addLines(const Lines& more) {
+    if (more.empty())
+        return;
+    Lines all;
+    const int listed = count();
+    all.reserve(size_t(listed) + more.size());
+    for (int row = 0; row < listed; ++row)
+        all.push_back({text(row), position(row)});
+    for (size_t i = 0; i < more.size(); ++i)
+        all.push_back(more[i]);
+    setLines(std::move(all));
+}

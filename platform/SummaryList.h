@@ -140,6 +140,8 @@ public:
     // Replaces every line by these, sorted once; afterwards no line is selected.
     void setLines(Lines lines);
     void setLines(const QStringList& texts); // positions 0
+    // Adds these lines to those listed, in the list's order; afterwards no line is selected.
+    void addLines(const Lines& more);
     // Empties the list.
     void clear();
     // The last step of a successful filling: items 1600 units wide and scroll bars on. Both stay so
@@ -157,6 +159,18 @@ public:
     int selectedRow() const;
     // Selects a line (makes it current) and scrolls to it; -1 selects nothing.
     void selectRow(int row);
+
+    // What the user is looking at: the selected line's card, the card of the top line in view, the
+    // scroll bars. restoreView() puts it back after the lines were replaced: the same card selected
+    // where it is still listed, the same card at the top (else the scroll bar where it was).
+    struct View {
+        int position = 0; // of the selected line's card; 0 when none
+        int top = 0;      // of the first line in view; 0 when none
+        int vertical = 0;
+        int horizontal = 0;
+    };
+    View view() const;
+    void restoreView(const View& view);
 
     // The list's order: true when a stands before b.
     static bool lessThan(QStringView a, QStringView b);

@@ -5,6 +5,7 @@
 #include "archive/Formats.h"
 #include "archive/Rules.h"
 #include "platform/AppEnv.h"
+#include "platform/FolderWatch.h"
 #include "platform/SummaryList.h"
 #include "summaries/ChosenCard.h"
 #include "summaries/SummaryLook.h"
@@ -22,6 +23,7 @@ SummaryWindow::SummaryWindow(QWidget* owner, Design design, QString& lastSearch)
     ui->panRiepilogo->setup(m_design.printTitle, QStringLiteral(":/art/summaries/riepilogo.svg"), &lastSearch);
     connect(ui->panRiepilogo, &SummaryPanel::lineChosen, this, &SummaryWindow::lstRecordsDblClick);
     connect(ui->panRiepilogo, &SummaryPanel::closeClicked, this, &SummaryWindow::btnChiudiClick);
+    connect(FolderWatch::forDataFolder(), &FolderWatch::archiveChanged, this, &SummaryWindow::followArchive);
 }
 
 SummaryWindow::~SummaryWindow() = default;
@@ -51,14 +53,50 @@ void SummaryWindow::FormShow() {
     SummaryPanel* panel = ui->panRiepilogo;
     panel->resetSearch();
     const QDate today = AppEnv::today();
+    m_readRecords = 0;
     const bool complete = panel->list()->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
             if (m_design.selects(card, today))
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+            m_readRecords = position;
         });
     });
     if (complete)
         panel->searchText()->setFocus(Qt::OtherFocusReason);
+}
+
+void SummaryWindow::followArchive(qint64 previousSize, qint64 newSize) {
+    if (!isVisible())
+        return;
+    SummaryList* list = ui->panRiepilogo->list();
+    SummaryList::View view = list->view();
+    if (previousSize < 0) // another file: its positions are other cards
+        view.position = view.top = 0;
+    const QDate today = AppEnv::today();
+    const QString folder = AppEnv::dataFolder();
+    if (previousSize >= 0 && newSize > previousSize && newSize / TScheda::Size >= m_readRecords) {
+        // Cards appended to the same file: only they are read.
+        SummaryList::Lines added;
+        try {
+            Archivio::scanFrom(folder, m_readRecords + 1, [&](const TScheda& card, int position) {
+                if (m_design.selects(card, today))
+                    added.appendBytes(SummaryLineBytes(card).bytes(), position);
+                m_readRecords = position;
+            });
+        } catch (const ArchiveError&) {
+        }
+        list->addLines(added);
+    } else {
+        m_readRecords = 0;
+        list->fill([&](SummaryList::Lines& lines) {
+            Archivio::scan(folder, [&](const TScheda& card, int position) {
+                if (m_design.selects(card, today))
+                    lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+                m_readRecords = position;
+            });
+        });
+    }
+    list->restoreView(view);
 }
 
 void SummaryWindow::FormClose() {

@@ -41,10 +41,13 @@ protected:
 
 private:
     void FormShow();
+    // Another copy changed the archive: the list follows, keeping the selected line and the scrolling.
+    void followArchive(qint64 previousSize, qint64 newSize);
     void FormClose();
     void lstRecordsDblClick();
     void btnChiudiClick();
 
     std::unique_ptr<Ui::SummaryWindow> ui;
     Design m_design;
+    int m_readRecords = 0; // records of the archive read for the list
 };
