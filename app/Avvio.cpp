@@ -5,9 +5,9 @@
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
+#include "app/ListaAttesa.h"
 #include "app/Promemoria.h"
 #include "app/SenzaEsito.h"
-#include "app/ListaAttesa.h"
 #include "app/SenzaPrenotazione.h"
 #include "app/WaitlistOffer.h"
 #include "app/Windows.h"
@@ -533,11 +533,14 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::bind(ui->imgPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::bind(ui->btnListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_T));
-    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala, ui->btnGiorno, ui->btnMese, ui->appApriArchivio,
-                        ui->btnArchivio, ui->btnListaAttesa, ui->btnSenzaPrenotazione, ui->btnStampa, ui->btnExcel,
-                        ui->lstRecords, ui->imgInfo, ui->imgImpostazioni, ui->imgPromemoria, ui->imgGuida,
-                        ui->imgCopyright, ui->imgQuilmarSoftware, ui->imgDati, ui->imgCopie, ui->lblPromemoriaDomani,
-                        ui->imgEsci, ui->btnPianoSala, ui->imgStatistiche});
+    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala,        ui->btnGiorno,
+                        ui->btnMese,         ui->appApriArchivio,      ui->btnArchivio,
+                        ui->btnListaAttesa,  ui->btnSenzaPrenotazione, ui->btnStampa,
+                        ui->btnExcel,        ui->lstRecords,           ui->imgInfo,
+                        ui->imgImpostazioni, ui->imgPromemoria,        ui->imgGuida,
+                        ui->imgCopyright,    ui->imgQuilmarSoftware,   ui->imgDati,
+                        ui->imgCopie,        ui->lblPromemoriaDomani,  ui->imgEsci,
+                        ui->btnPianoSala,    ui->imgStatistiche});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

@@ -1,4 +1,5 @@
 #include "app/SenzaEsito.h"
+#include "app/WaitlistOffer.h"
 
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
@@ -208,6 +209,8 @@ void TfrmSenzaEsito::mark(int outcome) {
         }
     } catch (const Sql::Error&) {
     }
+    if (!countsInCovers(Outcome(outcome)))
+        WaitlistOffer::afterOutcome(this, ticked, Outcome(outcome)); // tonight's no-show may free a table
     item->setText(Esito, outcomeLabel(Outcome(outcome)));
     ++m_marked;
     if (row + 1 < m_list->topLevelItemCount())

@@ -1,4 +1,5 @@
 #include "editor/CardOutcomes.h"
+#include "app/WaitlistOffer.h"
 
 #include "editor/EditorStore.h"
 #include "editor/ReasonQuestion.h"
@@ -123,6 +124,9 @@ void CardOutcomes::keep(int position, const TScheda& card, Outcome outcome) {
         m_stored = {};
     }
     showOutcome(m_stored.outcome);
+    // A cancelled or missed booking may leave room for someone on the waiting list.
+    if (m_stored.outcome == outcome && !countsInCovers(outcome))
+        WaitlistOffer::afterOutcome(m_window, card, outcome);
 }
 
 void CardOutcomes::cardSaved(int position, const std::optional<TScheda>& before, const TScheda& after) {

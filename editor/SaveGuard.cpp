@@ -9,6 +9,7 @@
 #include "platform/Dialogs.h"
 #include "service/Conflicts.h"
 #include "service/DayBook.h"
+#include "service/DayLoad.h"
 #include "store/Outcomes.h"
 #include "store/SettingsCache.h"
 #include "store/Sqlite.h"
@@ -46,7 +47,9 @@ bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
         // The other cards of the date, from the day index when it is ready (else by a scan).
         int records = 0;
         const std::vector<DayCard> day = DayBook::cardsDated(dayBook, folder, TrimmedRaw(card, Campo::Data), &records);
-        ConflictReport report = CheckDay(card, ownPosition, day, records, restaurant.get());
+        // Cancelled and no-show bookings hold no table and take no covers.
+        ConflictReport report =
+            CheckDay(card, ownPosition, DayLoad::standingIn(folder, day), records, restaurant.get());
         report.notes << customerWarnings(card);
         question = ConflictQuestion(report);
     } catch (const ArchiveError&) {

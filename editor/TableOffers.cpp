@@ -100,7 +100,8 @@ void TableOffers::offer() {
     const int own = m_position();
     try {
         // The other cards of the date, from the day index when it is ready (else by a scan).
-        for (const DayCard& other : DayLoad::standing(DayBook::cardsDated(dayBook, folder, dateText.toLatin1()))) {
+        for (const DayCard& other :
+             DayLoad::standingIn(folder, DayBook::cardsDated(dayBook, folder, dateText.toLatin1()))) {
             if (other.position == own)
                 continue;
             const int h = wholeRaw(TrimmedRaw(other.card, Campo::OreApp), 24);

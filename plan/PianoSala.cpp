@@ -1,4 +1,5 @@
 #include "plan/PianoSala.h"
+#include "app/WaitlistOffer.h"
 #include "ui_PianoSala.h"
 
 #include "app/Avvio.h"
@@ -236,8 +237,10 @@ void TfrmPianoSala::saveMove(int blockIndex, int toRow, int toStart) {
                                CardSave::editorCaptions(), appended, {}, &overwritten);
         if (at > 0 && dayBook)
             dayBook->cardSaved(at, card);
-        if (at > 0)
+        if (at > 0) {
             CardSave::recordInStore(AppEnv::dataFolder(), at, overwritten, card);
+            WaitlistOffer::afterMove(this, booking.card, card); // a place left may suit someone waiting
+        }
     } catch (const ArchiveError&) {
         Dialogs::error(this, Dialogs::archiveErrorText());
     }

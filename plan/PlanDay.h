@@ -1,8 +1,8 @@
 #pragma once
-#include "store/Outcomes.h"
 #include "archive/TScheda.h"
 #include "service/DayIndex.h"
 #include "service/Settings.h"
+#include "store/Outcomes.h"
 
 #include <QDate>
 #include <QString>

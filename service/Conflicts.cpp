@@ -261,7 +261,8 @@ ConflictReport CheckDay(const TScheda& card, int ownPosition, const std::vector<
 ConflictReport FindConflicts(const QString& folder, const TScheda& card, int ownPosition,
                              const Settings::All* restaurant) {
     int records = 0;
-    const std::vector<DayCard> day = DayLoad::scanDay(folder, TrimmedRaw(card, Campo::Data), &records);
+    const std::vector<DayCard> day =
+        DayLoad::standingIn(folder, DayLoad::scanDay(folder, TrimmedRaw(card, Campo::Data), &records));
     return CheckDay(card, ownPosition, day, records, restaurant);
 }
 

@@ -1,4 +1,7 @@
 #include "service/DayLoad.h"
+#include "store/Outcomes.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
 
 #include "archive/Archivio.h"
 #include "archive/RawField.h"
@@ -40,6 +43,24 @@ qint64 personsOf(const TScheda& card) {
 
 std::vector<DayCard> standing(std::vector<DayCard> cards) {
     std::erase_if(cards, [](const DayCard& c) { return Rules::fulfilled(c.card); });
+    return cards;
+}
+
+std::vector<DayCard> standingIn(const QString& folder, std::vector<DayCard> cards) {
+    cards = standing(std::move(cards));
+    if (cards.empty() || !QFileInfo::exists(Store::pathIn(folder)))
+        return cards;
+    try {
+        Store store(folder, Store::Need::Read, 250);
+        if (!store.canRead())
+            return cards;
+        const QHash<int, CardOutcome> outcomes = Outcomes::ofCards(store.db(), cards);
+        std::erase_if(cards, [&](const DayCard& c) {
+            const auto it = outcomes.constFind(c.position);
+            return it != outcomes.cend() && !countsInCovers(it->outcome);
+        });
+    } catch (const Sql::Error&) {
+    }
     return cards;
 }
 

@@ -14,6 +14,9 @@ namespace DayLoad {
 
 // The cards that hold their tables and count in the covers: those not yet fulfilled.
 std::vector<DayCard> standing(std::vector<DayCard> cards);
+// The same, and of them none cancelled or a no-show by the store in the folder (one look-up for all;
+// without a readable store, as standing()).
+std::vector<DayCard> standingIn(const QString& folder, std::vector<DayCard> cards);
 
 // The cards whose date, trimmed, is exactly these bytes, as the save's check compares dates, read by
 // one scan of the archive (throws ArchiveError; a missing archive holds none and is not created).

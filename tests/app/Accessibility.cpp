@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(checkWindow(&copie), 6);
         // Five commands and the customer field; the list of cards and the months are named too.
         TfrmDati dati(frmAvvio);
-        QCOMPARE(checkWindow(&dati), 6);
+        QCOMPARE(checkWindow(&dati), 7); // with the customer profile command
         for (const char* name : {"spnMesi", "lstSchede"}) {
             QWidget* w = dati.findChild<QWidget*>(QString::fromLatin1(name));
             QVERIFY2(w && !accessibleName(w).trimmed().isEmpty(), name);
