@@ -93,6 +93,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgPromemoria, &ClickablePicture::clicked, this, &TfrmAvvio::imgPromemoriaClick);
     connect(ui->lblPromemoriaDomani, &LinkText::clicked, this, &TfrmAvvio::lblPromemoriaDomaniClick);
     m_noon->setSingleShot(true);
+    // Precise: a timer this long would otherwise be rounded to whole seconds, and noon is noon.
+    m_noon->setTimerType(Qt::PreciseTimer);
     connect(m_noon, &QTimer::timeout, this, &TfrmAvvio::refreshReminderNote);
     // Two lines, so that the note stays clear of the site's address in the strip.
     ui->lblPromemoriaDomani->setFont(Look::font(QStringLiteral("Tahoma"), 10, true));
