@@ -2,6 +2,7 @@
 #include "ui_Avvio.h"
 
 #include "app/AutoBackup.h"
+#include "app/AvvioLeftOut.h"
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
@@ -65,6 +66,8 @@ const QString PrintTitle = QStringLiteral("Riepilogo prenotazioni imminenti");
 TfrmAvvio::TfrmAvvio(QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TfrmAvvio>()), MediaPlayer(new AlertPlayer(this)),
       m_backups(new AutoBackup(this)), m_noon(new QTimer(this)) {
+    // The store's cancelled and no-show cards are read on a worker while the windows are built.
+    AvvioLeftOut::readAhead(AppEnv::dataFolder());
     ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground); // the gradient of the design
     Form::setupMainFrame(this);
@@ -123,6 +126,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     FolderWatch* watch = FolderWatch::forDataFolder();
     connect(watch, &FolderWatch::archiveChanged, this, &TfrmAvvio::followArchive);
     connect(watch, &FolderWatch::storeChanged, this, [this] {
+        // Read now on a worker, so that the next filling of the list finds it ready.
+        AvvioLeftOut::readAhead(AppEnv::dataFolder());
         if (isVisible())
             loadSettings();
     });
@@ -192,12 +197,15 @@ void TfrmAvvio::btnCaricaListaClick() {
     if (QFileInfo::exists(Store::pathIn(folder)))
         store.emplace(folder, Store::Need::Read, 250);
     const bool storeUsable = !store || store->canRead() || store->state() == Store::State::Absent;
-    m_leftOut = Outcomes::LeftOut();
+    static const auto none = std::make_shared<const Outcomes::LeftOut>();
+    m_leftOut = none;
     try {
+        // Kept from the last showing, or read ahead, while the store is as it was.
         if (store && store->canRead())
-            m_leftOut = Outcomes::LeftOut::load(store->db());
+            m_leftOut = AvvioLeftOut::current(folder, store->db());
     } catch (const Sql::Error&) {
     }
+    const Outcomes::LeftOut& leftOut = *m_leftOut;
     AfterService::Collector afterService(today);
     const QByteArray tomorrow = today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
     std::vector<DayCard> tomorrowCards;
@@ -206,7 +214,7 @@ void TfrmAvvio::btnCaricaListaClick() {
     const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             m_readRecords = position;
-            if (!m_leftOut.counts(position, card))
+            if (!leftOut.counts(position, card))
                 return;
             if (Rules::imminent(card, today)) {
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);

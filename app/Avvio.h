@@ -96,7 +96,8 @@ private:
     Settings::All m_settings;
     // The imminent cards the last filling of the list counted; -1 when it ended on an archive error.
     int m_imminentCount = -1;
-    Outcomes::LeftOut m_leftOut; // the cancelled and no-show bookings when the list was last filled
+    std::shared_ptr<const Outcomes::LeftOut>
+        m_leftOut; // the cancelled and no-show bookings when the list was last filled
     std::vector<AfterService::Pending> m_withoutOutcome; // the last days' bookings without an outcome
     QPushButton* m_afterService = nullptr;               // the strip's notice of them
     QTimer* m_noon;

@@ -17,19 +17,34 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 namespace SaveGuard {
 
-QStringList customerWarnings(const TScheda& card) {
-    if (!QFileInfo::exists(Store::pathIn(AppEnv::dataFolder())))
+namespace {
+// The folder's store for a save's look-ups, opened once for all of them; nothing when there is none.
+std::unique_ptr<Store> openStore(const QString& folder) {
+    try {
+        if (QFileInfo::exists(Store::pathIn(folder)))
+            return std::make_unique<Store>(folder, Store::Need::Read, 1000);
+    } catch (const Sql::Error&) {
+    }
+    return nullptr;
+}
+
+QStringList customerWarnings(Store* store, const TScheda& card) {
+    if (!store || !store->canRead())
         return {};
     try {
-        Store store(AppEnv::dataFolder(), Store::Need::Read, 1000);
-        if (!store.canRead())
-            return {};
-        return Outcomes::customerWarnings(store.db(), Trimmed(card.get(Campo::Contatto)), AppEnv::today());
+        return Outcomes::customerWarnings(store->db(), Trimmed(card.get(Campo::Contatto)), AppEnv::today());
     } catch (const Sql::Error&) {
         return {}; // the question stays as it was without them
     }
+}
+} // namespace
+
+QStringList customerWarnings(const TScheda& card) {
+    return customerWarnings(openStore(AppEnv::dataFolder()).get(), card);
 }
 
 namespace {
@@ -47,10 +62,12 @@ bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
         // The other cards of the date, from the day index when it is ready (else by a scan).
         int records = 0;
         const std::vector<DayCard> day = DayBook::cardsDated(dayBook, folder, TrimmedRaw(card, Campo::Data), &records);
-        // Cancelled and no-show bookings hold no table and take no covers.
+        // Cancelled and no-show bookings hold no table and take no covers. One opening of the store
+        // serves both look-ups.
+        const std::unique_ptr<Store> store = openStore(folder);
         ConflictReport report =
-            CheckDay(card, ownPosition, DayLoad::standingIn(folder, day), records, restaurant.get());
-        report.notes << customerWarnings(card);
+            CheckDay(card, ownPosition, DayLoad::standingIn(store.get(), day), records, restaurant.get());
+        report.notes << customerWarnings(store.get(), card);
         question = ConflictQuestion(report);
     } catch (const ArchiveError&) {
         return true;

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace DayLoad {
 
@@ -50,11 +51,21 @@ std::vector<DayCard> standingIn(const QString& folder, std::vector<DayCard> card
     cards = standing(std::move(cards));
     if (cards.empty() || !QFileInfo::exists(Store::pathIn(folder)))
         return cards;
+    std::optional<Store> store;
     try {
-        Store store(folder, Store::Need::Read, 250);
-        if (!store.canRead())
-            return cards;
-        const QHash<int, CardOutcome> outcomes = Outcomes::ofCards(store.db(), cards);
+        store.emplace(folder, Store::Need::Read, 250);
+    } catch (const Sql::Error&) {
+        return cards;
+    }
+    return standingIn(&*store, std::move(cards));
+}
+
+std::vector<DayCard> standingIn(Store* store, std::vector<DayCard> cards) {
+    cards = standing(std::move(cards));
+    if (cards.empty() || !store || !store->canRead())
+        return cards;
+    try {
+        const QHash<int, CardOutcome> outcomes = Outcomes::ofCards(store->db(), cards);
         std::erase_if(cards, [&](const DayCard& c) {
             const auto it = outcomes.constFind(c.position);
             return it != outcomes.cend() && !countsInCovers(it->outcome);

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+class Store;
+
 // What a day's bookings take of the restaurant. Every check and figure that counts a day's bookings
 // (the save's question, the free tables, the calendar) takes the day's cards through standing(), so
 // what holds a table and counts in the covers is decided here alone.
@@ -17,6 +19,8 @@ std::vector<DayCard> standing(std::vector<DayCard> cards);
 // The same, and of them none cancelled or a no-show by the store in the folder (one look-up for all;
 // without a readable store, as standing()).
 std::vector<DayCard> standingIn(const QString& folder, std::vector<DayCard> cards);
+// The same with the folder's store already open (nullptr, or one that cannot be read: as standing()).
+std::vector<DayCard> standingIn(Store* store, std::vector<DayCard> cards);
 
 // The cards whose date, trimmed, is exactly these bytes, as the save's check compares dates, read by
 // one scan of the archive (throws ArchiveError; a missing archive holds none and is not created).

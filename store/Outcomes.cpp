@@ -9,6 +9,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool countsInCovers(Outcome outcome) {
     return outcome != Outcome::NonPresentata && outcome != Outcome::Annullata;
 }
@@ -143,11 +145,33 @@ LeftOut LeftOut::load(Sql::Database& db) {
     static_assert(int(Outcome::NonPresentata) == 3 && int(Outcome::Annullata) == 4);
     Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome FROM outcomes AS o "
                                   "CROSS JOIN cards AS c ON c.id = o.card_id WHERE o.outcome >= 3 AND c.set_aside = 0");
-    while (s.step()) {
-        out.m_checks.insert(int(s.integer(0)), s.integer(1));
-        out.m_outcomes.insert(int(s.integer(0)), fromColumn(s.integer(2)));
+    while (s.step())
+        out.m_rows.push_back({int(s.integer(0)), s.integer(1), fromColumn(s.integer(2))});
+    std::sort(out.m_rows.begin(), out.m_rows.end(), [](const Row& a, const Row& b) { return a.position < b.position; });
+    // One bit per position up to the last row's, within a bound: a stray position far beyond any
+    // archive is found by its look-up alone.
+    constexpr quint32 Bound = 1u << 26; // 8 MB of bits
+    if (!out.m_rows.empty()) {
+        const quint32 last = quint32(out.m_rows.back().position);
+        out.m_bitCount = std::min(last + 1, Bound);
+        out.m_beyondBits = last >= Bound;
+        out.m_bits.assign((out.m_bitCount + 63) / 64, 0);
+        for (const Row& r : out.m_rows)
+            if (quint32(r.position) < out.m_bitCount)
+                out.m_bits[quint32(r.position) >> 6] |= quint64(1) << (quint32(r.position) & 63);
     }
     return out;
+}
+
+const LeftOut::Row* LeftOut::find(int position) const {
+    const auto it =
+        std::lower_bound(m_rows.begin(), m_rows.end(), position, [](const Row& r, int p) { return r.position < p; });
+    return it != m_rows.end() && it->position == position ? &*it : nullptr;
+}
+
+bool LeftOut::countsListed(int position, const TScheda& card) const {
+    const Row* row = find(position);
+    return !row || row->check != CardLinks::checkOf(card);
 }
 
 LeftOut LeftOut::loadFrom(const QString& folder) {
@@ -162,7 +186,7 @@ LeftOut LeftOut::loadFrom(const QString& folder) {
 }
 
 Outcome LeftOut::outcomeOf(int position, const TScheda& card) const {
-    return counts(position, card) ? Outcome::None : m_outcomes.value(position);
+    return counts(position, card) ? Outcome::None : find(position)->outcome;
 }
 
 QStringList customerWarnings(Sql::Database& db, const QString& name, QDate today) {

@@ -79,17 +79,31 @@ public:
     static LeftOut load(Sql::Database& db);
     // From the store in the folder; empty (every card counts) when there is none or it cannot be read.
     static LeftOut loadFrom(const QString& folder);
+    // Asked of every card of the archive: a bit per position answers most of them; only a card at a
+    // position with a row left out is looked up and checked against it.
     bool counts(int position, const TScheda& card) const {
-        const auto it = m_checks.constFind(position);
-        return it == m_checks.cend() || *it != CardLinks::checkOf(card);
+        const quint32 p = quint32(position);
+        if (p < m_bitCount ? !(m_bits[p >> 6] >> (p & 63) & 1) : !m_beyondBits)
+            return true;
+        return countsListed(position, card);
     }
     // The outcome that leaves the card out, or None.
     Outcome outcomeOf(int position, const TScheda& card) const;
-    bool isEmpty() const { return m_checks.isEmpty(); }
+    bool isEmpty() const { return m_rows.empty(); }
+    int size() const { return int(m_rows.size()); }
 
 private:
-    QHash<int, qint64> m_checks;    // position -> check of the card left out
-    QHash<int, Outcome> m_outcomes; // position -> why
+    struct Row {
+        int position;
+        qint64 check; // of the card left out
+        Outcome outcome;
+    };
+    const Row* find(int position) const;
+    bool countsListed(int position, const TScheda& card) const;
+    std::vector<Row> m_rows;     // by position
+    std::vector<quint64> m_bits; // a bit for each position with a row, up to a bound
+    quint32 m_bitCount = 0;
+    bool m_beyondBits = false; // some row's position lies past the bits
 };
 
 // A customer's no-shows (key: CustomerKey::ofName of the name): all of them, and those of bookings

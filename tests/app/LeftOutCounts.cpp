@@ -126,6 +126,39 @@ private slots:
         }
         QCOMPARE(found, expected);
     }
+
+    // The startup screen keeps what it read of the store between showings: each showing must still
+    // see the outcomes as they are now, and check every card against them.
+    void startupScreenFollowsOutcomes() {
+        ProgramSandbox sandbox;
+        writeEvening(sandbox);
+        WindowSetGuard windows;
+        const auto shown = [] {
+            frmAvvio->hide();
+            frmAvvio->show();
+            const auto* day = frmAvvio->findChild<BusyCalendar*>(QStringLiteral("calAppuntamenti"))->figures().at(kDay);
+            return QStringLiteral("%1 lines, %2 %3")
+                .arg(frmAvvio->findChild<SummaryList*>(QStringLiteral("lstRecords"))->count())
+                .arg(day ? day->bookings : 0)
+                .arg(day ? day->covers : 0);
+        };
+        QCOMPARE(shown(), QStringLiteral("2 lines, 2 7"));
+        const auto setOutcome = [&](int position, Outcome outcome) {
+            Store store(sandbox.folder(), Store::Need::Write);
+            Outcomes::set(store.db(), position, Archivio::readAt(sandbox.folder(), position), outcome, QString(),
+                          QDateTime(QDate(2021, 12, 15), QTime(10, 0)));
+        };
+        // Two changes in a row, at once: each is seen at the next showing.
+        setOutcome(4, Outcome::Annullata);
+        QCOMPARE(shown(), QStringLiteral("1 lines, 1 4"));
+        setOutcome(1, Outcome::NonPresentata);
+        QCOMPARE(shown(), QStringLiteral("0 lines, 0 0"));
+        setOutcome(4, Outcome::None);
+        QCOMPARE(shown(), QStringLiteral("1 lines, 1 3"));
+        // Another booking written where the cancelled one was, the store untouched: it counts.
+        QCOMPARE(Archivio::rewriteAt(sandbox.folder(), 2, TScheda::fromBytes(booking("Rosa Pia", "5").constData())), 2);
+        QCOMPARE(shown(), QStringLiteral("2 lines, 2 8"));
+    }
 };
 
 QTEST_MAIN(LeftOutCountsTest)
