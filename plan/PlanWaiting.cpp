@@ -4,6 +4,7 @@
 #include "store/Sqlite.h"
 #include "store/Store.h"
 
+#include <QColor>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -18,7 +19,7 @@ PlanWaiting::PlanWaiting(QListWidget* list, QLabel* header, QLabel* empty, QObje
     m_list->setAccessibleName(QStringLiteral("Lista d'attesa del giorno"));
     m_list->setWordWrap(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setAlternatingRowColors(true);
+    m_list->setSpacing(2);
     // Enter and a double click (itemActivated gives both, and no single click here).
     connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         if (item)
@@ -71,6 +72,9 @@ void PlanWaiting::fill(const QString& emptyText) {
         for (const WaitingList::Entry& e : m_entries) {
             auto* item = new QListWidgetItem(lineOf(e), m_list);
             item->setData(kIdRole, e.id);
+            // Every other request on a light stripe, as the plan's rows.
+            item->setForeground(QColor(0xFF1F3A5Fu));
+            item->setBackground(m_list->count() % 2 ? QColor(0xFFF4F7FBu) : QColor(0xFFE6EEF7u));
             item->setToolTip(QStringLiteral("Invio o doppio clic: apre la richiesta nella lista d'attesa"));
         }
     }
