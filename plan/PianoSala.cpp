@@ -25,6 +25,7 @@
 #include "platform/Modal.h"
 #include "service/Availability.h"
 #include "service/DayBook.h"
+#include "service/DayFigures.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -126,7 +127,7 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     // Another copy of the program, here or on another computer, may write the archive or the store
     // while the plan is open: the program's watcher tells.
     FolderWatch* watch = FolderWatch::forDataFolder();
-    connect(watch, &FolderWatch::archiveChanged, this, &TfrmPianoSala::followChanges);
+    connect(watch, &FolderWatch::archiveChanged, this, &TfrmPianoSala::followArchive);
     connect(watch, &FolderWatch::storeChanged, this, &TfrmPianoSala::followChanges);
     // On today's plan the line of the time moves on with the minutes.
     m_clock->setInterval(2000);
@@ -188,24 +189,29 @@ void TfrmPianoSala::refresh() {
     const QFileInfo archive(Archivio::pathIn(folder));
     m_seenSize = archive.exists() ? archive.size() : -1;
     m_seenModified = archive.exists() ? archive.lastModified() : QDateTime();
-    std::vector<DayCard> cards;
-    QString trouble;
+    m_cards.clear();
+    m_trouble.clear();
     try {
-        cards = PlanCards::of(folder, m_date);
+        m_cards = PlanCards::of(folder, m_date);
     } catch (const ArchiveError&) {
-        trouble = QStringLiteral(" — l'archivio non si legge per intero");
+        m_trouble = QStringLiteral(" — l'archivio non si legge per intero");
     }
+    showCards();
+}
+
+void TfrmPianoSala::showCards() {
+    const QString folder = AppEnv::dataFolder();
     // Arrived, no-show and cancelled from the store; without one every booking shows as the card says.
     QHash<int, CardOutcome> outcomes;
-    if (!cards.empty() && QFileInfo::exists(Store::pathIn(folder))) {
+    if (!m_cards.empty() && QFileInfo::exists(Store::pathIn(folder))) {
         try {
             Store store(folder, Store::Need::Read, 250);
             if (store.canRead())
-                outcomes = Outcomes::ofCards(store.db(), cards);
+                outcomes = Outcomes::ofCards(store.db(), m_cards);
         } catch (const Sql::Error&) {
         }
     }
-    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, cards, outcomes);
+    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, m_cards, outcomes);
     m_shownMinute = nowMinute();
     ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), m_shownMinute);
     int bookings = 0, covers = 0;
@@ -221,8 +227,36 @@ void TfrmPianoSala::refresh() {
                                .arg(bookings == 1 ? QStringLiteral("prenotazione") : QStringLiteral("prenotazioni"))
                                .arg(covers)
                                .arg(covers == 1 ? QStringLiteral("coperto") : QStringLiteral("coperti")) +
-                           trouble);
+                           m_trouble);
     m_waiting->show(m_date);
+}
+
+// Cards appended to the file the plan read last (another computer's bookings, mostly): only they are
+// read. Anything else (a card rewritten, a restored copy, a file cut short) reads the day again.
+void TfrmPianoSala::followArchive(qint64 previousSize, qint64 newSize) {
+    if (!isVisible())
+        return;
+    if (previousSize < 0 || previousSize != m_seenSize || newSize <= previousSize || !m_trouble.isEmpty() ||
+        ui->grfPiano->moving()) {
+        followChanges();
+        return;
+    }
+    const QString folder = AppEnv::dataFolder();
+    std::vector<int> added;
+    for (qint64 at = previousSize / TScheda::Size + 1; at <= newSize / TScheda::Size; ++at)
+        added.push_back(int(at));
+    try {
+        for (DayCard& c : DayIndex::cardsOn(folder, added))
+            if (DayOfCard(c.card) == m_date)
+                m_cards.push_back(std::move(c));
+    } catch (const ArchiveError&) {
+        followChanges();
+        return;
+    }
+    m_seenSize = newSize;
+    const QFileInfo archive(Archivio::pathIn(folder));
+    m_seenModified = archive.exists() ? archive.lastModified() : QDateTime();
+    showCards();
 }
 
 void TfrmPianoSala::followChanges() {
@@ -248,9 +282,10 @@ void TfrmPianoSala::checkArchive() {
 void TfrmPianoSala::tick() {
     if (ui->grfPiano->moving())
         return;
-    const bool clockMoved = m_date == AppEnv::today() && nowMinute() != m_shownMinute;
-    if (m_changedMeanwhile || clockMoved)
+    if (m_changedMeanwhile)
         followChanges();
+    else if (m_date == AppEnv::today() && nowMinute() != m_shownMinute)
+        showCards(); // the line of the time moves on; nothing to read
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -383,9 +418,8 @@ void TfrmPianoSala::openWaiting(qint64 id) {
     const auto entry = window.toBook();
     if (!entry || !frmArchivio_Scadenze)
         return;
-    // The editor takes the request once the plan has closed, as it takes a card.
-    if (frmArchivio_Scadenze->isVisible() && !frmArchivio_Scadenze->mayReplaceCard(this))
-        return;
+    // The editor takes the request once the plan has closed, as it takes a card; unsaved changes on
+    // its screen are asked about there, as when the request comes from the startup screen.
     m_forEditor = ForEditor{0, TScheda(), {}, *entry};
     accept();
 }

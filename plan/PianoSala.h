@@ -68,6 +68,9 @@ private:
     // Another copy (or this one) wrote the archive or the store: the day is read again, leaving the
     // chosen booking, the scroll and the focus where they are.
     void followChanges();
+    void followArchive(qint64 previousSize, qint64 newSize);
+    // Draws m_cards: the plan, the day's figures, the waiting list.
+    void showCards();
     void checkArchive();
     void tick();
     int nowMinute() const;
@@ -75,6 +78,8 @@ private:
     std::unique_ptr<Ui::TfrmPianoSala> ui;
     QDate m_date;
     Settings::All m_settings;
+    std::vector<DayCard> m_cards; // the day's cards as last read
+    QString m_trouble;            // said after the day when the archive could not be read whole
     // What goes into the editor once the plan is closed: a filed card at its position, or the fields
     // of a new card.
     struct ForEditor {

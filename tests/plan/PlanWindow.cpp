@@ -13,6 +13,7 @@
 #include "plan/PlanPrint.h"
 #include "plan/PlanView.h"
 #include "plan/PlanWaiting.h"
+#include "platform/FolderWatch.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
 #include "store/Outcomes.h"
@@ -25,6 +26,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QScopeGuard>
@@ -497,6 +499,10 @@ private slots:
         auto* list = plan.window->findChild<QListWidget*>(QStringLiteral("lstAttesa"));
         list->setFocus();
         QVERIFY(list->hasFocus());
+        // The watcher has seen the folder as the plan read it: the append alone is new, and only the
+        // appended record is read.
+        FolderWatch::forDataFolder()->checkNow();
+        QApplication::processEvents();
         Archivio::append(f.sandbox.folder(),
                          TScheda::fromBytes(booking("Cena", "22", "00", "10", "Nuovo Arrivo", "2")));
         QTRY_VERIFY_WITH_TIMEOUT(plan.blockOf(QStringLiteral("Nuovo Arrivo")) >= 0, 10000);
@@ -628,6 +634,37 @@ private slots:
         }
         QCOMPARE(visited,
                  (QStringList{"lstAttesa", "cmdListaAttesa", "cmdSenzaPrenotazione", "cmdPromemoria", "cmdAnteprima"}));
+    }
+
+    // Trasforma in prenotazione on a request opened from the panel: the plan closes and the editor
+    // shows a new card filled from the request, nothing saved yet.
+    void trasformaFromThePanelFillsANewCard() {
+        Fixture f;
+        addWaiting(f.sandbox.folder(), kSaturday, "Cena", 20 * 60 + 30, 21 * 60 + 30, 2, "Verdi Anna", "333 1234567");
+        const QByteArray before = f.sandbox.archiveBytes();
+        Plan plan;
+        auto* list = plan.window->findChild<QListWidget*>(QStringLiteral("lstAttesa"));
+        list->setFocus();
+        list->setCurrentRow(0);
+        Modal::onNext([](QDialog* d) {
+            QTest::mouseClick(d->findChild<ClickablePicture*>(QStringLiteral("cmdTrasforma")), Qt::LeftButton);
+        });
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(plan.window->openedCard());
+        QVERIFY(!plan.window->isVisible());
+        plan.window->handOver();
+        QVERIFY(frmArchivio_Scadenze->isVisible());
+        const auto text = [](const char* name) {
+            QWidget* w = frmArchivio_Scadenze->findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                return c->currentText();
+            return qobject_cast<QLineEdit*>(w)->text();
+        };
+        QCOMPARE(text("txtData"), QStringLiteral("19/12/2026"));
+        QCOMPARE(text("txtOreApp") + ":" + text("txtMinutiApp"), QStringLiteral("20:30"));
+        QCOMPARE(text("txtContatto"), QStringLiteral("Verdi Anna"));
+        QCOMPARE(text("txtCel"), QStringLiteral("2"));
+        QCOMPARE(f.sandbox.archiveBytes(), before);
     }
 
     // A walk-in seated from today's plan is on the plan as soon as the window closes.
