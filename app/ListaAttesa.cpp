@@ -16,6 +16,8 @@
 #include <QShowEvent>
 #include <QTreeWidgetItem>
 
+#include <utility>
+
 namespace {
 enum Column { Giorno, Pasto, Orario, Persone, Cliente, Telefono, Note, Stato };
 
@@ -149,6 +151,11 @@ void TfrmListaAttesa::FormShow() {
     clearFields();
     fill();
     ui->txtCliente->setFocus();
+    if (m_chooseOnShow != 0) {
+        selectId(std::exchange(m_chooseOnShow, 0));
+        if (selected())
+            ui->lstAttesa->setFocus();
+    }
 }
 
 void TfrmListaAttesa::fill() {

@@ -36,6 +36,9 @@ public:
     void cmdGuidaClick();
     void cmdEsciClick();
 
+    // The request to show chosen when the window opens (the plan's side panel opens one this way).
+    void chooseOnShow(qint64 id) { m_chooseOnShow = id; }
+
     // The entry chosen for Trasforma in prenotazione, once the window has closed on it.
     std::optional<WaitingList::Entry> toBook() const { return m_toBook; }
 
@@ -57,5 +60,6 @@ private:
     std::vector<WaitingList::Entry> m_entries; // as listed
     std::optional<WaitingList::Entry> m_toBook;
     QDate m_firstDay;
+    qint64 m_chooseOnShow = 0;
     QHash<QObject*, QString> m_hints;
 };

@@ -9,6 +9,7 @@
 #include "editor/Archivio_Scadenze.h"
 #include "help/OpenURL.h"
 #include "messages/WhatsApp.h"
+#include "plan/PlanCards.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "service/Availability.h"
@@ -17,8 +18,6 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
-
-#include <QFileInfo>
 
 namespace WaitlistOffer {
 
@@ -38,19 +37,10 @@ QString mealDay(const Settings::All& settings, const WaitingList::Entry& e) {
     return name.isEmpty() ? day : name + QStringLiteral(" di ") + day;
 }
 
-struct DayCard {
-    int position;
-    TScheda card;
-};
-
-// The cards of a day still holding their place: cancelled and no-show ones left out.
+// The cards of a day still holding their place: cancelled and no-show ones left out. The day is read
+// through the program's cards by date (a scan of the archive only while they are not ready).
 std::vector<TScheda> holdingPlace(Sql::Database& db, const QString& folder, QDate date) {
-    std::vector<DayCard> cards;
-    if (QFileInfo::exists(Archivio::pathIn(folder)))
-        Archivio::scan(folder, [&](const TScheda& card, int position) {
-            if (const auto day = DayOfCard(card); day && *day == date)
-                cards.push_back({position, card});
-        });
+    const std::vector<DayCard> cards = PlanCards::of(folder, date);
     const QHash<int, CardOutcome> outcomes = Outcomes::ofCards(db, cards);
     std::vector<TScheda> out;
     for (const DayCard& c : cards)
@@ -109,11 +99,8 @@ std::vector<TScheda> cardsHoldingPlace(const QString& folder, QDate date) {
     }
     // Without the store nothing is known of outcomes: every card of the day counts.
     std::vector<TScheda> out;
-    if (QFileInfo::exists(Archivio::pathIn(folder)))
-        Archivio::scan(folder, [&](const TScheda& card, int) {
-            if (const auto day = DayOfCard(card); day && *day == date)
-                out.push_back(card);
-        });
+    for (DayCard& c : PlanCards::of(folder, date))
+        out.push_back(std::move(c.card));
     return out;
 }
 

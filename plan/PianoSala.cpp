@@ -3,6 +3,9 @@
 #include "ui_PianoSala.h"
 
 #include "app/Avvio.h"
+#include "app/ListaAttesa.h"
+#include "app/Promemoria.h"
+#include "app/SenzaPrenotazione.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Text.h"
@@ -13,19 +16,23 @@
 #include "plan/PlanCards.h"
 #include "plan/PlanPrint.h"
 #include "plan/PlanView.h"
+#include "plan/PlanWaiting.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderWatch.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "service/Availability.h"
 #include "service/DayBook.h"
+#include "service/DayFigures.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
 
 #include <QFileInfo>
-#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QShowEvent>
 #include <QTime>
@@ -36,6 +43,10 @@ const QString kAnteprimaHint = QStringLiteral("Visualizza l'anteprima di stampa 
 const QString kStampaHint = QStringLiteral("Stampa il piano di sala del giorno.");
 const QString kGuidaHint = QStringLiteral("Visualizza la pagina della guida sensibile al contesto.");
 const QString kEsciHint = QStringLiteral("Esci da questo ambiente di lavoro.");
+const QString kListaAttesaHint = QStringLiteral("Lista d'attesa: i clienti che aspettano un tavolo");
+const QString kSenzaPrenotazioneHint = QStringLiteral("Clienti senza prenotazione: fai accomodare chi arriva adesso");
+const QString kAttesaHint =
+    QStringLiteral("Chi aspetta un tavolo in questo giorno: Invio o doppio clic apre la richiesta.");
 const QString kPlanHint =
     QStringLiteral("Trascinate un blocco per spostare la prenotazione; doppio clic per aprire la scheda.");
 
@@ -46,7 +57,7 @@ QString dayText(QDate date) {
 
 TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     : ModalForm(owner, Placement::Screen), ui(std::make_unique<Ui::TfrmPianoSala>()), m_date(date),
-      m_watcher(new QFileSystemWatcher(this)), m_poll(new QTimer(this)) {
+      m_clock(new QTimer(this)) {
     ui->setupUi(this);
     fixFrame();
     Look::fillLightGrey(this);
@@ -56,13 +67,27 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     ui->lblGiorno->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
     ui->grfPiano->setAccessibleName(QStringLiteral("Piano di sala"));
     ui->grfPiano->setAccessibleDescription(kPlanHint);
+    ui->lblAttesa->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
+    ui->lblAttesaVuota->setFont(Look::font(QStringLiteral("Tahoma"), 11));
+    ui->lstAttesa->setFont(Look::font(QStringLiteral("Tahoma"), 11));
+    Look::markFocus(ui->lstAttesa);
+    m_waiting = new PlanWaiting(ui->lstAttesa, ui->lblAttesa, ui->lblAttesaVuota, this);
+    connect(m_waiting, &PlanWaiting::openRequested, this, &TfrmPianoSala::openWaiting);
 
+    // The reminders of the plan's day when it is still to come, else of tomorrow's.
+    const QString remindedHint = m_date > AppEnv::today()
+                                     ? QStringLiteral("Promemoria ai clienti delle prenotazioni di questo giorno")
+                                     : QStringLiteral("Promemoria ai clienti delle prenotazioni di domani");
     const struct {
         ClickablePicture* command;
         const char* name;
         QString hint;
         void (TfrmPianoSala::*handler)();
     } commands[] = {
+        {ui->cmdListaAttesa, "Lista d'attesa", kListaAttesaHint, &TfrmPianoSala::cmdListaAttesaClick},
+        {ui->cmdSenzaPrenotazione, "Senza prenotazione", kSenzaPrenotazioneHint,
+         &TfrmPianoSala::cmdSenzaPrenotazioneClick},
+        {ui->cmdPromemoria, "Promemoria", remindedHint, &TfrmPianoSala::cmdPromemoriaClick},
         {ui->cmdAnteprima, "Anteprima", kAnteprimaHint, &TfrmPianoSala::cmdAnteprimaClick},
         {ui->cmdStampa, "Stampa", kStampaHint, &TfrmPianoSala::cmdStampaClick},
         {ui->cmdGuida, "Guida", kGuidaHint, &TfrmPianoSala::cmdGuidaClick},
@@ -73,25 +98,40 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
         connect(c.command, &ClickablePicture::clicked, this, c.handler);
         connect(c.command, &ClickablePicture::hovered, this, [this, hint = c.hint] { ui->panInfo->setText(hint); });
     }
+    // The side panel's commands say what they open in their tooltips too, as on the startup screen
+    // (the keys are added to them).
+    for (ClickablePicture* command : {ui->cmdListaAttesa, ui->cmdSenzaPrenotazione, ui->cmdPromemoria})
+        for (const auto& c : commands)
+            if (c.command == command) {
+                command->setToolTip(c.hint);
+                command->setAccessibleDescription(c.hint);
+            }
     Keyboard::bind(ui->cmdAnteprima, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     Keyboard::bind(ui->cmdStampa, QKeySequence(Qt::CTRL | Qt::Key_P));
     Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // cancels a move first
-    Keyboard::tabOrder({ui->grfPiano, ui->cmdAnteprima, ui->cmdStampa, ui->cmdGuida, ui->cmdEsci});
+    Keyboard::bind(ui->cmdPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
+    Keyboard::bind(ui->cmdListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_T));
+    Keyboard::tabOrder({ui->grfPiano, ui->lstAttesa, ui->cmdListaAttesa, ui->cmdSenzaPrenotazione, ui->cmdPromemoria,
+                        ui->cmdAnteprima, ui->cmdStampa, ui->cmdGuida, ui->cmdEsci});
     connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->setText(kPlanHint); });
     clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->lblGiorno}, [this] { ui->panInfo->clear(); });
+    ui->lstAttesa->setMouseTracking(true);
+    connect(ui->lstAttesa, &QListWidget::itemEntered, this, [this] { ui->panInfo->setText(kAttesaHint); });
 
     connect(ui->grfPiano, &PlanView::hoverText, ui->panInfo, &QLabel::setText);
     connect(ui->grfPiano, &PlanView::moveRequested, this, &TfrmPianoSala::saveMove);
     connect(ui->grfPiano, &PlanView::openRequested, this, &TfrmPianoSala::openCard);
     connect(ui->grfPiano, &PlanView::newRequested, this, &TfrmPianoSala::newCard);
 
-    // Another copy of the program, or the editor, may change the archive while the plan is open.
-    // Network folders do not always tell: a look every two seconds as well.
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &TfrmPianoSala::checkArchive);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &TfrmPianoSala::checkArchive);
-    m_poll->setInterval(2000);
-    connect(m_poll, &QTimer::timeout, this, &TfrmPianoSala::checkArchive);
+    // Another copy of the program, here or on another computer, may write the archive or the store
+    // while the plan is open: the program's watcher tells.
+    FolderWatch* watch = FolderWatch::forDataFolder();
+    connect(watch, &FolderWatch::archiveChanged, this, &TfrmPianoSala::followArchive);
+    connect(watch, &FolderWatch::storeChanged, this, &TfrmPianoSala::followChanges);
+    // On today's plan the line of the time moves on with the minutes.
+    m_clock->setInterval(2000);
+    connect(m_clock, &QTimer::timeout, this, &TfrmPianoSala::tick);
     ui->grfPiano->setFocus(Qt::OtherFocusReason);
 }
 
@@ -114,9 +154,9 @@ void TfrmPianoSala::FormShow() {
         dayBook->refresh(AppEnv::dataFolder());
         connect(dayBook, &DayBook::ready, this, &TfrmPianoSala::checkArchive, Qt::UniqueConnection);
     }
+    FolderWatch::forDataFolder(); // watching the data folder as it is now
     refresh();
-    watchArchive();
-    m_poll->start();
+    m_clock->start();
     ui->grfPiano->setFocus(Qt::OtherFocusReason);
 }
 
@@ -149,24 +189,29 @@ void TfrmPianoSala::refresh() {
     const QFileInfo archive(Archivio::pathIn(folder));
     m_seenSize = archive.exists() ? archive.size() : -1;
     m_seenModified = archive.exists() ? archive.lastModified() : QDateTime();
-    std::vector<DayCard> cards;
-    QString trouble;
+    m_cards.clear();
+    m_trouble.clear();
     try {
-        cards = PlanCards::of(folder, m_date);
+        m_cards = PlanCards::of(folder, m_date);
     } catch (const ArchiveError&) {
-        trouble = QStringLiteral(" — l'archivio non si legge per intero");
+        m_trouble = QStringLiteral(" — l'archivio non si legge per intero");
     }
+    showCards();
+}
+
+void TfrmPianoSala::showCards() {
+    const QString folder = AppEnv::dataFolder();
     // Arrived, no-show and cancelled from the store; without one every booking shows as the card says.
     QHash<int, CardOutcome> outcomes;
-    if (!cards.empty() && QFileInfo::exists(Store::pathIn(folder))) {
+    if (!m_cards.empty() && QFileInfo::exists(Store::pathIn(folder))) {
         try {
             Store store(folder, Store::Need::Read, 250);
             if (store.canRead())
-                outcomes = Outcomes::ofCards(store.db(), cards);
+                outcomes = Outcomes::ofCards(store.db(), m_cards);
         } catch (const Sql::Error&) {
         }
     }
-    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, cards, outcomes);
+    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, m_cards, outcomes);
     m_shownMinute = nowMinute();
     ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), m_shownMinute);
     int bookings = 0, covers = 0;
@@ -182,32 +227,65 @@ void TfrmPianoSala::refresh() {
                                .arg(bookings == 1 ? QStringLiteral("prenotazione") : QStringLiteral("prenotazioni"))
                                .arg(covers)
                                .arg(covers == 1 ? QStringLiteral("coperto") : QStringLiteral("coperti")) +
-                           trouble);
+                           m_trouble);
+    m_waiting->show(m_date);
 }
 
-void TfrmPianoSala::watchArchive() {
+// Cards appended to the file the plan read last (another computer's bookings, mostly): only they are
+// read. Anything else (a card rewritten, a restored copy, a file cut short) reads the day again.
+void TfrmPianoSala::followArchive(qint64 previousSize, qint64 newSize) {
+    if (!isVisible())
+        return;
+    if (previousSize < 0 || previousSize != m_seenSize || newSize <= previousSize || !m_trouble.isEmpty() ||
+        ui->grfPiano->moving()) {
+        followChanges();
+        return;
+    }
     const QString folder = AppEnv::dataFolder();
-    if (!m_watcher->files().isEmpty())
-        m_watcher->removePaths(m_watcher->files());
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
-    m_watcher->addPath(folder); // the archive made, or replaced by a restore
-    if (QFileInfo::exists(Archivio::pathIn(folder)))
-        m_watcher->addPath(Archivio::pathIn(folder));
+    std::vector<int> added;
+    for (qint64 at = previousSize / TScheda::Size + 1; at <= newSize / TScheda::Size; ++at)
+        added.push_back(int(at));
+    try {
+        for (DayCard& c : DayIndex::cardsOn(folder, added))
+            if (DayOfCard(c.card) == m_date)
+                m_cards.push_back(std::move(c));
+    } catch (const ArchiveError&) {
+        followChanges();
+        return;
+    }
+    m_seenSize = newSize;
+    const QFileInfo archive(Archivio::pathIn(folder));
+    m_seenModified = archive.exists() ? archive.lastModified() : QDateTime();
+    showCards();
 }
 
+void TfrmPianoSala::followChanges() {
+    if (!isVisible())
+        return; // shown again, the plan reads the day anew
+    if (ui->grfPiano->moving()) {
+        m_changedMeanwhile = true; // the move is not redrawn under the hand: read once it ends
+        return;
+    }
+    m_changedMeanwhile = false;
+    refresh();
+}
+
+// The cards by date are ready: read the day from them when the archive changed since it was read.
 void TfrmPianoSala::checkArchive() {
-    if (ui->grfPiano->moving())
-        return; // looked at again by the next poll
     const QFileInfo archive(Archivio::pathIn(AppEnv::dataFolder()));
     const qint64 size = archive.exists() ? archive.size() : -1;
     const QDateTime modified = archive.exists() ? archive.lastModified() : QDateTime();
-    // On today's plan the line of the time moves on with the minutes.
-    const bool clockMoved = m_date == AppEnv::today() && nowMinute() != m_shownMinute;
-    if (size == m_seenSize && modified == m_seenModified && !clockMoved)
+    if (size != m_seenSize || modified != m_seenModified)
+        followChanges();
+}
+
+void TfrmPianoSala::tick() {
+    if (ui->grfPiano->moving())
         return;
-    refresh();
-    watchArchive();
+    if (m_changedMeanwhile)
+        followChanges();
+    else if (m_date == AppEnv::today() && nowMinute() != m_shownMinute)
+        showCards(); // the line of the time moves on; nothing to read
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -259,6 +337,12 @@ void TfrmPianoSala::saveMove(int blockIndex, int toRow, int toStart) {
 void TfrmPianoSala::handOver() {
     if (!m_forEditor || !frmArchivio_Scadenze)
         return;
+    // A request from the waiting list: the editor is shown and filled as from the waiting list window.
+    if (m_forEditor->waiting) {
+        WaitlistOffer::book(*m_forEditor->waiting, m_forEditor->waiting->from);
+        m_forEditor.reset();
+        return;
+    }
     // The editor starts each showing on a blank card: shown first, then given the card.
     if (!frmArchivio_Scadenze->isVisible()) {
         frmArchivio_Scadenze->show();
@@ -294,7 +378,7 @@ void TfrmPianoSala::openCard(int bookingIndex) {
     // A hidden editor holds nothing unsaved: leaving it asks first.
     if (frmArchivio_Scadenze->isVisible() && !frmArchivio_Scadenze->mayReplaceCard(this))
         return;
-    m_forEditor = ForEditor{booking.position, now, {}};
+    m_forEditor = ForEditor{booking.position, now, {}, {}};
     accept();
 }
 
@@ -314,12 +398,49 @@ void TfrmPianoSala::newCard(int row, int minute) {
         fields.append({Campo::Tipologia, m_settings.meals[size_t(meal)].name});
     if (!layout.rows[size_t(row)].unassigned)
         fields.append({Campo::Causale, layout.rows[size_t(row)].name});
-    m_forEditor = ForEditor{0, TScheda(), fields};
+    m_forEditor = ForEditor{0, TScheda(), fields, {}};
     accept();
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Commands
+
+void TfrmPianoSala::cmdListaAttesaClick() {
+    openWaiting(m_waiting->currentId());
+}
+
+void TfrmPianoSala::openWaiting(qint64 id) {
+    TfrmListaAttesa window(this, m_date);
+    if (id != 0)
+        window.chooseOnShow(id);
+    Modal::exec(&window);
+    refresh();
+    const auto entry = window.toBook();
+    if (!entry || !frmArchivio_Scadenze)
+        return;
+    // The editor takes the request once the plan has closed, as it takes a card; unsaved changes on
+    // its screen are asked about there, as when the request comes from the startup screen.
+    m_forEditor = ForEditor{0, TScheda(), {}, *entry};
+    accept();
+}
+
+// Walk-ins are seated now, whatever day the plan shows; today's plan shows them at once.
+void TfrmPianoSala::cmdSenzaPrenotazioneClick() {
+    TfrmSenzaPrenotazione window(this);
+    Modal::exec(&window);
+    if (!window.saved())
+        return;
+    refresh();
+    ui->panInfo->setText(QStringLiteral("Clienti senza prenotazione fatti accomodare: scheda n. %1%2.")
+                             .arg(window.saved())
+                             .arg(m_date == AppEnv::today() ? QString() : QStringLiteral(", di oggi")));
+}
+
+void TfrmPianoSala::cmdPromemoriaClick() {
+    TfrmPromemoria window(this, m_date > AppEnv::today() ? m_date : QDate());
+    Modal::exec(&window);
+    refresh(); // confirmed bookings
+}
 
 void TfrmPianoSala::cmdAnteprimaClick() {
     const auto report = PlanPrint::make(ui->grfPiano->layout(), m_settings);

@@ -2,6 +2,7 @@
 #include "plan/PlanDay.h"
 #include "platform/Form.h"
 #include "service/Settings.h"
+#include "store/WaitingList.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,12 +15,14 @@ namespace Ui {
 class TfrmPianoSala;
 }
 class PlanView;
-class QFileSystemWatcher;
+class PlanWaiting;
 class QTimer;
 
 // "Piano di sala": one day's bookings as a plan of the dining room. Moving a block writes the card
 // through the editor's save (its checks, its question, its guard against a card changed elsewhere);
-// a double-click opens the card, or a new one, in the editor. Follows the archive as it changes.
+// a double-click opens the card, or a new one, in the editor. Beside the plan, the day's waiting list;
+// under it the walk-ins, the waiting list and the reminders. Follows the archive and the store as
+// they change, here or on another computer.
 class TfrmPianoSala : public ModalForm {
     Q_OBJECT
 public:
@@ -27,6 +30,7 @@ public:
     ~TfrmPianoSala() override;
 
     PlanView* plan() const;
+    PlanWaiting* waiting() const { return m_waiting; }
     QDate date() const { return m_date; }
     // A card (or a new one) is to go into the editor: the window that opened the plan makes way for
     // the editor, then hands it over (handOver).
@@ -36,6 +40,9 @@ public:
     // Reads the day again (the window does so by itself when the archive changes).
     void refresh();
 
+    void cmdListaAttesaClick();
+    void cmdSenzaPrenotazioneClick();
+    void cmdPromemoriaClick();
     void cmdAnteprimaClick();
     void cmdStampaClick();
     void cmdGuidaClick();
@@ -56,23 +63,35 @@ private:
     void saveMove(int block, int toRow, int toStart);
     void openCard(int booking);
     void newCard(int row, int minute);
-    void watchArchive();
+    // The waiting list window, with this request chosen (none: just the day).
+    void openWaiting(qint64 id);
+    // Another copy (or this one) wrote the archive or the store: the day is read again, leaving the
+    // chosen booking, the scroll and the focus where they are.
+    void followChanges();
+    void followArchive(qint64 previousSize, qint64 newSize);
+    // Draws m_cards: the plan, the day's figures, the waiting list.
+    void showCards();
     void checkArchive();
+    void tick();
     int nowMinute() const;
 
     std::unique_ptr<Ui::TfrmPianoSala> ui;
     QDate m_date;
     Settings::All m_settings;
+    std::vector<DayCard> m_cards; // the day's cards as last read
+    QString m_trouble;            // said after the day when the archive could not be read whole
     // What goes into the editor once the plan is closed: a filed card at its position, or the fields
     // of a new card.
     struct ForEditor {
         int position = 0;
         TScheda card;
         QList<std::pair<Campo, QString>> fields;
+        std::optional<WaitingList::Entry> waiting; // a request to make a booking of
     };
     std::optional<ForEditor> m_forEditor;
-    QFileSystemWatcher* m_watcher;
-    QTimer* m_poll;
+    PlanWaiting* m_waiting;
+    QTimer* m_clock;                 // the line of the time, and a change seen during a move
+    bool m_changedMeanwhile = false; // seen while a block was moving: read once the move ends
     // What the archive looked like when the day was read: a change seen by the poll reads it again.
     qint64 m_seenSize = -1;
     QDateTime m_seenModified;

@@ -343,10 +343,11 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
             horizontalScrollBar()->setValue(int(xOf(from) - kLabelWidth));
     }
 
-    // The same booking stays chosen across a refresh.
+    // The same booking stays chosen across a refresh, without scrolling to it or rewriting the status
+    // line: the user may be looking elsewhere.
     for (size_t i = 0; i < m_layout.blocks.size() && keepPosition; ++i)
         if (m_layout.bookings[size_t(m_layout.blocks[i].booking)].position == keepPosition) {
-            selectBlock(int(i));
+            markSelected(int(i));
             break;
         }
 }
@@ -373,11 +374,15 @@ int PlanView::blockAt(QPointF scenePos) const {
     return -1;
 }
 
-void PlanView::selectBlock(int block) {
+void PlanView::markSelected(int block) {
     m_selected = block;
     const int booking = block >= 0 ? m_layout.blocks[size_t(block)].booking : -1;
     for (size_t i = 0; i < m_blocks.size(); ++i)
         m_blocks[i]->setSelectedLook(booking >= 0 && m_layout.blocks[i].booking == booking);
+}
+
+void PlanView::selectBlock(int block) {
+    markSelected(block);
     if (block >= 0) {
         ensureVisible(m_blocks[size_t(block)], 40, 20);
         emit hoverText(m_blocks[size_t(block)]->toolTip().replace(QLatin1Char('\n'), QStringLiteral(" — ")));

@@ -65,7 +65,8 @@ protected:
 
 private:
     int blockAt(QPointF scenePos) const;
-    void placeMoved(); // draws the moving block where the move would put it
+    void markSelected(int block); // the chosen look only
+    void placeMoved();            // draws the moving block where the move would put it
     void keepHeadersInView();
     void stepSelection(int rows, int direction);
 

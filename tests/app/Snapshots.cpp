@@ -28,6 +28,7 @@
 #include "store/Profiles.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
+#include "store/WaitingList.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -345,6 +346,28 @@ private slots:
             archive += r;
         }
         QVERIFY(sandbox.writeArchive(archive));
+        // Two parties waiting for a table that evening, beside the plan.
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            const struct {
+                int from, to, persons;
+                const char *name, *telephone, *note;
+            } waiting[] = {{20 * 60, 21 * 60, 4, "Verdi Anna", "333 123 4567", ""},
+                           {20 * 60 + 30, 21 * 60 + 30, 2, "Sala Ugo", "347 765 4321", "tavolo all'aperto"}};
+            for (const auto& w : waiting) {
+                WaitingList::Entry e;
+                e.date = QDate(2026, 12, 19);
+                e.meal = QStringLiteral("Cena");
+                e.from = w.from;
+                e.to = w.to;
+                e.persons = w.persons;
+                e.name = QString::fromUtf8(w.name);
+                e.telephone = QString::fromUtf8(w.telephone);
+                e.note = QString::fromUtf8(w.note);
+                e.taken = QDateTime(QDate(2026, 12, 17), QTime(18, 0));
+                WaitingList::add(store.db(), e);
+            }
+        }
         WindowSetGuard windows;
         const bool doubled = qApp->devicePixelRatio() > 1.5;
         TfrmPianoSala window(frmAvvio, QDate(2026, 12, 19));

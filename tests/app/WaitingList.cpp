@@ -11,12 +11,14 @@
 #include "app/PostoLibero.h"
 #include "app/SenzaPrenotazione.h"
 #include "app/Windows.h"
+#include "archive/Archivio.h"
 #include "customers/CustomerBook.h"
 #include "editor/Archivio_Scadenze.h"
 #include "help/OpenURL.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "service/DayBook.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
@@ -24,10 +26,10 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -196,6 +198,29 @@ private slots:
         // Saving the card again changes nothing more of the entry.
         click(frmArchivio_Scadenze, "cmdSalva");
         QCOMPARE(entry(sandbox.folder(), verdi)->closed, closed->closed);
+    }
+
+    // The day is read through the program's cards by date; a card another computer appended after
+    // they were made is still seen: here it takes the table Rossi leaves, so nobody is told.
+    void placeFreedSeesAnotherComputersCard() {
+        ProgramSandbox sandbox(kToday);
+        const QByteArray rossi = booking("19/12/2026", "20:00", "3", "Rossi Mario", "4", "051 111111");
+        QVERIFY(sandbox.writeArchive(rossi + booking("19/12/2026", "20:00", "1", "Bianchi Luca", "2")));
+        saveTables(sandbox.folder());
+        addEntry(sandbox.folder(), "Verdi Anna", QDate(2026, 12, 19), 4);
+        WindowSetGuard windows;
+        dayBook->rebuild(sandbox.folder());
+        QTRY_VERIFY(dayBook->isReady() && !dayBook->building());
+        Archivio::append(sandbox.folder(),
+                         TScheda::fromBytes(booking("19/12/2026", "20:30", "3", "Gialli Piero", "4").constData()));
+        frmArchivio_Scadenze->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        frmArchivio_Scadenze->MostraScheda(TScheda::fromBytes(rossi.constData()), 1);
+        child<QLineEdit>(frmArchivio_Scadenze, "txtData")->setText(QStringLiteral("20/12/2026"));
+        click(frmArchivio_Scadenze, "cmdSalva");
+        QCOMPARE(boxTexts(),
+                 QStringList{"Le modifiche apportate alla scheda corrente sono state salvate in archivio."});
+        QVERIFY(!noticeBox());
     }
 
     // The window from its startup button: entries added from the fields, refused with the reason,

@@ -1,21 +1,38 @@
 // The dining room plan on the real window: its rows and lane, blocks placed by time and length,
 // joined and clashing bookings, moving a block with the mouse and the keyboard (written exactly as
-// the editor writes it, or not at all), opening cards, printing, following the archive.
+// the editor writes it, or not at all), opening cards, printing, following the archive and the store;
+// the side panel's waiting list and the commands beside it.
 #include "editor/EditorHarness.h"
 
 #include "app/Avvio.h"
+#include "app/ListaAttesa.h"
+#include "app/Promemoria.h"
+#include "app/SenzaPrenotazione.h"
 #include "archive/Archivio.h"
 #include "plan/PianoSala.h"
 #include "plan/PlanPrint.h"
 #include "plan/PlanView.h"
+#include "plan/PlanWaiting.h"
+#include "platform/FolderWatch.h"
+#include "platform/Modal.h"
+#include "platform/Picture.h"
+#include "store/Outcomes.h"
 #include "store/SettingsStore.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+#include "store/WaitingList.h"
 
+#include <QComboBox>
 #include <QGraphicsItem>
 #include <QGraphicsLineItem>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -145,12 +162,38 @@ QString pdfText(const QString& file) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// A request on the waiting list, written as another window (or computer) writes it.
+qint64 addWaiting(const QString& folder, QDate date, const char* meal, int from, int to, int persons, const char* name,
+                  const char* telephone = "", const char* note = "") {
+    WaitingList::Entry e;
+    e.date = date;
+    e.meal = QString::fromLatin1(meal);
+    e.from = from;
+    e.to = to;
+    e.persons = persons;
+    e.name = QString::fromUtf8(name);
+    e.telephone = QString::fromLatin1(telephone);
+    e.note = QString::fromUtf8(note);
+    e.taken = QDateTime(QDate(2026, 12, 14), QTime(11, 0));
+    Store store(folder, Store::Need::Write);
+    return WaitingList::add(store.db(), e);
+}
+
+QStringList panelLines(const TfrmPianoSala* window) {
+    QStringList lines;
+    const auto* list = window->findChild<QListWidget*>(QStringLiteral("lstAttesa"));
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
 } // namespace
 
 class PlanWindow : public QObject {
     Q_OBJECT
 private slots:
     void init() { Dialogs::clearShown(); }
+    void cleanup() { Modal::clear(); }
 
     // Configured: the tables in use by room, in their order, then the lane; bookings on a table
     // not configured, or on none, are in the lane. Unconfigured: the tables the day's cards name,
@@ -440,6 +483,213 @@ private slots:
         Archivio::append(f.sandbox.folder(),
                          TScheda::fromBytes(booking("Cena", "22", "00", "10", "Nuovo Arrivo", "2")));
         QTRY_VERIFY_WITH_TIMEOUT(plan.blockOf(QStringLiteral("Nuovo Arrivo")) >= 0, 10000);
+    }
+
+    // Another computer appends a card while the user works on the plan: the card shows up, and the
+    // chosen booking, the scroll and the focus stay where they were.
+    void followsAnotherWriterKeepingTheView() {
+        Fixture f;
+        Plan plan;
+        const int rossi = plan.blockOf(QStringLiteral("Rossi Mario"));
+        plan.view->selectBlock(rossi);
+        plan.view->horizontalScrollBar()->setValue(plan.view->horizontalScrollBar()->maximum() / 3);
+        plan.view->verticalScrollBar()->setValue(plan.view->verticalScrollBar()->maximum());
+        const int across = plan.view->horizontalScrollBar()->value();
+        const int down = plan.view->verticalScrollBar()->value();
+        auto* list = plan.window->findChild<QListWidget*>(QStringLiteral("lstAttesa"));
+        list->setFocus();
+        QVERIFY(list->hasFocus());
+        // The watcher has seen the folder as the plan read it: the append alone is new, and only the
+        // appended record is read.
+        FolderWatch::forDataFolder()->checkNow();
+        QApplication::processEvents();
+        Archivio::append(f.sandbox.folder(),
+                         TScheda::fromBytes(booking("Cena", "22", "00", "10", "Nuovo Arrivo", "2")));
+        QTRY_VERIFY_WITH_TIMEOUT(plan.blockOf(QStringLiteral("Nuovo Arrivo")) >= 0, 10000);
+        const int selected = plan.view->selectedBlock();
+        QVERIFY(selected >= 0);
+        QCOMPARE(plan.layout().bookings[size_t(plan.layout().blocks[size_t(selected)].booking)].name,
+                 QStringLiteral("Rossi Mario"));
+        QCOMPARE(plan.view->horizontalScrollBar()->value(), across);
+        QCOMPARE(plan.view->verticalScrollBar()->value(), down);
+        QVERIFY(list->hasFocus());
+
+        // An outcome set elsewhere (the store) is followed too: the booking no longer counts.
+        {
+            Store store(f.sandbox.folder(), Store::Need::Write);
+            Outcomes::set(store.db(), 1, Archivio::readAt(f.sandbox.folder(), 1), Outcome::Annullata, QString(),
+                          QDateTime(QDate(2026, 12, 15), QTime(10, 0)));
+        }
+        const auto rossiStatus = [&] {
+            const int block = plan.blockOf(QStringLiteral("Rossi Mario"));
+            return plan.layout().bookings[size_t(plan.layout().blocks[size_t(block)].booking)].status;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(rossiStatus(), PlanDay::Status::Cancelled, 10000);
+        QCOMPARE(plan.view->horizontalScrollBar()->value(), across);
+    }
+
+    // The day's open requests beside the plan, by arrival, with meal, window, persons, name, telephone
+    // and note; other days, closed requests and past days are not listed. A request added elsewhere
+    // shows up by itself; Enter opens it in the waiting list window.
+    void sidePanelListsTheDaysRequests() {
+        Fixture f;
+        const QString folder = f.sandbox.folder();
+        addWaiting(folder, kSaturday, "Cena", 20 * 60, 21 * 60 + 30, 4, "Verdi Anna", "333 1234567", "seggiolone");
+        addWaiting(folder, kSaturday, "Pranzo", 12 * 60 + 30, 13 * 60, 1, "Rosa Ugo");
+        addWaiting(folder, kSaturday.addDays(1), "Cena", 20 * 60, 21 * 60, 2, "Altro Giorno");
+        const qint64 closed = addWaiting(folder, kSaturday, "Cena", 19 * 60, 20 * 60, 2, "Già Sistemato");
+        {
+            Store store(folder, Store::Need::Write);
+            QVERIFY(WaitingList::close(store.db(), closed, 1, Archivio::readAt(folder, 1),
+                                       QDateTime(QDate(2026, 12, 15), QTime(9, 0))));
+        }
+        {
+            Plan plan;
+            QCOMPARE(panelLines(plan.window),
+                     (QStringList{QString::fromUtf8("Pranzo · 12:30–13:00 · 1 persona\nRosa Ugo"),
+                                  QString::fromUtf8("Cena · 20:00–21:30 · 4 persone\nVerdi Anna · 333 1234567 · "
+                                                    "seggiolone")}));
+            QCOMPARE(plan.window->findChild<QLabel*>(QStringLiteral("lblAttesa"))->text(),
+                     QStringLiteral("Lista d'attesa del giorno: 2"));
+            QVERIFY(plan.window->findChild<QLabel*>(QStringLiteral("lblAttesaVuota"))->isHidden());
+
+            auto* list = plan.window->findChild<QListWidget*>(QStringLiteral("lstAttesa"));
+            list->setFocus();
+            list->setCurrentRow(1);
+            const qint64 added = addWaiting(folder, kSaturday, "Cena", 21 * 60, 22 * 60, 3, "Nuovo Cliente");
+            QTRY_COMPARE_WITH_TIMEOUT(panelLines(plan.window).size(), 3, 10000);
+            QCOMPARE(plan.window->waiting()->currentId(), plan.window->waiting()->entries()[1].id); // still Verdi
+            QCOMPARE(plan.window->waiting()->entries()[2].id, added);
+
+            QString chosen;
+            Modal::onNext([&](QDialog* d) {
+                auto* w = qobject_cast<TfrmListaAttesa*>(d);
+                QVERIFY(w);
+                const QTreeWidgetItem* item = w->findChild<QTreeWidget*>(QStringLiteral("lstAttesa"))->currentItem();
+                QVERIFY(item);
+                chosen = item->text(4);
+            });
+            QTest::keyClick(list, Qt::Key_Return);
+            QCOMPARE(chosen, QStringLiteral("Verdi Anna"));
+            QVERIFY(!Modal::hasPending());
+        }
+        {
+            Plan plan(kSaturday.addDays(2)); // nobody waits
+            QVERIFY(panelLines(plan.window).isEmpty());
+            QCOMPARE(plan.window->findChild<QLabel*>(QStringLiteral("lblAttesa"))->text(),
+                     QStringLiteral("Lista d'attesa del giorno: nessuno"));
+            QVERIFY(plan.window->findChild<QLabel*>(QStringLiteral("lblAttesaVuota"))->isVisible());
+        }
+    }
+
+    // The panel's commands: named for screen readers, in the Tab order after the plan, and opening the
+    // same windows as the startup screen; the reminders on the plan's day when it is still to come.
+    void commandsOpenTheirWindows() {
+        Fixture f;
+        for (const auto& [day, reminded] : {std::pair{kSaturday, kSaturday},
+                                            {QDate(2026, 12, 15), QDate(2026, 12, 16)},
+                                            {QDate(2026, 12, 10), QDate(2026, 12, 16)}}) {
+            Plan plan(day);
+            const struct {
+                const char* name;
+                QString accessible;
+                const char* opens;
+                QKeySequence keys;
+            } commands[] = {
+                {"cmdListaAttesa", QStringLiteral("Lista d'attesa"), "TfrmListaAttesa",
+                 QKeySequence(Qt::CTRL | Qt::Key_T)},
+                {"cmdSenzaPrenotazione", QStringLiteral("Senza prenotazione"), "TfrmSenzaPrenotazione", {}},
+                {"cmdPromemoria", QStringLiteral("Promemoria"), "TfrmPromemoria", QKeySequence(Qt::CTRL | Qt::Key_R)},
+            };
+            for (const auto& c : commands) {
+                auto* command = plan.window->findChild<ClickablePicture*>(QString::fromLatin1(c.name));
+                QVERIFY2(command, c.name);
+                QCOMPARE(command->accessibleName(), c.accessible);
+                QVERIFY(!command->toolTip().isEmpty());
+                for (int way = 0; way < (c.keys.isEmpty() ? 1 : 2); ++way) {
+                    QString opened;
+                    QDate shownDay;
+                    Modal::onNext([&](QDialog* d) {
+                        opened = QString::fromLatin1(d->metaObject()->className());
+                        if (auto* p = qobject_cast<TfrmPromemoria*>(d))
+                            shownDay = p->day();
+                    });
+                    if (way == 0)
+                        QTest::mouseClick(command, Qt::LeftButton);
+                    else
+                        QTest::keySequence(plan.window, c.keys);
+                    QCOMPARE(opened, QString::fromLatin1(c.opens));
+                    if (opened == QStringLiteral("TfrmPromemoria"))
+                        QCOMPARE(shownDay, reminded);
+                }
+            }
+        }
+        // Tab goes from the plan to the waiting list, then through the commands.
+        Plan plan;
+        plan.view->setFocus();
+        QStringList visited;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(visited,
+                 (QStringList{"lstAttesa", "cmdListaAttesa", "cmdSenzaPrenotazione", "cmdPromemoria", "cmdAnteprima"}));
+    }
+
+    // Trasforma in prenotazione on a request opened from the panel: the plan closes and the editor
+    // shows a new card filled from the request, nothing saved yet.
+    void trasformaFromThePanelFillsANewCard() {
+        Fixture f;
+        addWaiting(f.sandbox.folder(), kSaturday, "Cena", 20 * 60 + 30, 21 * 60 + 30, 2, "Verdi Anna", "333 1234567");
+        const QByteArray before = f.sandbox.archiveBytes();
+        Plan plan;
+        auto* list = plan.window->findChild<QListWidget*>(QStringLiteral("lstAttesa"));
+        list->setFocus();
+        list->setCurrentRow(0);
+        Modal::onNext([](QDialog* d) {
+            QTest::mouseClick(d->findChild<ClickablePicture*>(QStringLiteral("cmdTrasforma")), Qt::LeftButton);
+        });
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(plan.window->openedCard());
+        QVERIFY(!plan.window->isVisible());
+        plan.window->handOver();
+        QVERIFY(frmArchivio_Scadenze->isVisible());
+        const auto text = [](const char* name) {
+            QWidget* w = frmArchivio_Scadenze->findChild<QWidget*>(QString::fromLatin1(name));
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                return c->currentText();
+            return qobject_cast<QLineEdit*>(w)->text();
+        };
+        QCOMPARE(text("txtData"), QStringLiteral("19/12/2026"));
+        QCOMPARE(text("txtOreApp") + ":" + text("txtMinutiApp"), QStringLiteral("20:30"));
+        QCOMPARE(text("txtContatto"), QStringLiteral("Verdi Anna"));
+        QCOMPARE(text("txtCel"), QStringLiteral("2"));
+        QCOMPARE(f.sandbox.archiveBytes(), before);
+    }
+
+    // A walk-in seated from today's plan is on the plan as soon as the window closes.
+    void walkInShowsOnThePlan() {
+        ProgramSandbox sandbox{QDate(2026, 12, 15)};
+        WindowSetGuard windows;
+        QVERIFY(sandbox.writeArchive(booking("Cena", "20", "00", "2", "Rossi Mario", "4", "15/12/2026")));
+        QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), restaurant()), QString());
+        TfrmSenzaPrenotazione::setClock([] { return QDateTime(QDate(2026, 12, 15), QTime(20, 10)); });
+        const auto clock = qScopeGuard([] { TfrmSenzaPrenotazione::setClock({}); });
+        Plan plan(QDate(2026, 12, 15));
+        QCOMPARE(plan.blockOf(QStringLiteral("Senza prenotazione")), -1);
+        Modal::onNext([](QDialog* d) {
+            auto* w = qobject_cast<TfrmSenzaPrenotazione*>(d);
+            QVERIFY(w);
+            w->findChild<QComboBox*>(QStringLiteral("txtTavolo"))->setEditText(QStringLiteral("10"));
+            QTest::mouseClick(w->findChild<ClickablePicture*>(QStringLiteral("cmdSalva")), Qt::LeftButton);
+            QCOMPARE(w->saved(), 2);
+        });
+        QTest::mouseClick(plan.window->findChild<ClickablePicture*>(QStringLiteral("cmdSenzaPrenotazione")),
+                          Qt::LeftButton);
+        const int walkIn = plan.blockOf(QStringLiteral("Senza prenotazione"));
+        QVERIFY(walkIn >= 0);
+        QCOMPARE(plan.rowOf(walkIn), QStringLiteral("10"));
+        QCOMPARE(plan.layout().bookings[size_t(plan.layout().blocks[size_t(walkIn)].booking)].position, 2);
     }
 };
 

@@ -99,3 +99,43 @@ ICON = '''<svg xmlns="http://www.w3.org/2000/svg" width="40" height="50" viewBox
 '''
 with open("piano_sala.svg", "w", encoding="utf-8") as f:
     f.write(ICON)
+
+# The side panel's commands, full width under the day's waiting list.
+WIDE = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 336 40" width="336" height="40">
+  <defs>
+    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="{top}"/>
+      <stop offset="1" stop-color="{bottom}"/>
+    </linearGradient>
+  </defs>
+  <rect x="0.5" y="0.5" width="335" height="39" rx="8" fill="url(#face)" stroke="{edge}"/>
+  <rect x="2.5" y="2.5" width="331" height="16" rx="7" fill="#ffffff" fill-opacity="0.14"/>
+  <g transform="translate(12 7)">{icon}</g>
+  <text x="178" y="24.8" text-anchor="middle" font-family="DejaVu Sans" font-size="12" font-weight="bold" fill="#ffffff">{text}</text>
+</svg>
+'''
+AMBER = dict(top="#f0a43a", bottom="#c06b12", edge="#8f4f0c")
+TEAL = dict(top="#3fb89a", bottom="#1d7a63", edge="#155c4a")
+
+# A list under a clock: who waits for a table.
+LIST_CLOCK = ('<rect x="0.5" y="1" width="19" height="23" rx="2.5" fill="#ffffff" stroke="#1d4a70" stroke-width="1.2"/>'
+              '<path d="M4.5 7h11M4.5 11h11M4.5 15h7" stroke="#7a93ab" stroke-width="1.6" stroke-linecap="round"/>'
+              '<circle cx="20" cy="18" r="6.2" fill="#f0a43a" stroke="#ffffff" stroke-width="1.3"/>'
+              '<path d="M20 14.5v3.8h3" stroke="#ffffff" stroke-width="1.6" fill="none" stroke-linecap="round"/>')
+# A table with a guest just come in.
+WALK_IN = ('<rect x="0.5" y="9" width="17" height="3.2" rx="1" fill="#ffffff"/>'
+           '<path d="M3.5 12v11M14.5 12v11" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>'
+           '<circle cx="22" cy="4.5" r="3.2" fill="#ffffff"/>'
+           '<path d="M19.5 23v-9.5h5V23M19.5 13.5l-3 4" stroke="#ffffff" stroke-width="2.2" fill="none" '
+           'stroke-linecap="round" stroke-linejoin="round"/>')
+# A bell: tomorrow's guests reminded.
+BELL = ('<path d="M3.5 18.5 C4.8 16.8 5 15 5 12 C5 7.2 8 4 12.5 4 C17 4 20 7.2 20 12 C20 15 20.2 16.8 21.5 18.5 Z" '
+        'fill="#ffffff" stroke="#8f4f0c" stroke-width="1.1"/>'
+        '<circle cx="12.5" cy="21.3" r="2.2" fill="#ffffff" stroke="#8f4f0c" stroke-width="1"/>'
+        '<path d="M12.5 1.2V4" stroke="#ffffff" stroke-width="1.8" stroke-linecap="round"/>')
+
+for name, colours, icon, text in (("lista_attesa.svg", BLUE, LIST_CLOCK, "Lista d'attesa"),
+                                  ("senza_prenotazione.svg", TEAL, WALK_IN, "Senza prenotazione"),
+                                  ("promemoria.svg", AMBER, BELL, "Promemoria")):
+    with open(name, "w", encoding="utf-8") as f:
+        f.write(WIDE.format(icon=icon, text=text, **colours))
