@@ -55,7 +55,11 @@ private:
     enum class Channel { WhatsApp, Email };
     void setUpCommands();
     void load(std::optional<int> keepPosition = std::nullopt);
-    void fill(std::optional<int> keepPosition);
+    // Reads the day again after another copy of the program wrote, keeping the chosen row, the rows
+    // in view and the focus; quiet when the archive cannot be read (the rows shown stay).
+    void follow(bool anotherFile, bool settingsToo);
+    // nearRow: the grid row to stay near when the kept card is no longer listed.
+    void fill(std::optional<int> keepPosition, int nearRow = -1);
     // The row chosen in the grid; none on the heading of the rows without contact.
     const ReminderDay::Row* current() const;
     void selectRow(size_t index);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 class QLabel;
@@ -44,6 +46,8 @@ private:
 
 // The same with a scan of its own. Empty when the store cannot be read (no outcome could be kept).
 std::vector<Pending> pendingIn(const QString& folder, QDate today, int days = Days);
+// The same; none when the archive or the store could not be read (the caller keeps what it has).
+std::optional<std::vector<Pending>> readPending(const QString& folder, QDate today, int days = Days);
 // "3 prenotazioni di ieri senza esito", "1 prenotazione degli ultimi 7 giorni senza esito"; empty
 // for none.
 QString notice(const std::vector<Pending>& pending, QDate today);
@@ -66,7 +70,11 @@ protected:
 
 private:
     void mark(int outcome); // Outcome as int, for the row chosen
-    std::vector<AfterService::Pending> m_pending;
+    // Lists again what is still without an outcome after another copy of the program wrote.
+    void follow(bool anotherFile);
+    void addRow(const AfterService::Pending& p, const QString& outcome);
+    std::vector<AfterService::Pending> m_pending;    // as listed
+    std::vector<AfterService::Pending> m_markedHere; // stay listed with their outcome
     QTreeWidget* m_list;
     QLabel* m_info;
     int m_marked = 0;
