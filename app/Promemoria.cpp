@@ -3,6 +3,7 @@
 
 #include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "archive/RawField.h"
 #include "help/HelpTopics.h"
 #include "help/OpenURL.h"
 #include "messages/Mailto.h"
@@ -104,9 +105,15 @@ TfrmPromemoria::TfrmPromemoria(QWidget* owner, QDate day)
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { sendAndMoveOn(); });
     // A booking taken, a reminder marked or an outcome set on the other computer shows here too.
     FolderWatch* watch = FolderWatch::forDataFolder();
-    connect(watch, &FolderWatch::archiveChanged, this,
-            [this](qint64 previousSize, qint64) { follow(previousSize < 0, false); });
-    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(false, true); });
+    connect(watch, &FolderWatch::archiveChanged, this, [this](qint64 previousSize, qint64 newSize) {
+        if (previousSize < 0)
+            follow(Change::AnotherFile);
+        else if (newSize > previousSize && m_readRecords >= 0 && newSize / TScheda::Size >= m_readRecords)
+            follow(Change::Appended);
+        else
+            follow(Change::Archive);
+    });
+    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(Change::Store); });
 }
 
 TfrmPromemoria::~TfrmPromemoria() = default;
@@ -178,18 +185,22 @@ void TfrmPromemoria::load(std::optional<int> keepPosition) {
     try {
         if (dayBook && (!dayBook->isReady() || dayBook->folder() != folder) && !dayBook->building())
             dayBook->rebuild(folder); // on its worker: the next opening reads only the day's cards
-        cards = DayBook::cardsDated(dayBook, folder, dateBytes(day()));
+        cards = DayBook::cardsDated(dayBook, folder, dateBytes(day()), &m_readRecords);
     } catch (const ArchiveError& e) {
+        m_readRecords = -1;
+        m_cards.clear();
         m_rows.clear();
         fill(std::nullopt);
         Dialogs::error(this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + e.message());
         return;
     }
+    m_cards = cards;
     m_rows = ReminderDay::rows(day(), cards, ReminderDay::knownIn(folder, cards));
     fill(keepPosition);
 }
 
-void TfrmPromemoria::follow(bool anotherFile, bool settingsToo) {
+void TfrmPromemoria::follow(Change change) {
+    const bool anotherFile = change == Change::AnotherFile;
     if (!isVisible())
         return; // shown again, the window reads the day anew
     QTableWidget* grid = ui->grdPromemoria;
@@ -207,14 +218,25 @@ void TfrmPromemoria::follow(bool anotherFile, bool settingsToo) {
     const int scrolled = grid->verticalScrollBar()->value();
 
     const QString folder = AppEnv::dataFolder();
-    std::vector<DayCard> cards;
+    const QByteArray date = dateBytes(day());
+    std::vector<DayCard> cards = m_cards;
     try {
-        cards = DayBook::cardsDated(dayBook, folder, dateBytes(day()));
+        if (change == Change::Appended) {
+            Archivio::scanFrom(folder, m_readRecords + 1, [&](const TScheda& card, int position) {
+                m_readRecords = position;
+                if (TrimmedRaw(card, Campo::Data) == QByteArrayView(date))
+                    cards.push_back({position, card});
+            });
+        } else if (change != Change::Store || m_readRecords < 0) {
+            cards = DayBook::cardsDated(dayBook, folder, date, &m_readRecords);
+        }
     } catch (const ArchiveError&) {
-        return; // half-written or being replaced: the next notice reads it again
+        m_readRecords = -1; // half-written or being replaced: the next notice reads it again whole
+        return;
     }
-    if (settingsToo)
+    if (change == Change::Store)
         m_settings = SettingsStore::loadFrom(folder).settings;
+    m_cards = cards;
     m_rows = ReminderDay::rows(day(), cards, ReminderDay::knownIn(folder, cards));
     fill(keep, rowBefore);
 

@@ -64,23 +64,17 @@ std::vector<Pending> Collector::withoutOutcome(Sql::Database* db) const {
 std::vector<Pending> pendingIn(const QString& folder, QDate today, int days) {
     if (!QFileInfo::exists(Archivio::pathIn(folder)))
         return {};
-    return readPending(folder, today, days).value_or(std::vector<Pending>());
-}
-
-std::optional<std::vector<Pending>> readPending(const QString& folder, QDate today, int days) {
-    if (!QFileInfo::exists(Archivio::pathIn(folder)))
-        return std::nullopt;
     Store store(folder, Store::Need::Read, 250);
     if (store.state() != Store::State::Absent && !store.canRead())
-        return std::nullopt;
+        return {};
     Collector collector(today, days);
     try {
         Archivio::scan(folder, [&](const TScheda& card, int position) { collector.consider(card, position); });
         return collector.withoutOutcome(store.canRead() ? &store.db() : nullptr);
     } catch (const ArchiveError&) {
-        return std::nullopt;
+        return {};
     } catch (const Sql::Error&) {
-        return std::nullopt;
+        return {};
     }
 }
 
@@ -169,9 +163,48 @@ TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending
     fixFrame();
     // An evening marked on the other computer, or a card ticked there, leaves the list here too.
     FolderWatch* watch = FolderWatch::forDataFolder();
-    connect(watch, &FolderWatch::archiveChanged, this,
-            [this](qint64 previousSize, qint64) { follow(previousSize < 0); });
-    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(false); });
+    connect(watch, &FolderWatch::archiveChanged, this, [this](qint64 previousSize, qint64 newSize) {
+        if (previousSize < 0)
+            follow(Change::AnotherFile);
+        else if (newSize > previousSize && m_readRecords >= 0 && newSize / TScheda::Size >= m_readRecords)
+            follow(Change::Appended);
+        else
+            follow(Change::Archive);
+    });
+    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(Change::Store); });
+}
+
+// The unticked bookings of the last days, as the archive holds them now: after an append to the same
+// file only the new records are read, after a change of the store none. False when the archive could
+// not be read (half-written, being replaced): the next notice reads it again whole.
+bool TfrmSenzaEsito::collect(Change change) {
+    const QString folder = AppEnv::dataFolder();
+    const QDate today = AppEnv::today();
+    const bool whole =
+        !m_collected || m_collectedOn != today || change == Change::AnotherFile || change == Change::Archive;
+    try {
+        if (whole) {
+            AfterService::Collector collector(today);
+            int read = 0;
+            Archivio::scan(folder, [&](const TScheda& card, int position) {
+                read = position;
+                collector.consider(card, position);
+            });
+            m_collected = std::move(collector);
+            m_collectedOn = today;
+            m_readRecords = read;
+        } else if (change == Change::Appended) {
+            Archivio::scanFrom(folder, m_readRecords + 1, [&](const TScheda& card, int position) {
+                m_readRecords = position;
+                m_collected->consider(card, position);
+            });
+        }
+    } catch (const ArchiveError&) {
+        m_collected.reset();
+        m_readRecords = -1;
+        return false;
+    }
+    return true;
 }
 
 void TfrmSenzaEsito::addRow(const AfterService::Pending& p, const QString& outcome) {
@@ -183,13 +216,21 @@ void TfrmSenzaEsito::addRow(const AfterService::Pending& p, const QString& outco
 // without an outcome now. The chosen booking stays chosen (by its place in the archive: in another
 // file, as after a restore, that place holds another booking and the choice goes to the nearest
 // row), the rows in view stay in view, and the focus is not touched.
-void TfrmSenzaEsito::follow(bool anotherFile) {
-    if (!isVisible())
+void TfrmSenzaEsito::follow(Change change) {
+    if (!isVisible() || !collect(change))
         return;
-    std::optional<std::vector<AfterService::Pending>> now =
-        AfterService::readPending(AppEnv::dataFolder(), AppEnv::today());
-    if (!now)
-        return; // half-written or being replaced: the next notice reads it again
+    std::vector<AfterService::Pending> now;
+    {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 250);
+        if (store.state() != Store::State::Absent && !store.canRead())
+            return; // no outcome could be told: the list stays as it is
+        try {
+            now = m_collected->withoutOutcome(store.canRead() ? &store.db() : nullptr);
+        } catch (const Sql::Error&) {
+            return;
+        }
+    }
+    const bool anotherFile = change == Change::AnotherFile;
     const auto positionAt = [this](int row) -> std::optional<int> {
         if (row < 0 || row >= int(m_pending.size()))
             return std::nullopt;
@@ -209,7 +250,7 @@ void TfrmSenzaEsito::follow(bool anotherFile) {
             it == m_pending.end() ? nullptr : m_list->topLevelItem(int(it - m_pending.begin()));
         rows.emplace_back(p, item ? item->text(Esito) : QString());
     }
-    for (const AfterService::Pending& p : *now)
+    for (const AfterService::Pending& p : now)
         if (std::none_of(m_markedHere.begin(), m_markedHere.end(),
                          [&](const AfterService::Pending& m) { return m.position == p.position; }))
             rows.emplace_back(p, QString());

@@ -46,8 +46,6 @@ private:
 
 // The same with a scan of its own. Empty when the store cannot be read (no outcome could be kept).
 std::vector<Pending> pendingIn(const QString& folder, QDate today, int days = Days);
-// The same; none when the archive or the store could not be read (the caller keeps what it has).
-std::optional<std::vector<Pending>> readPending(const QString& folder, QDate today, int days = Days);
 // "3 prenotazioni di ieri senza esito", "1 prenotazione degli ultimi 7 giorni senza esito"; empty
 // for none.
 QString notice(const std::vector<Pending>& pending, QDate today);
@@ -71,10 +69,15 @@ protected:
 private:
     void mark(int outcome); // Outcome as int, for the row chosen
     // Lists again what is still without an outcome after another copy of the program wrote.
-    void follow(bool anotherFile);
+    enum class Change { Appended, Archive, AnotherFile, Store };
+    void follow(Change change);
+    bool collect(Change change);
     void addRow(const AfterService::Pending& p, const QString& outcome);
-    std::vector<AfterService::Pending> m_pending;    // as listed
-    std::vector<AfterService::Pending> m_markedHere; // stay listed with their outcome
+    std::vector<AfterService::Pending> m_pending;       // as listed
+    std::vector<AfterService::Pending> m_markedHere;    // stay listed with their outcome
+    std::optional<AfterService::Collector> m_collected; // from the first change followed on
+    QDate m_collectedOn;
+    int m_readRecords = -1;
     QTreeWidget* m_list;
     QLabel* m_info;
     int m_marked = 0;
