@@ -5,6 +5,7 @@
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderWatch.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "service/Availability.h"
@@ -13,6 +14,7 @@
 #include "store/Store.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTreeWidgetItem>
 
@@ -27,6 +29,12 @@ QTime timeOf(int minutes) {
 
 int minutesOf(QTime time) {
     return time.hour() * 60 + time.minute();
+}
+
+// What the fields show of an entry.
+bool sameFields(const WaitingList::Entry& a, const WaitingList::Entry& b) {
+    return a.date == b.date && a.meal == b.meal && a.from == b.from && a.to == b.to && a.persons == b.persons &&
+           a.name == b.name && a.telephone == b.telephone && a.note == b.note;
 }
 } // namespace
 
@@ -113,6 +121,7 @@ TfrmListaAttesa::TfrmListaAttesa(QWidget* owner, QDate day)
         if (const WaitingList::Entry* e = selected())
             showEntry(*e);
     });
+    connect(FolderWatch::forDataFolder(), &FolderWatch::storeChanged, this, &TfrmListaAttesa::follow);
     // The meal follows the first arrival while the user has not chosen one.
     connect(ui->txtDalle, &QTimeEdit::timeChanged, this, [this](QTime time) {
         if (ui->txtPasto->currentText().trimmed().isEmpty() ||
@@ -158,7 +167,7 @@ void TfrmListaAttesa::FormShow() {
     }
 }
 
-void TfrmListaAttesa::fill() {
+void TfrmListaAttesa::fill(bool showChosen) {
     const QDate today = AppEnv::today();
     const qint64 current = selected() ? selected()->id : 0; // chosen again once listed anew
     m_entries.clear();
@@ -198,8 +207,53 @@ void TfrmListaAttesa::fill() {
                                    .arg(m_entries.size() == 1 ? QStringLiteral("1 richiesta")
                                                               : QStringLiteral("%1 richieste").arg(m_entries.size()))
                              : problem);
-    if (current)
-        selectId(current);
+    if (current) {
+        for (int i = 0; i < int(m_entries.size()); ++i)
+            if (m_entries[size_t(i)].id == current)
+                ui->lstAttesa->setCurrentItem(ui->lstAttesa->topLevelItem(i));
+        if (showChosen && selected())
+            showEntry(*selected());
+    }
+}
+
+// The entry the user chose stays chosen, the entries in view stay in view and the focus stays where
+// it is. The fields follow the chosen entry only while they still show it as it was: what the user
+// has typed there is never overwritten.
+void TfrmListaAttesa::follow() {
+    if (!isVisible())
+        return;
+    QTreeWidget* list = ui->lstAttesa;
+    const std::optional<WaitingList::Entry> before = selected() ? std::optional(*selected()) : std::nullopt;
+    const bool typed = before && !sameFields(fromFields(), *before);
+    const int rowBefore = list->indexOfTopLevelItem(list->currentItem());
+    const int topRow = list->indexOfTopLevelItem(list->itemAt(0, 0));
+    const qint64 topId = topRow >= 0 && topRow < int(m_entries.size()) ? m_entries[size_t(topRow)].id : 0;
+    const int scrolled = list->verticalScrollBar()->value();
+
+    fill(false);
+
+    if (before && !selected()) {
+        // Removed on the other computer. The entry now nearest its place is chosen, unless the user
+        // was changing the removed one: then nothing is, so that Salva modifiche cannot put those
+        // changes on another customer's request.
+        if (!typed && !m_entries.empty()) {
+            const QSignalBlocker block(list);
+            list->setCurrentItem(list->topLevelItem(std::min(rowBefore, int(m_entries.size()) - 1)));
+        }
+        ui->panInfo->setText(
+            QStringLiteral("La richiesta di %1 è stata tolta dalla lista su un altro computer.").arg(before->name));
+    }
+    if (!typed && selected() && !(before && *selected() == *before))
+        showEntry(*selected());
+
+    QTreeWidgetItem* top = nullptr;
+    for (int i = 0; topId && i < int(m_entries.size()); ++i)
+        if (m_entries[size_t(i)].id == topId)
+            top = list->topLevelItem(i);
+    if (top)
+        list->scrollToItem(top, QAbstractItemView::PositionAtTop);
+    else
+        list->verticalScrollBar()->setValue(scrolled);
 }
 
 void TfrmListaAttesa::selectId(qint64 id) {
@@ -331,7 +385,9 @@ void TfrmListaAttesa::cmdWhatsAppClick() {
         Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco il cliente a cui scrivere."));
         return;
     }
-    WaitlistOffer::writeTo(this, m_settings, *chosen, chosen->from);
+    // A copy: the list may be read again while the message is being written (another copy's change).
+    const WaitingList::Entry entry = *chosen;
+    WaitlistOffer::writeTo(this, m_settings, entry, entry.from);
 }
 
 void TfrmListaAttesa::cmdTrasformaClick() {

@@ -46,7 +46,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fill();
+    // showChosen: the entry chosen again is put in the fields (not while following another copy,
+    // where the user may be typing in them).
+    void fill(bool showChosen = true);
+    // Lists the entries again after another copy of the program wrote to the store.
+    void follow();
     void showEntry(const WaitingList::Entry& entry);
     void clearFields();
     WaitingList::Entry fromFields() const;

@@ -3,6 +3,7 @@
 
 #include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "archive/RawField.h"
 #include "help/HelpTopics.h"
 #include "help/OpenURL.h"
 #include "messages/Mailto.h"
@@ -11,6 +12,7 @@
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderWatch.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "service/DayBook.h"
@@ -21,7 +23,10 @@
 #include <QCalendarWidget>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QShowEvent>
+
+#include <cstdlib>
 
 namespace {
 using ReminderDay::Row;
@@ -98,6 +103,17 @@ TfrmPromemoria::TfrmPromemoria(QWidget* owner, QDate day)
     connect(ui->txtGiorno, &QDateEdit::dateChanged, this, [this] { load(); });
     connect(grid, &QTableWidget::currentCellChanged, this, [this] { showCurrent(); });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { sendAndMoveOn(); });
+    // A booking taken, a reminder marked or an outcome set on the other computer shows here too.
+    FolderWatch* watch = FolderWatch::forDataFolder();
+    connect(watch, &FolderWatch::archiveChanged, this, [this](qint64 previousSize, qint64 newSize) {
+        if (previousSize < 0)
+            follow(Change::AnotherFile);
+        else if (newSize > previousSize && m_readRecords >= 0 && newSize / TScheda::Size >= m_readRecords)
+            follow(Change::Appended);
+        else
+            follow(Change::Archive);
+    });
+    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(Change::Store); });
 }
 
 TfrmPromemoria::~TfrmPromemoria() = default;
@@ -169,18 +185,72 @@ void TfrmPromemoria::load(std::optional<int> keepPosition) {
     try {
         if (dayBook && (!dayBook->isReady() || dayBook->folder() != folder) && !dayBook->building())
             dayBook->rebuild(folder); // on its worker: the next opening reads only the day's cards
-        cards = DayBook::cardsDated(dayBook, folder, dateBytes(day()));
+        cards = DayBook::cardsDated(dayBook, folder, dateBytes(day()), &m_readRecords);
     } catch (const ArchiveError& e) {
+        m_readRecords = -1;
+        m_cards.clear();
         m_rows.clear();
         fill(std::nullopt);
         Dialogs::error(this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + e.message());
         return;
     }
+    m_cards = cards;
     m_rows = ReminderDay::rows(day(), cards, ReminderDay::knownIn(folder, cards));
     fill(keepPosition);
 }
 
-void TfrmPromemoria::fill(std::optional<int> keepPosition) {
+void TfrmPromemoria::follow(Change change) {
+    const bool anotherFile = change == Change::AnotherFile;
+    if (!isVisible())
+        return; // shown again, the window reads the day anew
+    QTableWidget* grid = ui->grdPromemoria;
+    const auto positionAt = [this](int gridRow) -> std::optional<int> {
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            if (m_gridRowOf[i] == gridRow && gridRow >= 0)
+                return m_rows[i].position;
+        return std::nullopt;
+    };
+    // In another file (a restore) the same position is another booking: nothing is kept by it.
+    const Row* chosen = current();
+    const std::optional<int> keep = chosen && !anotherFile ? std::optional<int>(chosen->position) : std::nullopt;
+    const std::optional<int> top = anotherFile ? std::nullopt : positionAt(grid->rowAt(0));
+    const int rowBefore = grid->currentRow();
+    const int scrolled = grid->verticalScrollBar()->value();
+
+    const QString folder = AppEnv::dataFolder();
+    const QByteArray date = dateBytes(day());
+    std::vector<DayCard> cards = m_cards;
+    try {
+        if (change == Change::Appended) {
+            Archivio::scanFrom(folder, m_readRecords + 1, [&](const TScheda& card, int position) {
+                m_readRecords = position;
+                if (TrimmedRaw(card, Campo::Data) == QByteArrayView(date))
+                    cards.push_back({position, card});
+            });
+        } else if (change != Change::Store || m_readRecords < 0) {
+            cards = DayBook::cardsDated(dayBook, folder, date, &m_readRecords);
+        }
+    } catch (const ArchiveError&) {
+        m_readRecords = -1; // half-written or being replaced: the next notice reads it again whole
+        return;
+    }
+    if (change == Change::Store)
+        m_settings = SettingsStore::loadFrom(folder).settings;
+    m_cards = cards;
+    m_rows = ReminderDay::rows(day(), cards, ReminderDay::knownIn(folder, cards));
+    fill(keep, rowBefore);
+
+    int topRow = -1;
+    for (size_t i = 0; top && i < m_rows.size(); ++i)
+        if (m_rows[i].position == *top)
+            topRow = m_gridRowOf[i];
+    if (topRow >= 0)
+        grid->scrollTo(grid->model()->index(topRow, 0), QAbstractItemView::PositionAtTop);
+    else
+        grid->verticalScrollBar()->setValue(scrolled);
+}
+
+void TfrmPromemoria::fill(std::optional<int> keepPosition, int nearRow) {
     QTableWidget* grid = ui->grdPromemoria;
     const QSignalBlocker quiet(grid);
     grid->clearSpans();
@@ -234,6 +304,13 @@ void TfrmPromemoria::fill(std::optional<int> keepPosition) {
     for (size_t i = 0; keepPosition && i < m_rows.size(); ++i)
         if (m_rows[i].position == *keepPosition)
             chosen = i;
+    if (!chosen && nearRow >= 0 && !m_rows.empty()) {
+        // The chosen booking went (moved to another day, deleted): the row now nearest its place.
+        chosen = 0;
+        for (size_t i = 1; i < m_rows.size(); ++i)
+            if (std::abs(m_gridRowOf[i] - nearRow) < std::abs(m_gridRowOf[*chosen] - nearRow))
+                chosen = i;
+    }
     if (!chosen && !m_rows.empty())
         chosen = nextToSend(m_rows.size() - 1).value_or(0);
     if (chosen)

@@ -55,7 +55,13 @@ private:
     enum class Channel { WhatsApp, Email };
     void setUpCommands();
     void load(std::optional<int> keepPosition = std::nullopt);
-    void fill(std::optional<int> keepPosition);
+    // Reads the day again after another copy of the program wrote, keeping the chosen row, the rows
+    // in view and the focus; quiet when the archive cannot be read (the rows shown stay).
+    // After an append to the same file only the new records are read; after a store change, none.
+    enum class Change { Appended, Archive, AnotherFile, Store };
+    void follow(Change change);
+    // nearRow: the grid row to stay near when the kept card is no longer listed.
+    void fill(std::optional<int> keepPosition, int nearRow = -1);
     // The row chosen in the grid; none on the heading of the rows without contact.
     const ReminderDay::Row* current() const;
     void selectRow(size_t index);
@@ -70,6 +76,8 @@ private:
     QDate m_firstDay;
     Settings::All m_settings;
     std::vector<ReminderDay::Row> m_rows;
+    std::vector<DayCard> m_cards; // the day's, as last read
+    int m_readRecords = -1;       // records the archive held at that reading; -1: not known
     std::vector<int> m_gridRowOf; // by row index
     QHash<QObject*, QString> m_hints;
 };

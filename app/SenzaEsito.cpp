@@ -7,6 +7,7 @@
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderWatch.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "service/DayFigures.h"
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QTreeWidget>
 
@@ -127,8 +129,7 @@ TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending
     m_list->header()->resizeSection(Cliente, 240);
     m_list->header()->resizeSection(Persone, 70);
     for (const AfterService::Pending& p : m_pending)
-        new QTreeWidgetItem(m_list, {Trimmed(p.card.get(Campo::Data)), Trimmed(p.card.get(Campo::Ora)),
-                                     Trimmed(p.card.get(Campo::Contatto)), Trimmed(p.card.get(Campo::Cel)), QString()});
+        addRow(p, QString());
     if (m_list->topLevelItemCount() > 0)
         m_list->setCurrentItem(m_list->topLevelItem(0));
     m_list->installEventFilter(this);
@@ -160,6 +161,124 @@ TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending
     setTabOrder(arrived, noShow);
     setTabOrder(noShow, close);
     fixFrame();
+    // An evening marked on the other computer, or a card ticked there, leaves the list here too.
+    FolderWatch* watch = FolderWatch::forDataFolder();
+    connect(watch, &FolderWatch::archiveChanged, this, [this](qint64 previousSize, qint64 newSize) {
+        if (previousSize < 0)
+            follow(Change::AnotherFile);
+        else if (newSize > previousSize && m_readRecords >= 0 && newSize / TScheda::Size >= m_readRecords)
+            follow(Change::Appended);
+        else
+            follow(Change::Archive);
+    });
+    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(Change::Store); });
+}
+
+// The unticked bookings of the last days, as the archive holds them now: after an append to the same
+// file only the new records are read, after a change of the store none. False when the archive could
+// not be read (half-written, being replaced): the next notice reads it again whole.
+bool TfrmSenzaEsito::collect(Change change) {
+    const QString folder = AppEnv::dataFolder();
+    const QDate today = AppEnv::today();
+    const bool whole =
+        !m_collected || m_collectedOn != today || change == Change::AnotherFile || change == Change::Archive;
+    try {
+        if (whole) {
+            AfterService::Collector collector(today);
+            int read = 0;
+            Archivio::scan(folder, [&](const TScheda& card, int position) {
+                read = position;
+                collector.consider(card, position);
+            });
+            m_collected = std::move(collector);
+            m_collectedOn = today;
+            m_readRecords = read;
+        } else if (change == Change::Appended) {
+            Archivio::scanFrom(folder, m_readRecords + 1, [&](const TScheda& card, int position) {
+                m_readRecords = position;
+                m_collected->consider(card, position);
+            });
+        }
+    } catch (const ArchiveError&) {
+        m_collected.reset();
+        m_readRecords = -1;
+        return false;
+    }
+    return true;
+}
+
+void TfrmSenzaEsito::addRow(const AfterService::Pending& p, const QString& outcome) {
+    new QTreeWidgetItem(m_list, {Trimmed(p.card.get(Campo::Data)), Trimmed(p.card.get(Campo::Ora)),
+                                 Trimmed(p.card.get(Campo::Contatto)), Trimmed(p.card.get(Campo::Cel)), outcome});
+}
+
+// The rows marked here stay, with their outcome, as a record of the round; the rest is what is still
+// without an outcome now. The chosen booking stays chosen (by its place in the archive: in another
+// file, as after a restore, that place holds another booking and the choice goes to the nearest
+// row), the rows in view stay in view, and the focus is not touched.
+void TfrmSenzaEsito::follow(Change change) {
+    if (!isVisible() || !collect(change))
+        return;
+    std::vector<AfterService::Pending> now;
+    {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 250);
+        if (store.state() != Store::State::Absent && !store.canRead())
+            return; // no outcome could be told: the list stays as it is
+        try {
+            now = m_collected->withoutOutcome(store.canRead() ? &store.db() : nullptr);
+        } catch (const Sql::Error&) {
+            return;
+        }
+    }
+    const bool anotherFile = change == Change::AnotherFile;
+    const auto positionAt = [this](int row) -> std::optional<int> {
+        if (row < 0 || row >= int(m_pending.size()))
+            return std::nullopt;
+        return m_pending[size_t(row)].position;
+    };
+    const int rowBefore = m_list->indexOfTopLevelItem(m_list->currentItem());
+    const std::optional<int> chosen = anotherFile ? std::nullopt : positionAt(rowBefore);
+    const std::optional<int> top =
+        anotherFile ? std::nullopt : positionAt(m_list->indexOfTopLevelItem(m_list->itemAt(0, 0)));
+    const int scrolled = m_list->verticalScrollBar()->value();
+
+    std::vector<std::pair<AfterService::Pending, QString>> rows;
+    for (const AfterService::Pending& p : m_markedHere) {
+        const auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                                     [&](const AfterService::Pending& l) { return l.position == p.position; });
+        const QTreeWidgetItem* item =
+            it == m_pending.end() ? nullptr : m_list->topLevelItem(int(it - m_pending.begin()));
+        rows.emplace_back(p, item ? item->text(Esito) : QString());
+    }
+    for (const AfterService::Pending& p : now)
+        if (std::none_of(m_markedHere.begin(), m_markedHere.end(),
+                         [&](const AfterService::Pending& m) { return m.position == p.position; }))
+            rows.emplace_back(p, QString());
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.first.position < b.first.position; });
+
+    m_list->clear();
+    m_pending.clear();
+    for (const auto& [p, outcome] : rows) {
+        m_pending.push_back(p);
+        addRow(p, outcome);
+    }
+    int current = -1;
+    for (size_t i = 0; chosen && i < m_pending.size(); ++i)
+        if (m_pending[i].position == *chosen)
+            current = int(i);
+    if (current < 0 && rowBefore >= 0 && !m_pending.empty())
+        current = std::min(rowBefore, int(m_pending.size()) - 1);
+    if (current >= 0)
+        m_list->setCurrentItem(m_list->topLevelItem(current));
+    QTreeWidgetItem* topItem = nullptr;
+    for (size_t i = 0; top && i < m_pending.size(); ++i)
+        if (m_pending[i].position == *top)
+            topItem = m_list->topLevelItem(int(i));
+    if (topItem)
+        m_list->scrollToItem(topItem, QAbstractItemView::PositionAtTop);
+    else
+        m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 bool TfrmSenzaEsito::eventFilter(QObject* watched, QEvent* event) {
@@ -186,7 +305,8 @@ void TfrmSenzaEsito::mark(int outcome) {
     if (!item || !item->text(Esito).isEmpty())
         return;
     const int row = m_list->indexOfTopLevelItem(item);
-    const AfterService::Pending& p = m_pending[size_t(row)];
+    // A copy: the list may be read again under a message box (another copy's change).
+    const AfterService::Pending p = m_pending[size_t(row)];
     const QString folder = AppEnv::dataFolder();
     const TScheda ticked = AfterService::savedTicked(p.card);
     try {
@@ -209,12 +329,13 @@ void TfrmSenzaEsito::mark(int outcome) {
         }
     } catch (const Sql::Error&) {
     }
-    if (!countsInCovers(Outcome(outcome)))
-        WaitlistOffer::afterOutcome(this, ticked, Outcome(outcome)); // tonight's no-show may free a table
     item->setText(Esito, outcomeLabel(Outcome(outcome)));
+    m_markedHere.push_back({p.position, ticked});
     ++m_marked;
     if (row + 1 < m_list->topLevelItemCount())
         m_list->setCurrentItem(m_list->topLevelItem(row + 1));
+    if (!countsInCovers(Outcome(outcome)))
+        WaitlistOffer::afterOutcome(this, ticked, Outcome(outcome)); // tonight's no-show may free a table
 }
 
 void TfrmSenzaEsito::paintEvent(QPaintEvent*) {

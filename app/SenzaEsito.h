@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 class QLabel;
@@ -66,7 +68,16 @@ protected:
 
 private:
     void mark(int outcome); // Outcome as int, for the row chosen
-    std::vector<AfterService::Pending> m_pending;
+    // Lists again what is still without an outcome after another copy of the program wrote.
+    enum class Change { Appended, Archive, AnotherFile, Store };
+    void follow(Change change);
+    bool collect(Change change);
+    void addRow(const AfterService::Pending& p, const QString& outcome);
+    std::vector<AfterService::Pending> m_pending;       // as listed
+    std::vector<AfterService::Pending> m_markedHere;    // stay listed with their outcome
+    std::optional<AfterService::Collector> m_collected; // from the first change followed on
+    QDate m_collectedOn;
+    int m_readRecords = -1;
     QTreeWidget* m_list;
     QLabel* m_info;
     int m_marked = 0;
