@@ -52,30 +52,44 @@ namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
 } // namespace
 
-template <typename T> T* CustomerIndex::TableAllocator<T>::allocate(size_t n) {
-    const size_t bytes = n * sizeof(T);
-    if (bytes < kHugePage)
-        return static_cast<T*>(::operator new(bytes));
-    void* p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
+void CustomerIndex::Free::operator()(void* p) const {
+    std::free(p);
+}
+
+// A large index is written all over (a look-up lands anywhere in the table), and small pages would
+// cost a fault and an address-cache miss nearly every time.
+void* CustomerIndex::obtain(size_t bytes) {
+    void* p = nullptr;
+    if (bytes < kHugePage) {
+        p = std::malloc(bytes);
+    } else {
+        bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        p = std::aligned_alloc(kHugePage, bytes);
+#ifdef MADV_HUGEPAGE
+        if (p)
+            ::madvise(p, bytes, MADV_HUGEPAGE); // a request: without it, or refused, small pages serve
+#endif
+    }
     if (!p)
         throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    ::madvise(p, bytes, MADV_HUGEPAGE); // a request: without it, or refused, small pages serve
-#endif
-    return static_cast<T*>(p);
+    return p;
 }
 
-template <typename T> void CustomerIndex::TableAllocator<T>::deallocate(T* p, size_t n) {
-    if (n * sizeof(T) < kHugePage)
-        ::operator delete(p);
-    else
-        std::free(p);
+template <typename T, int FirstBits> void CustomerIndex::Pieces<T, FirstBits>::reserve(quint64 end) {
+    // The pieces made so far hold kFirst * (2^count - 1) elements.
+    while (kFirst * ((quint64(1) << m_count) - 1) < end) {
+        if (size_t(m_count) == m_pieces.size())
+            throw std::bad_alloc();
+        const size_t elements = size_t(kFirst) << m_count;
+        m_pieces[size_t(m_count)].reset(static_cast<T*>(obtain(elements * sizeof(T))));
+        ++m_count;
+    }
 }
 
-template struct CustomerIndex::TableAllocator<CustomerIndex::Slot>;
+template class CustomerIndex::Pieces<CustomerIndex::Entry, 12>;
+template class CustomerIndex::Pieces<char, 16>;
 
 namespace {
-constexpr quint32 kPiece = 1 << 16;
 constexpr int kFirstYear = 1900, kLastYear = 9900; // the minutes from 1900 to 9900 fit 32 bits
 
 QString dateText(quint32 when) {
@@ -185,24 +199,28 @@ std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const s
 QByteArrayView CustomerIndex::view(Text t) const {
     if (t.length == 0)
         return {};
-    return QByteArrayView(m_texts[t.at / kPiece].get() + t.at % kPiece, t.length);
+    return QByteArrayView(&m_texts[t.at], t.length);
 }
 
 // In place when it fits, else in a new place (the old one is left unused).
 void CustomerIndex::store(Text& t, QByteArrayView value) {
     const auto length = quint8(std::min<qsizetype>(value.size(), 255));
     if (length > t.room) {
-        if (m_texts.empty() || m_textsUsed + length > kPiece) {
-            m_texts.push_back(std::make_unique_for_overwrite<char[]>(kPiece));
-            m_textsUsed = 0;
+        quint64 at = m_textsEnd;
+        if (!decltype(m_texts)::together(at, at + length - 1))
+            at = decltype(m_texts)::nextPiece(at);
+        if (at + length > 0xFFFFFFFFu) { // past what a text's place can say: the text is not kept
+            t.length = 0;
+            return;
         }
-        t.at = quint32(m_texts.size() - 1) * kPiece + m_textsUsed;
+        m_texts.reserve(at + length);
+        t.at = quint32(at);
         t.room = length;
-        m_textsUsed += length;
+        m_textsEnd = at + length;
     }
     t.length = length;
     if (length > 0)
-        std::memcpy(m_texts[t.at / kPiece].get() + t.at % kPiece, value.data(), length);
+        std::memcpy(&m_texts[t.at], value.data(), length);
 }
 
 qsizetype CustomerIndex::keyOf(const Entry& e, char* out) const {
@@ -210,61 +228,73 @@ qsizetype CustomerIndex::keyOf(const Entry& e, char* out) const {
 }
 
 std::optional<quint32> CustomerIndex::lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling) const {
-    if (m_slots.empty())
+    if (m_tableSize == 0)
         return std::nullopt;
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_tableSize - 1;
+    const quint8 tag = tagOf(hash);
     char buffer[256];
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot slot = m_slots[i];
-        if (slot.id == kNone)
+        const quint8 t = m_tags[i];
+        if (t == kEmpty)
             return std::nullopt;
-        if (slot.id == kGone || slot.hash != hash)
+        if (t != tag)
+            continue;
+        const quint32 id = m_ids[i];
+        const Entry& e = entry(id);
+        if (e.hash != hash)
             continue;
         // The same spelling as the one kept is the same customer, without folding it again.
-        const Entry& e = entry(slot.id);
         const QByteArrayView kept = view(e.name);
         if ((!spelling.isEmpty() && kept == spelling) || QByteArrayView(buffer, keyOf(e, buffer)) == key)
-            return slot.id;
+            return id;
     }
 }
 
-// Puts an entry into the first free slot of its hash, the table grown first when half full.
-void CustomerIndex::place(quint32 id, quint32 hash) {
-    if ((m_slotsFilled + 1) * 2 > m_slots.size()) {
-        decltype(m_slots) old = std::move(m_slots);
-        // A power of two, at most a third full once grown; a probe reads the table alone, so its
-        // neighbours cost little.
-        m_slots.assign(std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 3)), Slot{});
-        m_slotsFilled = 0;
-        for (const Slot& kept : old)
-            if (kept.id != kNone && kept.id != kGone)
-                place(kept.id, kept.hash);
-    }
-    const size_t mask = m_slots.size() - 1;
+void CustomerIndex::makeRoom() {
+    if ((m_slotsFilled + 1) * 2 <= m_tableSize)
+        return;
+    // A power of two, at most a third full once grown. The customers are placed anew in the order
+    // of their entries, which are read straight through.
+    m_tableSize = std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 3));
+    m_tags.reset(static_cast<quint8*>(obtain(m_tableSize)));
+    std::memset(m_tags.get(), kEmpty, m_tableSize);
+    m_ids.reset(static_cast<quint32*>(obtain(m_tableSize * sizeof(quint32))));
+    m_slotsFilled = 0;
+    for (quint32 id = 0; id < m_entryCount; ++id)
+        if (const Entry& e = entry(id); e.alive)
+            insert(id, e.hash);
+}
+
+// Into the first free slot of its hash (the table has room).
+void CustomerIndex::insert(quint32 id, quint32 hash) {
+    const size_t mask = m_tableSize - 1;
     size_t i = hash & mask;
-    while (m_slots[i].id != kNone && m_slots[i].id != kGone)
+    while (m_tags[i] > kGone)
         i = (i + 1) & mask;
-    if (m_slots[i].id == kNone)
+    if (m_tags[i] == kEmpty)
         ++m_slotsFilled;
-    m_slots[i] = {id, hash};
+    m_tags[i] = tagOf(hash);
+    m_ids[i] = id;
 }
 
 quint32 CustomerIndex::create(quint32 hash) {
-    const quint32 id = m_entryCount++;
-    if ((id >> kBlockBits) == m_blocks.size())
-        m_blocks.push_back(std::make_unique<Entry[]>(size_t(1) << kBlockBits));
-    entry(id).hash = hash;
+    makeRoom();
+    const quint32 id = m_entryCount;
+    m_entries.reserve(quint64(id) + 1);
+    Entry* e = new (&entry(id)) Entry;
+    e->hash = hash;
+    ++m_entryCount;
     ++m_alive;
-    place(id, hash);
+    insert(id, hash);
     return id;
 }
 
 void CustomerIndex::drop(quint32 id) {
     Entry& e = entry(id);
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = e.hash & mask; m_slots[i].id != kNone; i = (i + 1) & mask) {
-        if (m_slots[i].id == id) {
-            m_slots[i].id = kGone;
+    const size_t mask = m_tableSize - 1;
+    for (size_t i = e.hash & mask; m_tags[i] != kEmpty; i = (i + 1) & mask) {
+        if (m_tags[i] != kGone && m_ids[i] == id) {
+            m_tags[i] = kGone;
             break;
         }
     }

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -82,7 +85,8 @@ private:
         quint8 length = 0;
         quint8 room = 0;
     };
-    // One customer, in as few bytes as a large archive with many customers needs.
+    // One customer, in as few bytes as a large archive with many customers needs. Made in place in
+    // memory that is not cleared ahead (a new entry is written whole).
     struct Entry {
         Text name, telephone, email;
         Rank named, telephoned, emailed; // the cards those texts come from
@@ -91,7 +95,48 @@ private:
         bool alive = true;
     };
     static constexpr quint32 kNone = 0xFFFFFFFF;
-    static constexpr quint32 kGone = 0xFFFFFFFE; // a slot whose customer was dropped
+
+    // Memory freed with std::free: the pieces and the table come from malloc or aligned_alloc.
+    struct Free {
+        void operator()(void* p) const;
+    };
+    // Memory that grows in pieces, each twice the size of the one before, and never moves: element i
+    // of them all is found from i alone. The first piece holds 2^FirstBits elements; the pieces of
+    // 2 MB and more are asked for in huge pages, and no piece is cleared ahead, so the system hands
+    // out only what is written.
+    template <typename T, int FirstBits> class Pieces {
+    public:
+        T& operator[](quint64 i) {
+            const auto [piece, at] = where(i);
+            return m_pieces[piece][at];
+        }
+        const T& operator[](quint64 i) const {
+            const auto [piece, at] = where(i);
+            return m_pieces[piece][at];
+        }
+        // Makes sure that the elements before end exist.
+        void reserve(quint64 end);
+        // Whether elements first and last lie in one piece.
+        static bool together(quint64 first, quint64 last) { return where(first).first == where(last).first; }
+        // The first element of the piece after the one that holds i.
+        static quint64 nextPiece(quint64 i) { return (quint64(2) << (std::bit_width(i + kFirst) - 1)) - kFirst; }
+
+    private:
+        static constexpr quint64 kFirst = quint64(1) << FirstBits;
+        static std::pair<int, quint64> where(quint64 i) {
+            const quint64 v = i + kFirst;
+            const int top = std::bit_width(v) - 1;
+            return {top - FirstBits, v - (quint64(1) << top)};
+        }
+        std::array<std::unique_ptr<T[], Free>, 40> m_pieces;
+        int m_count = 0;
+    };
+    static void* obtain(size_t bytes); // in huge pages from 2 MB on, where the system gives them
+
+    // A table slot's tag: empty, a customer dropped, or else 2 to 255 from the top of the key's hash,
+    // so that most probes read the tags alone and a new customer is found missing there.
+    static constexpr quint8 kEmpty = 0, kGone = 1;
+    static quint8 tagOf(quint32 hash) { return quint8(std::max<quint32>(hash >> 24, 2)); }
 
     QByteArrayView view(Text t) const;
     void store(Text& t, QByteArrayView value);
@@ -99,7 +144,6 @@ private:
     // spelling: the name as a card stores it, trimmed, when there is one.
     std::optional<quint32> lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling = {}) const;
     quint32 create(quint32 hash);
-    void place(quint32 id, quint32 hash);
     // name: the card's, trimmed.
     void add(Entry& e, const TScheda& card, QByteArrayView name, Rank rank);
     void drop(quint32 id);
@@ -111,32 +155,21 @@ private:
     CustomerInfo infoOf(const Entry& e) const;
     QList<CustomerInfo> newestFirst(std::vector<const Entry*>& found, int limit) const;
 
-    // A place of the hash table: the entry and its key's hash, so that a probe reads the table only.
-    struct Slot {
-        quint32 id = kNone; // an entry, kNone or kGone
-        quint32 hash = 0;
-    };
-    static constexpr int kBlockBits = 12; // entries are kept in blocks of 4096 that never move
+    Entry& entry(quint32 id) { return m_entries[id]; }
+    const Entry& entry(quint32 id) const { return m_entries[id]; }
+    void makeRoom(); // for one more customer in the table, grown when half full
+    void insert(quint32 id, quint32 hash);
 
-    Entry& entry(quint32 id) { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
-    const Entry& entry(quint32 id) const { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
-
-    std::vector<std::unique_ptr<Entry[]>> m_blocks;
+    Pieces<Entry, 12> m_entries;
     quint32 m_entryCount = 0;
-    std::vector<std::unique_ptr<char[]>> m_texts; // 64 KiB pieces; a text never spans two
-    quint32 m_textsUsed = 0;                      // bytes used in the last piece
-    // The table's memory: in huge pages where the system gives them on request, as a look-up lands
-    // anywhere in it and small pages would miss the processor's address cache nearly every time.
-    template <typename T> struct TableAllocator {
-        using value_type = T;
-        TableAllocator() = default;
-        template <typename U> TableAllocator(const TableAllocator<U>&) {}
-        T* allocate(size_t n);
-        void deallocate(T* p, size_t n);
-        bool operator==(const TableAllocator&) const = default;
-    };
-    std::vector<Slot, TableAllocator<Slot>> m_slots; // open addressing by key hash
-    quint32 m_slotsFilled = 0;                       // slots not kNone
+    Pieces<char, 16> m_texts; // a text never spans two pieces
+    quint64 m_textsEnd = 0;   // where the next text goes
+    // Open addressing by key hash, a power of two in size: a tag per slot, and the entry beside it
+    // apart, so that the tags of a large index stay few enough for the processor's caches.
+    std::unique_ptr<quint8[], Free> m_tags;
+    std::unique_ptr<quint32[], Free> m_ids;
+    size_t m_tableSize = 0;
+    size_t m_slotsFilled = 0; // slots not empty
     int m_alive = 0;
     std::vector<quint32> m_owner; // the entry of each record, kNone for none or unknown
     std::vector<quint32> m_when;  // the arrival of each record (Rank::when), beside its owner
