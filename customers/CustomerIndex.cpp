@@ -338,6 +338,9 @@ void CustomerIndex::take(int position, const TScheda& card) {
     char buffer[64];
     const QByteArrayView key(buffer, CustomerKey::ofName(card.raw(Campo::Contatto), buffer));
     const quint32 hash = hashOf(key);
+    // The customer's slot is looked up below: its tags are on their way meanwhile.
+    if (m_tableSize != 0)
+        __builtin_prefetch(&m_tags[hash & (m_tableSize - 1)]);
     const Rank rank = rankOf(card, position);
     m_when[at] = rank.when;
 
@@ -360,11 +363,11 @@ void CustomerIndex::take(int position, const TScheda& card) {
         }
     }
     m_owner[at] = kNone;
-    // A card whose customer's data was erased belongs to nobody.
+    // A card whose customer's data was erased belongs to nobody, nor does a walk-in's without a name.
     static const QByteArray erasedKey = CustomerKey::ofName(QString::fromLatin1(PersonalData::ErasedName));
-    if (key.isEmpty() || key == erasedKey)
-        return;
     const QByteArrayView name = TrimmedRaw(card, Campo::Contatto);
+    if (key.isEmpty() || key == erasedKey || name == QByteArrayView(CustomerKey::NoName))
+        return;
     const quint32 id = lookup(key, hash, name).value_or(kNone);
     const quint32 owner = id != kNone ? id : create(hash);
     add(entry(owner), card, name, rank);
@@ -445,7 +448,7 @@ QList<CustomerInfo> CustomerIndex::withTelephone(QStringView typed, int limit) c
 }
 
 std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
-    const QByteArray key = CustomerKey::ofName(name);
+    const QByteArray key = CustomerKey::ofCustomer(name);
     if (key.isEmpty())
         return std::nullopt;
     const auto id = lookup(key, hashOf(key));
@@ -455,7 +458,7 @@ std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
 }
 
 std::optional<CustomerVisits> CustomerIndex::visits(QStringView name, int except, QDate from) const {
-    const QByteArray key = CustomerKey::ofName(name);
+    const QByteArray key = CustomerKey::ofCustomer(name);
     if (key.isEmpty())
         return std::nullopt;
     const auto id = lookup(key, hashOf(key));

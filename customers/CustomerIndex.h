@@ -35,7 +35,8 @@ struct CustomerVisits {
 //
 // A customer is a name as CustomerKey::ofName sees it (letter case and blanks do not matter). The
 // most recent card is the one that arrives last (date, then time); between cards of the same
-// arrival, the one filed later. A card whose date cannot be read counts as the oldest.
+// arrival, the one filed later. A card whose date cannot be read counts as the oldest. A walk-in's
+// card without a name (CustomerKey::NoName) and an erased customer's card are nobody's.
 class CustomerIndex {
 public:
     CustomerIndex() : m_erasedUpTo(ErasedCustomers::generation()) {}
