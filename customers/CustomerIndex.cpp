@@ -199,7 +199,7 @@ std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const s
 QByteArrayView CustomerIndex::view(Text t) const {
     if (t.length == 0)
         return {};
-    return QByteArrayView(&m_texts[t.at], t.length);
+    return QByteArrayView(&m_texts[t.at()], t.length);
 }
 
 // In place when it fits, else in a new place (the old one is left unused).
@@ -214,13 +214,13 @@ void CustomerIndex::store(Text& t, QByteArrayView value) {
             return;
         }
         m_texts.reserve(at + length);
-        t.at = quint32(at);
+        t.setAt(quint32(at));
         t.room = length;
         m_textsEnd = at + length;
     }
     t.length = length;
     if (length > 0)
-        std::memcpy(&m_texts[t.at], value.data(), length);
+        std::memcpy(&m_texts[t.at()], value.data(), length);
 }
 
 qsizetype CustomerIndex::keyOf(const Entry& e, char* out) const {

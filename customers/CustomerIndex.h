@@ -81,20 +81,27 @@ private:
         auto operator<=>(const Rank&) const = default;
     };
     // A text kept in the index's own store: where, how long, and how long it may grow in place.
+    // Six bytes: the place in two halves, so that three texts and a flag fill 20 bytes.
     struct Text {
-        quint32 at = 0;
+        quint16 atLow = 0, atHigh = 0;
         quint8 length = 0;
         quint8 room = 0;
+        quint32 at() const { return quint32(atHigh) << 16 | atLow; }
+        void setAt(quint32 at) {
+            atLow = quint16(at);
+            atHigh = quint16(at >> 16);
+        }
     };
     // One customer, in as few bytes as a large archive with many customers needs. Made in place in
     // memory that is not cleared ahead (a new entry is written whole).
     struct Entry {
         Text name, telephone, email;
+        bool alive = true;
         Rank named, telephoned, emailed; // the cards those texts come from
         quint32 hash = 0;                // of the customer's key
         qint32 bookings = 0;
-        bool alive = true;
     };
+    static_assert(sizeof(Entry) == 52);
     static constexpr quint32 kNone = 0xFFFFFFFF;
 
     // Memory freed with std::free: the pieces and the table come from malloc or aligned_alloc.
