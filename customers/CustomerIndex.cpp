@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -50,29 +51,46 @@ struct Cancelled {};
 
 namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t roundedToHugePages(size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 } // namespace
 
-void CustomerIndex::Free::operator()(void* p) const {
-    std::free(p);
+// A large index is written all over (a look-up lands anywhere in the table), and small pages would
+// cost a fault and an address-cache miss nearly every time. Mapped on its own, the memory goes back
+// to the system the moment it is released, so a table left behind by a growth is not held on to.
+void* CustomerIndex::obtain(size_t bytes) {
+    if (bytes < kHugePage) {
+        void* p = std::malloc(bytes ? bytes : 1);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    // One huge page more than needed, cut down to the part on huge-page boundaries.
+    const size_t size = roundedToHugePages(bytes);
+    void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (const size_t tail = start + kHugePage - aligned)
+        ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+#ifdef MADV_HUGEPAGE
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // a request: refused, small pages serve
+#endif
+    return reinterpret_cast<void*>(aligned);
 }
 
-// A large index is written all over (a look-up lands anywhere in the table), and small pages would
-// cost a fault and an address-cache miss nearly every time.
-void* CustomerIndex::obtain(size_t bytes) {
-    void* p = nullptr;
-    if (bytes < kHugePage) {
-        p = std::malloc(bytes);
-    } else {
-        bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        p = std::aligned_alloc(kHugePage, bytes);
-#ifdef MADV_HUGEPAGE
-        if (p)
-            ::madvise(p, bytes, MADV_HUGEPAGE); // a request: without it, or refused, small pages serve
-#endif
-    }
+void CustomerIndex::release(void* p, size_t bytes) noexcept {
     if (!p)
-        throw std::bad_alloc();
-    return p;
+        return;
+    if (bytes < kHugePage)
+        std::free(p);
+    else
+        ::munmap(p, roundedToHugePages(bytes));
 }
 
 template <typename T, int FirstBits> void CustomerIndex::Pieces<T, FirstBits>::reserve(quint64 end) {
@@ -80,8 +98,8 @@ template <typename T, int FirstBits> void CustomerIndex::Pieces<T, FirstBits>::r
     while (kFirst * ((quint64(1) << m_count) - 1) < end) {
         if (size_t(m_count) == m_pieces.size())
             throw std::bad_alloc();
-        const size_t elements = size_t(kFirst) << m_count;
-        m_pieces[size_t(m_count)].reset(static_cast<T*>(obtain(elements * sizeof(T))));
+        const size_t bytes = (size_t(kFirst) << m_count) * sizeof(T);
+        m_pieces[size_t(m_count)] = std::unique_ptr<T[], Free>(static_cast<T*>(obtain(bytes)), Free(bytes));
         ++m_count;
     }
 }
@@ -256,9 +274,10 @@ void CustomerIndex::makeRoom() {
     // A power of two, at most a third full once grown. The customers are placed anew in the order
     // of their entries, which are read straight through.
     m_tableSize = std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 3));
-    m_tags.reset(static_cast<quint8*>(obtain(m_tableSize)));
+    m_tags = std::unique_ptr<quint8[], Free>(static_cast<quint8*>(obtain(m_tableSize)), Free(m_tableSize));
     std::memset(m_tags.get(), kEmpty, m_tableSize);
-    m_ids.reset(static_cast<quint32*>(obtain(m_tableSize * sizeof(quint32))));
+    const size_t idBytes = m_tableSize * sizeof(quint32);
+    m_ids = std::unique_ptr<quint32[], Free>(static_cast<quint32*>(obtain(idBytes)), Free(idBytes));
     m_slotsFilled = 0;
     for (quint32 id = 0; id < m_entryCount; ++id)
         if (const Entry& e = entry(id); e.alive)

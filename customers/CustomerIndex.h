@@ -104,9 +104,12 @@ private:
     static_assert(sizeof(Entry) == 52);
     static constexpr quint32 kNone = 0xFFFFFFFF;
 
-    // Memory freed with std::free: the pieces and the table come from malloc or aligned_alloc.
+    // Memory of the pieces and the table, given back as it came (see obtain).
     struct Free {
-        void operator()(void* p) const;
+        Free() noexcept : bytes(0) {}
+        explicit Free(size_t size) noexcept : bytes(size) {}
+        size_t bytes;
+        void operator()(void* p) const noexcept { release(p, bytes); }
     };
     // Memory that grows in pieces, each twice the size of the one before, and never moves: element i
     // of them all is found from i alone. The first piece holds 2^FirstBits elements; the pieces of
@@ -139,7 +142,10 @@ private:
         std::array<std::unique_ptr<T[], Free>, 40> m_pieces;
         int m_count = 0;
     };
-    static void* obtain(size_t bytes); // in huge pages from 2 MB on, where the system gives them
+    // From 2 MB on, mapped on its own in huge pages where the system gives them, and unmapped when
+    // released; below, from malloc.
+    static void* obtain(size_t bytes);
+    static void release(void* p, size_t bytes) noexcept;
 
     // A table slot's tag: empty, a customer dropped, or else 2 to 255 from the top of the key's hash,
     // so that most probes read the tags alone and a new customer is found missing there.
