@@ -242,22 +242,29 @@ int main(int argc, char** argv) {
                peakRssMb(), QStringLiteral("%1 bookings").arg(all.totals.bookings));
     }
 
-    // The worst case for memory: every card another customer, with a telephone and an e-mail.
+    // The worst case for memory: every card another customer, with a telephone and an e-mail. The
+    // cards are made in memory a batch at a time and only the index's updates of each batch are
+    // timed: neither the making of the cards nor a clock read per card counts as the index's work.
+    std::vector<TScheda> batch(1024, last);
     returnFreeMemory();
     const double emptyMb = residentMb();
     CustomerIndex distinct;
-    TScheda card = last;
-    qint64 updatingNs = 0; // the index's own work, not the making of the cards
-    for (int i = 1; i <= n; ++i) {
-        card.set(Campo::Contatto, QStringLiteral("Cliente numero %1 Abituale").arg(i));
-        card.set(Campo::Tel, QStringLiteral("333 %1").arg(1000000 + i));
-        card.set(Campo::Email, QStringLiteral("cliente.numero.%1@example.org").arg(i));
+    qint64 updatingNs = 0;
+    for (int first = 1; first <= n; first += int(batch.size())) {
+        const int count = std::min(int(batch.size()), n - first + 1);
+        for (int k = 0; k < count; ++k) {
+            TScheda& card = batch[size_t(k)];
+            card.set(Campo::Contatto, QStringLiteral("Cliente numero %1 Abituale").arg(first + k));
+            card.set(Campo::Tel, QStringLiteral("333 %1").arg(1000000 + first + k));
+            card.set(Campo::Email, QStringLiteral("cliente.numero.%1@example.org").arg(first + k));
+        }
         QElapsedTimer timer;
         timer.start();
-        distinct.update(i, card);
+        for (int k = 0; k < count; ++k)
+            distinct.update(first + k, batch[size_t(k)]);
         updatingNs += timer.nsecsElapsed();
     }
-    report("core-customer-index-distinct", "customer index, every card another customer (cards made in memory)", n,
+    report("core-customer-index-distinct", "customer index, every card another customer (updates alone)", n,
            double(updatingNs) / 1e6, raw, -1,
            QStringLiteral("%1 customers, %2 MB held").arg(distinct.customers()).arg(residentMb() - emptyMb, 0, 'f', 1));
     return 0;

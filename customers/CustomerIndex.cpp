@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -50,32 +51,63 @@ struct Cancelled {};
 
 namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
+
+size_t roundedToHugePages(size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 } // namespace
 
-template <typename T> T* CustomerIndex::TableAllocator<T>::allocate(size_t n) {
-    const size_t bytes = n * sizeof(T);
-    if (bytes < kHugePage)
-        return static_cast<T*>(::operator new(bytes));
-    void* p = std::aligned_alloc(kHugePage, (bytes + kHugePage - 1) / kHugePage * kHugePage);
-    if (!p)
+// A large index is written all over (a look-up lands anywhere in the table), and small pages would
+// cost a fault and an address-cache miss nearly every time. Mapped on its own, the memory goes back
+// to the system the moment it is released, so a table left behind by a growth is not held on to.
+void* CustomerIndex::obtain(size_t bytes) {
+    if (bytes < kHugePage) {
+        void* p = std::malloc(bytes ? bytes : 1);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+    // One huge page more than needed, cut down to the part on huge-page boundaries.
+    const size_t size = roundedToHugePages(bytes);
+    void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (const size_t tail = start + kHugePage - aligned)
+        ::munmap(reinterpret_cast<void*>(aligned + size), tail);
 #ifdef MADV_HUGEPAGE
-    ::madvise(p, bytes, MADV_HUGEPAGE); // a request: without it, or refused, small pages serve
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // a request: refused, small pages serve
 #endif
-    return static_cast<T*>(p);
+    return reinterpret_cast<void*>(aligned);
 }
 
-template <typename T> void CustomerIndex::TableAllocator<T>::deallocate(T* p, size_t n) {
-    if (n * sizeof(T) < kHugePage)
-        ::operator delete(p);
-    else
+void CustomerIndex::release(void* p, size_t bytes) noexcept {
+    if (!p)
+        return;
+    if (bytes < kHugePage)
         std::free(p);
+    else
+        ::munmap(p, roundedToHugePages(bytes));
 }
 
-template struct CustomerIndex::TableAllocator<CustomerIndex::Slot>;
+template <typename T, int FirstBits> void CustomerIndex::Pieces<T, FirstBits>::reserve(quint64 end) {
+    // The pieces made so far hold kFirst * (2^count - 1) elements.
+    while (kFirst * ((quint64(1) << m_count) - 1) < end) {
+        if (size_t(m_count) == m_pieces.size())
+            throw std::bad_alloc();
+        const size_t bytes = (size_t(kFirst) << m_count) * sizeof(T);
+        m_pieces[size_t(m_count)] = std::unique_ptr<T[], Free>(static_cast<T*>(obtain(bytes)), Free(bytes));
+        ++m_count;
+    }
+}
+
+template class CustomerIndex::Pieces<CustomerIndex::Entry, 12>;
+template class CustomerIndex::Pieces<char, 16>;
 
 namespace {
-constexpr quint32 kPiece = 1 << 16;
 constexpr int kFirstYear = 1900, kLastYear = 9900; // the minutes from 1900 to 9900 fit 32 bits
 
 QString dateText(quint32 when) {
@@ -185,24 +217,28 @@ std::optional<CustomerIndex> CustomerIndex::build(const QString& folder, const s
 QByteArrayView CustomerIndex::view(Text t) const {
     if (t.length == 0)
         return {};
-    return QByteArrayView(m_texts[t.at / kPiece].get() + t.at % kPiece, t.length);
+    return QByteArrayView(&m_texts[t.at()], t.length);
 }
 
 // In place when it fits, else in a new place (the old one is left unused).
 void CustomerIndex::store(Text& t, QByteArrayView value) {
     const auto length = quint8(std::min<qsizetype>(value.size(), 255));
     if (length > t.room) {
-        if (m_texts.empty() || m_textsUsed + length > kPiece) {
-            m_texts.push_back(std::make_unique_for_overwrite<char[]>(kPiece));
-            m_textsUsed = 0;
+        quint64 at = m_textsEnd;
+        if (!decltype(m_texts)::together(at, at + length - 1))
+            at = decltype(m_texts)::nextPiece(at);
+        if (at + length > 0xFFFFFFFFu) { // past what a text's place can say: the text is not kept
+            t.length = 0;
+            return;
         }
-        t.at = quint32(m_texts.size() - 1) * kPiece + m_textsUsed;
+        m_texts.reserve(at + length);
+        t.setAt(quint32(at));
         t.room = length;
-        m_textsUsed += length;
+        m_textsEnd = at + length;
     }
     t.length = length;
     if (length > 0)
-        std::memcpy(m_texts[t.at / kPiece].get() + t.at % kPiece, value.data(), length);
+        std::memcpy(&m_texts[t.at()], value.data(), length);
 }
 
 qsizetype CustomerIndex::keyOf(const Entry& e, char* out) const {
@@ -210,61 +246,74 @@ qsizetype CustomerIndex::keyOf(const Entry& e, char* out) const {
 }
 
 std::optional<quint32> CustomerIndex::lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling) const {
-    if (m_slots.empty())
+    if (m_tableSize == 0)
         return std::nullopt;
-    const size_t mask = m_slots.size() - 1;
+    const size_t mask = m_tableSize - 1;
+    const quint8 tag = tagOf(hash);
     char buffer[256];
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        const Slot slot = m_slots[i];
-        if (slot.id == kNone)
+        const quint8 t = m_tags[i];
+        if (t == kEmpty)
             return std::nullopt;
-        if (slot.id == kGone || slot.hash != hash)
+        if (t != tag)
+            continue;
+        const quint32 id = m_ids[i];
+        const Entry& e = entry(id);
+        if (e.hash != hash)
             continue;
         // The same spelling as the one kept is the same customer, without folding it again.
-        const Entry& e = entry(slot.id);
         const QByteArrayView kept = view(e.name);
         if ((!spelling.isEmpty() && kept == spelling) || QByteArrayView(buffer, keyOf(e, buffer)) == key)
-            return slot.id;
+            return id;
     }
 }
 
-// Puts an entry into the first free slot of its hash, the table grown first when half full.
-void CustomerIndex::place(quint32 id, quint32 hash) {
-    if ((m_slotsFilled + 1) * 2 > m_slots.size()) {
-        decltype(m_slots) old = std::move(m_slots);
-        // A power of two, at most a third full once grown; a probe reads the table alone, so its
-        // neighbours cost little.
-        m_slots.assign(std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 3)), Slot{});
-        m_slotsFilled = 0;
-        for (const Slot& kept : old)
-            if (kept.id != kNone && kept.id != kGone)
-                place(kept.id, kept.hash);
-    }
-    const size_t mask = m_slots.size() - 1;
+void CustomerIndex::makeRoom() {
+    if ((m_slotsFilled + 1) * 2 <= m_tableSize)
+        return;
+    // A power of two, at most a third full once grown. The customers are placed anew in the order
+    // of their entries, which are read straight through.
+    m_tableSize = std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 3));
+    m_tags = std::unique_ptr<quint8[], Free>(static_cast<quint8*>(obtain(m_tableSize)), Free(m_tableSize));
+    std::memset(m_tags.get(), kEmpty, m_tableSize);
+    const size_t idBytes = m_tableSize * sizeof(quint32);
+    m_ids = std::unique_ptr<quint32[], Free>(static_cast<quint32*>(obtain(idBytes)), Free(idBytes));
+    m_slotsFilled = 0;
+    for (quint32 id = 0; id < m_entryCount; ++id)
+        if (const Entry& e = entry(id); e.alive)
+            insert(id, e.hash);
+}
+
+// Into the first free slot of its hash (the table has room).
+void CustomerIndex::insert(quint32 id, quint32 hash) {
+    const size_t mask = m_tableSize - 1;
     size_t i = hash & mask;
-    while (m_slots[i].id != kNone && m_slots[i].id != kGone)
+    while (m_tags[i] > kGone)
         i = (i + 1) & mask;
-    if (m_slots[i].id == kNone)
+    if (m_tags[i] == kEmpty)
         ++m_slotsFilled;
-    m_slots[i] = {id, hash};
+    m_tags[i] = tagOf(hash);
+    m_ids[i] = id;
 }
 
 quint32 CustomerIndex::create(quint32 hash) {
-    const quint32 id = m_entryCount++;
-    if ((id >> kBlockBits) == m_blocks.size())
-        m_blocks.push_back(std::make_unique<Entry[]>(size_t(1) << kBlockBits));
-    entry(id).hash = hash;
+    makeRoom();
+    const quint32 id = m_entryCount;
+    m_entries.reserve(quint64(id) + 1);
+    Entry* e = new (&entry(id)) Entry;
+    e->hash = hash;
+    ++m_entryCount;
     ++m_alive;
-    place(id, hash);
+    insert(id, hash);
     return id;
 }
 
 void CustomerIndex::drop(quint32 id) {
     Entry& e = entry(id);
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = e.hash & mask; m_slots[i].id != kNone; i = (i + 1) & mask) {
-        if (m_slots[i].id == id) {
-            m_slots[i].id = kGone;
+    const size_t mask = m_tableSize - 1;
+    for (size_t i = e.hash & mask; m_tags[i] != kEmpty; i = (i + 1) & mask) {
+        if (m_tags[i] != kGone && m_ids[i] == id) {
+            m_tags[i] = kGone;
             break;
         }
     }
@@ -308,6 +357,9 @@ void CustomerIndex::take(int position, const TScheda& card) {
     char buffer[64];
     const QByteArrayView key(buffer, CustomerKey::ofName(card.raw(Campo::Contatto), buffer));
     const quint32 hash = hashOf(key);
+    // The customer's slot is looked up below: its tags are on their way meanwhile.
+    if (m_tableSize != 0)
+        __builtin_prefetch(&m_tags[hash & (m_tableSize - 1)]);
     const Rank rank = rankOf(card, position);
     m_when[at] = rank.when;
 
@@ -330,11 +382,11 @@ void CustomerIndex::take(int position, const TScheda& card) {
         }
     }
     m_owner[at] = kNone;
-    // A card whose customer's data was erased belongs to nobody.
+    // A card whose customer's data was erased belongs to nobody, nor does a walk-in's without a name.
     static const QByteArray erasedKey = CustomerKey::ofName(QString::fromLatin1(PersonalData::ErasedName));
-    if (key.isEmpty() || key == erasedKey)
-        return;
     const QByteArrayView name = TrimmedRaw(card, Campo::Contatto);
+    if (key.isEmpty() || key == erasedKey || name == QByteArrayView(CustomerKey::NoName))
+        return;
     const quint32 id = lookup(key, hash, name).value_or(kNone);
     const quint32 owner = id != kNone ? id : create(hash);
     add(entry(owner), card, name, rank);
@@ -415,7 +467,7 @@ QList<CustomerInfo> CustomerIndex::withTelephone(QStringView typed, int limit) c
 }
 
 std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
-    const QByteArray key = CustomerKey::ofName(name);
+    const QByteArray key = CustomerKey::ofCustomer(name);
     if (key.isEmpty())
         return std::nullopt;
     const auto id = lookup(key, hashOf(key));
@@ -425,7 +477,7 @@ std::optional<CustomerInfo> CustomerIndex::find(QStringView name) const {
 }
 
 std::optional<CustomerVisits> CustomerIndex::visits(QStringView name, int except, QDate from) const {
-    const QByteArray key = CustomerKey::ofName(name);
+    const QByteArray key = CustomerKey::ofCustomer(name);
     if (key.isEmpty())
         return std::nullopt;
     const auto id = lookup(key, hashOf(key));

@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,7 +35,8 @@ struct CustomerVisits {
 //
 // A customer is a name as CustomerKey::ofName sees it (letter case and blanks do not matter). The
 // most recent card is the one that arrives last (date, then time); between cards of the same
-// arrival, the one filed later. A card whose date cannot be read counts as the oldest.
+// arrival, the one filed later. A card whose date cannot be read counts as the oldest. A walk-in's
+// card without a name (CustomerKey::NoName) and an erased customer's card are nobody's.
 class CustomerIndex {
 public:
     CustomerIndex() : m_erasedUpTo(ErasedCustomers::generation()) {}
@@ -77,21 +81,76 @@ private:
         auto operator<=>(const Rank&) const = default;
     };
     // A text kept in the index's own store: where, how long, and how long it may grow in place.
+    // Six bytes: the place in two halves, so that three texts and a flag fill 20 bytes.
     struct Text {
-        quint32 at = 0;
+        quint16 atLow = 0, atHigh = 0;
         quint8 length = 0;
         quint8 room = 0;
+        quint32 at() const { return quint32(atHigh) << 16 | atLow; }
+        void setAt(quint32 at) {
+            atLow = quint16(at);
+            atHigh = quint16(at >> 16);
+        }
     };
-    // One customer, in as few bytes as a large archive with many customers needs.
+    // One customer, in as few bytes as a large archive with many customers needs. Made in place in
+    // memory that is not cleared ahead (a new entry is written whole).
     struct Entry {
         Text name, telephone, email;
+        bool alive = true;
         Rank named, telephoned, emailed; // the cards those texts come from
         quint32 hash = 0;                // of the customer's key
         qint32 bookings = 0;
-        bool alive = true;
     };
+    static_assert(sizeof(Entry) == 52);
     static constexpr quint32 kNone = 0xFFFFFFFF;
-    static constexpr quint32 kGone = 0xFFFFFFFE; // a slot whose customer was dropped
+
+    // Memory of the pieces and the table, given back as it came (see obtain).
+    struct Free {
+        Free() noexcept : bytes(0) {}
+        explicit Free(size_t size) noexcept : bytes(size) {}
+        size_t bytes;
+        void operator()(void* p) const noexcept { release(p, bytes); }
+    };
+    // Memory that grows in pieces, each twice the size of the one before, and never moves: element i
+    // of them all is found from i alone. The first piece holds 2^FirstBits elements; the pieces of
+    // 2 MB and more are asked for in huge pages, and no piece is cleared ahead, so the system hands
+    // out only what is written.
+    template <typename T, int FirstBits> class Pieces {
+    public:
+        T& operator[](quint64 i) {
+            const auto [piece, at] = where(i);
+            return m_pieces[piece][at];
+        }
+        const T& operator[](quint64 i) const {
+            const auto [piece, at] = where(i);
+            return m_pieces[piece][at];
+        }
+        // Makes sure that the elements before end exist.
+        void reserve(quint64 end);
+        // Whether elements first and last lie in one piece.
+        static bool together(quint64 first, quint64 last) { return where(first).first == where(last).first; }
+        // The first element of the piece after the one that holds i.
+        static quint64 nextPiece(quint64 i) { return (quint64(2) << (std::bit_width(i + kFirst) - 1)) - kFirst; }
+
+    private:
+        static constexpr quint64 kFirst = quint64(1) << FirstBits;
+        static std::pair<int, quint64> where(quint64 i) {
+            const quint64 v = i + kFirst;
+            const int top = std::bit_width(v) - 1;
+            return {top - FirstBits, v - (quint64(1) << top)};
+        }
+        std::array<std::unique_ptr<T[], Free>, 40> m_pieces;
+        int m_count = 0;
+    };
+    // From 2 MB on, mapped on its own in huge pages where the system gives them, and unmapped when
+    // released; below, from malloc.
+    static void* obtain(size_t bytes);
+    static void release(void* p, size_t bytes) noexcept;
+
+    // A table slot's tag: empty, a customer dropped, or else 2 to 255 from the top of the key's hash,
+    // so that most probes read the tags alone and a new customer is found missing there.
+    static constexpr quint8 kEmpty = 0, kGone = 1;
+    static quint8 tagOf(quint32 hash) { return quint8(std::max<quint32>(hash >> 24, 2)); }
 
     QByteArrayView view(Text t) const;
     void store(Text& t, QByteArrayView value);
@@ -99,7 +158,6 @@ private:
     // spelling: the name as a card stores it, trimmed, when there is one.
     std::optional<quint32> lookup(QByteArrayView key, quint32 hash, QByteArrayView spelling = {}) const;
     quint32 create(quint32 hash);
-    void place(quint32 id, quint32 hash);
     // name: the card's, trimmed.
     void add(Entry& e, const TScheda& card, QByteArrayView name, Rank rank);
     void drop(quint32 id);
@@ -111,32 +169,21 @@ private:
     CustomerInfo infoOf(const Entry& e) const;
     QList<CustomerInfo> newestFirst(std::vector<const Entry*>& found, int limit) const;
 
-    // A place of the hash table: the entry and its key's hash, so that a probe reads the table only.
-    struct Slot {
-        quint32 id = kNone; // an entry, kNone or kGone
-        quint32 hash = 0;
-    };
-    static constexpr int kBlockBits = 12; // entries are kept in blocks of 4096 that never move
+    Entry& entry(quint32 id) { return m_entries[id]; }
+    const Entry& entry(quint32 id) const { return m_entries[id]; }
+    void makeRoom(); // for one more customer in the table, grown when half full
+    void insert(quint32 id, quint32 hash);
 
-    Entry& entry(quint32 id) { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
-    const Entry& entry(quint32 id) const { return m_blocks[id >> kBlockBits][id & ((1u << kBlockBits) - 1)]; }
-
-    std::vector<std::unique_ptr<Entry[]>> m_blocks;
+    Pieces<Entry, 12> m_entries;
     quint32 m_entryCount = 0;
-    std::vector<std::unique_ptr<char[]>> m_texts; // 64 KiB pieces; a text never spans two
-    quint32 m_textsUsed = 0;                      // bytes used in the last piece
-    // The table's memory: in huge pages where the system gives them on request, as a look-up lands
-    // anywhere in it and small pages would miss the processor's address cache nearly every time.
-    template <typename T> struct TableAllocator {
-        using value_type = T;
-        TableAllocator() = default;
-        template <typename U> TableAllocator(const TableAllocator<U>&) {}
-        T* allocate(size_t n);
-        void deallocate(T* p, size_t n);
-        bool operator==(const TableAllocator&) const = default;
-    };
-    std::vector<Slot, TableAllocator<Slot>> m_slots; // open addressing by key hash
-    quint32 m_slotsFilled = 0;                       // slots not kNone
+    Pieces<char, 16> m_texts; // a text never spans two pieces
+    quint64 m_textsEnd = 0;   // where the next text goes
+    // Open addressing by key hash, a power of two in size: a tag per slot, and the entry beside it
+    // apart, so that the tags of a large index stay few enough for the processor's caches.
+    std::unique_ptr<quint8[], Free> m_tags;
+    std::unique_ptr<quint32[], Free> m_ids;
+    size_t m_tableSize = 0;
+    size_t m_slotsFilled = 0; // slots not empty
     int m_alive = 0;
     std::vector<quint32> m_owner; // the entry of each record, kNone for none or unknown
     std::vector<quint32> m_when;  // the arrival of each record (Rank::when), beside its owner

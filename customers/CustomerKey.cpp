@@ -108,6 +108,25 @@ QByteArray ofName(QStringView name) {
     return ofName(QByteArrayView(Cp1252::encode(name)));
 }
 
+bool isNoName(QByteArrayView stored) {
+    // Trimmed as a stored field is: every byte up to a blank counts as one.
+    while (!stored.isEmpty() && static_cast<unsigned char>(stored.front()) <= 32)
+        stored = stored.sliced(1);
+    while (!stored.isEmpty() && static_cast<unsigned char>(stored.back()) <= 32)
+        stored.chop(1);
+    return stored == QByteArrayView(NoName);
+}
+bool isNoName(QStringView name) {
+    return name.trimmed() == QLatin1StringView(NoName);
+}
+
+QByteArray ofCustomer(QByteArrayView stored) {
+    return isNoName(stored) ? QByteArray() : ofName(stored);
+}
+QByteArray ofCustomer(QStringView name) {
+    return isNoName(name) ? QByteArray() : ofName(name);
+}
+
 QByteArray forMatching(QByteArrayView stored) {
     return folded(stored, kPlain);
 }

@@ -14,6 +14,16 @@ QByteArray ofName(QByteArrayView stored);
 qsizetype ofName(QByteArrayView stored, char* out);
 QByteArray ofName(QStringView name);
 
+// The name a walk-in's card carries when the guests gave none, exactly as the walk-in window writes
+// it (blanks around it aside): the card belongs to no customer, so it has no history, no profile and
+// no place in the names offered.
+inline constexpr char NoName[] = "Senza prenotazione";
+bool isNoName(QByteArrayView stored);
+bool isNoName(QStringView name);
+// The key a customer's profile and history are kept under: ofName, and empty for NoName.
+QByteArray ofCustomer(QByteArrayView stored);
+QByteArray ofCustomer(QStringView name);
+
 // The same, and accents taken off the letters ("Niccolò" is "niccolo"): what typing is matched
 // against, since owners often type names without their accents.
 QByteArray forMatching(QByteArrayView stored);

@@ -28,7 +28,7 @@ CustomerProfiles::CustomerProfiles(QLineEdit* name, QLabel* warningLine, Clickab
 
 CustomerProfiles::Known CustomerProfiles::knownOf(const QString& name) {
     Known known;
-    const QByteArray key = CustomerKey::ofName(name);
+    const QByteArray key = CustomerKey::ofCustomer(name);
     Store* store = key.isEmpty() ? nullptr : m_store->forReading();
     if (!store)
         return known;
@@ -41,7 +41,7 @@ CustomerProfiles::Known CustomerProfiles::knownOf(const QString& name) {
 }
 
 void CustomerProfiles::refresh() {
-    const QByteArray key = CustomerKey::ofName(m_name->text());
+    const QByteArray key = CustomerKey::ofCustomer(m_name->text());
     Store* store = key.isEmpty() ? nullptr : m_store->forReading();
     CustomerProfile profile;
     if (store) {

@@ -109,7 +109,7 @@ void TfrmProfilo::paintEvent(QPaintEvent*) {
 
 bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     const QString name = customer.simplified();
-    const QByteArray key = CustomerKey::ofName(name);
+    const QByteArray key = CustomerKey::ofCustomer(name);
     if (key.isEmpty()) {
         Dialogs::warning(owner, QStringLiteral("Attenzione: per il profilo del cliente è necessario indicare il nome "
                                                "del cliente."));

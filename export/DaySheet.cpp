@@ -241,7 +241,7 @@ Extras extrasOf(QDate date) {
                 return;
             if (const Outcome outcome = leftOut.outcomeOf(position, card); outcome != Outcome::None)
                 extras.leftOut.append({card, outcome});
-            else if (!Rules::fulfilled(card))
+            else if (!Rules::fulfilled(card) && !CustomerKey::isNoName(card.raw(Campo::Contatto)))
                 customers.insert(CustomerKey::ofName(card.raw(Campo::Contatto)));
         });
         for (const QByteArray& key : std::as_const(customers))

@@ -192,7 +192,7 @@ Outcome LeftOut::outcomeOf(int position, const TScheda& card) const {
 QStringList customerWarnings(Sql::Database& db, const QString& name, QDate today) {
     QStringList lines;
     const QString shown = name.simplified();
-    const QByteArray key = CustomerKey::ofName(name);
+    const QByteArray key = CustomerKey::ofCustomer(name);
     if (key.isEmpty())
         return lines;
     const int recent = noShowsOf(db, key, today.addMonths(-12)).since;

@@ -2,6 +2,7 @@
 // build off the calling thread, and the WhatsApp confirmation's number and address.
 #include "archive/Archivio.h"
 #include "customers/CustomerBook.h"
+#include "customers/CustomerKey.h"
 #include "customers/ErasedCustomers.h"
 #include "customers/PersonalData.h"
 #include "messages/Mailto.h"
@@ -128,6 +129,76 @@ private slots:
         // Those booked again on 02/12 first, the one filed last leading.
         QCOMPARE(names(index.startingWith(u"cliente 1")).mid(0, 4),
                  (QStringList{"Cliente 1501", "Cliente 1001", "Cliente 1", "Cliente 1998"}));
+    }
+
+    // Many customers at once, against a plain count kept beside: names in any letter case and
+    // blanks, cards rewritten in place with another customer, customers forgotten and booked again.
+    // The table grows, drops slots and fills them again many times over.
+    void agreesWithAPlainCount() {
+        CustomerIndex index;
+        QHash<QByteArray, int> bookings;         // by key: the cards counted since the customer was last forgotten
+        QList<std::pair<QByteArray, int>> cards; // by position: its key, and the forgetting it was filed after
+        QHash<QByteArray, int> forgotten;        // how many times each key was forgotten
+        quint32 seed = 12345;
+        auto next = [&seed](quint32 below) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % below;
+        };
+        for (int step = 0; step < 60000; ++step) {
+            const int n = int(next(20000));
+            const QByteArray key = "cliente " + QByteArray::number(n);
+            if (next(50) == 0) {
+                index.forget(QString::fromLatin1(key));
+                bookings.remove(key);
+                ++forgotten[key];
+                continue;
+            }
+            // A new card, or one filed before written again under this name.
+            const int position = cards.isEmpty() || next(3) != 0 ? int(cards.size()) + 1 : int(next(cards.size())) + 1;
+            if (position <= cards.size()) {
+                const auto& [was, generation] = cards[position - 1];
+                if (forgotten.value(was) == generation && --bookings[was] == 0)
+                    bookings.remove(was);
+            } else {
+                cards.append(std::pair<QByteArray, int>());
+            }
+            const QByteArray spelt = (n % 3 == 0   ? "  CLIENTE   "
+                                      : n % 3 == 1 ? "Cliente "
+                                                   : "cliente ") +
+                                     QByteArray::number(n) + (n % 2 ? " " : "");
+            index.update(position, cardOf(card(spelt, "01/12/2026")));
+            cards[position - 1] = {key, forgotten.value(key)};
+            ++bookings[key];
+        }
+        QCOMPARE(index.customers(), int(bookings.size()));
+        for (int n = 0; n < 20000; ++n) {
+            const QByteArray key = "cliente " + QByteArray::number(n);
+            const auto found = index.find(QString::fromLatin1(key));
+            QCOMPARE(found ? found->bookings : 0, bookings.value(key));
+        }
+    }
+
+    // A walk-in's card without a name belongs to nobody: not offered, not counted, no customer line
+    // and no profile under it. A walk-in who gave a name is a customer like any other.
+    void walkInsWithoutAName() {
+        CustomerIndex index =
+            indexOf({card("Senza prenotazione", "12/12/2026"), card("Senza prenotazione", "13/12/2026"),
+                     card("  Senza prenotazione  ", "14/12/2026"), card("Verdi Ugo", "14/12/2026"),
+                     card("Senza prenotazione Ugo", "14/12/2026")});
+        QCOMPARE(index.customers(), 2);
+        QVERIFY(!index.find(u"Senza prenotazione"));
+        QVERIFY(!index.visits(u"Senza prenotazione", 0, QDate(2026, 12, 1)));
+        QCOMPARE(names(index.startingWith(u"senza")), QStringList{"Senza prenotazione Ugo"});
+        QCOMPARE(index.find(u"verdi ugo")->bookings, 1);
+        // A card rewritten in place as a walk-in without a name leaves its customer.
+        index.update(4, cardOf(card("Senza prenotazione", "14/12/2026")));
+        QVERIFY(!index.find(u"verdi ugo"));
+        QCOMPARE(index.customers(), 1);
+
+        QCOMPARE(CustomerKey::ofCustomer(u" Senza prenotazione "), QByteArray());
+        QCOMPARE(CustomerKey::ofCustomer(QByteArrayView("Senza prenotazione   ")), QByteArray());
+        QCOMPARE(CustomerKey::ofCustomer(u"Senza prenotazione Ugo"), QByteArray("senza prenotazione ugo"));
+        QCOMPARE(CustomerKey::ofCustomer(u"ROSSI  Mario"), QByteArray("rossi mario"));
     }
 
     // Bookings, the latest date, and the most recent telephone and e-mail that a card gives.

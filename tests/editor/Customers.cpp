@@ -6,7 +6,11 @@
 #include "app/Dati.h"
 #include "archive/Archivio.h"
 #include "customers/CustomerBook.h"
+#include "customers/CustomerKey.h"
 #include "help/OpenURL.h"
+#include "store/Outcomes.h"
+#include "store/Profiles.h"
+#include "store/Store.h"
 
 #include <QListWidget>
 #include <QUrl>
@@ -192,6 +196,42 @@ private slots:
         QCOMPARE(Editor::boxes().size(), 1);
         editor.setText("txtContatto", QStringLiteral("ROSSI MARIO"));
         QCOMPARE(line->text(), QStringLiteral("Cliente abituale: 4 prenotazioni, la prossima il 20/12/2021"));
+    }
+
+    // Walk-ins who gave no name are no customer: two of them marked as not come and a profile left
+    // under their text from before give them no line, no warning on saving and no profile to open.
+    void walkInsWithoutANameAreNoCustomer() {
+        Editor editor; // today 15/12/2021
+        QVERIFY(editor.sandbox.writeArchive(booking("Senza prenotazione", "10/12/2021", "", "") +
+                                            booking("Senza prenotazione", "11/12/2021", "", "") +
+                                            booking("Senza prenotazione", "12/12/2021", "", "")));
+        {
+            Store store(editor.sandbox.folder(), Store::Need::Write);
+            for (int p = 1; p <= 2; ++p)
+                Outcomes::set(store.db(), p, Archivio::readAt(editor.sandbox.folder(), p), Outcome::NonPresentata,
+                              QString(), QDateTime(QDate(2021, 12, 13), QTime(12, 0)));
+            Profiles::set(
+                store.db(), CustomerKey::ofName(QStringLiteral("Senza prenotazione")),
+                CustomerProfile{QStringLiteral("Arachidi"), true, true, QStringLiteral("Non paga"), QString()});
+        }
+        editor.window()->hide();
+        editor.open();
+        editor.fillRequired();
+        editor.setText("txtData", QStringLiteral("20/12/2021"));
+        editor.setText("txtContatto", QStringLiteral("Senza prenotazione"));
+        QTest::qWait(50);
+        QVERIFY(!editor.label("lblCliente")->isVisible());
+        QVERIFY(!editor.label("lblAllergie")->isVisible());
+        editor.click("cmdProfilo");
+        QCOMPARE(Editor::boxes(), QStringList{QString::fromUtf8(
+                                      "warning|Attenzione: per il profilo del cliente è necessario indicare il nome "
+                                      "del cliente.")});
+        editor.click("cmdSalva");
+        const QStringList asked = Editor::boxes();
+        QCOMPARE(asked.size(), 1); // the save's own report, no question about the customer
+        QVERIFY2(!asked[0].startsWith(QStringLiteral("confirmation")), qPrintable(asked[0]));
+        QCOMPARE(editor.position(), QStringLiteral("4"));
+        QVERIFY(!editor.label("lblCliente")->isVisible());
     }
 
     // A customer erased in "Dati personali" is gone from the editor at once, also while the editor's
