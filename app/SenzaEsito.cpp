@@ -1,5 +1,6 @@
 #include "app/SenzaEsito.h"
 #include "app/WaitlistOffer.h"
+#include "editor/RowQuestion.h"
 
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
@@ -44,16 +45,19 @@ void Collector::consider(const TScheda& card, int position) {
         inRange = *day >= m_first && *day <= m_last;
     }
     if (inRange)
-        m_cards.push_back({position, card});
+        m_cards.push_back({position, card, {}});
 }
 
 std::vector<Pending> Collector::withoutOutcome(Sql::Database* db) const {
     std::vector<Pending> pending = m_cards;
     if (db && !pending.empty()) {
         const auto outcomes = Outcomes::ofCards(*db, pending);
-        std::erase_if(pending, [&](const Pending& p) {
+        std::erase_if(pending, [&](Pending& p) {
             const auto it = outcomes.constFind(p.position);
-            return it != outcomes.cend() && it->outcome != Outcome::Confermata;
+            if (it == outcomes.cend())
+                return false;
+            p.outcome = *it;
+            return it->outcome != Outcome::Confermata;
         });
     }
     return pending;
@@ -186,9 +190,33 @@ void TfrmSenzaEsito::mark(int outcome) {
     if (!item || !item->text(Esito).isEmpty())
         return;
     const int row = m_list->indexOfTopLevelItem(item);
-    const AfterService::Pending& p = m_pending[size_t(row)];
+    AfterService::Pending& p = m_pending[size_t(row)];
     const QString folder = AppEnv::dataFolder();
     const TScheda ticked = AfterService::savedTicked(p.card);
+    Store store(folder, Store::Need::Write);
+    // An outcome set on another computer since the list was made is asked about before the card is
+    // ticked, so that Ricarica la loro and Annulla write nothing.
+    CardOutcome loaded = p.outcome;
+    if (store.canWrite()) {
+        try {
+            const CardOutcome theirs = Outcomes::get(store.db(), p.position, p.card);
+            if (!Outcomes::sameChoice(theirs, loaded)) {
+                switch (RowQuestion::askOutcome(this, theirs, Outcome(outcome), QString(),
+                                                RowQuestion::bookingOf(p.card))) {
+                case SaveGuard::StaleChoice::Overwrite:
+                    loaded = theirs;
+                    break;
+                case SaveGuard::StaleChoice::Reload:
+                    p.outcome = theirs;
+                    item->setText(Esito, closesBooking(theirs.outcome) ? outcomeLabel(theirs.outcome) : QString());
+                    return;
+                case SaveGuard::StaleChoice::Cancel:
+                    return;
+                }
+            }
+        } catch (const Sql::Error&) {
+        }
+    }
     try {
         const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(folder, p.position, p.card, ticked);
         if (r.outcome != Archivio::Rewrite::Outcome::Written) {
@@ -201,11 +229,11 @@ void TfrmSenzaEsito::mark(int outcome) {
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    Store store(folder, Store::Need::Write);
     try {
         if (store.canWrite()) {
             History::recordSave(store.db(), p.position, p.card, ticked, now);
-            Outcomes::set(store.db(), p.position, ticked, Outcome(outcome), QString(), now);
+            RowQuestion::setOutcome(this, store.db(), p.position, ticked, loaded, Outcome(outcome), QString(), now,
+                                    RowQuestion::bookingOf(p.card));
         }
     } catch (const Sql::Error&) {
     }
