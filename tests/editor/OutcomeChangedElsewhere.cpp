@@ -14,19 +14,23 @@
 #include <QAbstractItemView>
 
 namespace {
-const QString kQuestion = QString::fromUtf8(
-    "L'esito di questa prenotazione è stato cambiato su un altro computer dopo che l'avete aperta.\n\n"
-    "Differenze (la loro \u2192 la vostra):\nEsito: Confermata \u2192 Arrivata\n\n"
-    "Sovrascrivi salva la vostra versione al posto della loro, Ricarica la loro mostra quella salvata "
-    "sull'altro computer, Annulla non salva nulla.");
+// difference: the question's line, "Esito: theirs → yours".
+QString question(const char* difference) {
+    return QString::fromUtf8("L'esito di questa prenotazione è stato cambiato su un altro computer dopo che l'avete "
+                             "aperta.\n\nDifferenze (la loro \u2192 la vostra):\n%1\n\n"
+                             "Sovrascrivi salva la vostra versione al posto della loro, Ricarica la loro mostra "
+                             "quella salvata sull'altro computer, Annulla non salva nulla.")
+        .arg(QString::fromUtf8(difference));
+}
 
 void choose(const Editor& editor, Outcome outcome) {
     QComboBox* combo = editor.combo("cboEsito");
     combo->setFocus(Qt::TabFocusReason);
     QTest::keyClick(combo, Qt::Key_Down);
     QTRY_VERIFY(combo->view()->isVisible());
-    for (int i = combo->currentIndex(); i < int(outcome); ++i)
-        QTest::keyClick(combo->view(), Qt::Key_Down);
+    const int steps = int(outcome) - combo->currentIndex();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(combo->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
     QTest::keyClick(combo->view(), Qt::Key_Return);
     QApplication::processEvents();
 }
@@ -36,14 +40,14 @@ Outcome stored(const QString& folder, int position) {
     return Outcomes::get(store.db(), position, Archivio::readAt(folder, position)).outcome;
 }
 
-// The other computer: reads the card's outcome and confirms the booking through the same guarded
-// write its windows use, in a process of its own.
-int confirmInAnotherCopy(const QString& folder, int position) {
+// The other computer: reads the card's outcome and sets one through the same guarded write its
+// windows use, in a process of its own.
+int setInAnotherCopy(const QString& folder, int position, Outcome outcome = Outcome::Confermata) {
     return inChild([&] {
         Store store(folder, Store::Need::Write);
         const TScheda card = Archivio::readAt(folder, position);
         const CardOutcome loaded = Outcomes::get(store.db(), position, card);
-        const auto stale = Outcomes::setIfUnchanged(store.db(), position, card, loaded, Outcome::Confermata, QString(),
+        const auto stale = Outcomes::setIfUnchanged(store.db(), position, card, loaded, outcome, QString(),
                                                     QDateTime::currentDateTime());
         return stale ? 1 : 0;
     });
@@ -55,18 +59,34 @@ class OutcomeChangedElsewhere : public QObject {
 private slots:
     void init() { Dialogs::clearShown(); }
 
+    // Arrivata here after Confermata there (a closing outcome: asked before the card is saved), and
+    // Confermata here after Non presentata there (the outcome alone is written).
     void bothComputersSetAnOutcome_data() {
+        QTest::addColumn<int>("theirs");
+        QTest::addColumn<int>("ours");
         QTest::addColumn<int>("answer"); // 0: none queued (Enter, Esc: Annulla)
         QTest::addColumn<int>("inStore");
         QTest::addColumn<int>("onScreen");
         QTest::addColumn<bool>("ticked"); // the card saved ticked in the archive
-        QTest::newRow("default: Annulla") << 0 << int(Outcome::Confermata) << int(Outcome::Arrivata) << false;
-        QTest::newRow("Annulla") << int(Dialogs::Cancel) << int(Outcome::Confermata) << int(Outcome::Arrivata) << false;
-        QTest::newRow("Ricarica la loro")
-            << int(Dialogs::No) << int(Outcome::Confermata) << int(Outcome::Confermata) << false;
-        QTest::newRow("Sovrascrivi") << int(Dialogs::Yes) << int(Outcome::Arrivata) << int(Outcome::Arrivata) << true;
+        const int confirmed = int(Outcome::Confermata), arrived = int(Outcome::Arrivata);
+        const int noShow = int(Outcome::NonPresentata);
+        QTest::newRow("arrived, default: Annulla") << confirmed << arrived << 0 << confirmed << arrived << false;
+        QTest::newRow("arrived, Annulla")
+            << confirmed << arrived << int(Dialogs::Cancel) << confirmed << arrived << false;
+        QTest::newRow("arrived, Ricarica la loro")
+            << confirmed << arrived << int(Dialogs::No) << confirmed << confirmed << false;
+        QTest::newRow("arrived, Sovrascrivi")
+            << confirmed << arrived << int(Dialogs::Yes) << arrived << arrived << true;
+        QTest::newRow("confirmed, Annulla")
+            << noShow << confirmed << int(Dialogs::Cancel) << noShow << confirmed << false;
+        QTest::newRow("confirmed, Ricarica la loro")
+            << noShow << confirmed << int(Dialogs::No) << noShow << noShow << false;
+        QTest::newRow("confirmed, Sovrascrivi")
+            << noShow << confirmed << int(Dialogs::Yes) << confirmed << confirmed << false;
     }
     void bothComputersSetAnOutcome() {
+        QFETCH(int, theirs);
+        QFETCH(int, ours);
         QFETCH(int, answer);
         QFETCH(int, inStore);
         QFETCH(int, onScreen);
@@ -78,18 +98,19 @@ private slots:
         editor.window()->MostraScheda(Archivio::readAt(folder, 2), 2);
         QCOMPARE(editor.combo("cboEsito")->currentIndex(), int(Outcome::None));
 
-        QCOMPARE(confirmInAnotherCopy(folder, 2), 0);
-        QCOMPARE(stored(folder, 2), Outcome::Confermata);
+        QCOMPARE(setInAnotherCopy(folder, 2, Outcome(theirs)), 0);
+        QCOMPARE(int(stored(folder, 2)), theirs);
         const QByteArray archive = editor.sandbox.archiveBytes();
 
         if (answer)
             Dialogs::queueAnswer(Dialogs::Button(answer));
-        choose(editor, Outcome::Arrivata);
+        choose(editor, Outcome(ours));
 
         const QList<Dialogs::Shown> shown = Dialogs::shown();
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown[0].kind, Dialogs::Kind::Warning);
-        QCOMPARE(shown[0].text, kQuestion);
+        QCOMPARE(shown[0].text, question(ours == int(Outcome::Arrivata) ? "Esito: Confermata \u2192 Arrivata"
+                                                                        : "Esito: Non presentata \u2192 Confermata"));
         QCOMPARE(shown[0].captions, (QStringList{"Sovrascrivi", "Ricarica la loro", "Annulla"}));
         QCOMPARE(shown[0].defaultButton, Dialogs::Cancel);
         QCOMPARE(Editor::boxes().mid(1), ticked ? QStringList{kSavedInPlace} : QStringList());
@@ -106,9 +127,10 @@ private slots:
             QCOMPARE(now, archive); // not a byte written
         }
         if (answer == Dialogs::No) { // the screen is theirs now: choosing again asks nothing more
-            choose(editor, Outcome::Arrivata);
-            QCOMPARE(Editor::boxes(), QStringList{kSavedInPlace});
-            QCOMPARE(stored(folder, 2), Outcome::Arrivata);
+            choose(editor, Outcome(ours));
+            QCOMPARE(Editor::boxes(),
+                     ticked || ours == int(Outcome::Arrivata) ? QStringList{kSavedInPlace} : QStringList());
+            QCOMPARE(int(stored(folder, 2)), ours);
         }
     }
 
@@ -122,7 +144,7 @@ private slots:
         QCOMPARE(Editor::boxes(), QStringList());
         QCOMPARE(stored(folder, 3), Outcome::Confermata);
         // The other copy confirmed what it read, as this one left it: nothing to ask there either.
-        QCOMPARE(confirmInAnotherCopy(folder, 3), 0);
+        QCOMPARE(setInAnotherCopy(folder, 3), 0);
     }
 };
 
