@@ -1,4 +1,5 @@
 #include "app/Impostazioni.h"
+#include "app/SettingsChanged.h"
 #include "ui_Impostazioni.h"
 
 #include "app/SettingsGrids.h"
@@ -260,6 +261,7 @@ void TfrmImpostazioni::showEvent(QShowEvent* event) {
 void TfrmImpostazioni::FormShow() {
     const SettingsStore::Loaded loaded = SettingsStore::loadFrom(AppEnv::dataFolder());
     m_saved = loaded.settings;
+    m_shown = m_saved;
     m_canSave = loaded.canSave;
     m_problem = loaded.problem;
     showSettings(m_saved);
@@ -400,15 +402,52 @@ void TfrmImpostazioni::cmdSalvaClick() {
         refuse(*problem);
         return;
     }
-    if (const QString failure = SettingsStore::saveTo(AppEnv::dataFolder(), current, edited); !failure.isEmpty()) {
+    const SettingsStore::Guarded guarded =
+        SettingsStore::saveToIfUnchanged(AppEnv::dataFolder(), current, edited, m_shown);
+    QString failure = guarded.failure;
+    if (failure.isEmpty() && guarded.theirs) {
+        switch (SettingsChanged::ask(this, current, *guarded.theirs, edited)) {
+        case SaveGuard::StaleChoice::Overwrite:
+            failure = SettingsStore::saveTo(AppEnv::dataFolder(), current, edited);
+            break;
+        case SaveGuard::StaleChoice::Reload:
+            sectionFromStore(current, *guarded.theirs);
+            ui->panInfo->setText(QStringLiteral("%1: mostrate le impostazioni salvate sull'altro computer.")
+                                     .arg(Settings::sectionTitle(current)));
+            return;
+        case SaveGuard::StaleChoice::Cancel:
+            return;
+        }
+    }
+    if (!failure.isEmpty()) {
         Dialogs::error(this, failure);
         return;
     }
     // Read back: what the store holds is what the window shows (joined tables both ways).
-    const SettingsStore::Loaded loaded = SettingsStore::loadFrom(AppEnv::dataFolder());
-    m_saved = loaded.settings;
-    showSection(current, m_saved);
+    sectionFromStore(current, SettingsStore::loadFrom(AppEnv::dataFolder()).settings);
     ui->panInfo->setText(QStringLiteral("%1: impostazioni salvate.").arg(Settings::sectionTitle(current)));
+}
+
+void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& stored) {
+    m_saved = stored;
+    switch (section) {
+    case Section::Restaurant:
+        m_shown.restaurant = stored.restaurant;
+        break;
+    case Section::Tables:
+        m_shown.tables = stored.tables;
+        break;
+    case Section::Meals:
+        m_shown.meals = stored.meals;
+        break;
+    case Section::Closures:
+        m_shown.closures = stored.closures;
+        break;
+    case Section::Durations:
+        m_shown.durations = stored.durations;
+        break;
+    }
+    showSection(section, m_saved);
 }
 
 QString TfrmImpostazioni::chooseFile(bool saving) {
@@ -465,6 +504,7 @@ void TfrmImpostazioni::cmdImportaClick() {
         return;
     }
     m_saved = SettingsStore::loadFrom(AppEnv::dataFolder()).settings;
+    m_shown = m_saved;
     showSettings(m_saved);
     ui->panInfo->setText(QStringLiteral("Impostazioni importate da %1.").arg(QDir::toNativeSeparators(path)));
 }

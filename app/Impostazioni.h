@@ -49,9 +49,14 @@ private:
     void addRow(QTableWidget* grid);
     void removeRow(QTableWidget* grid);
     QString chooseFile(bool saving);
+    // The section was saved (or theirs taken): the window shows and compares with the store's copy.
+    void sectionFromStore(Settings::Section section, const Settings::All& stored);
 
     std::unique_ptr<Ui::TfrmImpostazioni> ui;
     Settings::All m_saved;
+    // Each section as the store had it when its fields were last filled: a save compares the store
+    // with it, so that what another computer saved meanwhile is never silently replaced.
+    Settings::All m_shown;
     std::array<bool, Settings::SectionCount> m_changed{};
     bool m_canSave = true;
     bool m_showing = false; // filling the fields from the settings is no change

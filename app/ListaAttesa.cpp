@@ -1,4 +1,5 @@
 #include "app/ListaAttesa.h"
+#include "editor/RowQuestion.h"
 #include "ui_ListaAttesa.h"
 
 #include "app/WaitlistOffer.h"
@@ -355,11 +356,73 @@ void TfrmListaAttesa::cmdModificaClick() {
         Dialogs::warning(this, QStringLiteral("Attenzione: ") + *problem);
         return;
     }
-    if (!write([&](Sql::Database& db) { WaitingList::update(db, e); }))
+    // Written only while the request is still as listed: a change made meanwhile on another computer
+    // (an edit, a removal, a booking made of it) is asked about first.
+    const WaitingList::Entry loaded = *chosen;
+    std::optional<WaitingList::Stale> stale;
+    if (!write([&](Sql::Database& db) { stale = WaitingList::updateIfUnchanged(db, e, loaded); }))
+        return;
+    if (stale && !settleStale(*stale, loaded, &e))
         return;
     fill();
     selectId(e.id);
     ui->panInfo->setText(QStringLiteral("Le modifiche alla richiesta di %1 sono state salvate.").arg(e.name));
+}
+
+// Another computer changed the request after this window listed it. True when ours was written
+// (Sovrascrivi); otherwise nothing was written and the window shows the list as it is now, or keeps
+// ours on screen (Annulla). ours: the fields to write, none for a removal.
+bool TfrmListaAttesa::settleStale(const WaitingList::Stale& stale, const WaitingList::Entry& loaded,
+                                  const WaitingList::Entry* ours) {
+    if (!stale.theirs) {
+        Dialogs::warning(this, QString::fromUtf8("La richiesta di %1 non è più in lista d'attesa: è stata tolta su "
+                                                 "un altro computer. Nulla è stato salvato.")
+                                   .arg(loaded.name));
+        fill();
+        return false;
+    }
+    const WaitingList::Entry& theirs = *stale.theirs;
+    const WaitingList::Entry yours = ours ? *ours : theirs;
+    QStringList lines;
+    if (!theirs.isOpen())
+        lines << WaitlistOffer::state(theirs);
+    if (ours) {
+        const auto day = [](QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+        RowQuestion::addLine(lines, QStringLiteral("Giorno"), day(theirs.date), day(yours.date));
+        RowQuestion::addLine(lines, QStringLiteral("Pasto"), theirs.meal, yours.meal);
+        RowQuestion::addLine(lines, QStringLiteral("Orario"), WaitingList::window(theirs), WaitingList::window(yours));
+        RowQuestion::addLine(lines, QStringLiteral("Persone"), QString::number(theirs.persons),
+                             QString::number(yours.persons));
+        RowQuestion::addLine(lines, QStringLiteral("Cliente"), theirs.name, yours.name);
+        RowQuestion::addLine(lines, QStringLiteral("Telefono"), theirs.telephone, yours.telephone);
+        RowQuestion::addLine(lines, QStringLiteral("Note"), theirs.note, yours.note);
+    }
+    const QString first =
+        ours ? QString::fromUtf8("La richiesta di %1 è stata modificata su un altro computer dopo che l'avete vista.")
+                   .arg(loaded.name)
+             : QString::fromUtf8("La richiesta di %1 è stata modificata su un altro computer dopo che l'avete vista: "
+                                 "Sovrascrivi la toglie comunque.")
+                   .arg(loaded.name);
+    switch (RowQuestion::ask(this, first, lines)) {
+    case SaveGuard::StaleChoice::Overwrite: {
+        std::optional<WaitingList::Stale> again;
+        const bool written = write([&](Sql::Database& db) {
+            again =
+                ours ? WaitingList::updateIfUnchanged(db, *ours, theirs) : WaitingList::removeIfUnchanged(db, theirs);
+        });
+        return written && (!again || settleStale(*again, theirs, ours));
+    }
+    case SaveGuard::StaleChoice::Reload:
+        fill();
+        selectId(loaded.id);
+        if (std::none_of(m_entries.begin(), m_entries.end(), [&](const auto& e) { return e.id == theirs.id; }))
+            showEntry(theirs); // closed, and the list shows open requests only
+        ui->panInfo->setText(QStringLiteral("Mostrata la richiesta com'è ora sull'altro computer."));
+        return false;
+    case SaveGuard::StaleChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 void TfrmListaAttesa::cmdEliminaClick() {
@@ -373,7 +436,10 @@ void TfrmListaAttesa::cmdEliminaClick() {
                       QStringLiteral("Togliere dalla lista d'attesa la richiesta di %1?").arg(WaitingList::describe(e)),
                       Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
-    if (!write([&](Sql::Database& db) { WaitingList::remove(db, e.id); }))
+    std::optional<WaitingList::Stale> stale;
+    if (!write([&](Sql::Database& db) { stale = WaitingList::removeIfUnchanged(db, e); }))
+        return;
+    if (stale && !settleStale(*stale, e, nullptr))
         return;
     fill();
     clearFields();

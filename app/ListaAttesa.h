@@ -58,6 +58,7 @@ private:
     // Runs a change on the store; false (and the reason told) when it cannot be written.
     bool write(const std::function<void(Sql::Database&)>& change);
     void selectId(qint64 id);
+    bool settleStale(const WaitingList::Stale& stale, const WaitingList::Entry& loaded, const WaitingList::Entry* ours);
 
     std::unique_ptr<Ui::TfrmListaAttesa> ui;
     Settings::All m_settings;

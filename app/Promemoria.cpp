@@ -1,4 +1,5 @@
 #include "app/Promemoria.h"
+#include "editor/RowQuestion.h"
 #include "ui_Promemoria.h"
 
 #include "app/Windows.h"
@@ -486,8 +487,12 @@ void TfrmPromemoria::cmdConfermataClick() {
                        QStringLiteral("La conferma di %1 non è stata registrata. %2").arg(row->name, store.problem()));
         return;
     }
+    // The list shows only bookings with no outcome or confirmed: that is the outcome it read.
+    CardOutcome loaded{row->state == State::Confirmed ? Outcome::Confermata : Outcome::None, QString(), QDateTime()};
     try {
-        Outcomes::set(store.db(), position, row->card, Outcome::Confermata, QString(), now());
+        if (RowQuestion::setOutcome(this, store.db(), position, row->card, loaded, Outcome::Confermata, QString(),
+                                    now(), RowQuestion::bookingOf(row->card)) == RowQuestion::Settled::Cancelled)
+            return;
     } catch (const Sql::Error& e) {
         Dialogs::error(
             this, QStringLiteral("La conferma di %1 non è stata registrata. %2").arg(row->name, Store::failureText(e)));

@@ -1,5 +1,6 @@
 #include "app/SenzaEsito.h"
 #include "app/WaitlistOffer.h"
+#include "editor/RowQuestion.h"
 
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
@@ -46,16 +47,19 @@ void Collector::consider(const TScheda& card, int position) {
         inRange = *day >= m_first && *day <= m_last;
     }
     if (inRange)
-        m_cards.push_back({position, card});
+        m_cards.push_back({position, card, {}});
 }
 
 std::vector<Pending> Collector::withoutOutcome(Sql::Database* db) const {
     std::vector<Pending> pending = m_cards;
     if (db && !pending.empty()) {
         const auto outcomes = Outcomes::ofCards(*db, pending);
-        std::erase_if(pending, [&](const Pending& p) {
+        std::erase_if(pending, [&](Pending& p) {
             const auto it = outcomes.constFind(p.position);
-            return it != outcomes.cend() && it->outcome != Outcome::Confermata;
+            if (it == outcomes.cend())
+                return false;
+            p.outcome = *it;
+            return it->outcome != Outcome::Confermata;
         });
     }
     return pending;
@@ -305,14 +309,49 @@ void TfrmSenzaEsito::mark(int outcome) {
     if (!item || !item->text(Esito).isEmpty())
         return;
     const int row = m_list->indexOfTopLevelItem(item);
-    // A copy: the list may be read again under a message box (another copy's change).
+    // A copy: the list may be read again under a message box (another copy's change), so after a
+    // question the booking's row is looked up again by its place in the archive.
     const AfterService::Pending p = m_pending[size_t(row)];
+    const auto rowNow = [this, position = p.position]() -> int {
+        for (size_t i = 0; i < m_pending.size(); ++i)
+            if (m_pending[i].position == position)
+                return int(i);
+        return -1;
+    };
     const QString folder = AppEnv::dataFolder();
     const TScheda ticked = AfterService::savedTicked(p.card);
+    Store store(folder, Store::Need::Write);
+    // An outcome set on another computer since the list was made is asked about before the card is
+    // ticked, so that Ricarica la loro and Annulla write nothing.
+    CardOutcome loaded = p.outcome;
+    if (store.canWrite()) {
+        try {
+            const CardOutcome theirs = Outcomes::get(store.db(), p.position, p.card);
+            if (!Outcomes::sameChoice(theirs, loaded)) {
+                switch (RowQuestion::askOutcome(this, theirs, Outcome(outcome), QString(),
+                                                RowQuestion::bookingOf(p.card))) {
+                case SaveGuard::StaleChoice::Overwrite:
+                    loaded = theirs;
+                    break;
+                case SaveGuard::StaleChoice::Reload:
+                    if (const int r = rowNow(); r >= 0) {
+                        m_pending[size_t(r)].outcome = theirs;
+                        m_list->topLevelItem(r)->setText(
+                            Esito, closesBooking(theirs.outcome) ? outcomeLabel(theirs.outcome) : QString());
+                    }
+                    return;
+                case SaveGuard::StaleChoice::Cancel:
+                    return;
+                }
+            }
+        } catch (const Sql::Error&) {
+        }
+    }
     try {
         const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(folder, p.position, p.card, ticked);
         if (r.outcome != Archivio::Rewrite::Outcome::Written) {
-            item->setText(Esito, QStringLiteral("cambiata altrove"));
+            if (const int at = rowNow(); at >= 0)
+                m_list->topLevelItem(at)->setText(Esito, QStringLiteral("cambiata altrove"));
             m_info->setText(QStringLiteral("La scheda è stata cambiata nel frattempo: apritela dall'archivio."));
             return;
         }
@@ -321,19 +360,21 @@ void TfrmSenzaEsito::mark(int outcome) {
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    Store store(folder, Store::Need::Write);
     try {
         if (store.canWrite()) {
             History::recordSave(store.db(), p.position, p.card, ticked, now);
-            Outcomes::set(store.db(), p.position, ticked, Outcome(outcome), QString(), now);
+            RowQuestion::setOutcome(this, store.db(), p.position, ticked, loaded, Outcome(outcome), QString(), now,
+                                    RowQuestion::bookingOf(p.card));
         }
     } catch (const Sql::Error&) {
     }
-    item->setText(Esito, outcomeLabel(Outcome(outcome)));
     m_markedHere.push_back({p.position, ticked});
     ++m_marked;
-    if (row + 1 < m_list->topLevelItemCount())
-        m_list->setCurrentItem(m_list->topLevelItem(row + 1));
+    if (const int at = rowNow(); at >= 0) {
+        m_list->topLevelItem(at)->setText(Esito, outcomeLabel(Outcome(outcome)));
+        if (at + 1 < m_list->topLevelItemCount())
+            m_list->setCurrentItem(m_list->topLevelItem(at + 1));
+    }
     if (!countsInCovers(Outcome(outcome)))
         WaitlistOffer::afterOutcome(this, ticked, Outcome(outcome)); // tonight's no-show may free a table
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "archive/TScheda.h"
 #include "platform/Form.h"
+#include "store/Outcomes.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -27,6 +28,7 @@ inline constexpr int Days = 7;
 struct Pending {
     int position = 0;
     TScheda card;
+    CardOutcome outcome; // as the store had it when listed: none, or Confermata
 };
 
 // Gathers, card by card during a scan made anyway (the startup screen's), the bookings dated from

@@ -3,6 +3,7 @@
 
 #include "editor/EditorStore.h"
 #include "editor/ReasonQuestion.h"
+#include "editor/RowQuestion.h"
 #include "platform/Look.h"
 #include "store/History.h"
 #include "store/Sqlite.h"
@@ -92,6 +93,10 @@ void CardOutcomes::chosen(int index) {
         reason = *answer;
     }
     m_pendingReason = reason;
+    // Asked before the card is saved, so that Ricarica la loro and Annulla write nothing at all.
+    if (closesBooking(outcome) && m_position > 0 && m_card)
+        if (const auto theirs = changedElsewhere(); theirs && !decide(*theirs, outcome))
+            return;
     if (closesBooking(outcome)) {
         // As if the owner had ticked the box and pressed Salva: the same checks, the same bytes.
         const bool wasTicked = m_tick->isChecked();
@@ -118,7 +123,12 @@ void CardOutcomes::keep(int position, const TScheda& card, Outcome outcome) {
     if (!store)
         return;
     try {
-        Outcomes::set(store->db(), position, card, outcome, m_pendingReason, QDateTime::currentDateTime());
+        // Compared with what this window read and written under one lock; a change made meanwhile on
+        // another computer asks first.
+        while (const auto theirs = Outcomes::setIfUnchanged(store->db(), position, card, m_stored, outcome,
+                                                            m_pendingReason, QDateTime::currentDateTime()))
+            if (!decide(*theirs, outcome))
+                return;
         m_stored = Outcomes::get(store->db(), position, card);
     } catch (const Sql::Error&) {
         m_stored = {};
@@ -135,12 +145,48 @@ void CardOutcomes::cardSaved(int position, const std::optional<TScheda>& before,
     Store* store = m_store->forWriting();
     if (!store)
         return;
+    CardOutcome now;
     try {
         History::recordSave(store->db(), position, before, after, QDateTime::currentDateTime());
-        m_stored = Outcomes::get(store->db(), position, after);
+        now = Outcomes::get(store->db(), position, after);
     } catch (const Sql::Error&) {
         return; // the card is in the archive; its history misses this save
     }
-    if (shown() != m_stored.outcome)
-        keep(position, after, shown());
+    // An outcome left as it was read has nothing of ours to write: the store's, whoever set it, stays.
+    if (shown() == m_stored.outcome || shown() == now.outcome) {
+        m_stored = now;
+        showOutcome(now.outcome);
+        return;
+    }
+    keep(position, after, shown());
+}
+
+std::optional<CardOutcome> CardOutcomes::changedElsewhere() {
+    Store* store = m_store->forReading();
+    if (!store)
+        return std::nullopt;
+    try {
+        const CardOutcome now = Outcomes::get(store->db(), m_position, *m_card);
+        if (!Outcomes::sameChoice(now, m_stored))
+            return now;
+    } catch (const Sql::Error&) {
+        // the write that follows meets the same trouble and keeps to what it did before
+    }
+    return std::nullopt;
+}
+
+bool CardOutcomes::decide(const CardOutcome& theirs, Outcome ours) {
+    switch (RowQuestion::askOutcome(m_window, theirs, ours, m_pendingReason)) {
+    case SaveGuard::StaleChoice::Overwrite:
+        m_stored = theirs;
+        return true;
+    case SaveGuard::StaleChoice::Reload:
+        m_stored = theirs;
+        m_pendingReason.clear();
+        showOutcome(theirs.outcome);
+        return false;
+    case SaveGuard::StaleChoice::Cancel:
+        break;
+    }
+    return false; // ours stays on screen, unwritten
 }

@@ -38,6 +38,11 @@ private:
     void tickClicked(bool on);
     void showOutcome(Outcome outcome);
     void keep(int position, const TScheda& card, Outcome outcome);
+    // The store's outcome is no longer the one this window read (another computer set one): asks.
+    // True to write ours; the outcome read becomes theirs, so only a further change asks again.
+    bool decide(const CardOutcome& theirs, Outcome ours);
+    // Before a closing outcome saves the card: theirs, when the store's outcome changed meanwhile.
+    std::optional<CardOutcome> changedElsewhere();
 
     QComboBox* m_combo;
     QCheckBox* m_tick;
@@ -46,6 +51,6 @@ private:
     QWidget* m_window;
     int m_position = 0;
     std::optional<TScheda> m_card;
-    CardOutcome m_stored;    // as the store has it for the card on screen
+    CardOutcome m_stored;    // as the store had it when this window last read or wrote it
     QString m_pendingReason; // for a cancellation not yet stored
 };

@@ -1,4 +1,5 @@
 #include "editor/ProfileWindow.h"
+#include "editor/RowQuestion.h"
 
 #include "archive/Text.h"
 #include "customers/CustomerKey.h"
@@ -107,6 +108,24 @@ void TfrmProfilo::paintEvent(QPaintEvent*) {
     Look::paintVerticalGradient(this, Look::steelBlue(), Qt::white);
 }
 
+namespace {
+SaveGuard::StaleChoice askProfile(QWidget* owner, const QString& name, const CustomerProfile& theirs,
+                                  const CustomerProfile& ours) {
+    const auto yesNo = [](bool on) { return on ? QStringLiteral("s\u00ec") : QStringLiteral("no"); };
+    QStringList lines;
+    RowQuestion::addLine(lines, QStringLiteral("Allergie e intolleranze"), theirs.allergies, ours.allergies);
+    RowQuestion::addLine(lines, QStringLiteral("Cliente VIP"), yesNo(theirs.vip), yesNo(ours.vip));
+    RowQuestion::addLine(lines, QStringLiteral("Da non accettare"), yesNo(theirs.refuse), yesNo(ours.refuse));
+    RowQuestion::addLine(lines, QString::fromUtf8("Perché non accettarlo"), theirs.refuseNote, ours.refuseNote);
+    RowQuestion::addLine(lines, QStringLiteral("Note sul cliente"), theirs.note, ours.note);
+    return RowQuestion::ask(owner,
+                            QString::fromUtf8("Il profilo di %1 è stato modificato su un altro computer dopo che "
+                                              "l'avete aperto.")
+                                .arg(name),
+                            lines);
+}
+} // namespace
+
 bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     const QString name = customer.simplified();
     const QByteArray key = CustomerKey::ofCustomer(name);
@@ -130,19 +149,40 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
             canSave = false;
         }
     }
-    TfrmProfilo window(owner, name, profile, canSave);
-    if (Modal::exec(&window) != QDialog::Accepted || window.profile() == profile)
-        return false;
-    Store store(folder, Store::Need::Write);
-    if (!store.canWrite()) {
-        Dialogs::error(owner, store.problem());
-        return false;
+    // loaded: the profile as the store had it when the window was filled; a save compares with it, so
+    // that what another computer saved meanwhile is never silently replaced.
+    CustomerProfile loaded = profile;
+    CustomerProfile shown = profile;
+    bool changed = false;
+    for (;;) {
+        TfrmProfilo window(owner, name, shown, canSave);
+        if (Modal::exec(&window) != QDialog::Accepted || window.profile() == loaded)
+            return changed;
+        const CustomerProfile ours = window.profile();
+        Store store(folder, Store::Need::Write);
+        if (!store.canWrite()) {
+            Dialogs::error(owner, store.problem());
+            return changed;
+        }
+        try {
+            const auto theirs = Profiles::setIfUnchanged(store.db(), key, loaded, ours);
+            if (!theirs)
+                return true;
+            switch (askProfile(owner, name, *theirs, ours)) {
+            case SaveGuard::StaleChoice::Overwrite:
+                Profiles::set(store.db(), key, ours);
+                return true;
+            case SaveGuard::StaleChoice::Reload: // the window again, with theirs
+                loaded = shown = *theirs;
+                changed = true;
+                break;
+            case SaveGuard::StaleChoice::Cancel: // the window again, with ours, nothing written
+                shown = ours;
+                break;
+            }
+        } catch (const Sql::Error& e) {
+            Dialogs::error(owner, Store::failureText(e));
+            return changed;
+        }
     }
-    try {
-        Profiles::set(store.db(), key, window.profile());
-    } catch (const Sql::Error& e) {
-        Dialogs::error(owner, Store::failureText(e));
-        return false;
-    }
-    return true;
 }

@@ -81,10 +81,10 @@ CardOutcome get(Sql::Database& db, int position, const TScheda& card) {
     return s.step() ? rowOf(s, 0) : CardOutcome{};
 }
 
-void set(Sql::Database& db, int position, const TScheda& card, Outcome outcome, const QString& reason,
-         const QDateTime& when) {
-    Sql::Transaction transaction(db);
-    const CardOutcome old = get(db, position, card);
+namespace {
+// The write itself, inside the caller's transaction, over `old` (the row as it is now).
+void setOver(Sql::Database& db, const CardOutcome& old, int position, const TScheda& card, Outcome outcome,
+             const QString& reason, const QDateTime& when) {
     const QString newReason = outcome == Outcome::Annullata ? reason : QString();
     if (old.outcome == outcome && old.reason == newReason)
         return;
@@ -95,7 +95,31 @@ void set(Sql::Database& db, int position, const TScheda& card, Outcome outcome, 
     if (old.outcome != outcome)
         History::append(db, position, card,
                         {{when, History::OutcomeField, outcomeLabel(old.outcome), outcomeLabel(outcome)}});
+}
+} // namespace
+
+void set(Sql::Database& db, int position, const TScheda& card, Outcome outcome, const QString& reason,
+         const QDateTime& when) {
+    Sql::Transaction transaction(db);
+    setOver(db, get(db, position, card), position, card, outcome, reason, when);
     transaction.commit();
+}
+
+bool sameChoice(const CardOutcome& a, const CardOutcome& b) {
+    return a.outcome == b.outcome && a.reason == b.reason;
+}
+
+std::optional<CardOutcome> setIfUnchanged(Sql::Database& db, int position, const TScheda& card,
+                                          const CardOutcome& loaded, Outcome outcome, const QString& reason,
+                                          const QDateTime& when) {
+    Sql::Transaction transaction(db); // the write lock first: nobody changes the row between look and write
+    const CardOutcome now = get(db, position, card);
+    const bool alreadyOurs = sameChoice(now, {outcome, outcome == Outcome::Annullata ? reason : QString(), {}});
+    if (!sameChoice(now, loaded) && !alreadyOurs)
+        return now;
+    setOver(db, now, position, card, outcome, reason, when);
+    transaction.commit();
+    return std::nullopt;
 }
 
 QHash<int, CardOutcome> of(Sql::Database& db, const std::vector<CardRef>& cards) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,17 @@ CardOutcome get(Sql::Database& db, int position, const TScheda& card);
 // one transaction. Nothing is written when the outcome and reason are already these. Throws Sql::Error.
 void set(Sql::Database& db, int position, const TScheda& card, Outcome outcome, const QString& reason,
          const QDateTime& when);
+
+// The same, only while the card's outcome in the store is still `loaded` (what the window showed when it
+// read it): another copy of the program may have changed it meanwhile. Compared and written under the
+// store's write lock. When it differs nothing is written and the outcome as it is now is returned.
+// The time of setting is not compared, and a store that already holds ours asks nothing: nothing of
+// theirs would be lost.
+std::optional<CardOutcome> setIfUnchanged(Sql::Database& db, int position, const TScheda& card,
+                                          const CardOutcome& loaded, Outcome outcome, const QString& reason,
+                                          const QDateTime& when);
+// Same outcome and reason.
+bool sameChoice(const CardOutcome& a, const CardOutcome& b);
 
 // The outcomes of many cards in one query, by position; cards without one are left out.
 QHash<int, CardOutcome> of(Sql::Database& db, const std::vector<CardRef>& cards);

@@ -33,6 +33,17 @@ void set(Sql::Database& db, const QByteArray& customerKey, const CustomerProfile
         .run();
 }
 
+std::optional<CustomerProfile> setIfUnchanged(Sql::Database& db, const QByteArray& customerKey,
+                                              const CustomerProfile& loaded, const CustomerProfile& profile) {
+    Sql::Transaction transaction(db);
+    const CustomerProfile now = get(db, customerKey);
+    if (now != loaded && now != profile)
+        return now;
+    set(db, customerKey, profile);
+    transaction.commit();
+    return std::nullopt;
+}
+
 void erase(Sql::Database& db, const QByteArray& customerKey) {
     db.prepare("DELETE FROM profiles WHERE customer = ?1").bind(1, customerKey).run();
 }

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace Sql {
 class Database;
 }
@@ -24,6 +26,11 @@ namespace Profiles {
 CustomerProfile get(Sql::Database& db, const QByteArray& customerKey);
 // Keeps the profile; an empty one takes the row away. Throws Sql::Error.
 void set(Sql::Database& db, const QByteArray& customerKey, const CustomerProfile& profile);
+// The same, only while the stored profile is still `loaded` (as the window read it); otherwise nothing
+// is written and the profile as it is now is returned (unless it is already ours: nothing is lost).
+// Compared and written under the write lock.
+std::optional<CustomerProfile> setIfUnchanged(Sql::Database& db, const QByteArray& customerKey,
+                                              const CustomerProfile& loaded, const CustomerProfile& profile);
 // The profile is gone (the customer erased). Throws Sql::Error.
 void erase(Sql::Database& db, const QByteArray& customerKey);
 } // namespace Profiles

@@ -219,6 +219,29 @@ void write(Sql::Database& db, Section section, const Settings::All& all) {
         .run();
 }
 
+// One section as the store has it now (the defaults when never saved), inside the caller's transaction.
+void readSection(Sql::Database& db, Section section, Settings::All& all) {
+    const Settings::All defaults = Settings::defaults();
+    const bool isSaved = saved(db, section);
+    switch (section) {
+    case Section::Restaurant:
+        all.restaurant = isSaved ? loadRestaurant(db) : defaults.restaurant;
+        break;
+    case Section::Tables:
+        all.tables = isSaved ? loadTables(db) : defaults.tables;
+        break;
+    case Section::Meals:
+        all.meals = isSaved ? loadMeals(db) : defaults.meals;
+        break;
+    case Section::Closures:
+        all.closures = isSaved ? loadClosures(db) : defaults.closures;
+        break;
+    case Section::Durations:
+        all.durations = isSaved ? loadDurations(db) : defaults.durations;
+        break;
+    }
+}
+
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
                                  Section::Durations};
 } // namespace
@@ -253,6 +276,39 @@ void save(Store& store, Settings::Section section, const Settings::All& settings
     Sql::Transaction transaction(store.db());
     write(store.db(), section, settings);
     transaction.commit();
+}
+
+bool sameSection(const Settings::All& a, const Settings::All& b, Section section) {
+    switch (section) {
+    case Section::Restaurant:
+        return a.restaurant == b.restaurant;
+    case Section::Tables:
+        return a.tables == b.tables;
+    case Section::Meals:
+        return a.meals == b.meals;
+    case Section::Closures:
+        return a.closures == b.closures;
+    case Section::Durations:
+        return a.durations == b.durations;
+    }
+    return true;
+}
+
+std::optional<Settings::All> saveIfUnchanged(Store& store, Section section, const Settings::All& settings,
+                                             const Settings::All& loaded) {
+    Sql::Database& db = store.db();
+    Sql::Transaction transaction(db); // the write lock first: nobody saves between the look and the write
+    Settings::All now = loaded;
+    readSection(db, section, now);
+    if (!sameSection(now, loaded, section)) {
+        for (Section other : kSections)
+            if (other != section)
+                readSection(db, other, now);
+        return now;
+    }
+    write(db, section, settings);
+    transaction.commit();
+    return std::nullopt;
 }
 
 void saveAll(Store& store, const Settings::All& settings) {
@@ -296,6 +352,15 @@ template <typename Write> QString saving(const QString& dataFolder, Write&& writ
 QString saveTo(const QString& dataFolder, Settings::Section section, const Settings::All& settings) {
     SettingsCache::forget(); // what the editor's checks keep is read again, saved or not
     return saving(dataFolder, [&](Store& store) { save(store, section, settings); });
+}
+
+Guarded saveToIfUnchanged(const QString& dataFolder, Settings::Section section, const Settings::All& settings,
+                          const Settings::All& loaded) {
+    SettingsCache::forget();
+    Guarded guarded;
+    guarded.failure =
+        saving(dataFolder, [&](Store& store) { guarded.theirs = saveIfUnchanged(store, section, settings, loaded); });
+    return guarded;
 }
 
 QString saveAllTo(const QString& dataFolder, const Settings::All& settings) {

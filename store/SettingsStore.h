@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Store;
 
 // The restaurant's settings in the store. A section never saved reads as the defaults; a section is
@@ -12,6 +14,12 @@ namespace SettingsStore {
 Settings::All load(Store& store);
 // Throws Sql::Error when the store cannot be written; nothing of the section changes then.
 void save(Store& store, Settings::Section section, const Settings::All& settings);
+// The same, only while the store's copy of the section is still the one in `loaded` (what the window
+// showed): another copy of the program may have saved it meanwhile. Compared and written under the
+// store's write lock. When it differs nothing is written and the settings as they are now are returned.
+std::optional<Settings::All> saveIfUnchanged(Store& store, Settings::Section section, const Settings::All& settings,
+                                             const Settings::All& loaded);
+bool sameSection(const Settings::All& a, const Settings::All& b, Settings::Section section);
 // Every section at once (an import), all or nothing.
 void saveAll(Store& store, const Settings::All& settings);
 
@@ -26,6 +34,12 @@ struct Loaded {
 Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs = 3000);
 // Saves one section (or all with saveAll); returns empty on success or the sentence for the user.
 QString saveTo(const QString& dataFolder, Settings::Section section, const Settings::All& settings);
+struct Guarded {
+    QString failure;                     // as saveTo's
+    std::optional<Settings::All> theirs; // changed elsewhere: the settings now, nothing written
+};
+Guarded saveToIfUnchanged(const QString& dataFolder, Settings::Section section, const Settings::All& settings,
+                          const Settings::All& loaded);
 QString saveAllTo(const QString& dataFolder, const Settings::All& settings);
 
 } // namespace SettingsStore

@@ -155,6 +155,30 @@ std::optional<Entry> find(Sql::Database& db, qint64 id) {
     return read(s);
 }
 
+std::optional<Stale> updateIfUnchanged(Sql::Database& db, const Entry& entry, const Entry& loaded) {
+    Sql::Transaction t(db);
+    const std::optional<Entry> now = find(db, loaded.id);
+    if (!now || *now != loaded)
+        return Stale{now};
+    Entry written = entry;
+    written.id = loaded.id;
+    update(db, written);
+    t.commit();
+    return std::nullopt;
+}
+
+std::optional<Stale> removeIfUnchanged(Sql::Database& db, const Entry& loaded) {
+    Sql::Transaction t(db);
+    const std::optional<Entry> now = find(db, loaded.id);
+    if (!now)
+        return std::nullopt;
+    if (*now != loaded)
+        return Stale{now};
+    remove(db, loaded.id);
+    t.commit();
+    return std::nullopt;
+}
+
 std::vector<Entry> between(Sql::Database& db, QDate from, QDate to, bool openOnly) {
     QByteArray sql = QByteArray("SELECT ") + kColumns + kFrom + "WHERE w.day >= ?1";
     if (to.isValid())

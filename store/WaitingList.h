@@ -55,6 +55,17 @@ bool update(Sql::Database& db, const Entry& entry);
 bool remove(Sql::Database& db, qint64 id);
 std::optional<Entry> find(Sql::Database& db, qint64 id);
 
+// Guarded writes for the window: the entry is changed or removed only while it is still `loaded` as
+// the window listed it (another copy of the program may have changed it, removed it or closed it by
+// making it a booking). Compared and written under the store's write lock.
+struct Stale {
+    std::optional<Entry> theirs; // the entry as it is now; none when it is gone
+};
+// Nothing when written; otherwise what was found, and nothing is written.
+std::optional<Stale> updateIfUnchanged(Sql::Database& db, const Entry& entry, const Entry& loaded);
+// Nothing when removed (or already gone: nothing is lost); otherwise the entry as it is now.
+std::optional<Stale> removeIfUnchanged(Sql::Database& db, const Entry& loaded);
+
 // The entries of one day, or of every day from `from` on (to an invalid date: no end), by day and
 // arrival; closed ones too unless openOnly.
 std::vector<Entry> between(Sql::Database& db, QDate from, QDate to, bool openOnly = false);

@@ -1,0 +1,152 @@
+// An outcome changed on two computers: the other copy of the program (a real second process) marks
+// the booking confirmed while this editor shows it with none; this editor then marks it arrived. It
+// asks before writing anything, and each answer does what it says: the archive's bytes and the
+// store's row are checked for each. When nothing changed elsewhere nothing is asked.
+#include "EditorHarness.h"
+
+#include "archive/Archivio.h"
+#include "archive/Rules.h"
+#include "store/Outcomes.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+#include "support/ChildProcess.h"
+
+#include <QAbstractItemView>
+
+namespace {
+// difference: the question's line, "Esito: theirs → yours".
+QString question(const char* difference) {
+    return QString::fromUtf8("L'esito di questa prenotazione è stato cambiato su un altro computer dopo che l'avete "
+                             "aperta.\n\nDifferenze (la loro \u2192 la vostra):\n%1\n\n"
+                             "Sovrascrivi salva la vostra versione al posto della loro, Ricarica la loro mostra "
+                             "quella salvata sull'altro computer, Annulla non salva nulla.")
+        .arg(QString::fromUtf8(difference));
+}
+
+void choose(const Editor& editor, Outcome outcome) {
+    QComboBox* combo = editor.combo("cboEsito");
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTRY_VERIFY(combo->view()->isVisible());
+    const int steps = int(outcome) - combo->currentIndex();
+    for (int i = 0; i < std::abs(steps); ++i)
+        QTest::keyClick(combo->view(), steps > 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+Outcome stored(const QString& folder, int position) {
+    Store store(folder, Store::Need::Read);
+    return Outcomes::get(store.db(), position, Archivio::readAt(folder, position)).outcome;
+}
+
+// The other computer: reads the card's outcome and sets one through the same guarded write its
+// windows use, in a process of its own.
+int setInAnotherCopy(const QString& folder, int position, Outcome outcome = Outcome::Confermata) {
+    return inChild([&] {
+        Store store(folder, Store::Need::Write);
+        const TScheda card = Archivio::readAt(folder, position);
+        const CardOutcome loaded = Outcomes::get(store.db(), position, card);
+        const auto stale = Outcomes::setIfUnchanged(store.db(), position, card, loaded, outcome, QString(),
+                                                    QDateTime::currentDateTime());
+        return stale ? 1 : 0;
+    });
+}
+} // namespace
+
+class OutcomeChangedElsewhere : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Dialogs::clearShown(); }
+
+    // Arrivata here after Confermata there (a closing outcome: asked before the card is saved), and
+    // Confermata here after Non presentata there (the outcome alone is written).
+    void bothComputersSetAnOutcome_data() {
+        QTest::addColumn<int>("theirs");
+        QTest::addColumn<int>("ours");
+        QTest::addColumn<int>("answer"); // 0: none queued (Enter, Esc: Annulla)
+        QTest::addColumn<int>("inStore");
+        QTest::addColumn<int>("onScreen");
+        QTest::addColumn<bool>("ticked"); // the card saved ticked in the archive
+        const int confirmed = int(Outcome::Confermata), arrived = int(Outcome::Arrivata);
+        const int noShow = int(Outcome::NonPresentata);
+        QTest::newRow("arrived, default: Annulla") << confirmed << arrived << 0 << confirmed << arrived << false;
+        QTest::newRow("arrived, Annulla")
+            << confirmed << arrived << int(Dialogs::Cancel) << confirmed << arrived << false;
+        QTest::newRow("arrived, Ricarica la loro")
+            << confirmed << arrived << int(Dialogs::No) << confirmed << confirmed << false;
+        QTest::newRow("arrived, Sovrascrivi")
+            << confirmed << arrived << int(Dialogs::Yes) << arrived << arrived << true;
+        QTest::newRow("confirmed, Annulla")
+            << noShow << confirmed << int(Dialogs::Cancel) << noShow << confirmed << false;
+        QTest::newRow("confirmed, Ricarica la loro")
+            << noShow << confirmed << int(Dialogs::No) << noShow << noShow << false;
+        QTest::newRow("confirmed, Sovrascrivi")
+            << noShow << confirmed << int(Dialogs::Yes) << confirmed << confirmed << false;
+    }
+    void bothComputersSetAnOutcome() {
+        QFETCH(int, theirs);
+        QFETCH(int, ours);
+        QFETCH(int, answer);
+        QFETCH(int, inStore);
+        QFETCH(int, onScreen);
+        QFETCH(bool, ticked);
+        Editor editor;
+        const QString folder = editor.sandbox.folder();
+        QVERIFY(editor.sandbox.writeArchive(cards(3)));
+        { Store made(folder, Store::Need::Write); }
+        editor.window()->MostraScheda(Archivio::readAt(folder, 2), 2);
+        QCOMPARE(editor.combo("cboEsito")->currentIndex(), int(Outcome::None));
+
+        QCOMPARE(setInAnotherCopy(folder, 2, Outcome(theirs)), 0);
+        QCOMPARE(int(stored(folder, 2)), theirs);
+        const QByteArray archive = editor.sandbox.archiveBytes();
+
+        if (answer)
+            Dialogs::queueAnswer(Dialogs::Button(answer));
+        choose(editor, Outcome(ours));
+
+        const QList<Dialogs::Shown> shown = Dialogs::shown();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown[0].kind, Dialogs::Kind::Warning);
+        QCOMPARE(shown[0].text, question(ours == int(Outcome::Arrivata) ? "Esito: Confermata \u2192 Arrivata"
+                                                                        : "Esito: Non presentata \u2192 Confermata"));
+        QCOMPARE(shown[0].captions, (QStringList{"Sovrascrivi", "Ricarica la loro", "Annulla"}));
+        QCOMPARE(shown[0].defaultButton, Dialogs::Cancel);
+        QCOMPARE(Editor::boxes().mid(1), ticked ? QStringList{kSavedInPlace} : QStringList());
+
+        QCOMPARE(int(stored(folder, 2)), inStore);
+        QCOMPARE(editor.combo("cboEsito")->currentIndex(), onScreen);
+        QCOMPARE(editor.check()->isChecked(), ticked);
+        const QByteArray now = editor.sandbox.archiveBytes();
+        if (ticked) {
+            QCOMPARE(now.left(Raw::RecordSize), archive.left(Raw::RecordSize));
+            QCOMPARE(now.mid(2 * Raw::RecordSize), archive.mid(2 * Raw::RecordSize));
+            QVERIFY(Rules::fulfilled(Archivio::readAt(folder, 2)));
+        } else {
+            QCOMPARE(now, archive); // not a byte written
+        }
+        if (answer == Dialogs::No) { // the screen is theirs now: choosing again asks nothing more
+            choose(editor, Outcome(ours));
+            QCOMPARE(Editor::boxes(),
+                     ticked || ours == int(Outcome::Arrivata) ? QStringList{kSavedInPlace} : QStringList());
+            QCOMPARE(int(stored(folder, 2)), ours);
+        }
+    }
+
+    // Nobody else touched it: set at once, no question (the other copy's own write in its process).
+    void unchangedElsewhereAsksNothing() {
+        Editor editor;
+        const QString folder = editor.sandbox.folder();
+        QVERIFY(editor.sandbox.writeArchive(cards(3)));
+        editor.window()->MostraScheda(Archivio::readAt(folder, 3), 3);
+        choose(editor, Outcome::Confermata);
+        QCOMPARE(Editor::boxes(), QStringList());
+        QCOMPARE(stored(folder, 3), Outcome::Confermata);
+        // The other copy confirmed what it read, as this one left it: nothing to ask there either.
+        QCOMPARE(setInAnotherCopy(folder, 3), 0);
+    }
+};
+
+QTEST_MAIN(OutcomeChangedElsewhere)
+#include "OutcomeChangedElsewhere.moc"
