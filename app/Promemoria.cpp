@@ -475,11 +475,14 @@ bool TfrmPromemoria::recordSent(const Row& row, ReminderChannel channel) {
 }
 
 void TfrmPromemoria::cmdConfermataClick() {
-    const Row* row = current();
-    if (!row) {
+    const Row* chosen = current();
+    if (!chosen) {
         Dialogs::warning(this, QStringLiteral("Attenzione: scegliere nell'elenco la prenotazione confermata."));
         return;
     }
+    // A copy: under the question below the list may be read again (another copy's change).
+    const Row copy = *chosen;
+    const Row* row = &copy;
     const int position = row->position;
     Store store(AppEnv::dataFolder(), Store::Need::Write);
     if (!store.canWrite()) {
