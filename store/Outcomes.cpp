@@ -121,7 +121,8 @@ All All::load(Sql::Database& db) {
     Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome, o.reason, o.at "
                                   "FROM outcomes AS o JOIN cards AS c ON c.id = o.card_id WHERE c.set_aside = 0");
     while (s.step())
-        all.m_rows.insert(int(s.integer(0)), {s.integer(1), rowOf(s, 2)});
+        if (const auto position = CardLinks::positionOf(s.integer(0)))
+            all.m_rows.insert(*position, {s.integer(1), rowOf(s, 2)});
     return all;
 }
 
@@ -144,8 +145,13 @@ LeftOut LeftOut::load(Sql::Database& db) {
     Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome FROM outcomes AS o "
                                   "CROSS JOIN cards AS c ON c.id = o.card_id WHERE o.outcome >= 3 AND c.set_aside = 0");
     while (s.step()) {
-        out.m_checks.insert(int(s.integer(0)), s.integer(1));
-        out.m_outcomes.insert(int(s.integer(0)), fromColumn(s.integer(2)));
+        // A value no outcome has (a hand-edited store) leaves nothing out, as it shows as none.
+        const auto position = CardLinks::positionOf(s.integer(0));
+        const Outcome outcome = fromColumn(s.integer(2));
+        if (!position || countsInCovers(outcome))
+            continue;
+        out.m_checks.insert(*position, s.integer(1));
+        out.m_outcomes.insert(*position, outcome);
     }
     return out;
 }
