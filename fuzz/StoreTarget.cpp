@@ -173,7 +173,9 @@ void bindValue(Sql::Statement& s, int index, Bytes& in) {
 // Writes rows of any values into the store's tables (constraints not enforced).
 void writeRows(const QString& path, Bytes& in) {
     Sql::Database db(path, Sql::Database::Mode::ReadWrite);
-    db.exec("PRAGMA ignore_check_constraints = ON");
+    // One transaction and no waiting for the disk: the rows only have to be there for the readers.
+    db.exec("PRAGMA ignore_check_constraints = ON; PRAGMA synchronous = OFF");
+    Sql::Transaction transaction(db);
     Setup& su = setup();
     for (int n = 0; n < 64 && !in.empty(); ++n) {
         const Table& t = su.tables[in.byte() % su.tables.size()];
@@ -190,6 +192,7 @@ void writeRows(const QString& path, Bytes& in) {
             // a NOT NULL without a default: that row is not written
         }
     }
+    transaction.commit();
 }
 
 // True when the store holds an entry in use for exactly this position and this card's check.
