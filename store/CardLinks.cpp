@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <limits>
+
 namespace CardLinks {
 
 qint64 checkOf(const TScheda& card) {
@@ -22,6 +24,12 @@ qint64 checkOf(const TScheda& card) {
             add(static_cast<unsigned char>(c));
     }
     return qint64(hash);
+}
+
+std::optional<int> positionOf(qint64 stored) {
+    if (stored < 1 || stored > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(stored);
 }
 
 namespace {
@@ -87,13 +95,18 @@ QString positionList(const std::vector<std::pair<int, qint64>>& cards) {
 
 int reconcile(Sql::Database& db, const QString& dataFolder) {
     QHash<int, Entry> entries;
+    std::vector<qint64> strays; // entries naming a position no card can have
     {
         Sql::Statement s = db.prepare("SELECT id, position, card_check FROM cards WHERE set_aside = 0");
-        while (s.step())
-            entries.insert(int(s.integer(1)), Entry{s.integer(0), s.integer(2)});
+        while (s.step()) {
+            if (const auto position = positionOf(s.integer(1)))
+                entries.insert(*position, Entry{s.integer(0), s.integer(2)});
+            else
+                strays.push_back(s.integer(0));
+        }
     }
     // No archive here (yet): nothing to compare with, and reading must not create one.
-    if (entries.isEmpty() || !QFileInfo::exists(Archivio::pathIn(dataFolder)))
+    if ((entries.isEmpty() && strays.empty()) || !QFileInfo::exists(Archivio::pathIn(dataFolder)))
         return 0;
     QHash<int, qint64> found; // position -> check of the card there now
     Archivio::scan(dataFolder, [&](const TScheda& card, int position) {
@@ -101,7 +114,9 @@ int reconcile(Sql::Database& db, const QString& dataFolder) {
             found.insert(position, checkOf(card));
     });
     Sql::Transaction transaction(db);
-    int count = 0;
+    for (qint64 id : strays)
+        setAside(db, id);
+    int count = int(strays.size());
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         const auto there = found.constFind(it.key());
         if (there == found.cend() || *there != it->check) {

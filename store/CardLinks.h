@@ -21,6 +21,11 @@ namespace CardLinks {
 // The check of a card: a 64-bit hash of its date, hours, minutes and name as stored.
 qint64 checkOf(const TScheda& card);
 
+// A position as an entry stores it, when a card can be there (1 up to the largest int). An entry of
+// a damaged or hand-edited store that names one outside is no card's: it is never cut down to fit
+// another card's position.
+std::optional<int> positionOf(qint64 stored);
+
 // The entry of the card at this position, when it matches the card; none otherwise.
 std::optional<qint64> find(Sql::Database& db, int position, const TScheda& card);
 // The entry of the card, made when there is none. An entry there that does not match is set aside

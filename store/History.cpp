@@ -99,7 +99,8 @@ void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TS
     {
         Sql::Statement s = db.prepare("SELECT position, id, card_check FROM cards WHERE set_aside = 0");
         while (s.step())
-            entries.insert(int(s.integer(0)), {s.integer(1), s.integer(2)});
+            if (const auto position = CardLinks::positionOf(s.integer(0)))
+                entries.insert(*position, {s.integer(1), s.integer(2)});
     }
     if (entries.isEmpty())
         return;

@@ -147,7 +147,8 @@ All All::load(Sql::Database& db) {
     Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome, o.reason, o.at "
                                   "FROM outcomes AS o JOIN cards AS c ON c.id = o.card_id WHERE c.set_aside = 0");
     while (s.step())
-        all.m_rows.insert(int(s.integer(0)), {s.integer(1), rowOf(s, 2)});
+        if (const auto position = CardLinks::positionOf(s.integer(0)))
+            all.m_rows.insert(*position, {s.integer(1), rowOf(s, 2)});
     return all;
 }
 
@@ -169,8 +170,15 @@ LeftOut LeftOut::load(Sql::Database& db) {
     static_assert(int(Outcome::NonPresentata) == 3 && int(Outcome::Annullata) == 4);
     Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome FROM outcomes AS o "
                                   "CROSS JOIN cards AS c ON c.id = o.card_id WHERE o.outcome >= 3 AND c.set_aside = 0");
-    while (s.step())
-        out.m_rows.push_back({int(s.integer(0)), s.integer(1), fromColumn(s.integer(2))});
+    while (s.step()) {
+        // A value no outcome has (a hand-edited store) leaves nothing out, as it shows as none; a
+        // position no card can have reaches no card.
+        const auto position = CardLinks::positionOf(s.integer(0));
+        const Outcome outcome = fromColumn(s.integer(2));
+        if (!position || countsInCovers(outcome))
+            continue;
+        out.m_rows.push_back({*position, s.integer(1), outcome});
+    }
     std::sort(out.m_rows.begin(), out.m_rows.end(), [](const Row& a, const Row& b) { return a.position < b.position; });
     // One bit per position up to the last row's, within a bound: a stray position far beyond any
     // archive is found by its look-up alone.

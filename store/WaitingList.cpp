@@ -44,7 +44,7 @@ Entry read(const Sql::Statement& s) {
     e.taken = QDateTime::fromString(s.text(9), Qt::ISODate);
     if (!s.isNull(10))
         e.closed = QDateTime::fromString(s.text(10), Qt::ISODate);
-    e.closedPosition = s.isNull(11) ? 0 : int(s.integer(11));
+    e.closedPosition = s.isNull(11) ? 0 : CardLinks::positionOf(s.integer(11)).value_or(0);
     return e;
 }
 

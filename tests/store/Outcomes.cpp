@@ -11,6 +11,7 @@
 #include "customers/CustomerKey.h"
 #include "customers/PersonalData.h"
 #include "store/Profiles.h"
+#include "store/WaitingList.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +108,41 @@ private slots:
         QCOMPARE(all.of(2, b), Outcome::NonPresentata);
         QCOMPARE(all.of(2, bRewrittenElsewhere), Outcome::None);
         QCOMPARE(all.of(5, a), Outcome::None);
+    }
+
+    // A damaged or hand-edited store: entries naming a position no card can have (beyond the largest
+    // int, where a cut would land on cards 1 and 2) and an outcome no card can have reach no card;
+    // the check of the folder's archive sets those entries aside; a waiting-list entry closed by one
+    // names no card.
+    void strayEntriesReachNoCard() {
+        const QByteArray aBytes = Raw::card("05/02/2027", "7", Raw::No, "Verdi Luca");
+        const QByteArray bBytes = Raw::card("05/02/2027", "2", Raw::No, "Neri Sara");
+        const TScheda a = cardOf(aBytes), b = cardOf(bBytes), c = cardOf(Raw::card("06/02/2027", "3", Raw::No));
+        Outcomes::set(db(), 1, a, Outcome::Arrivata, QString(), kMonday);
+        Outcomes::set(db(), 3, c, Outcome::Confermata, QString(), kMonday);
+        Sql::Statement entry = db().prepare("INSERT INTO cards (id, position, card_check) VALUES (?1, ?2, ?3)");
+        entry.bind(1, 101).bind(2, (qint64(1) << 32) + 1).bind(3, CardLinks::checkOf(a)).run();
+        entry.bind(1, 102).bind(2, (qint64(1) << 32) + 2).bind(3, CardLinks::checkOf(b)).run();
+        db().exec("INSERT INTO outcomes (card_id, outcome, at) VALUES (101, 4, 0), (102, 3, 0)");
+        db().exec("PRAGMA ignore_check_constraints = ON;"
+                  "UPDATE outcomes SET outcome = 7 WHERE card_id = (SELECT id FROM cards WHERE position = 3);"
+                  "PRAGMA ignore_check_constraints = OFF");
+        db().exec("INSERT INTO waiting_list (day, from_minute, to_minute, persons, taken_at, closed_at, closed_card) "
+                  "VALUES ('2027-02-05', 1200, 1260, 2, '2027-02-01T10:00:00', '2027-02-01T11:00:00', 102)");
+
+        const Outcomes::All all = Outcomes::All::load(db());
+        const Outcomes::LeftOut leftOut = Outcomes::LeftOut::load(db());
+        QCOMPARE(Outcomes::get(db(), 1, a).outcome, Outcome::Arrivata);
+        QCOMPARE(all.of(1, a), Outcome::Arrivata);
+        QCOMPARE(all.of(2, b), Outcome::None);
+        QCOMPARE(all.of(3, c), Outcome::None);
+        QVERIFY(leftOut.counts(1, a) && leftOut.counts(2, b) && leftOut.counts(3, c));
+        QCOMPARE(leftOut.outcomeOf(3, c), Outcome::None);
+        QCOMPARE(WaitingList::on(db(), QDate(2027, 2, 5)).at(0).closedPosition, 0);
+
+        QVERIFY(Raw::writeFile(Archivio::pathIn(m_dir.path()), aBytes + bBytes));
+        QCOMPARE(CardLinks::reconcile(db(), m_dir.path()), 3); // the two strays, and c no longer there
+        QCOMPARE(db().scalar("SELECT group_concat(position) FROM cards WHERE set_aside = 0"), qint64(1));
     }
 
     // A new card records when it was created; a rewrite appends the fields that changed; unticking
