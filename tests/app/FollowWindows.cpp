@@ -275,6 +275,23 @@ private slots:
             QTest::keyClick(list, Qt::Key_N);
             QCOMPARE(names(), (QStringList{"Verdi Anna|Arrivata", "Blu Ugo|Non presentata", "Rosa Ida|"}));
             QCOMPARE(w->marked(), 2);
+            // The card as the editor saves it ticked: each field's text, zeros after, the rest untouched.
+            QByteArray ticked(Raw::RecordSize, '\0');
+            for (const auto& [field, value] : {std::pair<const char*, QByteArray>{"Data", "14/12/2021"},
+                                               {"OreApp", "21"},
+                                               {"MinutiApp", "30"},
+                                               {"Ora", "21:30"},
+                                               {"Avviso", "1"},
+                                               {"Tipologia", "Cena"},
+                                               {"Contatto", "Blu Ugo"},
+                                               {"Tel", "333 1234567"},
+                                               {"Cel", "4"},
+                                               {"Importo", "0,00"},
+                                               {"Ottemperata", Raw::Si}})
+                Raw::put(ticked, field, value);
+            const QByteArray now = sandbox.archiveBytes();
+            QCOMPARE(now.mid(3 * Raw::RecordSize, Raw::RecordSize), ticked);
+            QCOMPARE(now.mid(4 * Raw::RecordSize), rosa);
             Store store(sandbox.folder(), Store::Need::Read);
             QCOMPARE(Outcomes::get(store.db(), 4, Archivio::readAt(sandbox.folder(), 4)).outcome,
                      Outcome::NonPresentata);
