@@ -113,10 +113,11 @@ QString write(Kind kind, Child& c, int n) {
         return {};
     }
     case Kind::PlanMove: {
-        // As the dining room plan moves a booking: another table and another hour.
+        // As the dining room plan moves a booking: another table (never T1, where the cards start, so
+        // every move changes it) and another hour.
         const int p = positionOf(n);
         const TScheda stored = Archivio::readAt(folder, p);
-        const TScheda moved = CardSave::asEditorWrites(stored, {{Campo::Causale, QStringLiteral("T%1").arg(n)},
+        const TScheda moved = CardSave::asEditorWrites(stored, {{Campo::Causale, QStringLiteral("T%1").arg(n + 100)},
                                                                 {Campo::OreApp, QStringLiteral("%1").arg(18 + n % 4)},
                                                                 {Campo::MinutiApp, QStringLiteral("30")}});
         bool appended = false;
@@ -292,8 +293,8 @@ Snapshot after(Kind kind, const Snapshot& before, int n, const QString& told, co
             QStringLiteral("allergia %1").arg(n) + (n % 2 ? QStringLiteral(" vip") : QString());
         break;
     case Kind::PlanMove:
-        s[QStringLiteral("card %1").arg(p)] = QStringLiteral("T%1 %2:30").arg(n).arg(18 + n % 4);
-        s[QStringLiteral("history %1").arg(p)] = QStringLiteral("T%1").arg(n);
+        s[QStringLiteral("card %1").arg(p)] = QStringLiteral("T%1 %2:30").arg(n + 100).arg(18 + n % 4);
+        s[QStringLiteral("history %1").arg(p)] = QStringLiteral("T%1").arg(n + 100);
         break;
     case Kind::Reminder: {
         static const QStringList channels = {QStringLiteral("WhatsApp"), QStringLiteral("E-mail"),
