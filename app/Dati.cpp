@@ -17,6 +17,7 @@
 #include "platform/Look.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreText.h"
 #include "store/WaitingList.h"
 
 #include <QAbstractItemView>
@@ -64,7 +65,7 @@ void eraseWaiting(QWidget* parent, const std::function<void(Sql::Database&)>& er
             erase(writable.db());
             return;
         } catch (const Sql::Error& e) {
-            failure = e.message();
+            failure = QStringLiteral("Motivo: %1.").arg(StoreText::reason(e));
         }
     }
     Dialogs::error(parent,
@@ -383,7 +384,7 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
     for (const PersonalData::Listed& r : outcome.rewritten)
         m_customers->cardSaved(r.position, r.card);
     if (!forgetName.isEmpty() && outcome.erased > 0) {
-        ErasedCustomers::record(forgetName); // every customer index of the program, this window's too
+        ErasedCustomers::record(forgetName);             // every customer index of the program, this window's too
         PersonalData::forgetProfile(folder, forgetName); // allergies and notes go with the customer
     }
 

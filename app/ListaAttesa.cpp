@@ -13,6 +13,7 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreText.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -181,7 +182,7 @@ void TfrmListaAttesa::fill(bool showChosen) {
                 m_entries = ui->chkTutti->isChecked() ? WaitingList::between(store.db(), today, QDate())
                                                       : WaitingList::on(store.db(), ui->txtGiorno->date());
             } catch (const Sql::Error& e) {
-                problem = e.message();
+                problem = QStringLiteral("La lista d'attesa non si può leggere: %1.").arg(StoreText::reason(e));
             }
         }
     }
@@ -320,7 +321,7 @@ bool TfrmListaAttesa::write(const std::function<void(Sql::Database&)>& change) {
             change(store.db());
             return true;
         } catch (const Sql::Error& e) {
-            reason = e.message();
+            reason = QStringLiteral("Motivo: %1.").arg(StoreText::reason(e));
         }
     }
     Dialogs::error(this, QStringLiteral("Attenzione: la lista d'attesa non si può salvare nel file %1; nulla è stato "

@@ -17,6 +17,7 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreText.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
@@ -202,7 +203,7 @@ void TfrmSenzaPrenotazione::cmdSalvaClick() {
         else
             note = store.problem();
     } catch (const Sql::Error& e) {
-        note = e.message();
+        note = QStringLiteral("Motivo: %1.").arg(StoreText::reason(e));
     } catch (const ArchiveError& e) {
         note = e.message();
     }

@@ -1,5 +1,6 @@
 #include "store/Store.h"
 #include "store/Schema.h"
+#include "store/StoreText.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,8 +59,14 @@ QString systemReason(const Sql::Error& e) {
         return QStringLiteral("il file non si può aprire");
     case SQLITE_FULL:
         return QStringLiteral("il disco è pieno");
+    case SQLITE_IOERR:
+        return QStringLiteral("il disco non ha letto o scritto i dati");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("il file è danneggiato");
     default:
-        return e.message();
+        // The library's own words are English: the user gets its number, which a technician can look up.
+        return QStringLiteral("guasto n. %1 nel file").arg(e.extendedCode());
     }
 }
 } // namespace
@@ -101,6 +108,10 @@ QString Store::failureText(const Sql::Error& error) {
     return QStringLiteral("Attenzione: il file delle impostazioni %1 non si può scrivere (%2); le impostazioni non "
                           "sono state salvate, %3")
         .arg(storeName(), systemReason(error), untouched());
+}
+
+QString StoreText::reason(const Sql::Error& error) {
+    return systemReason(error);
 }
 
 void Store::unavailable(const QString& sentence) {
@@ -145,8 +156,10 @@ void Store::openExisting(Need need) {
                             .arg(storeName(), untouched()));
             return;
         }
+        const QString reason =
+            QFileInfo(m_path).isDir() ? QStringLiteral("al suo posto c'è una cartella") : systemReason(e);
         unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile (%2); %3")
-                        .arg(storeName(), systemReason(e), untouched()));
+                        .arg(storeName(), reason, untouched()));
         return;
     }
     if (m_state == State::Unavailable)

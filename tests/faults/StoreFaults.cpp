@@ -1,0 +1,355 @@
+// Faults met by the settings file beside the archive while the user works in the windows that write
+// it: a full disk, a read-only file system, an immutable file, a folder in its place, garbage or a
+// file cut short, and write errors from the system. Where the user acted there is a clear message in
+// Italian (never the database library's own English words), the cards go on being saved to the
+// archive, and nothing already saved is lost: the archive's cards stay byte for byte, and the store's
+// rows are there again once the fault is gone (or kept in the damaged file set aside).
+//
+// Runs in a private mount namespace of its own, so its mounts vanish with it.
+#include "app/Avvio.h"
+#include "app/Impostazioni.h"
+#include "app/ListaAttesa.h"
+#include "app/SenzaPrenotazione.h"
+#include "app/Windows.h"
+#include "archive/Archivio.h"
+#include "editor/Archivio_Scadenze.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Modal.h"
+#include "platform/Picture.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
+#include "store/WaitingList.h"
+#include "support/RootOnly.h"
+#include "support/TestSupport.h"
+#include "support/UnwritableFile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sched.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+const QDate kToday(2026, 12, 16);
+
+enum class Fault { FullDisk, ReadOnlyMount, Immutable, FolderInItsPlace, Garbage, CutShort, WriteErrors };
+
+template <typename T = QWidget> T* child(QWidget* window, const char* name) {
+    T* w = window->findChild<T*>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("no %s", name);
+    return w;
+}
+
+void click(QWidget* window, const char* name) {
+    QTest::mouseClick(child(window, name), Qt::LeftButton);
+    QApplication::processEvents();
+}
+
+QStringList boxTexts() {
+    QStringList texts;
+    for (const Dialogs::Shown& s : Dialogs::shown())
+        texts << s.text;
+    Dialogs::clearShown();
+    return texts;
+}
+
+// The words the database library uses for its failures: none of them may reach the user.
+bool speaksItalian(const QString& text) {
+    static const QRegularExpression english(QStringLiteral("\\b(disk|database|unable|attempt|error|readonly|file "
+                                                           "is not|I/O|malformed|locked)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return !english.match(text).hasMatch();
+}
+
+// Every write the database library makes fails with an I/O error while armed.
+bool writesFail = false;
+using Pwrite = ssize_t (*)(int, const void*, size_t, off_t);
+using Write = ssize_t (*)(int, const void*, size_t);
+Pwrite realPwrite = nullptr;
+Pwrite realPwrite64 = nullptr;
+Write realWrite = nullptr;
+ssize_t failingPwrite(int fd, const void* buf, size_t n, off_t off) {
+    if (writesFail) {
+        errno = EIO;
+        return -1;
+    }
+    return realPwrite(fd, buf, n, off);
+}
+ssize_t failingPwrite64(int fd, const void* buf, size_t n, off_t off) {
+    if (writesFail) {
+        errno = EIO;
+        return -1;
+    }
+    return realPwrite64(fd, buf, n, off);
+}
+ssize_t failingWrite(int fd, const void* buf, size_t n) {
+    if (writesFail) {
+        errno = EIO;
+        return -1;
+    }
+    return realWrite(fd, buf, n);
+}
+// The library's own table of system calls: ours stand in for each write it has.
+void armWriteErrors() {
+    sqlite3_initialize();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    realPwrite = reinterpret_cast<Pwrite>(vfs->xGetSystemCall(vfs, "pwrite"));
+    realPwrite64 = reinterpret_cast<Pwrite>(vfs->xGetSystemCall(vfs, "pwrite64"));
+    realWrite = reinterpret_cast<Write>(vfs->xGetSystemCall(vfs, "write"));
+    if (realPwrite)
+        vfs->xSetSystemCall(vfs, "pwrite", sqlite3_syscall_ptr(&failingPwrite));
+    if (realPwrite64)
+        vfs->xSetSystemCall(vfs, "pwrite64", sqlite3_syscall_ptr(&failingPwrite64));
+    if (realWrite)
+        vfs->xSetSystemCall(vfs, "write", sqlite3_syscall_ptr(&failingWrite));
+}
+
+} // namespace
+
+class StoreFaults : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProgramSandbox> m_sandbox;
+    QString m_folder;
+
+    QString storePath() const { return Store::pathIn(m_folder); }
+
+    void remount(const char* options, unsigned long flags = MS_REMOUNT) {
+        QVERIFY(::mount(nullptr, QFile::encodeName(m_folder).constData(), nullptr, flags, options) == 0);
+    }
+
+    // Fills the file system until not one more byte fits.
+    static void fill(const QString& folder) {
+        QFile filler(QDir(folder).filePath(QStringLiteral("riempitivo")));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+        while (filler.write("x", 1) == 1 && filler.flush()) {
+        }
+    }
+
+private slots:
+    void initTestCase() { armWriteErrors(); }
+    void init() {
+        m_sandbox = std::make_unique<ProgramSandbox>(kToday);
+        m_folder = m_sandbox->folder() + QStringLiteral("/prog");
+        QVERIFY(QDir().mkpath(m_folder));
+        QVERIFY(::mount("tmpfs", QFile::encodeName(m_folder).constData(), "tmpfs", 0, "size=1m") == 0);
+        AppEnv::setProgramFolder(m_folder);
+        Dialogs::clearShown();
+        Store::forgetTellings();
+    }
+    void cleanup() {
+        writesFail = false;
+        AppEnv::setProgramFolder({});
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+        m_sandbox.reset();
+        TfrmSenzaPrenotazione::setClock({});
+    }
+
+    void windowsThatWriteTheStore_data() {
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("setAside"); // a damaged file goes aside and a new store takes the writes
+        QTest::newRow("full disk") << Fault::FullDisk << false;
+        QTest::newRow("read-only file system") << Fault::ReadOnlyMount << false;
+        QTest::newRow("immutable store") << Fault::Immutable << false;
+        QTest::newRow("a folder in the store's place") << Fault::FolderInItsPlace << false;
+        QTest::newRow("garbage bytes") << Fault::Garbage << true;
+        QTest::newRow("cut short") << Fault::CutShort << true;
+        QTest::newRow("write errors") << Fault::WriteErrors << false;
+    }
+
+    void windowsThatWriteTheStore() {
+        QFETCH(Fault, fault);
+        QFETCH(bool, setAside);
+        // Before the fault: one card, settings and one entry on the waiting list.
+        TScheda card;
+        card.set(Campo::Data, QStringLiteral("16/12/2026"));
+        card.set(Campo::Contatto, QStringLiteral("Rossi Mario"));
+        card.set(Campo::Cel, QStringLiteral("2"));
+        Archivio::append(m_folder, card);
+        Settings::All settings = Settings::defaults();
+        settings.restaurant.name = QStringLiteral("Trattoria Da Gino");
+        for (int i = 0; i < 40; ++i) // a store of several pages
+            settings.closures.push_back({kToday.addDays(7 * i), kToday.addDays(7 * i), QStringLiteral("Riposo")});
+        QCOMPARE(SettingsStore::saveAllTo(m_folder, settings), QString());
+        {
+            WaitingList::Entry e;
+            e.date = kToday.addDays(3);
+            e.from = 20 * 60;
+            e.to = 21 * 60;
+            e.persons = 2;
+            e.name = QStringLiteral("Neri Lia");
+            e.taken = QDateTime(kToday, QTime(11, 0));
+            Store store(m_folder, Store::Need::Write);
+            WaitingList::add(store.db(), e);
+        }
+        const QByteArray archiveBefore = Raw::readFile(Archivio::pathIn(m_folder));
+        const QByteArray storeBefore = Raw::readFile(storePath());
+
+        std::unique_ptr<UnwritableFile> immutable;
+        switch (fault) {
+        case Fault::FullDisk:
+            fill(m_folder);
+            break;
+        case Fault::ReadOnlyMount:
+            remount(nullptr, MS_REMOUNT | MS_RDONLY);
+            break;
+        case Fault::Immutable:
+            immutable = std::make_unique<UnwritableFile>(storePath());
+            QVERIFY(immutable->ok());
+            break;
+        case Fault::FolderInItsPlace:
+            QVERIFY(QFile::rename(storePath(), m_folder + QStringLiteral("/salvato.sqlite")));
+            QVERIFY(QDir().mkdir(storePath()));
+            break;
+        case Fault::Garbage:
+            QVERIFY(Raw::writeFile(storePath(), QByteArray("\x01\xff rovinato ", 12).repeated(700)));
+            break;
+        case Fault::CutShort:
+            QVERIFY(::truncate(QFile::encodeName(storePath()).constData(), storeBefore.size() / 2) == 0);
+            break;
+        case Fault::WriteErrors:
+            writesFail = true;
+            break;
+        }
+        const QByteArray damaged = setAside ? Raw::readFile(storePath()) : QByteArray();
+        const bool archiveWritable = fault != Fault::FullDisk && fault != Fault::ReadOnlyMount;
+
+        WindowSetGuard windows;
+        frmAvvio->show(); // the startup screen shows, whatever the store's state
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        QStringList texts = boxTexts();
+
+        // Impostazioni: the restaurant's name saved.
+        bool ran = false;
+        Modal::onNext([&](QDialog* dialog) {
+            auto* w = qobject_cast<TfrmImpostazioni*>(dialog);
+            QVERIFY(w);
+            ran = true;
+            child<QLineEdit>(w, "txtNome")->setText(QStringLiteral("Osteria Nuova"));
+            click(w, "cmdSalva");
+            texts << boxTexts();
+            click(w, "cmdEsci");
+        });
+        click(frmAvvio, "imgImpostazioni");
+        QVERIFY(ran);
+        texts << boxTexts();
+        const QStringList settingsTexts = texts;
+
+        // The waiting list: a new entry.
+        {
+            TfrmListaAttesa list(frmAvvio);
+            list.show();
+            child<QDateEdit>(&list, "txtData")->setDate(kToday.addDays(2));
+            child<QTimeEdit>(&list, "txtDalle")->setTime(QTime(20, 0));
+            child<QTimeEdit>(&list, "txtAlle")->setTime(QTime(21, 0));
+            child<QSpinBox>(&list, "txtPersone")->setValue(3);
+            child<QLineEdit>(&list, "txtCliente")->setText(QStringLiteral("Verdi Anna"));
+            click(&list, "cmdAggiungi");
+            list.close();
+        }
+        const QStringList listTexts = boxTexts();
+
+        // A walk-in: the card to the archive, then its outcome.
+        TfrmSenzaPrenotazione::setClock([] { return QDateTime(kToday, QTime(20, 15)); });
+        int walkIn = 0;
+        {
+            TfrmSenzaPrenotazione w(frmAvvio);
+            w.show();
+            child<QComboBox>(&w, "txtTavolo")->setEditText(QStringLiteral("3"));
+            child<QLineEdit>(&w, "txtCliente")->setText(QStringLiteral("Ferrari Paolo"));
+            click(&w, "cmdSalva");
+            walkIn = w.saved();
+        }
+        const QStringList walkInTexts = boxTexts();
+
+        for (const QString& text : settingsTexts + listTexts + walkInTexts)
+            QVERIFY2(speaksItalian(text), qPrintable(text));
+        if (setAside) {
+            // Told once that the file was set aside; after that the store takes every write.
+            QVERIFY2(!settingsTexts.isEmpty() && settingsTexts.first().contains(QStringLiteral("conservato come")),
+                     qPrintable(settingsTexts.join(QLatin1Char('|'))));
+            QCOMPARE(listTexts, QStringList());
+            QCOMPARE(walkIn, 2);
+            const QStringList aside = QDir(m_folder).entryList({QStringLiteral("*danneggiato*.sqlite")});
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(Raw::readFile(QDir(m_folder).filePath(aside[0])), damaged);
+            QCOMPARE(SettingsStore::loadFrom(m_folder).settings.restaurant.name, QStringLiteral("Osteria Nuova"));
+        } else {
+            // Each window said, in its own words, that nothing was written to the store.
+            QVERIFY2(settingsTexts.size() >= 1 &&
+                         settingsTexts.last().contains(QStringLiteral("le prenotazioni non sono toccate")),
+                     qPrintable(settingsTexts.join(QLatin1Char('|'))));
+            QCOMPARE(listTexts.size(), 1);
+            QVERIFY2(listTexts[0].startsWith(QStringLiteral("Attenzione: la lista d'attesa non si può salvare")),
+                     qPrintable(listTexts[0]));
+            // The card is saved all the same (on a full disk when the archive's last block still has
+            // room for it), and the outcome's failure is told; or the archive's own error is.
+            QVERIFY(walkIn == 2 || !archiveWritable);
+            if (walkIn == 2)
+                QVERIFY2(walkInTexts.size() == 2 &&
+                             walkInTexts[1].startsWith(QStringLiteral("La scheda n. 2 è in archivio, ma l'esito")),
+                         qPrintable(walkInTexts.join(QLatin1Char('|'))));
+            else
+                QCOMPARE(walkInTexts, QStringList{Dialogs::archiveErrorText()});
+        }
+        frmAvvio->hide();
+
+        // The fault gone: nothing saved before it is lost.
+        writesFail = false;
+        immutable.reset();
+        switch (fault) {
+        case Fault::FullDisk:
+            QVERIFY(QFile::remove(QDir(m_folder).filePath(QStringLiteral("riempitivo"))));
+            break;
+        case Fault::ReadOnlyMount:
+            remount(nullptr, MS_REMOUNT);
+            break;
+        case Fault::FolderInItsPlace:
+            QVERIFY(QDir().rmdir(storePath()));
+            QVERIFY(QFile::rename(m_folder + QStringLiteral("/salvato.sqlite"), storePath()));
+            break;
+        default:
+            break;
+        }
+        QCOMPARE(Raw::readFile(Archivio::pathIn(m_folder)).left(archiveBefore.size()), archiveBefore);
+        if (!setAside) {
+            QCOMPARE(Raw::readFile(storePath()), storeBefore);
+            const SettingsStore::Loaded loaded = SettingsStore::loadFrom(m_folder);
+            QCOMPARE(loaded.problem, QString());
+            QCOMPARE(loaded.settings, settings);
+            if (fault == Fault::FolderInItsPlace) // said as what it is
+                QVERIFY2(settingsTexts.first().contains(QStringLiteral("al suo posto c'è una cartella")),
+                         qPrintable(settingsTexts.first()));
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    if (const int code = RootOnly::exitCodeUnlessRoot("the store fault tests (private mounts)"))
+        return code;
+    // A private mount namespace before any thread exists; the mounts made here stay here.
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::fprintf(stderr, "these tests need a private mount namespace\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    StoreFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "StoreFaults.moc"
