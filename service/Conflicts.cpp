@@ -141,9 +141,9 @@ QString customerLine(const BookingConflict& c, const QString& date) {
 
 ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition, const Settings::All* restaurant)
     : m_own(ownPosition), m_date(TrimmedRaw(card, Campo::Data).toByteArray()),
-      m_meal(CustomerKey::ofName(card.raw(Campo::Tipologia))), m_name(CustomerKey::ofName(card.raw(Campo::Contatto))),
-      m_phone(CustomerKey::ofPhone(card.raw(Campo::Tel))), m_tables(TableNumbers(text(card, Campo::Causale))),
-      m_minutes(minutesOf(card)) {
+      m_meal(CustomerKey::ofName(card.raw(Campo::Tipologia))),
+      m_name(CustomerKey::ofCustomer(card.raw(Campo::Contatto))), m_phone(CustomerKey::ofPhone(card.raw(Campo::Tel))),
+      m_tables(TableNumbers(text(card, Campo::Causale))), m_minutes(minutesOf(card)) {
     m_report.date = text(card, Campo::Data);
     m_report.meal = text(card, Campo::Tipologia);
     m_report.coversWithThis = personsOf(card);

@@ -154,6 +154,22 @@ private slots:
         QCOMPARE(summary(FindConflicts(box.dir.path(), cardOf(card), own)), expected);
     }
 
+    // Two walk-ins seated without a name are two parties, not one customer booked twice; a walk-in
+    // who gave a name is compared as any customer.
+    void walkInsWithoutANameAreNoCustomer() {
+        Sandbox box({booking("20/12/2026", "Cena", "20:00", "3", "Senza prenotazione"),
+                     booking("20/12/2026", "Cena", "20:10", "8", "Conti Elio")});
+        QCOMPARE(summary(FindConflicts(box.dir.path(),
+                                       cardOf(booking("20/12/2026", "Cena", "20:15", "4", " Senza prenotazione ")), 0)),
+                 QString());
+        QCOMPARE(summary(FindConflicts(box.dir.path(),
+                                       cardOf(booking("20/12/2026", "Cena", "20:15", "3", "Senza prenotazione")), 0)),
+                 QStringLiteral("1:t3"));
+        QCOMPARE(summary(FindConflicts(box.dir.path(),
+                                       cardOf(booking("20/12/2026", "Cena", "20:20", "9", "conti elio")), 0)),
+                 QStringLiteral("2:c"));
+    }
+
     // The question in full: the taken table first, then the customer booked twice, the covers of
     // that date and meal (the fulfilled card and the other meals not counted, "x" persons as none).
     void question() {
