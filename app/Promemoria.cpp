@@ -20,6 +20,7 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreText.h"
 
 #include <QCalendarWidget>
 #include <QHeaderView>
@@ -466,8 +467,8 @@ bool TfrmPromemoria::recordSent(const Row& row, ReminderChannel channel) {
     try {
         Reminders::record(store.db(), position, row.card, channel, now());
     } catch (const Sql::Error& e) {
-        Dialogs::error(
-            this, QStringLiteral("Il promemoria per %1 non è stato registrato. %2").arg(name, Store::failureText(e)));
+        Dialogs::error(this, QStringLiteral("Il promemoria per %1 non è stato registrato. %2")
+                                 .arg(name, QStringLiteral("Motivo: %1.").arg(StoreText::reason(e))));
         return false;
     }
     load(position);
@@ -497,8 +498,8 @@ void TfrmPromemoria::cmdConfermataClick() {
                                     now(), RowQuestion::bookingOf(row->card)) == RowQuestion::Settled::Cancelled)
             return;
     } catch (const Sql::Error& e) {
-        Dialogs::error(
-            this, QStringLiteral("La conferma di %1 non è stata registrata. %2").arg(row->name, Store::failureText(e)));
+        Dialogs::error(this, QStringLiteral("La conferma di %1 non è stata registrata. %2")
+                                 .arg(row->name, QStringLiteral("Motivo: %1.").arg(StoreText::reason(e))));
         return;
     }
     load(position);

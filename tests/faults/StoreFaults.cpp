@@ -9,6 +9,7 @@
 #include "app/Avvio.h"
 #include "app/Impostazioni.h"
 #include "app/ListaAttesa.h"
+#include "app/Promemoria.h"
 #include "app/SenzaPrenotazione.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
@@ -20,6 +21,7 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
+#include "support/RawRecord.h"
 #include "support/RootOnly.h"
 #include "support/TestSupport.h"
 #include "support/UnwritableFile.h"
@@ -159,6 +161,41 @@ private slots:
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
         m_sandbox.reset();
         TfrmSenzaPrenotazione::setClock({});
+    }
+
+    // A reminder marked, or a confirmation, that the store cannot take is told about the reminder or
+    // the confirmation, in Italian: never as settings that were not saved.
+    void reminderMarksTheStoreCannotTake() {
+        QVERIFY(Raw::writeFile(Archivio::pathIn(m_folder), Raw::card("17/12/2026", "1", Raw::No)));
+        Settings::All settings = Settings::defaults();
+        settings.restaurant.name = QStringLiteral("Trattoria Da Gino");
+        QCOMPARE(SettingsStore::saveAllTo(m_folder, settings), QString());
+        const QByteArray storeBefore = Raw::readFile(storePath());
+        TfrmPromemoria::setNow(QDateTime(kToday, QTime(12, 5)));
+        WindowSetGuard windows;
+        {
+            TfrmPromemoria w(nullptr, kToday.addDays(1));
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            writesFail = true;
+            click(&w, "cmdInviato");
+            click(&w, "cmdConfermata");
+            writesFail = false;
+            const QStringList texts = boxTexts();
+            QCOMPARE(texts.size(), 2);
+            QVERIFY2(
+                texts[0].startsWith(QStringLiteral("Il promemoria per Rossi Mario non è stato registrato. Motivo: ")),
+                qPrintable(texts[0]));
+            QVERIFY2(texts[1].startsWith(QStringLiteral("La conferma di Rossi Mario non è stata registrata. Motivo: ")),
+                     qPrintable(texts[1]));
+            for (const QString& text : texts) {
+                QVERIFY2(speaksItalian(text), qPrintable(text));
+                QVERIFY2(!text.contains(QStringLiteral("impostazioni")), qPrintable(text));
+            }
+            w.close();
+        }
+        TfrmPromemoria::setNow({});
+        QCOMPARE(Raw::readFile(storePath()), storeBefore);
     }
 
     void windowsThatWriteTheStore_data() {
