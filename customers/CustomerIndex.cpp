@@ -93,14 +93,15 @@ void CustomerIndex::release(void* p, size_t bytes) noexcept {
         ::munmap(p, roundedToHugePages(bytes));
 }
 
-template <typename T, int FirstBits> void CustomerIndex::Pieces<T, FirstBits>::reserve(quint64 end) {
+template <typename T, int FirstBits> void CustomerIndex::Pieces<T, FirstBits>::make(quint64 end) {
     // The pieces made so far hold kFirst * (2^count - 1) elements.
-    while (kFirst * ((quint64(1) << m_count) - 1) < end) {
+    while (m_made < end) {
         if (size_t(m_count) == m_pieces.size())
             throw std::bad_alloc();
         const size_t bytes = (size_t(kFirst) << m_count) * sizeof(T);
         m_pieces[size_t(m_count)] = std::unique_ptr<T[], Free>(static_cast<T*>(obtain(bytes)), Free(bytes));
         ++m_count;
+        m_made = kFirst * ((quint64(1) << m_count) - 1);
     }
 }
 
@@ -275,9 +276,12 @@ void CustomerIndex::makeRoom() {
     // of their entries, which are read straight through.
     m_tableSize = std::bit_ceil(std::max<size_t>(64, size_t(m_alive + 1) * 3));
     m_tags = std::unique_ptr<quint8[], Free>(static_cast<quint8*>(obtain(m_tableSize)), Free(m_tableSize));
-    std::memset(m_tags.get(), kEmpty, m_tableSize);
     const size_t idBytes = m_tableSize * sizeof(quint32);
     m_ids = std::unique_ptr<quint32[], Free>(static_cast<quint32*>(obtain(idBytes)), Free(idBytes));
+    // Mapped memory comes cleared, and a cleared tag is an empty slot.
+    static_assert(kEmpty == 0);
+    if (m_tableSize < kHugePage)
+        std::memset(m_tags.get(), kEmpty, m_tableSize);
     m_slotsFilled = 0;
     for (quint32 id = 0; id < m_entryCount; ++id)
         if (const Entry& e = entry(id); e.alive)
@@ -324,20 +328,20 @@ void CustomerIndex::drop(quint32 id) {
 void CustomerIndex::add(Entry& e, const TScheda& card, QByteArrayView name, Rank rank) {
     ++e.bookings;
     // A card rewritten in place gives its texts again, whatever its arrival now says.
-    auto newer = [&](const Rank& held) { return rank >= held || held.position == rank.position; };
+    auto newer = [&](quint32 from) { return from == rank.position || rank >= held(from); };
     if (newer(e.named)) {
         store(e.name, name);
-        e.named = rank;
+        e.named = rank.position;
     }
     const QByteArrayView tel = TrimmedRaw(card, Campo::Tel);
     if (!tel.isEmpty() && newer(e.telephoned)) {
         store(e.telephone, tel);
-        e.telephoned = rank;
+        e.telephoned = rank.position;
     }
     const QByteArrayView email = TrimmedRaw(card, Campo::Email);
     if (!email.isEmpty() && newer(e.emailed)) {
         store(e.email, email);
-        e.emailed = rank;
+        e.emailed = rank.position;
     }
 }
 
@@ -361,7 +365,6 @@ void CustomerIndex::take(int position, const TScheda& card) {
     if (m_tableSize != 0)
         __builtin_prefetch(&m_tags[hash & (m_tableSize - 1)]);
     const Rank rank = rankOf(card, position);
-    m_when[at] = rank.when;
 
     // The card that was here leaves its customer.
     if (const quint32 old = m_owner[at]; old != kNone && entry(old).alive) {
@@ -371,10 +374,11 @@ void CustomerIndex::take(int position, const TScheda& card) {
         } else {
             // A text this card gave, which the new card cannot give again, is now held by one of
             // the customer's other cards, and which one only a scan can tell.
-            char held[256];
-            const bool same = e.hash == hash && QByteArrayView(held, keyOf(e, held)) == key;
-            auto lost = [&](const Rank& from, bool givesAgain) {
-                return from.position == rank.position && !(same && givesAgain && rank >= from);
+            char kept[256];
+            const bool same = e.hash == hash && QByteArrayView(kept, keyOf(e, kept)) == key;
+            // The arrival this record had until now is still in m_when.
+            auto lost = [&](quint32 from, bool givesAgain) {
+                return from == rank.position && !(same && givesAgain && rank >= held(from));
             };
             if (lost(e.named, true) || lost(e.telephoned, !TrimmedRaw(card, Campo::Tel).isEmpty()) ||
                 lost(e.emailed, !TrimmedRaw(card, Campo::Email).isEmpty()))
@@ -382,6 +386,7 @@ void CustomerIndex::take(int position, const TScheda& card) {
         }
     }
     m_owner[at] = kNone;
+    m_when[at] = rank.when;
     // A card whose customer's data was erased belongs to nobody, nor does a walk-in's without a name.
     static const QByteArray erasedKey = CustomerKey::ofName(QString::fromLatin1(PersonalData::ErasedName));
     const QByteArrayView name = TrimmedRaw(card, Campo::Contatto);
@@ -422,7 +427,7 @@ bool CustomerIndex::erasedSince(const Entry& e, const QList<QByteArray>& keys) c
 }
 
 CustomerInfo CustomerIndex::infoOf(const Entry& e) const {
-    return {Cp1252::decode(view(e.name)), e.bookings, dateText(e.named.when), Cp1252::decode(view(e.telephone)),
+    return {Cp1252::decode(view(e.name)), e.bookings, dateText(held(e.named).when), Cp1252::decode(view(e.telephone)),
             Cp1252::decode(view(e.email))};
 }
 
@@ -430,7 +435,7 @@ CustomerInfo CustomerIndex::infoOf(const Entry& e) const {
 QList<CustomerInfo> CustomerIndex::newestFirst(std::vector<const Entry*>& found, int limit) const {
     const auto shown = std::min<size_t>(found.size(), size_t(limit));
     std::partial_sort(found.begin(), found.begin() + qsizetype(shown), found.end(),
-                      [](const Entry* a, const Entry* b) { return a->named > b->named; });
+                      [this](const Entry* a, const Entry* b) { return held(a->named) > held(b->named); });
     QList<CustomerInfo> out;
     for (size_t i = 0; i < shown; ++i)
         out << infoOf(*found[i]);

@@ -97,11 +97,13 @@ private:
     struct Entry {
         Text name, telephone, email;
         bool alive = true;
-        Rank named, telephoned, emailed; // the cards those texts come from
-        quint32 hash = 0;                // of the customer's key
+        // The positions of the cards those texts come from (0: none); their arrivals are the
+        // records' own (m_when), so that a rank is not kept twice.
+        quint32 named = 0, telephoned = 0, emailed = 0;
+        quint32 hash = 0; // of the customer's key
         qint32 bookings = 0;
     };
-    static_assert(sizeof(Entry) == 52);
+    static_assert(sizeof(Entry) == 40);
     static constexpr quint32 kNone = 0xFFFFFFFF;
 
     // Memory of the pieces and the table, given back as it came (see obtain).
@@ -126,7 +128,10 @@ private:
             return m_pieces[piece][at];
         }
         // Makes sure that the elements before end exist.
-        void reserve(quint64 end);
+        void reserve(quint64 end) {
+            if (end > m_made)
+                make(end);
+        }
         // Whether elements first and last lie in one piece.
         static bool together(quint64 first, quint64 last) { return where(first).first == where(last).first; }
         // The first element of the piece after the one that holds i.
@@ -139,8 +144,10 @@ private:
             const int top = std::bit_width(v) - 1;
             return {top - FirstBits, v - (quint64(1) << top)};
         }
+        void make(quint64 end);
         std::array<std::unique_ptr<T[], Free>, 40> m_pieces;
         int m_count = 0;
+        quint64 m_made = 0; // the elements the pieces made so far hold
     };
     // From 2 MB on, mapped on its own in huge pages where the system gives them, and unmapped when
     // released; below, from malloc.
@@ -166,6 +173,8 @@ private:
     bool erasedSince(const Entry& e, const QList<QByteArray>& keys) const;
     QList<QByteArray> erasedKeys() const;
     static Rank rankOf(const TScheda& card, int position);
+    // The rank of the card at a position an entry holds (none: the oldest of all).
+    Rank held(quint32 position) const { return position ? Rank{m_when[position - 1], position} : Rank{}; }
     CustomerInfo infoOf(const Entry& e) const;
     QList<CustomerInfo> newestFirst(std::vector<const Entry*>& found, int limit) const;
 
