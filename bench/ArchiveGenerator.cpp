@@ -90,7 +90,9 @@ bool generateArchive(const QString& folder, const ArchivePlan& plan) {
             note += PICK(r, kNoteWords) + QLatin1Char(' ');
         card.set(Campo::Note, note);
         const bool past = date < plan.today;
-        const bool fulfilled = !plan.noneFulfilled && past && r.bounded(100) < 98;
+        // The same draws whatever the share, so that the rest of the archive stays the same card for card.
+        const int draw = !plan.noneFulfilled && past ? int(r.bounded(100)) : 100;
+        const bool fulfilled = draw < (plan.pendingPercent > 0 ? 100 - plan.pendingPercent : 98);
         card.set(Campo::Ottemperata, fulfilled ? QStringLiteral("Sì") : QStringLiteral("No"));
         block.append(card.bytes(), TScheda::Size);
         if (block.size() >= 1000 * TScheda::Size) {

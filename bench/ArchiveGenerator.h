@@ -10,6 +10,7 @@ struct ArchivePlan {
     QDate today = QDate(2026, 12, 15);
     int years = 10;             // the span of the past cards
     bool noneFulfilled = false; // worst case for the pending list
+    int pendingPercent = 0;     // past cards left not fulfilled, in percent (0: 2 %, as usual)
     quint32 seed = 20261215;
 };
 

@@ -68,6 +68,7 @@ const char* const kOrder[] = {
     "backup-check",
     "launch-empty",
     "launch-archive",
+    "launch-archive-pending",
     "raw-cold",
     "launch-cold",
 };
@@ -188,7 +189,7 @@ void writeTable(const Results& results, const QList<int>& sizes, const QString& 
             out << " " << timeText(r->ms);
             if (r->rawMs > 0 && key != QLatin1String("raw") && key != QLatin1String("raw-cold"))
                 out << " (" << twoFigures(r->ms / r->rawMs) << "×)";
-            if (key == QLatin1String("launch-archive")) {
+            if (key == QLatin1String("launch-archive") || key == QLatin1String("launch-archive-pending")) {
                 const QMap<int, Result> empty = table.value(QStringLiteral("launch-empty"));
                 if (empty.contains(n))
                     out << " (+" << timeText(std::max(0.0, r->ms - empty[n].ms)) << ")";
