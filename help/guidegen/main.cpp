@@ -63,9 +63,11 @@ int main(int argc, char** argv) {
     if (args.size() != 3 && !(args.size() == 5 && args[3] == QLatin1String("--shots")))
         return fail(QStringLiteral("uso: guidegen SORGENTE.md USCITA.pdf [--shots CARTELLA]"));
 
-    // A window that waited for an answer would stop the build: give up after a while instead.
+    // A window that waited for an answer would stop the build: give up after a while instead (long
+    // enough for a build with the sanitizers on a busy machine, where the windows draw many times
+    // slower).
     std::thread([] {
-        std::this_thread::sleep_for(std::chrono::minutes(3));
+        std::this_thread::sleep_for(std::chrono::minutes(15));
         std::fputs("guidegen: tempo scaduto, una finestra non risponde\n", stderr);
         std::_Exit(2);
     }).detach();
