@@ -3,6 +3,7 @@
 
 #include "app/AutoBackup.h"
 #include "app/AvvioLeftOut.h"
+#include "app/AvvioScan.h"
 #include "app/Copie.h"
 #include "app/Dati.h"
 #include "app/Impostazioni.h"
@@ -189,7 +190,6 @@ void TfrmAvvio::btnCaricaListaClick() {
     } catch (const ArchiveError&) {
         return;
     }
-    DayFigures figures;
     // Cancelled and no-show bookings count nowhere: neither among the reminders nor in the figures.
     // The same pass finds the bookings of the last days still without an outcome, and tomorrow's
     // cards for the reminders' note.
@@ -197,46 +197,38 @@ void TfrmAvvio::btnCaricaListaClick() {
     if (QFileInfo::exists(Store::pathIn(folder)))
         store.emplace(folder, Store::Need::Read, 250);
     const bool storeUsable = !store || store->canRead() || store->state() == Store::State::Absent;
-    static const auto none = std::make_shared<const Outcomes::LeftOut>();
-    m_leftOut = none;
+    m_leftOut = AvvioScan::noneLeftOut();
     try {
         // Kept from the last showing, or read ahead, while the store is as it was.
         if (store && store->canRead())
             m_leftOut = AvvioLeftOut::current(folder, store->db());
     } catch (const Sql::Error&) {
     }
-    const Outcomes::LeftOut& leftOut = *m_leftOut;
-    AfterService::Collector afterService(today);
-    const QByteArray tomorrow = today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
-    std::vector<DayCard> tomorrowCards;
-    int count = 0;
+    // At launch the pass is made ahead while the windows are built (main); it serves when the
+    // archive is still the one it read.
+    std::optional<AvvioScan::Ahead> ahead = AvvioScan::take(folder, today, m_leftOut);
+    AvvioScan::Pass pass = ahead ? std::move(ahead->pass) : AvvioScan::Pass(today);
     m_readRecords = 0;
     const bool complete = ui->lstRecords->fill([&](SummaryList::Lines& lines) {
-        Archivio::scan(folder, [&](const TScheda& card, int position) {
-            m_readRecords = position;
-            if (!leftOut.counts(position, card))
-                return;
-            if (Rules::imminent(card, today)) {
-                lines.appendBytes(SummaryLineBytes(card).bytes(), position);
-                ++count;
-            }
-            figures.add(card);
-            afterService.consider(card, position);
-            if (TrimmedRaw(card, Campo::Data) == tomorrow)
-                tomorrowCards.push_back({position, card});
-        });
+        if (ahead) {
+            lines = std::move(ahead->lines);
+            return;
+        }
+        Archivio::scan(folder,
+                       [&](const TScheda& card, int position) { pass.consider(card, position, *m_leftOut, lines); });
     });
+    m_readRecords = pass.readRecords;
     if (complete)
-        m_imminentCount = count;
-    ui->calAppuntamenti->setFigures(std::move(figures));
+        m_imminentCount = pass.imminent;
+    ui->calAppuntamenti->setFigures(std::move(pass.figures));
     m_withoutOutcome.clear();
     try {
         if (storeUsable)
-            m_withoutOutcome = afterService.withoutOutcome(store && store->canRead() ? &store->db() : nullptr);
+            m_withoutOutcome = pass.afterService.withoutOutcome(store && store->canRead() ? &store->db() : nullptr);
     } catch (const Sql::Error&) {
     }
     showAfterServiceNotice();
-    showReminderNote(tomorrowCards);
+    showReminderNote(pass.tomorrow);
 }
 
 // The bottom strip's notice of bookings still without an outcome; the backups' notice, when there is

@@ -1,4 +1,5 @@
 #include "app/Avvio.h"
+#include "app/AvvioScan.h"
 #include "app/Windows.h"
 #include "platform/AppEnv.h"
 #include "platform/ToolkitTexts.h"
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.mensoria.Mensoria"));
     QApplication::setQuitOnLastWindowClosed(false); // the startup screen's close ends the program
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mensoria.svg")));
+
+    // The startup screen's reading of the archive starts now, on a worker, while the windows are
+    // built: on a large archive the screen then waits for little of it.
+    AvvioScan::readAhead(AppEnv::dataFolder(), AppEnv::today());
 
     // An Italian program: the toolkit's own texts (print and file dialogs, calendar, buttons) in Italian too.
     ToolkitTexts::install();

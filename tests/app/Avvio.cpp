@@ -3,6 +3,7 @@
 // editor, and the commands that open other windows or print.
 #include "app/Avvio.h"
 #include "app/AutoBackup.h"
+#include "app/AvvioScan.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
@@ -14,6 +15,8 @@
 #include "platform/Picture.h"
 #include "platform/SummaryList.h"
 #include "platform/SummaryPrint.h"
+#include "store/Outcomes.h"
+#include "store/Store.h"
 #include "support/TestSupport.h"
 
 #include <QCalendarWidget>
@@ -244,6 +247,74 @@ private slots:
         QCOMPARE(player()->timesStarted(), 1);
         QVERIFY2(read >= archive.size() && read < archive.size() * 3 / 2,
                  qPrintable(QStringLiteral("read %1 bytes of a %2-byte archive").arg(read).arg(archive.size())));
+    }
+
+    // At launch the pass is made ahead while the windows are built: the first showing takes it
+    // rather than reading again, and the archive is read once in all.
+    void theLaunchsPassMadeAheadServesTheFirstShowing() {
+        ProgramSandbox sandbox;
+        installSound(sandbox);
+        QByteArray archive;
+        for (int i = 0; i < 4000; ++i)
+            archive += Raw::card(i % 10 == 0 ? "16/12/2021" : "20/01/2022", "1", Raw::No);
+        QVERIFY(sandbox.writeArchive(archive));
+        {
+            WindowSetGuard warmUp; // as in showingReadsTheArchiveOnce: fonts, pictures, the day's copy
+            showStartupScreen();
+            frmAvvio->backups()->waitForIdle();
+        }
+        const qint64 before = bytesReadSoFar();
+        AvvioScan::readAhead(sandbox.folder(), QDate(2021, 12, 15));
+        WindowSetGuard windows;
+        showStartupScreen();
+        const qint64 read = bytesReadSoFar() - before;
+        frmAvvio->backups()->waitForIdle();
+        QCOMPARE(list()->count(), 400);
+        QCOMPARE(state(), State::SomeImminent);
+        QCOMPARE(player()->timesStarted(), 1);
+        QVERIFY2(read >= archive.size() && read < archive.size() * 3 / 2,
+                 qPrintable(QStringLiteral("read %1 bytes of a %2-byte archive").arg(read).arg(archive.size())));
+    }
+
+    // What changed between the pass made ahead and the showing is shown: a card added by another
+    // computer, a booking cancelled there, another day.
+    void aPassMadeAheadOfAChangeIsNotUsed_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("a card appended") << QStringLiteral("append") << 3;
+        QTest::newRow("a card rewritten in place") << QStringLiteral("rewrite") << 1;
+        QTest::newRow("a booking cancelled in the store") << QStringLiteral("cancel") << 1;
+        QTest::newRow("made for another day") << QStringLiteral("day") << 2;
+    }
+    void aPassMadeAheadOfAChangeIsNotUsed() {
+        QFETCH(QString, change);
+        QFETCH(int, lines);
+        ProgramSandbox sandbox;
+        installSound(sandbox);
+        QVERIFY(sandbox.writeArchive(Raw::card("16/12/2021", "1", Raw::No, "Primo", "20", "00") +
+                                     Raw::card("17/12/2021", "2", Raw::No, "Secondo", "20", "00")));
+        if (change == QStringLiteral("cancel")) // a store to change, made before the pass
+            Store(sandbox.folder(), Store::Need::Write);
+        // Both cards are imminent today (15/12: notices of 1 and 2 days); on 10/12 neither was.
+        AvvioScan::readAhead(sandbox.folder(),
+                             change == QStringLiteral("day") ? QDate(2021, 12, 10) : QDate(2021, 12, 15));
+        AvvioScan::waitAhead();
+        if (change == QStringLiteral("append")) {
+            Archivio::append(sandbox.folder(),
+                             TScheda::fromBytes(Raw::card("15/12/2021", "0", Raw::No, "Terzo").constData()));
+        } else if (change == QStringLiteral("rewrite")) {
+            TScheda card = Archivio::readAt(sandbox.folder(), 2);
+            card.set(Campo::Ottemperata, QStringLiteral("Sì"));
+            Archivio::rewriteAt(sandbox.folder(), 2, card);
+        } else if (change == QStringLiteral("cancel")) {
+            Store store(sandbox.folder(), Store::Need::Write);
+            Outcomes::set(store.db(), 2, Archivio::readAt(sandbox.folder(), 2), Outcome::Annullata, QString(),
+                          QDateTime(QDate(2021, 12, 15), QTime(10, 0)));
+        }
+        WindowSetGuard windows;
+        showStartupScreen();
+        frmAvvio->backups()->waitForIdle();
+        QCOMPARE(list()->count(), lines);
     }
 
     void closingTheWindowStopsTheSound() {

@@ -1,0 +1,154 @@
+#include "app/AvvioScan.h"
+
+#include "app/AvvioLeftOut.h"
+#include "archive/Archivio.h"
+#include "archive/RawField.h"
+#include "archive/Rules.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QFile>
+
+#include <future>
+#include <mutex>
+
+#include <sys/stat.h>
+
+namespace AvvioScan {
+
+Pass::Pass(QDate today)
+    : afterService(today), m_today(today),
+      m_tomorrow(today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1()) {}
+
+void Pass::consider(const TScheda& card, int position, const Outcomes::LeftOut& leftOut, SummaryList::Lines& lines) {
+    readRecords = position;
+    if (!leftOut.counts(position, card))
+        return;
+    if (Rules::imminent(card, m_today)) {
+        lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+        ++imminent;
+    }
+    figures.add(card);
+    afterService.consider(card, position);
+    if (TrimmedRaw(card, Campo::Data) == m_tomorrow)
+        tomorrow.push_back({position, card});
+}
+
+const std::shared_ptr<const Outcomes::LeftOut>& noneLeftOut() {
+    static const auto none = std::make_shared<const Outcomes::LeftOut>();
+    return none;
+}
+
+namespace {
+// The archive file as it is now: another file, another size or a write since changes it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+std::optional<FileStamp> stampOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+struct Made {
+    QString folder;
+    QDate today;
+    std::shared_ptr<const Outcomes::LeftOut> leftOut;
+    FileStamp stamp;            // taken before the read
+    std::optional<Ahead> ahead; // nothing when the pass could not be made whole
+};
+
+struct State {
+    std::mutex lock;
+    std::future<Made> made;
+    ~State() {
+        if (made.valid())
+            made.wait();
+    }
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+// The cancelled cards as the showing will find them: none without a store or with one that cannot
+// be read; the kept set otherwise (AvvioLeftOut). A store that needs more than reading (an older
+// schema) is left to the showing. Nothing when they cannot be told.
+std::optional<std::shared_ptr<const Outcomes::LeftOut>> leftOutFor(const QString& folder) {
+    if (!QFile::exists(Store::pathIn(folder)))
+        return noneLeftOut();
+    try {
+        Sql::Database db(Store::pathIn(folder), Sql::Database::Mode::ReadOnly);
+        db.exec("PRAGMA busy_timeout = 250");
+        if (db.scalar("PRAGMA user_version") != Store::Version)
+            return std::nullopt;
+        return AvvioLeftOut::current(folder, db);
+    } catch (const Sql::Error&) {
+        return std::nullopt;
+    }
+}
+
+Made makeOn(const QString& folder, QDate today) {
+    Made out{folder, today, nullptr, {}, std::nullopt};
+    const auto stamp = stampOf(Archivio::pathIn(folder));
+    if (!stamp)
+        return out; // no archive yet: the showing makes it
+    const auto leftOut = leftOutFor(folder);
+    if (!leftOut)
+        return out;
+    out.stamp = *stamp;
+    out.leftOut = *leftOut;
+    Ahead ahead{Pass(today), {}};
+    try {
+        Archivio::scan(folder, [&](const TScheda& card, int position) {
+            ahead.pass.consider(card, position, *out.leftOut, ahead.lines);
+        });
+    } catch (const ArchiveError&) {
+        return out; // the showing reads again and meets the error itself
+    }
+    out.ahead = std::move(ahead);
+    return out;
+}
+} // namespace
+
+void readAhead(const QString& folder, QDate today) {
+    State& s = state();
+    const std::lock_guard locked(s.lock);
+    if (s.made.valid())
+        s.made.wait(); // the pass of an earlier screen, not taken
+    s.made = std::async(std::launch::async, makeOn, folder, today);
+}
+
+void waitAhead() {
+    State& s = state();
+    const std::lock_guard locked(s.lock);
+    if (s.made.valid())
+        s.made.wait();
+}
+
+std::optional<Ahead> take(const QString& folder, QDate today, const std::shared_ptr<const Outcomes::LeftOut>& leftOut) {
+    State& s = state();
+    std::future<Made> made;
+    {
+        const std::lock_guard locked(s.lock);
+        made = std::move(s.made);
+    }
+    if (!made.valid())
+        return std::nullopt;
+    Made m = made.get();
+    if (!m.ahead || m.folder != folder || m.today != today || m.leftOut != leftOut ||
+        stampOf(Archivio::pathIn(folder)) != m.stamp)
+        return std::nullopt;
+    return std::move(m.ahead);
+}
+
+} // namespace AvvioScan
