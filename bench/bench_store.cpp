@@ -14,6 +14,7 @@
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
 #include "customers/CustomerKey.h"
+#include "editor/CardSave.h"
 #include "service/DayFigures.h"
 #include "store/CardLinks.h"
 #include "store/Outcomes.h"
@@ -205,5 +206,23 @@ int main(int argc, char** argv) {
     }
     report("store_customer_line", "Customer line: no-shows and profile (worst of 200)", n, worst, raw, peakRssMb(),
            QStringLiteral("target ≤ 10 ms"));
+
+    // A booking moved on the plan, as the plan saves it: the card rewritten in place under the guard,
+    // then its entry and history in the store (each step opens the store, as the windows do). The
+    // card in the middle of the archive goes back and forth between two hours.
+    const int middle = std::max(1, n / 2);
+    const auto move = [&] {
+        const TScheda stored = Archivio::readAt(folder, middle);
+        const QString hours =
+            stored.get(Campo::OreApp).trimmed() == QStringLiteral("20") ? QStringLiteral("21") : QStringLiteral("20");
+        const TScheda moved = CardSave::asEditorWrites(stored, {{Campo::OreApp, hours}});
+        bool appended = false;
+        std::optional<TScheda> overwritten;
+        const int at = CardSave::inPlace(nullptr, folder, middle, stored, moved, {}, appended, {}, &overwritten);
+        CardSave::recordInStore(folder, at, overwritten, moved);
+    };
+    move(); // the store's pages in the cache, as after the plan's opening
+    report("store_save", "A booking moved on the plan: card rewritten, its store rows following (best)", n,
+           bestOf(std::max(runs, 15), move), raw, peakRssMb(), QStringLiteral("target: a few ms"));
     return 0;
 }
