@@ -4,7 +4,9 @@
 // store's size; what the startup screen adds at a showing (the store's opening, the cards left out as
 // kept between showings, and the two checks per card in the scan it makes anyway, as the difference
 // between the scan with and without them), and the same when the cards left out are read at the
-// showing; the customer line's look-ups (no-shows and profile) after choosing a name.
+// showing; the customer line's look-ups (no-shows and profile) after choosing a name; a booking moved
+// to another hour on the plan (the card rewritten, its store entry marked before and following after).
+// The move writes: with KEEP, the kept copy's card in the middle changes hour at each run.
 // Usage: bench_store FOLDER [KEEP]   (FOLDER holds an archive made by mensoria-genarchive; KEEP, a
 // folder where the filled copy stays, measured again without filling by a later run given it)
 #include "BenchUtil.h"

@@ -194,6 +194,8 @@ std::optional<Sql::Database> forMark(const QString& dataFolder) {
 } // namespace
 
 bool CardLinks::markRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after) {
+    if (checkOf(before) == checkOf(after))
+        return false; // most saves (covers, tables, notes): the store is not even opened
     try {
         auto db = forMark(dataFolder);
         return db && mark(*db, position, before, after);
