@@ -4,7 +4,9 @@
 // store's size; what the startup screen adds at a showing (the store's opening, the cards left out as
 // kept between showings, and the two checks per card in the scan it makes anyway, as the difference
 // between the scan with and without them), and the same when the cards left out are read at the
-// showing; the customer line's look-ups (no-shows and profile) after choosing a name.
+// showing; the customer line's look-ups (no-shows and profile) after choosing a name; a booking moved
+// to another hour on the plan (the card rewritten, its store entry marked before and following after).
+// The move writes: with KEEP, the kept copy's card in the middle changes hour at each run.
 // Usage: bench_store FOLDER [KEEP]   (FOLDER holds an archive made by mensoria-genarchive; KEEP, a
 // folder where the filled copy stays, measured again without filling by a later run given it)
 #include "BenchUtil.h"
@@ -14,6 +16,7 @@
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
 #include "customers/CustomerKey.h"
+#include "editor/CardSave.h"
 #include "service/DayFigures.h"
 #include "store/CardLinks.h"
 #include "store/Outcomes.h"
@@ -205,5 +208,23 @@ int main(int argc, char** argv) {
     }
     report("store_customer_line", "Customer line: no-shows and profile (worst of 200)", n, worst, raw, peakRssMb(),
            QStringLiteral("target ≤ 10 ms"));
+
+    // A booking moved on the plan, as the plan saves it: the card rewritten in place under the guard,
+    // then its entry and history in the store (each step opens the store, as the windows do). The
+    // card in the middle of the archive goes back and forth between two hours.
+    const int middle = std::max(1, n / 2);
+    const auto move = [&] {
+        const TScheda stored = Archivio::readAt(folder, middle);
+        const QString hours =
+            stored.get(Campo::OreApp).trimmed() == QStringLiteral("20") ? QStringLiteral("21") : QStringLiteral("20");
+        const TScheda moved = CardSave::asEditorWrites(stored, {{Campo::OreApp, hours}});
+        bool appended = false;
+        std::optional<TScheda> overwritten;
+        const int at = CardSave::inPlace(nullptr, folder, middle, stored, moved, {}, appended, {}, &overwritten);
+        CardSave::recordInStore(folder, at, overwritten, moved);
+    };
+    move(); // the store's pages in the cache, as after the plan's opening
+    report("store_save", "A booking moved on the plan: card rewritten, its store rows following (best)", n,
+           bestOf(std::max(runs, 15), move), raw, peakRssMb(), QStringLiteral("target: a few ms"));
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "editor/CardSave.h"
+#include "store/CardLinks.h"
 #include "store/History.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -33,12 +34,45 @@ TScheda asEditorWrites(const TScheda& stored, const std::vector<std::pair<Campo,
     return card;
 }
 
+namespace {
+// The guarded rewrite, with the card's entry in the store marked first for the card as it will be: a
+// program stopped (or a store failing) between the archive's write and the store's step that follows
+// (recordInStore, the editor's) leaves the card's rows still with it. A rewrite that did not happen
+// takes the mark away again. One whose failure leaves unknown what the record holds keeps it: that
+// only lets the rows go with a card of the same day, time and name at that position.
+Archivio::Rewrite markedRewrite(const QString& folder, int position, const TScheda& expected, const TScheda& card) {
+    const bool marked = CardLinks::markRewrite(folder, position, expected, card);
+    const auto otherThanCard = [&](const TScheda& record) {
+        return CardLinks::checkOf(record) != CardLinks::checkOf(card);
+    };
+    Archivio::Rewrite r;
+    try {
+        r = Archivio::rewriteIfUnchanged(folder, position, expected, card);
+    } catch (const ArchiveError&) {
+        if (marked) {
+            std::optional<TScheda> now;
+            try {
+                now = Archivio::readAt(folder, position);
+            } catch (const ArchiveError&) {
+            }
+            if (now && otherThanCard(*now))
+                CardLinks::unmarkRewrite(folder, position, expected, card);
+        }
+        throw;
+    }
+    if (marked && (r.outcome == Archivio::Rewrite::Outcome::Gone ||
+                   (r.outcome == Archivio::Rewrite::Outcome::Changed && otherThanCard(r.found))))
+        CardLinks::unmarkRewrite(folder, position, expected, card);
+    return r;
+}
+} // namespace
+
 int inPlace(QWidget* parent, const QString& folder, int position, TScheda expected, const TScheda& card,
             const QHash<Campo, QString>& captions, bool& appended, const std::function<void(const TScheda&)>& reload,
             std::optional<TScheda>* overwritten) {
     appended = false;
     for (;;) {
-        const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(folder, position, expected, card);
+        const Archivio::Rewrite r = markedRewrite(folder, position, expected, card);
         switch (r.outcome) {
         case Archivio::Rewrite::Outcome::Written:
             if (overwritten)

@@ -195,10 +195,13 @@ void writeRows(const QString& path, Bytes& in) {
     transaction.commit();
 }
 
-// True when the store holds an entry in use for exactly this position and this card's check.
+// True when the store holds an entry in use for exactly this position and this card's check (as last
+// written, or as a rewrite under way marked it).
 bool entryOf(Sql::Database& db, int position, const TScheda& card) {
-    Sql::Statement s = db.prepare("SELECT count(*) FROM cards WHERE position = ?1 AND card_check = ?2 AND "
-                                  "set_aside = 0 AND typeof(position) = 'integer' AND typeof(card_check) = 'integer'");
+    Sql::Statement s = db.prepare("SELECT count(*) FROM cards WHERE position = ?1 AND set_aside = 0 AND "
+                                  "typeof(position) = 'integer' AND "
+                                  "((card_check = ?2 AND typeof(card_check) = 'integer') OR "
+                                  "(next_check = ?2 AND typeof(next_check) = 'integer'))");
     s.bind(1, position).bind(2, CardLinks::checkOf(card));
     s.step();
     return s.integer(0) > 0;

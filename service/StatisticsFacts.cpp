@@ -14,7 +14,7 @@ namespace Statistics {
 
 namespace {
 struct Known {
-    qint64 check = 0;
+    CardLinks::Checks checks;
     CardFacts facts;
     bool known = false;
 };
@@ -57,7 +57,8 @@ FactsLookup factsIn(const QString& dataFolder) {
         auto known = std::make_shared<std::vector<Known>>();
         LocalDays days;
         Sql::Statement s = store.db().prepare(
-            "SELECT c.position, c.card_check, o.outcome, c.created FROM cards AS c "
+            "SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), o.outcome, c.created "
+            "FROM cards AS c "
             "LEFT JOIN outcomes AS o ON o.card_id = c.id "
             "WHERE c.set_aside = 0 AND (o.outcome IS NOT NULL OR c.created IS NOT NULL) ORDER BY c.position");
         while (s.step()) {
@@ -66,11 +67,11 @@ FactsLookup factsIn(const QString& dataFolder) {
                 continue; // no archive holds that many cards
             Known k;
             k.known = true;
-            k.check = s.integer(1);
-            if (!s.isNull(2))
-                k.facts.fate = fateOf(s.integer(2));
+            k.checks = {s.integer(1), s.integer(2)};
             if (!s.isNull(3))
-                k.facts.created = days.of(s.integer(3));
+                k.facts.fate = fateOf(s.integer(3));
+            if (!s.isNull(4))
+                k.facts.created = days.of(s.integer(4));
             if (known->size() <= size_t(position))
                 known->resize(size_t(position) + 1);
             (*known)[size_t(position)] = k;
@@ -81,7 +82,7 @@ FactsLookup factsIn(const QString& dataFolder) {
             if (position < 0 || size_t(position) >= known->size())
                 return std::nullopt;
             const Known& k = (*known)[size_t(position)];
-            if (!k.known || k.check != CardLinks::checkOf(card))
+            if (!k.known || !k.checks.match(CardLinks::checkOf(card)))
                 return std::nullopt; // nothing known, or a row kept for another card
             return k.facts;
         };

@@ -35,25 +35,31 @@ std::optional<int> positionOf(qint64 stored) {
 namespace {
 struct Entry {
     qint64 id;
-    qint64 check;
+    Checks checks;
 };
 
 std::optional<Entry> inUse(Sql::Database& db, int position) {
-    Sql::Statement s = db.prepare("SELECT id, card_check FROM cards WHERE position = ?1 AND set_aside = 0");
+    Sql::Statement s = db.prepare("SELECT id, card_check, coalesce(next_check, card_check) FROM cards "
+                                  "WHERE position = ?1 AND set_aside = 0");
     s.bind(1, position);
     if (!s.step())
         return std::nullopt;
-    return Entry{s.integer(0), s.integer(1)};
+    return Entry{s.integer(0), {s.integer(1), s.integer(2)}};
 }
 
 void setAside(Sql::Database& db, qint64 id) {
     db.prepare("UPDATE cards SET set_aside = 1 WHERE id = ?1").bind(1, id).run();
 }
+
+// The entry is the card's with this check from now on, and no rewrite is under way.
+void follow(Sql::Database& db, qint64 id, qint64 check) {
+    db.prepare("UPDATE cards SET card_check = ?2, next_check = NULL WHERE id = ?1").bind(1, id).bind(2, check).run();
+}
 } // namespace
 
 std::optional<qint64> find(Sql::Database& db, int position, const TScheda& card) {
     const auto entry = inUse(db, position);
-    if (!entry || entry->check != checkOf(card))
+    if (!entry || !entry->checks.match(checkOf(card)))
         return std::nullopt;
     return entry->id;
 }
@@ -61,8 +67,12 @@ std::optional<qint64> find(Sql::Database& db, int position, const TScheda& card)
 qint64 attach(Sql::Database& db, int position, const TScheda& card) {
     const qint64 check = checkOf(card);
     if (const auto entry = inUse(db, position)) {
-        if (entry->check == check)
+        if (entry->checks.current == check)
             return entry->id;
+        if (entry->checks.next == check) { // a rewrite stopped after the archive's write: the card's own
+            follow(db, entry->id, check);
+            return entry->id;
+        }
         setAside(db, entry->id);
     }
     db.prepare("INSERT INTO cards (position, card_check) VALUES (?1, ?2)").bind(1, position).bind(2, check).run();
@@ -73,11 +83,37 @@ void rewritten(Sql::Database& db, int position, const TScheda& before, const TSc
     const auto entry = inUse(db, position);
     if (!entry)
         return;
-    if (entry->check != checkOf(before)) {
+    // Already following `after`: adopted meanwhile (reconcile, another window) after the mark.
+    if (!entry->checks.match(checkOf(before)) && entry->checks.current != checkOf(after)) {
         setAside(db, entry->id); // it belonged to a card this one had already replaced
         return;
     }
-    db.prepare("UPDATE cards SET card_check = ?2 WHERE id = ?1").bind(1, entry->id).bind(2, checkOf(after)).run();
+    follow(db, entry->id, checkOf(after));
+}
+
+bool mark(Sql::Database& db, int position, const TScheda& before, const TScheda& after) {
+    const qint64 from = checkOf(before);
+    const qint64 to = checkOf(after);
+    if (from == to)
+        return false; // the entry matches the card before and after alike
+    // One statement: what it compares is what it writes, whoever else writes the store. An entry still
+    // marked by an earlier rewrite, whose card is not yet `before`, is left as it is: whether that
+    // rewrite landed is for the archive to say (reconcile, rewritten), not for this one to guess.
+    db.prepare("UPDATE cards SET next_check = ?3 WHERE position = ?1 AND set_aside = 0 AND card_check = ?2")
+        .bind(1, position)
+        .bind(2, from)
+        .bind(3, to)
+        .run();
+    return db.changes() > 0;
+}
+
+void unmark(Sql::Database& db, int position, const TScheda& before, const TScheda& after) {
+    db.prepare("UPDATE cards SET next_check = NULL "
+               "WHERE position = ?1 AND set_aside = 0 AND card_check = ?2 AND next_check = ?3")
+        .bind(1, position)
+        .bind(2, checkOf(before))
+        .bind(3, checkOf(after))
+        .run();
 }
 
 QString positionList(const std::vector<std::pair<int, qint64>>& cards) {
@@ -97,10 +133,11 @@ int reconcile(Sql::Database& db, const QString& dataFolder) {
     QHash<int, Entry> entries;
     std::vector<qint64> strays; // entries naming a position no card can have
     {
-        Sql::Statement s = db.prepare("SELECT id, position, card_check FROM cards WHERE set_aside = 0");
+        Sql::Statement s = db.prepare(
+            "SELECT id, position, card_check, coalesce(next_check, card_check) FROM cards WHERE set_aside = 0");
         while (s.step()) {
             if (const auto position = positionOf(s.integer(1)))
-                entries.insert(*position, Entry{s.integer(0), s.integer(2)});
+                entries.insert(*position, Entry{s.integer(0), {s.integer(2), s.integer(3)}});
             else
                 strays.push_back(s.integer(0));
         }
@@ -119,9 +156,11 @@ int reconcile(Sql::Database& db, const QString& dataFolder) {
     int count = int(strays.size());
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         const auto there = found.constFind(it.key());
-        if (there == found.cend() || *there != it->check) {
+        if (there == found.cend() || !it->checks.match(*there)) {
             setAside(db, it->id);
             ++count;
+        } else if (*there != it->checks.current) {
+            follow(db, it->id, *there); // a rewrite stopped after the archive's write: the card's own
         }
     }
     transaction.commit();
@@ -135,6 +174,43 @@ int setAsideCount(Sql::Database& db) {
 } // namespace CardLinks
 
 #include "store/Store.h"
+
+namespace {
+// The mark's own connection. The store's full opening (its integrity check reads the whole of a small
+// file, its schema brought forward) is the step after the archive's write; this one only writes to a
+// store already of this version, so a save opens the store fully once, as it did before the mark.
+// None when there is no store, or it is of another version or cannot be written.
+std::optional<Sql::Database> forMark(const QString& dataFolder) {
+    const QString path = Store::pathIn(dataFolder);
+    if (!QFileInfo(path).isFile())
+        return std::nullopt; // nothing kept about cards yet
+    Sql::Database db(path, Sql::Database::Mode::ReadWrite);
+    db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(Store::BusyTimeoutMs).toLatin1().constData());
+    db.exec("PRAGMA synchronous = FULL");
+    if (db.readOnly() || db.scalar("PRAGMA user_version") != Store::Version)
+        return std::nullopt;
+    return db;
+}
+} // namespace
+
+bool CardLinks::markRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after) {
+    if (checkOf(before) == checkOf(after))
+        return false; // most saves (covers, tables, notes): the store is not even opened
+    try {
+        auto db = forMark(dataFolder);
+        return db && mark(*db, position, before, after);
+    } catch (const Sql::Error&) {
+        return false;
+    }
+}
+
+void CardLinks::unmarkRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after) {
+    try {
+        if (auto db = forMark(dataFolder))
+            unmark(*db, position, before, after);
+    } catch (const Sql::Error&) {
+    }
+}
 
 int CardLinks::setAsideIn(const QString& dataFolder) {
     Store store(dataFolder, Store::Need::Read);

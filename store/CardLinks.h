@@ -26,6 +26,16 @@ qint64 checkOf(const TScheda& card);
 // another card's position.
 std::optional<int> positionOf(qint64 stored);
 
+// An entry's two checks as a query reads them: the card as this program last wrote it, and the card
+// a rewrite under way (or stopped half-way) is putting in its place — the same as the first when no
+// rewrite is. A query selects them side by side as "card_check, coalesce(next_check, card_check)".
+struct Checks {
+    qint64 current = 0;
+    qint64 next = 0;
+    // Whether the entry is the card's with this check.
+    bool match(qint64 check) const { return check == current || check == next; }
+};
+
 // The entry of the card at this position, when it matches the card; none otherwise.
 std::optional<qint64> find(Sql::Database& db, int position, const TScheda& card);
 // The entry of the card, made when there is none. An entry there that does not match is set aside
@@ -34,6 +44,14 @@ qint64 attach(Sql::Database& db, int position, const TScheda& card);
 // The card at position is being rewritten by this program from `before` to `after`: its entry
 // follows it (call in the same transaction as the rows it carries).
 void rewritten(Sql::Database& db, int position, const TScheda& before, const TScheda& after);
+
+// Before the card at position is rewritten in the archive from `before` to `after`: its entry takes
+// the check of `after` beside its own, in a write of its own, so that should the program stop (or the
+// store fail) between the archive's write and rewritten(), the rows are still the card's. True when
+// the entry was marked (there is one, its card_check is `before`'s, and the rewrite changes it).
+bool mark(Sql::Database& db, int position, const TScheda& before, const TScheda& after);
+// The rewrite did not happen: the mark goes.
+void unmark(Sql::Database& db, int position, const TScheda& before, const TScheda& after);
 
 // The positions of cards as a JSON array, for a query joining json_each(?) with the entries: the
 // rows of many cards in one statement.
@@ -49,6 +67,12 @@ int setAsideCount(Sql::Database& db);
 } // namespace CardLinks
 
 namespace CardLinks {
+// mark() and unmark() on the store in the folder, for the windows that rewrite a card: best effort.
+// No store, one that cannot be written or is busy past its timeout, or a failing write leave things
+// as they are (the rewrite goes on; only the rows' safety net is missing). True when marked.
+bool markRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after);
+void unmarkRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after);
+
 // For the information window: the rows of the folder's store set aside, after comparing them with
 // the archive. 0 when there is no store or it cannot be read.
 int setAsideIn(const QString& dataFolder);

@@ -95,23 +95,24 @@ void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TS
                     TScheda (*eraseOf)(const TScheda&)) {
     // Only cards with an entry have anything here: the entries in use are read once, not looked up
     // card by card (anonymising goes over hundreds of thousands).
-    QHash<int, std::pair<qint64, qint64>> entries; // position -> id, check
+    QHash<int, std::pair<qint64, CardLinks::Checks>> entries; // position -> id, checks
     {
-        Sql::Statement s = db.prepare("SELECT position, id, card_check FROM cards WHERE set_aside = 0");
+        Sql::Statement s = db.prepare(
+            "SELECT position, id, card_check, coalesce(next_check, card_check) FROM cards WHERE set_aside = 0");
         while (s.step())
             if (const auto position = CardLinks::positionOf(s.integer(0)))
-                entries.insert(*position, {s.integer(1), s.integer(2)});
+                entries.insert(*position, {s.integer(1), {s.integer(2), s.integer(3)}});
     }
     if (entries.isEmpty())
         return;
     Sql::Transaction transaction(db);
-    Sql::Statement follow = db.prepare("UPDATE cards SET card_check = ?2 WHERE id = ?1");
+    Sql::Statement follow = db.prepare("UPDATE cards SET card_check = ?2, next_check = NULL WHERE id = ?1");
     Sql::Statement blank =
         db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 AND field IN (?2, ?3, ?4, ?5, ?6)");
     Sql::Statement outcome = db.prepare("UPDATE outcomes SET reason = '', customer = NULL WHERE card_id = ?1");
     for (const auto& [position, card] : cards) {
         const auto entry = entries.constFind(position);
-        if (entry == entries.cend() || entry->second != CardLinks::checkOf(*card))
+        if (entry == entries.cend() || !entry->second.match(CardLinks::checkOf(*card)))
             continue;
         follow.bind(1, entry->first).bind(2, CardLinks::checkOf(eraseOf(*card))).run();
         blank.bind(1, entry->first)
@@ -156,13 +157,15 @@ QHash<int, QDateTime> createdOf(Sql::Database& db, const std::vector<Outcomes::C
     QHash<int, qint64> checks;
     for (const auto& [position, check] : cards)
         checks.insert(position, check);
-    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, c.created FROM json_each(?1) AS p "
-                                  "JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), c.created "
+                                  "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
                                   "WHERE c.created IS NOT NULL");
     s.bind(1, CardLinks::positionList(cards));
-    while (s.step())
-        if (checks.value(int(s.integer(0))) == s.integer(1))
-            found.insert(int(s.integer(0)), QDateTime::fromSecsSinceEpoch(s.integer(2)));
+    while (s.step()) {
+        const auto check = checks.constFind(int(s.integer(0)));
+        if (check != checks.cend() && CardLinks::Checks{s.integer(1), s.integer(2)}.match(*check))
+            found.insert(int(s.integer(0)), QDateTime::fromSecsSinceEpoch(s.integer(3)));
+    }
     return found;
 }
 

@@ -130,31 +130,34 @@ QHash<int, CardOutcome> of(Sql::Database& db, const std::vector<CardRef>& cards)
     checks.reserve(qsizetype(cards.size()));
     for (const auto& [position, check] : cards)
         checks.insert(position, check);
-    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome, o.reason, o.at "
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), o.outcome, "
+                                  "o.reason, o.at "
                                   "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
                                   "JOIN outcomes AS o ON o.card_id = c.id");
     s.bind(1, CardLinks::positionList(cards));
     while (s.step()) {
         const int position = int(s.integer(0));
-        if (checks.value(position) == s.integer(1))
-            found.insert(position, rowOf(s, 2));
+        const auto check = checks.constFind(position);
+        if (check != checks.cend() && CardLinks::Checks{s.integer(1), s.integer(2)}.match(*check))
+            found.insert(position, rowOf(s, 3));
     }
     return found;
 }
 
 All All::load(Sql::Database& db) {
     All all;
-    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome, o.reason, o.at "
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), o.outcome, "
+                                  "o.reason, o.at "
                                   "FROM outcomes AS o JOIN cards AS c ON c.id = o.card_id WHERE c.set_aside = 0");
     while (s.step())
         if (const auto position = CardLinks::positionOf(s.integer(0)))
-            all.m_rows.insert(*position, {s.integer(1), rowOf(s, 2)});
+            all.m_rows.insert(*position, {{s.integer(1), s.integer(2)}, rowOf(s, 3)});
     return all;
 }
 
 const CardOutcome* All::find(int position, const TScheda& card) const {
     const auto it = m_rows.constFind(position);
-    if (it == m_rows.cend() || it->first != CardLinks::checkOf(card))
+    if (it == m_rows.cend() || !it->first.match(CardLinks::checkOf(card)))
         return nullptr;
     return &it->second;
 }
@@ -168,16 +171,17 @@ LeftOut LeftOut::load(Sql::Database& db) {
     LeftOut out;
     // From the few rows left out (their own index) to their cards; CROSS JOIN keeps that order.
     static_assert(int(Outcome::NonPresentata) == 3 && int(Outcome::Annullata) == 4);
-    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, o.outcome FROM outcomes AS o "
-                                  "CROSS JOIN cards AS c ON c.id = o.card_id WHERE o.outcome >= 3 AND c.set_aside = 0");
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), o.outcome "
+                                  "FROM outcomes AS o CROSS JOIN cards AS c ON c.id = o.card_id "
+                                  "WHERE o.outcome >= 3 AND c.set_aside = 0");
     while (s.step()) {
         // A value no outcome has (a hand-edited store) leaves nothing out, as it shows as none; a
         // position no card can have reaches no card.
         const auto position = CardLinks::positionOf(s.integer(0));
-        const Outcome outcome = fromColumn(s.integer(2));
+        const Outcome outcome = fromColumn(s.integer(3));
         if (!position || countsInCovers(outcome))
             continue;
-        out.m_rows.push_back({*position, s.integer(1), outcome});
+        out.m_rows.push_back({*position, {s.integer(1), s.integer(2)}, outcome});
     }
     std::sort(out.m_rows.begin(), out.m_rows.end(), [](const Row& a, const Row& b) { return a.position < b.position; });
     // One bit per position up to the last row's, within a bound: a stray position far beyond any
@@ -203,7 +207,7 @@ const LeftOut::Row* LeftOut::find(int position) const {
 
 bool LeftOut::countsListed(int position, const TScheda& card) const {
     const Row* row = find(position);
-    return !row || row->check != CardLinks::checkOf(card);
+    return !row || !row->checks.match(CardLinks::checkOf(card));
 }
 
 LeftOut LeftOut::loadFrom(const QString& folder) {

@@ -80,7 +80,7 @@ public:
     int size() const { return int(m_rows.size()); }
 
 private:
-    QHash<int, std::pair<qint64, CardOutcome>> m_rows; // position -> check, outcome
+    QHash<int, std::pair<CardLinks::Checks, CardOutcome>> m_rows; // position -> the entry's checks, outcome
 };
 
 // The cards that take no covers and no tables (cancelled, no-show), for a pass over many cards: every
@@ -107,7 +107,7 @@ public:
 private:
     struct Row {
         int position;
-        qint64 check; // of the card left out
+        CardLinks::Checks checks; // of the card left out
         Outcome outcome;
     };
     const Row* find(int position) const;

@@ -57,14 +57,16 @@ QHash<int, ReminderSent> of(Sql::Database& db, const std::vector<Outcomes::CardR
     checks.reserve(qsizetype(cards.size()));
     for (const auto& [position, check] : cards)
         checks.insert(position, check);
-    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, r.sent_at, r.channel "
+    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), r.sent_at, "
+                                  "r.channel "
                                   "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
                                   "JOIN reminders AS r ON r.card_id = c.id");
     s.bind(1, CardLinks::positionList(cards));
     while (s.step()) {
         const int position = int(s.integer(0));
-        if (checks.value(position) == s.integer(1))
-            found.insert(position, {QDateTime::fromSecsSinceEpoch(s.integer(2)), channelOf(s.integer(3))});
+        const auto check = checks.constFind(position);
+        if (check != checks.cend() && CardLinks::Checks{s.integer(1), s.integer(2)}.match(*check))
+            found.insert(position, {QDateTime::fromSecsSinceEpoch(s.integer(3)), channelOf(s.integer(4))});
     }
     return found;
 }

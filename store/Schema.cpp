@@ -124,6 +124,14 @@ CREATE TABLE reminders (
     sent_at INTEGER NOT NULL,
     channel INTEGER NOT NULL CHECK (channel BETWEEN 1 AND 3));
 )sql";
+
+// 6: a card being rewritten. Before the archive's record is rewritten, its entry takes the check of
+// the card as it will be (next_check); once the record is written, card_check takes it and next_check
+// goes back to NULL. An entry whose next_check matches the card is the card's: a rewrite stopped
+// between the two writes leaves the rows with their card.
+const char* const kVersion6 = R"sql(
+ALTER TABLE cards ADD COLUMN next_check INTEGER;
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -138,6 +146,8 @@ const char* stepTo(int version) {
         return kVersion4;
     case 5:
         return kVersion5;
+    case 6:
+        return kVersion6;
     default:
         return nullptr;
     }

@@ -7,6 +7,9 @@
 #include "archive/Archivio.h"
 #include "backup/Backup.h"
 #include "customers/PersonalData.h"
+#include "store/CardLinks.h"
+#include "store/Outcomes.h"
+#include "store/Store.h"
 #include "support/ChildProcess.h"
 
 #include <QDateTime>
@@ -115,6 +118,42 @@ private slots:
             QCOMPARE(Editor::boxes(), QStringList{kSavedInPlace});
             QCOMPARE(Archivio::readAt(editor.sandbox.folder(), 2).get(Campo::Cel), QStringLiteral("6"));
         }
+    }
+
+    // A new time saved over a card another copy changed meanwhile (the covers): whether the user keeps
+    // theirs or overwrites it, the card's outcome stays with the card in the archive, and its entry in
+    // the store is left checked against that card alone.
+    void storeRowsStayWithTheCardInTheArchive_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("hours"); // of the card in the archive afterwards
+        QTest::newRow("Annulla") << int(Dialogs::Cancel) << "20";
+        QTest::newRow("Sovrascrivi") << int(Dialogs::Yes) << "21";
+    }
+    void storeRowsStayWithTheCardInTheArchive() {
+        QFETCH(int, answer);
+        QFETCH(QString, hours);
+        Editor editor;
+        const QByteArray archive = booking("Uno") + booking("Rossi Mario");
+        QVERIFY(editor.sandbox.writeArchive(archive));
+        const QString folder = editor.sandbox.folder();
+        {
+            Store store(folder, Store::Need::Write);
+            Outcomes::set(store.db(), 2, card(record(archive, 2)), Outcome::Confermata, QString(),
+                          QDateTime(QDate(2021, 12, 1), QTime(12, 0)));
+        }
+        editor.window()->MostraScheda(Archivio::readAt(folder, 2), 2);
+        QCOMPARE(saveInAnotherCopy(folder, 2, record(archive, 2), booking("Rossi Mario", "6")), 0);
+
+        editor.setText("txtOreApp", QStringLiteral("21"));
+        Dialogs::queueAnswer(Dialogs::Button(answer));
+        editor.click("cmdSalva");
+        Dialogs::clearShown();
+        const TScheda now = Archivio::readAt(folder, 2);
+        QCOMPARE(now.get(Campo::OreApp), hours);
+        Store store(folder, Store::Need::Read);
+        QCOMPARE(Outcomes::get(store.db(), 2, now).outcome, Outcome::Confermata);
+        QCOMPARE(store.db().scalar("SELECT count(*) FROM cards WHERE set_aside = 0 AND next_check IS NULL"), qint64(1));
+        QCOMPARE(store.db().scalar("SELECT card_check FROM cards WHERE set_aside = 0"), CardLinks::checkOf(now));
     }
 
     // The buttons are the question's own words; the box is a question whose safe answer is the default.

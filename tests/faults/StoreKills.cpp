@@ -69,6 +69,12 @@ int positionOf(int n) {
     return n % kCards + 1;
 }
 
+// The hour a move puts its card at: another one at each move of the same card, so that every move
+// changes what the card's entry in the store is checked against.
+int hourOf(int n) {
+    return 18 + n / kCards % 4;
+}
+
 void fail(const char* what) {
     throw std::runtime_error(what);
 }
@@ -114,11 +120,11 @@ QString write(Kind kind, Child& c, int n) {
     }
     case Kind::PlanMove: {
         // As the dining room plan moves a booking: another table (never T1, where the cards start, so
-        // every move changes it) and another hour.
+        // every move changes it) and another hour (hourOf).
         const int p = positionOf(n);
         const TScheda stored = Archivio::readAt(folder, p);
         const TScheda moved = CardSave::asEditorWrites(stored, {{Campo::Causale, QStringLiteral("T%1").arg(n + 100)},
-                                                                {Campo::OreApp, QStringLiteral("%1").arg(18 + n % 4)},
+                                                                {Campo::OreApp, QStringLiteral("%1").arg(hourOf(n))},
                                                                 {Campo::MinutiApp, QStringLiteral("30")}});
         bool appended = false;
         std::optional<TScheda> overwritten;
@@ -293,7 +299,7 @@ Snapshot after(Kind kind, const Snapshot& before, int n, const QString& told, co
             QStringLiteral("allergia %1").arg(n) + (n % 2 ? QStringLiteral(" vip") : QString());
         break;
     case Kind::PlanMove:
-        s[QStringLiteral("card %1").arg(p)] = QStringLiteral("T%1 %2:30").arg(n + 100).arg(18 + n % 4);
+        s[QStringLiteral("card %1").arg(p)] = QStringLiteral("T%1 %2:30").arg(n + 100).arg(hourOf(n));
         s[QStringLiteral("history %1").arg(p)] = QStringLiteral("T%1").arg(n + 100);
         break;
     case Kind::Reminder: {
@@ -385,7 +391,7 @@ private slots:
         setUp(kind, folder);
         Snapshot model = read(kind, folder);
         QHash<QString, Snapshot> copies; // each backup told done: what it holds
-        int next = 0, done = 0, landed = 0, setAside = 0;
+        int next = 0, done = 0, landed = 0, between = 0;
         for (int round = 0; round < kills; ++round) {
             int pipeFd[2];
             QVERIFY(::pipe(pipeFd) == 0);
@@ -446,22 +452,10 @@ private slots:
                 for (auto it = s->cbegin(); it != s->cend(); ++it)
                     keys.insert(it.key());
             bool changed = false;
-            int orphaned = 0;
             for (const QString& key : keys) {
                 const QString value = found.value(key, QStringLiteral("(none)"));
                 const QString was = model.value(key, QStringLiteral("(none)"));
                 const QString would = whole.value(key, QStringLiteral("(none)"));
-                // Not yet mended: a move cut short after the card was rewritten but before its entry
-                // in the store followed it leaves the card's earlier rows (its outcome) set aside:
-                // kept and counted, no longer shown. Counted here so that it is seen, not hidden.
-                if (kind == Kind::PlanMove && cut >= 0 && key == QStringLiteral("outcome %1").arg(positionOf(cut)) &&
-                    value == QStringLiteral("(none)") &&
-                    found.value(QStringLiteral("card %1").arg(positionOf(cut))) !=
-                        model.value(QStringLiteral("card %1").arg(positionOf(cut)))) {
-                    ++orphaned;
-                    changed = true;
-                    continue;
-                }
                 QVERIFY2(value == was || value == would,
                          qPrintable(QStringLiteral("round %1, write %2 cut short: %3 is %4, was %5, would be %6")
                                         .arg(round)
@@ -470,11 +464,17 @@ private slots:
                 changed |= value != was;
             }
             landed += changed;
-            setAside += orphaned;
+            // A move cut short after the card was rewritten, before its history followed: the card's
+            // entry must still be found (its outcome above) and nothing may be set aside below.
+            if (kind == Kind::PlanMove && cut >= 0) {
+                const QString card = QStringLiteral("card %1").arg(positionOf(cut));
+                const QString history = QStringLiteral("history %1").arg(positionOf(cut));
+                between += found.value(card) != model.value(card) && found.value(history) == model.value(history);
+            }
             {
-                // No row attached to a card that is not its own.
+                // No row attached to a card that is not its own, and no card's rows set aside.
                 Store store(folder, Store::Need::Write);
-                QCOMPARE(CardLinks::reconcile(store.db(), folder), orphaned);
+                QCOMPARE(CardLinks::reconcile(store.db(), folder), 0);
             }
             model = found;
             next = (cut >= 0 ? cut : next) + 1;
@@ -482,9 +482,9 @@ private slots:
         // The archive: whole records only, and the next append lands on a record boundary.
         Archivio::append(folder, booking(QStringLiteral("Ultima"), 20));
         QCOMPARE(QFileInfo(Archivio::pathIn(folder)).size() % Raw::RecordSize, 0);
-        qInfo("%d kills, %d writes told done, %d writes cut short that had landed, %d cards' rows set aside by a "
-              "move cut short",
-              kills, done, landed, setAside);
+        qInfo("%d kills, %d writes told done, %d writes cut short that had landed, %d moves cut short between the "
+              "card and its history",
+              kills, done, landed, between);
     }
 };
 

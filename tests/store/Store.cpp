@@ -3,6 +3,9 @@
 // nothing overwritten. Rows about cards never attach to another card.
 #include "store/Store.h"
 #include "store/CardLinks.h"
+#include "store/History.h"
+#include "store/Outcomes.h"
+#include "store/Reminders.h"
 #include "store/Schema.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
@@ -342,6 +345,138 @@ private slots:
         Q_UNUSED(id3);
         QCOMPARE(CardLinks::reconcile(db, folder()), 1);
         QCOMPARE(CardLinks::setAsideCount(db), 3);
+    }
+
+    // A rewrite of a card in place marks the card's entry first. When the program stops after the
+    // archive's write, before the store's step that follows, the rows are still the card's: every
+    // reader finds them, and reconcile (or the next write) makes the entry the card's for good. When
+    // the archive's write did not happen, the rows stay with the card as it is.
+    void rewriteCutShortKeepsTheRows() {
+        const QByteArray rossi = card("01/02/2027", "20", "Rossi Mario");
+        const QByteArray moved = card("01/02/2027", "21", "Rossi Mario");
+        const QByteArray movedAgain = card("02/02/2027", "21", "Rossi Mario");
+        const QByteArray bianchi = card("02/02/2027", "13", "Bianchi Anna");
+        const TScheda c = TScheda::fromBytes(rossi.constData());
+        const TScheda m = TScheda::fromBytes(moved.constData());
+        const TScheda m2 = TScheda::fromBytes(movedAgain.constData());
+        const TScheda b = TScheda::fromBytes(bianchi.constData());
+        const QDateTime noon(QDate(2027, 1, 20), QTime(12, 0));
+        writeAll(Archivio::pathIn(folder()), rossi + bianchi);
+        Store store(folder(), Store::Need::Write);
+        QVERIFY(store.canWrite());
+        Sql::Database& db = store.db();
+        History::recordSave(db, 1, std::nullopt, c, noon);
+        Outcomes::set(db, 1, c, Outcome::NonPresentata, QString(), noon);
+        Reminders::record(db, 1, c, ReminderChannel::Email, noon);
+        const qint64 id = *CardLinks::find(db, 1, c);
+        const auto entry = [&db] {
+            return db.text("SELECT card_check || ' ' || coalesce(next_check, '-') FROM cards WHERE position = 1 "
+                           "AND set_aside = 0");
+        };
+        const auto settled = [](const TScheda& now) { return QString::number(CardLinks::checkOf(now)) + " -"; };
+        // Everything that reads the card's rows, as the card now in the archive.
+        const auto rowsOf = [&db](const TScheda& now) {
+            const std::vector<Outcomes::CardRef> refs{{1, CardLinks::checkOf(now)}};
+            const auto label = [](Outcome o) { return o == Outcome::None ? QStringLiteral("-") : outcomeLabel(o); };
+            QStringList found;
+            found << label(Outcomes::get(db, 1, now).outcome) << label(Outcomes::of(db, refs).value(1).outcome)
+                  << label(Outcomes::All::load(db).of(1, now)) << label(Outcomes::LeftOut::load(db).outcomeOf(1, now))
+                  << QString::number(History::of(db, 1, now).size())
+                  << QString::number(History::createdOf(db, refs).size())
+                  << (Reminders::get(db, 1, now) ? QStringLiteral("E") : QStringLiteral("-"))
+                  << QString::number(Reminders::of(db, refs).size());
+            return found.join(u' ');
+        };
+        const QString all = QStringLiteral("Non presentata Non presentata Non presentata Non presentata 2 1 E 1");
+        const QString none = QStringLiteral("- - - - 0 0 - 0");
+        QCOMPARE(rowsOf(c), all);
+
+        // Nothing to mark: no entry there, another card's entry, or a rewrite that keeps the check.
+        QVERIFY(!CardLinks::mark(db, 2, b, m));
+        QVERIFY(!CardLinks::mark(db, 1, b, m));
+        QVERIFY(!CardLinks::mark(db, 1, c, c));
+        QCOMPARE(entry(), settled(c));
+
+        // Marked, and the archive's write did not happen: the card as it is keeps its rows.
+        QVERIFY(CardLinks::mark(db, 1, c, m));
+        QCOMPARE(rowsOf(c), all);
+        QCOMPARE(CardLinks::reconcile(db, folder()), 0);
+        QCOMPARE(CardLinks::find(db, 1, c), std::optional<qint64>(id));
+        CardLinks::unmark(db, 1, c, m);
+        QCOMPARE(entry(), settled(c));
+        QCOMPARE(rowsOf(m), none);
+
+        // Marked, the card rewritten, and the program stops there.
+        QVERIFY(CardLinks::mark(db, 1, c, m));
+        writeAll(Archivio::pathIn(folder()), moved + bianchi);
+        QCOMPARE(rowsOf(m), all);
+        QCOMPARE(CardLinks::reconcile(db, folder()), 0);
+        QCOMPARE(CardLinks::setAsideCount(db), 0);
+        QCOMPARE(entry(), settled(m)); // adopted
+        QCOMPARE(rowsOf(c), none);
+        // The step that was cut short, should it come after the adoption: the entry stays the card's.
+        CardLinks::rewritten(db, 1, c, m);
+        QCOMPARE(CardLinks::setAsideCount(db), 0);
+        QCOMPARE(rowsOf(m), all);
+
+        // Stopped again, and the next write about the card adopts the entry.
+        QVERIFY(CardLinks::mark(db, 1, m, m2));
+        writeAll(Archivio::pathIn(folder()), movedAgain + bianchi);
+        QCOMPARE(CardLinks::attach(db, 1, m2), id);
+        QCOMPARE(entry(), settled(m2));
+        // A mark left by a rewrite that never reached the archive is no card's until the archive says
+        // so: a rewrite from that card marks nothing.
+        QVERIFY(CardLinks::mark(db, 1, m2, c));
+        QVERIFY(!CardLinks::mark(db, 1, c, m));
+        QCOMPARE(CardLinks::reconcile(db, folder()), 0);
+        QCOMPARE(entry(), settled(m2).chopped(1) + QString::number(CardLinks::checkOf(c)));
+        QCOMPARE(CardLinks::setAsideCount(db), 0);
+    }
+
+    // A store of the version before: brought forward at its opening, its cards' rows still theirs and
+    // their entries ready for the mark.
+    void previousVersionTakesTheMark() {
+        const TScheda c = TScheda::fromBytes(card("01/02/2027", "20", "Rossi Mario").constData());
+        const TScheda m = TScheda::fromBytes(card("01/02/2027", "21", "Rossi Mario").constData());
+        {
+            Sql::Database db(storePath(), Sql::Database::Mode::ReadWriteCreate);
+            for (int v = 1; v < Store::Version; ++v)
+                db.exec(Schema::stepTo(v));
+            db.prepare("INSERT INTO cards (id, position, card_check) VALUES (7, 1, ?1)")
+                .bind(1, CardLinks::checkOf(c))
+                .run();
+            db.exec("INSERT INTO outcomes (card_id, outcome, at) VALUES (7, 2, 0)");
+            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Store::Version - 1).toLatin1().constData());
+        }
+        Store store(folder(), Store::Need::Write);
+        QVERIFY2(store.canWrite(), qPrintable(store.problem()));
+        QCOMPARE(store.db().scalar("PRAGMA user_version"), qint64(Store::Version));
+        QCOMPARE(Outcomes::get(store.db(), 1, c).outcome, Outcome::Arrivata);
+        QVERIFY(CardLinks::mark(store.db(), 1, c, m));
+        QCOMPARE(Outcomes::get(store.db(), 1, m).outcome, Outcome::Arrivata);
+    }
+
+    // The mark from the windows: nothing is made or brought forward for it, and a store that cannot
+    // take it leaves the rewrite as it was.
+    void markNeedsAStoreOfThisVersion() {
+        const TScheda c = TScheda::fromBytes(card("01/02/2027", "20", "Rossi Mario").constData());
+        const TScheda m = TScheda::fromBytes(card("01/02/2027", "21", "Rossi Mario").constData());
+        QVERIFY(!CardLinks::markRewrite(folder(), 1, c, m));
+        QVERIFY(files().isEmpty());
+        {
+            Store store(folder(), Store::Need::Write);
+            CardLinks::attach(store.db(), 1, c);
+            store.db().exec(QStringLiteral("PRAGMA user_version = %1").arg(Store::Version - 1).toLatin1().constData());
+        }
+        QVERIFY(!CardLinks::markRewrite(folder(), 1, c, m));
+        {
+            Sql::Database db(storePath(), Sql::Database::Mode::ReadWrite);
+            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Store::Version).toLatin1().constData());
+        }
+        QVERIFY(CardLinks::markRewrite(folder(), 1, c, m));
+        CardLinks::unmarkRewrite(folder(), 1, c, m);
+        Sql::Database db(storePath(), Sql::Database::Mode::ReadOnly);
+        QCOMPARE(db.scalar("SELECT count(*) FROM cards WHERE next_check IS NULL AND set_aside = 0"), qint64(1));
     }
 
     // A copy for the backups holds the store's settings, checks as sound, and puts them back; a
