@@ -4,6 +4,7 @@
 #include "archive/Rules.h"
 #include "backup/Backup.h"
 #include "customers/CustomerKey.h"
+#include "store/CardLinks.h"
 #include "store/History.h"
 #include "store/Profiles.h"
 #include "store/Sqlite.h"
@@ -141,6 +142,33 @@ void forgetInStore(const QString& folder, const std::vector<Listed>& listed, con
         // The archive is erased; the store keeps its rows, which reconciling will set aside.
     }
 }
+// A batch's write failed: the marks of the cards it did not rewrite go. One whose record cannot be
+// read again keeps its mark: that only lets the rows go with an erased card of the same day and time
+// at that position.
+void unmarkUnwritten(const QString& folder, std::optional<Sql::Database>& marks, const std::vector<int>& marked,
+                     const std::vector<std::pair<int, const TScheda*>>& erasing) noexcept {
+    if (!marks || marked.empty())
+        return;
+    try {
+        QHash<int, const TScheda*> byPosition;
+        for (const auto& [position, card] : erasing)
+            byPosition.insert(position, card);
+        Sql::Transaction transaction(*marks);
+        for (int position : marked) {
+            const TScheda* before = byPosition.value(position);
+            const TScheda after = erased(*before);
+            std::optional<TScheda> now;
+            try {
+                now = Archivio::readAt(folder, position);
+            } catch (const ArchiveError&) {
+            }
+            if (now && CardLinks::checkOf(*now) != CardLinks::checkOf(after))
+                CardLinks::unmark(*marks, position, *before, after);
+        }
+        transaction.commit();
+    } catch (...) {
+    }
+}
 } // namespace
 
 bool forgetProfile(const QString& folder, QStringView name) {
@@ -163,6 +191,15 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
         qScopeGuard([&, rewrittenFrom = outcome.rewritten.size(), indexesFrom = outcome.erasedIndexes.size()] {
             forgetInStore(folder, listed, outcome, rewrittenFrom, indexesFrom);
         });
+    // Each batch's cards are marked in the store before the archive's write (their rows forget the
+    // personal data in the same step), so that a program stopped or a store failing between that write
+    // and forgetInStore leaves the rows with the erased cards. One connection for the run, best
+    // effort: without it the erase goes on as it would without a store.
+    std::optional<Sql::Database> marks;
+    try {
+        marks = CardLinks::openForMarks(folder);
+    } catch (const Sql::Error&) {
+    }
     int handled = 0;
     size_t next = 0;
     while (next < listed.size()) {
@@ -177,40 +214,56 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
         bool stop = false;
         std::vector<Listed> written;
         std::vector<int> writtenIndexes;
-        Archivio::rewriteSpan(
-            folder, first, listed[end - 1].position,
-            [&](TScheda* records, int count, bool cutShort, std::vector<bool>& changed) {
-                for (size_t i = begin; i < end; ++i) {
-                    const Listed& item = listed[i];
-                    const int at = item.position - first;
-                    if (at >= count && cutShort)
-                        return; // not read: the read error ends the run
-                    if (progress && !progress(handled)) {
-                        stop = true;
-                        return;
+        std::vector<std::pair<int, const TScheda*>> erasing; // the batch's cards about to be written, as listed
+        std::vector<int> marked;
+        try {
+            Archivio::rewriteSpan(
+                folder, first, listed[end - 1].position,
+                [&](TScheda* records, int count, bool cutShort, std::vector<bool>& changed) {
+                    for (size_t i = begin; i < end; ++i) {
+                        const Listed& item = listed[i];
+                        const int at = item.position - first;
+                        if (at >= count && cutShort)
+                            break; // not read: the read error ends the run
+                        if (progress && !progress(handled)) {
+                            stop = true;
+                            break;
+                        }
+                        ++handled;
+                        ++next;
+                        if (item.position < 1 || at >= count || !records[at].sameFields(item.card)) {
+                            ++skippedHere; // changed or gone since it was listed
+                            continue;
+                        }
+                        eraseInPlace(records[at]); // the same fields as listed
+                        changed[size_t(at)] = true;
+                        ++erasedHere;
+                        erasing.emplace_back(item.position, &item.card);
+                        if (keep == Keep::Cards)
+                            written.push_back({item.position, records[at]});
+                        else
+                            writtenIndexes.push_back(int(i));
                     }
-                    ++handled;
-                    ++next;
-                    if (item.position < 1 || at >= count || !records[at].sameFields(item.card)) {
-                        ++skippedHere; // changed or gone since it was listed
-                        continue;
+                    if (marks && !erasing.empty()) {
+                        try {
+                            marked = History::forgetBeforeErase(*marks, erasing, &PersonalData::erased);
+                        } catch (const Sql::Error&) {
+                            marks.reset(); // the store cannot be written: the rest goes on without marks
+                        }
                     }
-                    eraseInPlace(records[at]); // the same fields as listed
-                    changed[size_t(at)] = true;
-                    ++erasedHere;
-                    if (keep == Keep::Cards)
-                        written.push_back({item.position, records[at]});
-                    else
-                        writtenIndexes.push_back(int(i));
-                }
-            },
-            [&] { // counted once the batch is on the disk
-                outcome.erased += erasedHere;
-                outcome.skipped += skippedHere;
-                outcome.rewritten.insert(outcome.rewritten.end(), std::make_move_iterator(written.begin()),
-                                         std::make_move_iterator(written.end()));
-                outcome.erasedIndexes.insert(outcome.erasedIndexes.end(), writtenIndexes.begin(), writtenIndexes.end());
-            });
+                },
+                [&] { // counted once the batch is on the disk
+                    outcome.erased += erasedHere;
+                    outcome.skipped += skippedHere;
+                    outcome.rewritten.insert(outcome.rewritten.end(), std::make_move_iterator(written.begin()),
+                                             std::make_move_iterator(written.end()));
+                    outcome.erasedIndexes.insert(outcome.erasedIndexes.end(), writtenIndexes.begin(),
+                                                 writtenIndexes.end());
+                });
+        } catch (const ArchiveError&) {
+            unmarkUnwritten(folder, marks, marked, erasing);
+            throw;
+        }
         if (stop) {
             outcome.stopped = true;
             return;
