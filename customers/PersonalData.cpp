@@ -139,7 +139,8 @@ void forgetInStore(const QString& folder, const std::vector<Listed>& listed, con
         }
         History::forgetPersonal(store.db(), cards, &PersonalData::erased);
     } catch (...) {
-        // The archive is erased; the store keeps its rows, which reconciling will set aside.
+        // The archive is erased; entries marked before their batch's write follow their cards when
+        // reconciled, the rows of any other erased card are set aside then.
     }
 }
 // A batch's write failed: the marks of the cards it did not rewrite go. One whose record cannot be
