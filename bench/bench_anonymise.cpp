@@ -3,8 +3,8 @@
 // lock. The erase runs twice: on a copy beside the archive (the flushes reach its disk) and on a copy
 // in memory (/dev/shm, where a flush costs nothing), which gives the work apart from the flushes.
 // The target: 3 × the raw read plus one flush per 4 MB written. A third erase runs beside a store in
-// which one old card in ten has a history: each batch with such cards writes the store once before
-// its archive write (its entries marked, their personal values forgotten).
+// which one old card in ten has a history: the store is written once before the first batch (the
+// cards' entries marked, their personal values forgotten) and once after the last.
 // Usage: bench_anonymise FOLDER   (FOLDER holds an archive made by mensoria-genarchive)
 #include "BenchUtil.h"
 
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     const Run withStore = anonymise(archive, onDisk.path(), 3, 10);
     report("anonymise-store", "anonymise: the same erase beside a store (one old card in ten with a history)", n,
            withStore.eraseMs, raw, -1,
-           QStringLiteral("%1 cards; each batch marks its cards in the store before its write")
+           QStringLiteral("%1 cards; their entries marked in the store in one write before the first batch")
                .arg(withStore.outcome.erased));
     if (inMemory.isValid()) {
         const Run memory = anonymise(archive, inMemory.path(), 3);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <cstring>
 
@@ -143,19 +144,25 @@ void forgetInStore(const QString& folder, const std::vector<Listed>& listed, con
         // reconciled, the rows of any other erased card are set aside then.
     }
 }
-// A batch's write failed: the marks of the cards it did not rewrite go. One whose record cannot be
-// read again keeps its mark: that only lets the rows go with an erased card of the same day and time
-// at that position.
+// The run is over: the marks of the cards it did not rewrite (a write that failed, a stop, a card
+// changed since it was listed) go. One whose record cannot be read again keeps its mark: that only
+// lets the rows go with an erased card of the same day and time at that position.
 void unmarkUnwritten(const QString& folder, std::optional<Sql::Database>& marks, const std::vector<int>& marked,
-                     const std::vector<std::pair<int, const TScheda*>>& erasing) noexcept {
+                     const QSet<int>& rewritten, const std::vector<Listed>& listed) noexcept {
     if (!marks || marked.empty())
         return;
     try {
+        std::vector<int> left;
+        for (int position : marked)
+            if (!rewritten.contains(position))
+                left.push_back(position);
+        if (left.empty())
+            return;
         QHash<int, const TScheda*> byPosition;
-        for (const auto& [position, card] : erasing)
-            byPosition.insert(position, card);
+        for (const Listed& l : listed)
+            byPosition.insert(l.position, &l.card);
         Sql::Transaction transaction(*marks);
-        for (int position : marked) {
+        for (int position : left) {
             const TScheda* before = byPosition.value(position);
             const TScheda after = erased(*before);
             std::optional<TScheda> now;
@@ -188,19 +195,31 @@ bool forgetProfile(const QString& folder, QStringView name) {
 
 void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress,
            Keep keep) {
-    const auto storeFollows =
-        qScopeGuard([&, rewrittenFrom = outcome.rewritten.size(), indexesFrom = outcome.erasedIndexes.size()] {
-            forgetInStore(folder, listed, outcome, rewrittenFrom, indexesFrom);
-        });
-    // Each batch's cards are marked in the store before the archive's write (their rows forget the
-    // personal data in the same step), so that a program stopped or a store failing between that write
-    // and forgetInStore leaves the rows with the erased cards. One connection for the run, best
-    // effort: without it the erase goes on as it would without a store.
+    // Before the first archive write, every listed card's entry is marked for the erased card and its
+    // rows forget the personal data, in one write of the store: a program stopped, or a store
+    // failing, between the archive's writes and forgetInStore leaves each entry matching its card,
+    // erased or not yet. Best effort: without the store the erase goes on as it would without one.
     std::optional<Sql::Database> marks;
+    std::vector<int> marked;
     try {
         marks = CardLinks::openForMarks(folder);
+        if (marks) {
+            std::vector<std::pair<int, const TScheda*>> cards;
+            cards.reserve(listed.size());
+            for (const Listed& l : listed)
+                cards.emplace_back(l.position, &l.card);
+            marked = History::forgetBeforeErase(*marks, cards, &PersonalData::erased);
+        }
     } catch (const Sql::Error&) {
+        marks.reset();
+        marked.clear();
     }
+    QSet<int> rewritten; // positions of the cards on the disk erased, for the marks left at the end
+    const auto storeFollows =
+        qScopeGuard([&, rewrittenFrom = outcome.rewritten.size(), indexesFrom = outcome.erasedIndexes.size()] {
+            unmarkUnwritten(folder, marks, marked, rewritten, listed);
+            forgetInStore(folder, listed, outcome, rewrittenFrom, indexesFrom);
+        });
     int handled = 0;
     size_t next = 0;
     while (next < listed.size()) {
@@ -215,56 +234,44 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
         bool stop = false;
         std::vector<Listed> written;
         std::vector<int> writtenIndexes;
-        std::vector<std::pair<int, const TScheda*>> erasing; // the batch's cards about to be written, as listed
-        std::vector<int> marked;
-        try {
-            Archivio::rewriteSpan(
-                folder, first, listed[end - 1].position,
-                [&](TScheda* records, int count, bool cutShort, std::vector<bool>& changed) {
-                    for (size_t i = begin; i < end; ++i) {
-                        const Listed& item = listed[i];
-                        const int at = item.position - first;
-                        if (at >= count && cutShort)
-                            break; // not read: the read error ends the run
-                        if (progress && !progress(handled)) {
-                            stop = true;
-                            break;
-                        }
-                        ++handled;
-                        ++next;
-                        if (item.position < 1 || at >= count || !records[at].sameFields(item.card)) {
-                            ++skippedHere; // changed or gone since it was listed
-                            continue;
-                        }
-                        eraseInPlace(records[at]); // the same fields as listed
-                        changed[size_t(at)] = true;
-                        ++erasedHere;
-                        erasing.emplace_back(item.position, &item.card);
-                        if (keep == Keep::Cards)
-                            written.push_back({item.position, records[at]});
-                        else
-                            writtenIndexes.push_back(int(i));
+        std::vector<int> erasing; // the batch's cards about to be written
+        Archivio::rewriteSpan(
+            folder, first, listed[end - 1].position,
+            [&](TScheda* records, int count, bool cutShort, std::vector<bool>& changed) {
+                for (size_t i = begin; i < end; ++i) {
+                    const Listed& item = listed[i];
+                    const int at = item.position - first;
+                    if (at >= count && cutShort)
+                        break; // not read: the read error ends the run
+                    if (progress && !progress(handled)) {
+                        stop = true;
+                        break;
                     }
-                    if (marks && !erasing.empty()) {
-                        try {
-                            marked = History::forgetBeforeErase(*marks, erasing, &PersonalData::erased);
-                        } catch (const Sql::Error&) {
-                            marks.reset(); // the store cannot be written: the rest goes on without marks
-                        }
+                    ++handled;
+                    ++next;
+                    if (item.position < 1 || at >= count || !records[at].sameFields(item.card)) {
+                        ++skippedHere; // changed or gone since it was listed
+                        continue;
                     }
-                },
-                [&] { // counted once the batch is on the disk
-                    outcome.erased += erasedHere;
-                    outcome.skipped += skippedHere;
-                    outcome.rewritten.insert(outcome.rewritten.end(), std::make_move_iterator(written.begin()),
-                                             std::make_move_iterator(written.end()));
-                    outcome.erasedIndexes.insert(outcome.erasedIndexes.end(), writtenIndexes.begin(),
-                                                 writtenIndexes.end());
-                });
-        } catch (const ArchiveError&) {
-            unmarkUnwritten(folder, marks, marked, erasing);
-            throw;
-        }
+                    eraseInPlace(records[at]); // the same fields as listed
+                    changed[size_t(at)] = true;
+                    ++erasedHere;
+                    erasing.push_back(item.position);
+                    if (keep == Keep::Cards)
+                        written.push_back({item.position, records[at]});
+                    else
+                        writtenIndexes.push_back(int(i));
+                }
+            },
+            [&] { // counted once the batch is on the disk
+                outcome.erased += erasedHere;
+                outcome.skipped += skippedHere;
+                outcome.rewritten.insert(outcome.rewritten.end(), std::make_move_iterator(written.begin()),
+                                         std::make_move_iterator(written.end()));
+                outcome.erasedIndexes.insert(outcome.erasedIndexes.end(), writtenIndexes.begin(), writtenIndexes.end());
+                for (int position : erasing)
+                    rewritten.insert(position);
+            });
         if (stop) {
             outcome.stopped = true;
             return;

@@ -92,12 +92,14 @@ void recordSave(Sql::Database& db, int position, const std::optional<TScheda>& b
 }
 
 namespace {
-// The statements that make a card's rows forget its personal data.
+// The statements that make a card's rows forget its personal data. Rows already blank are not
+// written again (an erase's last step finds most of them so, blanked before its archive writes).
 struct Forget {
     explicit Forget(Sql::Database& db)
-        : blank(db.prepare(
-              "UPDATE history SET before = '', after = '' WHERE card_id = ?1 AND field IN (?2, ?3, ?4, ?5, ?6)")),
-          outcome(db.prepare("UPDATE outcomes SET reason = '', customer = NULL WHERE card_id = ?1")) {}
+        : blank(db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 "
+                           "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
+          outcome(db.prepare("UPDATE outcomes SET reason = '', customer = NULL "
+                             "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")) {}
     void run(qint64 id) {
         blank.bind(1, id)
             .bind(2, int(Campo::Dettagli))
