@@ -140,7 +140,7 @@ void forgetInStore(const QString& folder, const std::vector<Listed>& listed, con
         }
         History::forgetPersonal(store.db(), cards, &PersonalData::erased);
     } catch (...) {
-        // The archive is erased; entries marked before their batch's write follow their cards when
+        // The archive is erased; entries marked before the archive's writes follow their cards when
         // reconciled, the rows of any other erased card are set aside then.
     }
 }

@@ -54,7 +54,7 @@ std::vector<Entry> of(Sql::Database& db, int position, const TScheda& card);
 void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
                     TScheda (*eraseOf)(const TScheda&));
 
-// Before the cards are rewritten with their personal fields erased (a batch of an erase; eraseOf gives
+// Before the cards an erase lists are rewritten with their personal fields erased (eraseOf gives
 // each card as it will be written): in one transaction their entries are marked for the erased card
 // (as CardLinks::mark) and their rows forget the personal data as forgetPersonal does, so that a
 // program stopped, or a store failing, after the archive's write leaves the rows with the erased card
