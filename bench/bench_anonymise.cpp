@@ -2,12 +2,17 @@
 // rule, then erased in batches, each batch read again, written and flushed once under the archive's
 // lock. The erase runs twice: on a copy beside the archive (the flushes reach its disk) and on a copy
 // in memory (/dev/shm, where a flush costs nothing), which gives the work apart from the flushes.
-// The target: 3 × the raw read plus one flush per 4 MB written.
+// The target: 3 × the raw read plus one flush per 4 MB written. A third erase runs beside a store in
+// which one old card in ten has a history: the store is written once before the first batch (the
+// cards' entries marked, their personal values forgotten) and once after the last.
 // Usage: bench_anonymise FOLDER   (FOLDER holds an archive made by mensoria-genarchive)
 #include "BenchUtil.h"
 
 #include "archive/Archivio.h"
 #include "customers/PersonalData.h"
+#include "store/History.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -37,12 +42,31 @@ struct Run {
     PersonalData::Outcome outcome;
 };
 
-// Best of runs: the listing, then the erase of what it listed, each on a fresh copy in folder.
-Run anonymise(const QString& archive, const QString& folder, int runs) {
+// A store in folder where one old card in `every` has a history entry about its telephone.
+bool storeBeside(const QString& folder, QDate today, int every) {
+    QFile::remove(Store::pathIn(folder));
+    Store store(folder, Store::Need::Write);
+    if (!store.canWrite())
+        return false;
+    const std::vector<PersonalData::Listed> old = PersonalData::olderThan(folder, today, PersonalData::DefaultMonths);
+    Sql::Transaction transaction(store.db());
+    const QDateTime when(today, QTime(12, 0));
+    for (size_t i = 0; i < old.size(); i += size_t(every))
+        History::append(store.db(), old[i].position, old[i].card,
+                        {{when, int(Campo::Tel), QStringLiteral("333 1234567"), QStringLiteral("347 7654321")}});
+    transaction.commit();
+    return true;
+}
+
+// Best of runs: the listing, then the erase of what it listed, each on a fresh copy in folder (with a
+// store beside it where one old card in storeEvery has a history; none when 0).
+Run anonymise(const QString& archive, const QString& folder, int runs, int storeEvery = 0) {
     const QDate today(2026, 12, 15);
     Run best;
     for (int run = 0; run < runs; ++run) {
         if (!copyFlushed(archive, Archivio::pathIn(folder)))
+            return best;
+        if (storeEvery > 0 && !storeBeside(folder, today, storeEvery))
             return best;
         PersonalData::Outcome outcome;
         QElapsedTimer t;
@@ -57,6 +81,7 @@ Run anonymise(const QString& archive, const QString& folder, int runs) {
         returnFreeMemory();
     }
     QFile::remove(Archivio::pathIn(folder));
+    QFile::remove(Store::pathIn(folder));
     return best;
 }
 } // namespace
@@ -104,6 +129,11 @@ int main(int argc, char** argv) {
                .arg(flushMs, 0, 'f', 1)
                .arg(budget, 0, 'f', 0)
                .arg(budget / raw, 0, 'f', 2));
+    const Run withStore = anonymise(archive, onDisk.path(), 3, 10);
+    report("anonymise-store", "anonymise: the same erase beside a store (one old card in ten with a history)", n,
+           withStore.eraseMs, raw, -1,
+           QStringLiteral("%1 cards; their entries marked in the store in one write before the first batch")
+               .arg(withStore.outcome.erased));
     if (inMemory.isValid()) {
         const Run memory = anonymise(archive, inMemory.path(), 3);
         report("anonymise-noflush", "anonymise: the same erase on a copy in memory (flushes cost nothing)", n,

@@ -4,6 +4,7 @@
 #include "archive/Rules.h"
 #include "backup/Backup.h"
 #include "customers/CustomerKey.h"
+#include "store/CardLinks.h"
 #include "store/History.h"
 #include "store/Profiles.h"
 #include "store/Sqlite.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <cstring>
 
@@ -138,7 +140,41 @@ void forgetInStore(const QString& folder, const std::vector<Listed>& listed, con
         }
         History::forgetPersonal(store.db(), cards, &PersonalData::erased);
     } catch (...) {
-        // The archive is erased; the store keeps its rows, which reconciling will set aside.
+        // The archive is erased; entries marked before the archive's writes follow their cards when
+        // reconciled, the rows of any other erased card are set aside then.
+    }
+}
+// The run is over: the marks of the cards it did not rewrite (a write that failed, a stop, a card
+// changed since it was listed) go. One whose record cannot be read again keeps its mark: that only
+// lets the rows go with an erased card of the same day and time at that position.
+void unmarkUnwritten(const QString& folder, std::optional<Sql::Database>& marks, const std::vector<int>& marked,
+                     const QSet<int>& rewritten, const std::vector<Listed>& listed) noexcept {
+    if (!marks || marked.empty())
+        return;
+    try {
+        std::vector<int> left;
+        for (int position : marked)
+            if (!rewritten.contains(position))
+                left.push_back(position);
+        if (left.empty())
+            return;
+        QHash<int, const TScheda*> byPosition;
+        for (const Listed& l : listed)
+            byPosition.insert(l.position, &l.card);
+        Sql::Transaction transaction(*marks);
+        for (int position : left) {
+            const TScheda* before = byPosition.value(position);
+            const TScheda after = erased(*before);
+            std::optional<TScheda> now;
+            try {
+                now = Archivio::readAt(folder, position);
+            } catch (const ArchiveError&) {
+            }
+            if (now && CardLinks::checkOf(*now) != CardLinks::checkOf(after))
+                CardLinks::unmark(*marks, position, *before, after);
+        }
+        transaction.commit();
+    } catch (...) {
     }
 }
 } // namespace
@@ -159,8 +195,29 @@ bool forgetProfile(const QString& folder, QStringView name) {
 
 void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress,
            Keep keep) {
+    // Before the first archive write, every listed card's entry is marked for the erased card and its
+    // rows forget the personal data, in one write of the store: a program stopped, or a store
+    // failing, between the archive's writes and forgetInStore leaves each entry matching its card,
+    // erased or not yet. Best effort: without the store the erase goes on as it would without one.
+    std::optional<Sql::Database> marks;
+    std::vector<int> marked;
+    try {
+        marks = CardLinks::openForMarks(folder);
+        if (marks) {
+            std::vector<std::pair<int, const TScheda*>> cards;
+            cards.reserve(listed.size());
+            for (const Listed& l : listed)
+                cards.emplace_back(l.position, &l.card);
+            marked = History::forgetBeforeErase(*marks, cards, &PersonalData::erased);
+        }
+    } catch (const Sql::Error&) {
+        marks.reset();
+        marked.clear();
+    }
+    QSet<int> rewritten; // positions of the cards on the disk erased, for the marks left at the end
     const auto storeFollows =
         qScopeGuard([&, rewrittenFrom = outcome.rewritten.size(), indexesFrom = outcome.erasedIndexes.size()] {
+            unmarkUnwritten(folder, marks, marked, rewritten, listed);
             forgetInStore(folder, listed, outcome, rewrittenFrom, indexesFrom);
         });
     int handled = 0;
@@ -177,6 +234,7 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
         bool stop = false;
         std::vector<Listed> written;
         std::vector<int> writtenIndexes;
+        std::vector<int> erasing; // the batch's cards about to be written
         Archivio::rewriteSpan(
             folder, first, listed[end - 1].position,
             [&](TScheda* records, int count, bool cutShort, std::vector<bool>& changed) {
@@ -184,10 +242,10 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
                     const Listed& item = listed[i];
                     const int at = item.position - first;
                     if (at >= count && cutShort)
-                        return; // not read: the read error ends the run
+                        break; // not read: the read error ends the run
                     if (progress && !progress(handled)) {
                         stop = true;
-                        return;
+                        break;
                     }
                     ++handled;
                     ++next;
@@ -198,6 +256,7 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
                     eraseInPlace(records[at]); // the same fields as listed
                     changed[size_t(at)] = true;
                     ++erasedHere;
+                    erasing.push_back(item.position);
                     if (keep == Keep::Cards)
                         written.push_back({item.position, records[at]});
                     else
@@ -210,6 +269,8 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
                 outcome.rewritten.insert(outcome.rewritten.end(), std::make_move_iterator(written.begin()),
                                          std::make_move_iterator(written.end()));
                 outcome.erasedIndexes.insert(outcome.erasedIndexes.end(), writtenIndexes.begin(), writtenIndexes.end());
+                for (int position : erasing)
+                    rewritten.insert(position);
             });
         if (stop) {
             outcome.stopped = true;

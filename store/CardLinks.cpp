@@ -175,12 +175,11 @@ int setAsideCount(Sql::Database& db) {
 
 #include "store/Store.h"
 
-namespace {
 // The mark's own connection. The store's full opening (its integrity check reads the whole of a small
 // file, its schema brought forward) is the step after the archive's write; this one only writes to a
 // store already of this version, so a save opens the store fully once, as it did before the mark.
 // None when there is no store, or it is of another version or cannot be written.
-std::optional<Sql::Database> forMark(const QString& dataFolder) {
+std::optional<Sql::Database> CardLinks::openForMarks(const QString& dataFolder) {
     const QString path = Store::pathIn(dataFolder);
     if (!QFileInfo(path).isFile())
         return std::nullopt; // nothing kept about cards yet
@@ -191,13 +190,12 @@ std::optional<Sql::Database> forMark(const QString& dataFolder) {
         return std::nullopt;
     return db;
 }
-} // namespace
 
 bool CardLinks::markRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after) {
     if (checkOf(before) == checkOf(after))
         return false; // most saves (covers, tables, notes): the store is not even opened
     try {
-        auto db = forMark(dataFolder);
+        auto db = openForMarks(dataFolder);
         return db && mark(*db, position, before, after);
     } catch (const Sql::Error&) {
         return false;
@@ -206,7 +204,7 @@ bool CardLinks::markRewrite(const QString& dataFolder, int position, const TSche
 
 void CardLinks::unmarkRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after) {
     try {
-        if (auto db = forMark(dataFolder))
+        if (auto db = openForMarks(dataFolder))
             unmark(*db, position, before, after);
     } catch (const Sql::Error&) {
     }

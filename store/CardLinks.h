@@ -72,6 +72,10 @@ namespace CardLinks {
 // as they are (the rewrite goes on; only the rows' safety net is missing). True when marked.
 bool markRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after);
 void unmarkRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after);
+// The connection markRewrite writes through, for a run that marks many cards (erasing personal data,
+// batch by batch). None when there is no store, or it is of another version or cannot be written.
+// Throws Sql::Error.
+std::optional<Sql::Database> openForMarks(const QString& dataFolder);
 
 // For the information window: the rows of the folder's store set aside, after comparing them with
 // the archive. 0 when there is no store or it cannot be read.

@@ -91,6 +91,72 @@ void recordSave(Sql::Database& db, int position, const std::optional<TScheda>& b
     transaction.commit();
 }
 
+namespace {
+// The statements that make a card's rows forget its personal data. Rows already blank are not
+// written again (an erase's last step finds most of them so, blanked before its archive writes).
+struct Forget {
+    explicit Forget(Sql::Database& db)
+        : blank(db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 "
+                           "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
+          outcome(db.prepare("UPDATE outcomes SET reason = '', customer = NULL "
+                             "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")) {}
+    void run(qint64 id) {
+        blank.bind(1, id)
+            .bind(2, int(Campo::Dettagli))
+            .bind(3, int(Campo::Contatto))
+            .bind(4, int(Campo::Tel))
+            .bind(5, int(Campo::Email))
+            .bind(6, int(Campo::Note))
+            .run();
+        outcome.bind(1, id).run();
+    }
+    Sql::Statement blank;
+    Sql::Statement outcome;
+};
+} // namespace
+
+std::vector<int> forgetBeforeErase(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
+                                   TScheda (*eraseOf)(const TScheda&)) {
+    std::vector<int> marked;
+    if (cards.empty())
+        return marked;
+    // The batch's entries in use, in one query: most erased cards have none, and then nothing is written.
+    QHash<int, std::pair<qint64, CardLinks::Checks>> entries; // position -> id, checks
+    {
+        std::vector<std::pair<int, qint64>> positions;
+        positions.reserve(cards.size());
+        for (const auto& [position, card] : cards)
+            positions.emplace_back(position, 0);
+        Sql::Statement s =
+            db.prepare("SELECT c.position, c.id, c.card_check, coalesce(c.next_check, c.card_check) "
+                       "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0");
+        s.bind(1, CardLinks::positionList(positions));
+        while (s.step())
+            entries.insert(int(s.integer(0)), {s.integer(1), {s.integer(2), s.integer(3)}});
+    }
+    if (entries.isEmpty())
+        return marked;
+    Sql::Transaction transaction(db);
+    // As CardLinks::mark: only an entry whose card is `before` as this program last wrote it.
+    Sql::Statement mark = db.prepare("UPDATE cards SET next_check = ?3 WHERE id = ?1 AND card_check = ?2");
+    Forget forget(db);
+    for (const auto& [position, card] : cards) {
+        const auto entry = entries.constFind(position);
+        const qint64 from = CardLinks::checkOf(*card);
+        if (entry == entries.cend() || !entry->second.match(from))
+            continue;
+        const qint64 to = CardLinks::checkOf(eraseOf(*card));
+        if (to != from) {
+            mark.bind(1, entry->first).bind(2, from).bind(3, to).run();
+            if (db.changes() > 0)
+                marked.push_back(position);
+        }
+        forget.run(entry->first);
+    }
+    transaction.commit();
+    return marked;
+}
+
 void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
                     TScheda (*eraseOf)(const TScheda&)) {
     // Only cards with an entry have anything here: the entries in use are read once, not looked up
@@ -107,22 +173,13 @@ void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TS
         return;
     Sql::Transaction transaction(db);
     Sql::Statement follow = db.prepare("UPDATE cards SET card_check = ?2, next_check = NULL WHERE id = ?1");
-    Sql::Statement blank =
-        db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 AND field IN (?2, ?3, ?4, ?5, ?6)");
-    Sql::Statement outcome = db.prepare("UPDATE outcomes SET reason = '', customer = NULL WHERE card_id = ?1");
+    Forget forget(db);
     for (const auto& [position, card] : cards) {
         const auto entry = entries.constFind(position);
         if (entry == entries.cend() || !entry->second.match(CardLinks::checkOf(*card)))
             continue;
         follow.bind(1, entry->first).bind(2, CardLinks::checkOf(eraseOf(*card))).run();
-        blank.bind(1, entry->first)
-            .bind(2, int(Campo::Dettagli))
-            .bind(3, int(Campo::Contatto))
-            .bind(4, int(Campo::Tel))
-            .bind(5, int(Campo::Email))
-            .bind(6, int(Campo::Note))
-            .run();
-        outcome.bind(1, entry->first).run();
+        forget.run(entry->first);
     }
     transaction.commit();
 }

@@ -54,6 +54,15 @@ std::vector<Entry> of(Sql::Database& db, int position, const TScheda& card);
 void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
                     TScheda (*eraseOf)(const TScheda&));
 
+// Before the cards an erase lists are rewritten with their personal fields erased (eraseOf gives
+// each card as it will be written): in one transaction their entries are marked for the erased card
+// (as CardLinks::mark) and their rows forget the personal data as forgetPersonal does, so that a
+// program stopped, or a store failing, after the archive's write leaves the rows with the erased card
+// and nothing of what was erased in them. Only the cards' entries in use are read. Returns the
+// positions whose entries were marked (for unmarking, should the rewrite not happen). Throws Sql::Error.
+std::vector<int> forgetBeforeErase(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
+                                   TScheda (*eraseOf)(const TScheda&));
+
 // When the card was created (recorded at its first save from this version on); none when unknown.
 std::optional<QDateTime> createdOf(Sql::Database& db, int position, const TScheda& card);
 // The same for many cards in one query, by position; cards without a known time are left out.

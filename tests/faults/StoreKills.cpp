@@ -8,6 +8,7 @@
 #include "archive/Text.h"
 #include "backup/Backup.h"
 #include "customers/CustomerKey.h"
+#include "customers/PersonalData.h"
 #include "editor/CardSave.h"
 #include "store/CardLinks.h"
 #include "store/History.h"
@@ -36,7 +37,7 @@ using Snapshot = QMap<QString, QString>;
 
 const QDateTime kBase(QDate(2030, 1, 10), QTime(9, 0));
 
-enum class Kind { Settings, Outcome, Profile, PlanMove, Reminder, Waiting, WalkIn, BackupRestore };
+enum class Kind { Settings, Outcome, Profile, PlanMove, Reminder, Waiting, WalkIn, BackupRestore, Erase };
 
 TScheda booking(const QString& name, int hours) {
     TScheda card;
@@ -77,6 +78,12 @@ int hourOf(int n) {
 
 void fail(const char* what) {
     throw std::runtime_error(what);
+}
+
+// Erasing: the write n erases the personal data of card n % kCards + 1 or, when it is erased
+// already, gives it its name back as the editor would; which of the two, the card's name says.
+QString nameOf(int p) {
+    return QStringLiteral("Cliente %1").arg(p);
 }
 
 // --- the writes, in the child ---------------------------------------------------------------------
@@ -162,6 +169,25 @@ QString write(Kind kind, Child& c, int n) {
         CardSave::recordInStore(folder, p, std::nullopt, card);
         Store store(folder, Store::Need::Write);
         Outcomes::set(store.db(), p, Archivio::readAt(folder, p), Outcome::Arrivata, QString(), kBase.addSecs(n));
+        return {};
+    }
+    case Kind::Erase: {
+        const int p = positionOf(n);
+        const TScheda stored = Archivio::readAt(folder, p);
+        if (PersonalData::holdsPersonalData(stored)) {
+            PersonalData::Outcome outcome;
+            PersonalData::erase(folder, {{p, stored}}, outcome);
+            if (outcome.erased != 1)
+                fail("card not erased");
+            return {};
+        }
+        const TScheda named = CardSave::asEditorWrites(stored, {{Campo::Contatto, nameOf(p)}});
+        bool appended = false;
+        std::optional<TScheda> overwritten;
+        if (CardSave::inPlace(nullptr, folder, p, stored, named, CardSave::editorCaptions(), appended, {},
+                              &overwritten) != p)
+            fail("name not written");
+        CardSave::recordInStore(folder, p, overwritten, named);
         return {};
     }
     case Kind::BackupRestore: {
@@ -255,6 +281,16 @@ Snapshot read(Kind kind, const QString& folder) {
                     sent->when.toString(Qt::ISODate) + QLatin1Char(' ') + Reminders::channelLabel(sent->channel);
         break;
     }
+    case Kind::Erase:
+        // The card's name, its outcome with the reason, and the name its history last recorded.
+        for (const auto& [p, card] : cards) {
+            s[QStringLiteral("card %1").arg(p)] = Trimmed(card.get(Campo::Contatto));
+            const CardOutcome o = Outcomes::get(db, p, card);
+            if (o.outcome != Outcome::None)
+                s[QStringLiteral("outcome %1").arg(p)] = outcomeLabel(o.outcome) + QLatin1Char('/') + o.reason;
+            s[QStringLiteral("history %1").arg(p)] = historyTo(History::of(db, p, card), int(Campo::Contatto));
+        }
+        break;
     case Kind::Waiting:
         for (const WaitingList::Entry& e : WaitingList::between(db, kBase.date(), {}))
             s[e.name] = QStringLiteral("%1 %2 %3").arg(e.date.toString(Qt::ISODate)).arg(e.persons).arg(e.telephone);
@@ -309,6 +345,18 @@ Snapshot after(Kind kind, const Snapshot& before, int n, const QString& told, co
                                                   Reminders::channelLabel(ReminderChannel(n % 3 + 1));
         break;
     }
+    case Kind::Erase: {
+        QString& card = s[QStringLiteral("card %1").arg(p)];
+        if (card == QLatin1String(PersonalData::ErasedName)) {
+            card = nameOf(p);
+            s[QStringLiteral("history %1").arg(p)] = nameOf(p);
+        } else { // the rows stay with the card, without what was erased
+            card = QLatin1String(PersonalData::ErasedName);
+            s[QStringLiteral("history %1").arg(p)] = QString();
+            s[QStringLiteral("outcome %1").arg(p)] = outcomeLabel(Outcome::Annullata) + QLatin1Char('/');
+        }
+        break;
+    }
     case Kind::Waiting:
         s[QStringLiteral("Attesa %1").arg(n)] = QStringLiteral("%1 %2 333 %3")
                                                     .arg(kBase.date().addDays(n % 30).toString(Qt::ISODate))
@@ -345,12 +393,18 @@ void setUp(Kind kind, const QString& folder) {
     if (kind == Kind::Settings || kind == Kind::Waiting || kind == Kind::WalkIn)
         return;
     for (int p = 1; p <= kCards; ++p) {
-        const TScheda card = booking(QStringLiteral("Cliente %1").arg(p), 19);
+        TScheda card = booking(QStringLiteral("Cliente %1").arg(p), 19);
+        if (kind == Kind::Erase) // fulfilled, so that the editor's saves keep its outcome
+            card.set(Campo::Ottemperata, QString::fromUtf8("Sì"));
         Archivio::append(folder, card);
         CardSave::recordInStore(folder, p, std::nullopt, card);
         if (kind == Kind::PlanMove || kind == Kind::BackupRestore) {
             Store store(folder, Store::Need::Write);
             Outcomes::set(store.db(), p, card, Outcome::Confermata, QString(), kBase);
+        }
+        if (kind == Kind::Erase) {
+            Store store(folder, Store::Need::Write);
+            Outcomes::set(store.db(), p, card, Outcome::Annullata, QStringLiteral("motivo %1").arg(p), kBase);
         }
     }
 }
@@ -378,6 +432,7 @@ private slots:
         QTest::newRow("waiting list entry") << Kind::Waiting;
         QTest::newRow("walk-in: card and outcome") << Kind::WalkIn;
         QTest::newRow("backup and restore of archive and store") << Kind::BackupRestore;
+        QTest::newRow("personal data erased, name given back") << Kind::Erase;
     }
 
     void killedWhileWritingLosesNothingReported() {

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 TScheda cardOf(const QByteArray& bytes) {
     return TScheda::fromBytes(bytes.constData());
@@ -249,6 +252,61 @@ private slots:
         QCOMPARE(entries[0], (History::Entry{kMonday, int(Campo::Tel), QString(), QString()}));
         QCOMPARE(entries[2].to, QStringLiteral("Annullata"));
         QCOMPARE(CardLinks::setAsideCount(db()), 0);
+    }
+
+    // An erase stopped (the program killed) after a batch's archive write, before the store's step that
+    // follows it: the erased card keeps its rows, already without the personal values, and reconciling
+    // sets nothing aside. The second listed card lies in a second batch; the child dies as it starts.
+    void anEraseStoppedAfterTheArchiveKeepsTheRows() {
+        const QString folder = m_dir.path();
+        QByteArray first = Raw::card("05/02/2027", "7", Raw::No, "Zanetti Ottavio");
+        QByteArray edited = first;
+        Raw::put(edited, "Tel", "347 5551234");
+        const QByteArray filler = Raw::card("06/02/2027", "2", Raw::No, "Bianchi Anna");
+        const int last = int(PersonalData::BatchBytes / TScheda::Size) + 2;
+        QByteArray archive = edited;
+        for (int p = 2; p < last; ++p)
+            archive += filler;
+        archive += edited;
+        QVERIFY(Raw::writeFile(Archivio::pathIn(folder), archive));
+        History::recordSave(db(), 1, cardOf(first), cardOf(edited), kMonday);
+        Outcomes::set(db(), 1, cardOf(edited), Outcome::Annullata, QStringLiteral("Lutto in famiglia Zanetti"),
+                      kTuesday);
+        Outcomes::set(db(), last, cardOf(edited), Outcome::Arrivata, QString(), kTuesday);
+        m_store.reset();
+
+        const std::vector<PersonalData::Listed> listed = PersonalData::ofCustomer(folder, u"Zanetti Ottavio");
+        QCOMPARE(listed.size(), size_t(2));
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            PersonalData::Outcome outcome;
+            PersonalData::erase(folder, listed, outcome, [](int handled) {
+                if (handled == 1)
+                    ::_exit(0); // the first batch is written; the store's step would follow the run
+                return true;
+            });
+            ::_exit(1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(pid, &status, 0), pid);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        init();
+        const TScheda erased = Archivio::readAt(folder, 1);
+        QCOMPARE(erased.get(Campo::Contatto), QStringLiteral("Cliente cancellato"));
+        QCOMPARE(CardLinks::reconcile(db(), folder), 0);
+        const CardOutcome o = Outcomes::get(db(), 1, erased);
+        QCOMPARE(o.outcome, Outcome::Annullata);
+        QCOMPARE(o.reason, QString());
+        const auto entries = History::of(db(), 1, erased);
+        QCOMPARE(entries.size(), size_t(2));
+        QCOMPARE(entries[0], (History::Entry{kMonday, int(Campo::Tel), QString(), QString()}));
+        // The card of the batch not written keeps its name and its rows.
+        QCOMPARE(Outcomes::get(db(), last, cardOf(edited)).outcome, Outcome::Arrivata);
+        m_store.reset();
+        const QByteArray bytes = Raw::readFile(Store::pathIn(folder));
+        for (const char* personal : {"Lutto", "347 5551234"})
+            QVERIFY2(!bytes.contains(personal), personal);
     }
 };
 
