@@ -1,7 +1,5 @@
 #include "editor/RowQuestion.h"
 
-#include "platform/Dialogs.h"
-
 namespace RowQuestion {
 
 QString shown(const QString& value) {
@@ -20,26 +18,10 @@ void addLine(QStringList& lines, const QString& caption, const QString& theirs, 
 }
 
 SaveGuard::StaleChoice ask(QWidget* parent, const QString& first, const QStringList& lines) {
-    QStringList text{first};
-    if (!lines.isEmpty()) {
-        text << QString() << QString::fromUtf8("Differenze (la loro \u2192 la vostra):");
-        text << lines;
-    }
-    text << QString()
-         << QString::fromUtf8("Sovrascrivi salva la vostra versione al posto della loro, Ricarica la loro mostra "
-                              "quella salvata sull'altro computer, Annulla non salva nulla.");
-    switch (Dialogs::ask(parent, Dialogs::Kind::Warning, text.join(QLatin1Char('\n')),
-                         {{Dialogs::Yes, QStringLiteral("Sovrascrivi")},
-                          {Dialogs::No, QStringLiteral("Ricarica la loro")},
-                          {Dialogs::Cancel, QStringLiteral("Annulla")}},
-                         Dialogs::Cancel, Dialogs::Cancel)) {
-    case Dialogs::Yes:
-        return SaveGuard::StaleChoice::Overwrite;
-    case Dialogs::No:
-        return SaveGuard::StaleChoice::Reload;
-    default:
-        return SaveGuard::StaleChoice::Cancel;
-    }
+    return SaveGuard::askStale(parent, first, lines,
+                               QString::fromUtf8("Sovrascrivi salva la vostra versione al posto della loro, Ricarica "
+                                                 "la loro mostra quella salvata sull'altro computer, Annulla non "
+                                                 "salva nulla."));
 }
 
 namespace {

@@ -117,17 +117,13 @@ QStringList differences(const TScheda& theirs, const TScheda& yours, const QHash
     return lines;
 }
 
-StaleChoice askChanged(QWidget* parent, const TScheda& theirs, const TScheda& yours,
-                       const QHash<Campo, QString>& captions) {
-    QStringList text{QString::fromUtf8("La scheda è stata modificata su un altro computer dopo che l'avete aperta.")};
-    const QStringList lines = differences(theirs, yours, captions);
+StaleChoice askStale(QWidget* parent, const QString& first, const QStringList& lines, const QString& answers) {
+    QStringList text{first};
     if (!lines.isEmpty()) {
         text << QString() << QString::fromUtf8("Differenze (la loro \u2192 la vostra):");
         text << lines;
     }
-    text << QString()
-         << QString::fromUtf8("Sovrascrivi salva la vostra al posto della loro, Ricarica la loro mostra la scheda "
-                              "com'è ora in archivio, Annulla non salva nulla.");
+    text << QString() << answers;
     switch (Dialogs::ask(parent, Dialogs::Kind::Warning, text.join(QLatin1Char('\n')),
                          {{Dialogs::Yes, QStringLiteral("Sovrascrivi")},
                           {Dialogs::No, QStringLiteral("Ricarica la loro")},
@@ -140,6 +136,15 @@ StaleChoice askChanged(QWidget* parent, const TScheda& theirs, const TScheda& yo
     default:
         return StaleChoice::Cancel;
     }
+}
+
+StaleChoice askChanged(QWidget* parent, const TScheda& theirs, const TScheda& yours,
+                       const QHash<Campo, QString>& captions) {
+    return askStale(parent,
+                    QString::fromUtf8("La scheda è stata modificata su un altro computer dopo che l'avete aperta."),
+                    differences(theirs, yours, captions),
+                    QString::fromUtf8("Sovrascrivi salva la vostra al posto della loro, Ricarica la loro mostra la "
+                                      "scheda com'è ora in archivio, Annulla non salva nulla."));
 }
 
 bool askSaveAsNew(QWidget* parent, int position, int count) {

@@ -26,6 +26,10 @@ enum class StaleChoice {
     Reload,    // show theirs, dropping what is on screen
     Cancel,    // write nothing, keep the screen
 };
+// The question itself, with the three answers (Annulla the default, and Esc): first says what
+// changed, lines list what differs ("… theirs → yours", none listed when empty), answers tells what
+// each answer does.
+StaleChoice askStale(QWidget* parent, const QString& first, const QStringList& lines, const QString& answers);
 // theirs is the record now in the archive, yours the card about to be saved; captions names each
 // field as the editor shows it (a field without a caption is not listed).
 StaleChoice askChanged(QWidget* parent, const TScheda& theirs, const TScheda& yours,

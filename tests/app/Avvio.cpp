@@ -79,6 +79,21 @@ qint64 bytesReadSoFar() {
             return line.mid(6).trimmed().toLongLong();
     qFatal("no rchar in /proc/self/io");
 }
+
+// 4,000 cards, one in ten imminent on the tests' today.
+QByteArray fourThousandCardsOneInTenImminent() {
+    QByteArray archive;
+    for (int i = 0; i < 4000; ++i)
+        archive += Raw::card(i % 10 == 0 ? "16/12/2021" : "20/01/2022", "1", Raw::No);
+    return archive;
+}
+
+// A first showing, so that what is read once per process and the day's copy are behind.
+void warmUp() {
+    WindowSetGuard windows;
+    showStartupScreen();
+    frmAvvio->backups()->waitForIdle();
+}
 } // namespace
 
 Q_DECLARE_METATYPE(State)
@@ -226,17 +241,11 @@ private slots:
     void showingReadsTheArchiveOnce() {
         ProgramSandbox sandbox;
         installSound(sandbox);
-        QByteArray archive;
-        for (int i = 0; i < 4000; ++i)
-            archive += Raw::card(i % 10 == 0 ? "16/12/2021" : "20/01/2022", "1", Raw::No);
+        const QByteArray archive = fourThousandCardsOneInTenImminent();
         QVERIFY(sandbox.writeArchive(archive));
-        {
-            // Fonts, pictures and sound are read once per process, and the day's first start makes
-            // the day's copy of the archive: neither is counted.
-            WindowSetGuard warmUp;
-            showStartupScreen();
-            frmAvvio->backups()->waitForIdle();
-        }
+        // Fonts, pictures and sound are read once per process, and the day's first start makes the
+        // day's copy of the archive: neither is counted.
+        warmUp();
         WindowSetGuard windows;
         const qint64 before = bytesReadSoFar();
         showStartupScreen();
@@ -254,15 +263,9 @@ private slots:
     void theLaunchsPassMadeAheadServesTheFirstShowing() {
         ProgramSandbox sandbox;
         installSound(sandbox);
-        QByteArray archive;
-        for (int i = 0; i < 4000; ++i)
-            archive += Raw::card(i % 10 == 0 ? "16/12/2021" : "20/01/2022", "1", Raw::No);
+        const QByteArray archive = fourThousandCardsOneInTenImminent();
         QVERIFY(sandbox.writeArchive(archive));
-        {
-            WindowSetGuard warmUp; // as in showingReadsTheArchiveOnce: fonts, pictures, the day's copy
-            showStartupScreen();
-            frmAvvio->backups()->waitForIdle();
-        }
+        warmUp(); // as in showingReadsTheArchiveOnce
         const qint64 before = bytesReadSoFar();
         AvvioScan::readAhead(sandbox.folder(), QDate(2021, 12, 15));
         WindowSetGuard windows;
