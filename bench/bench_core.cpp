@@ -23,7 +23,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
+#include <cstring>
 #include <fstream>
+
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -245,27 +249,74 @@ int main(int argc, char** argv) {
     // The worst case for memory: every card another customer, with a telephone and an e-mail. The
     // cards are made in memory a batch at a time and only the index's updates of each batch are
     // timed: neither the making of the cards nor a clock read per card counts as the index's work.
-    std::vector<TScheda> batch(1024, last);
-    returnFreeMemory();
-    const double emptyMb = residentMb();
-    CustomerIndex distinct;
-    qint64 updatingNs = 0;
-    for (int first = 1; first <= n; first += int(batch.size())) {
-        const int count = std::min(int(batch.size()), n - first + 1);
-        for (int k = 0; k < count; ++k) {
-            TScheda& card = batch[size_t(k)];
-            card.set(Campo::Contatto, QStringLiteral("Cliente numero %1 Abituale").arg(first + k));
-            card.set(Campo::Tel, QStringLiteral("333 %1").arg(1000000 + first + k));
-            card.set(Campo::Email, QStringLiteral("cliente.numero.%1@example.org").arg(first + k));
+    struct Distinct {
+        double ms = 0;
+        int customers = 0;
+        double heldMb = 0;
+    };
+    // distinct: empty, left holding the customers for what follows.
+    const auto everyCardAnother = [&](CustomerIndex& distinct) {
+        std::vector<TScheda> batch(1024, last);
+        returnFreeMemory();
+        const double emptyMb = residentMb();
+        Distinct out;
+        qint64 updatingNs = 0;
+        for (int first = 1; first <= n; first += int(batch.size())) {
+            const int count = std::min(int(batch.size()), n - first + 1);
+            for (int k = 0; k < count; ++k) {
+                TScheda& card = batch[size_t(k)];
+                card.set(Campo::Contatto, QStringLiteral("Cliente numero %1 Abituale").arg(first + k));
+                card.set(Campo::Tel, QStringLiteral("333 %1").arg(1000000 + first + k));
+                card.set(Campo::Email, QStringLiteral("cliente.numero.%1@example.org").arg(first + k));
+            }
+            QElapsedTimer timer;
+            timer.start();
+            for (int k = 0; k < count; ++k)
+                distinct.update(first + k, batch[size_t(k)]);
+            updatingNs += timer.nsecsElapsed();
         }
+        out.ms = double(updatingNs) / 1e6;
+        out.customers = distinct.customers();
+        out.heldMb = residentMb() - emptyMb;
+        return out;
+    };
+    std::optional<CustomerIndex> customersKept(std::in_place);
+    const Distinct first = everyCardAnother(*customersKept);
+    report("core-customer-index-distinct", "customer index, every card another customer (updates alone)", n, first.ms,
+           raw, -1, QStringLiteral("%1 customers, %2 MB held").arg(first.customers).arg(first.heldMb, 0, 'f', 1));
+
+    // What the row above cannot go below: as many bytes as that index holds, written once into
+    // memory newly mapped the way the index maps its large pieces (huge pages where the system gives
+    // them), while the index still holds its own. Where memory newly handed out is dear (a virtual
+    // machine that gives freed memory back to its host, so that the next first touch of a page is
+    // the host's work) this alone can exceed three raw reads; on a desktop it is a small part of
+    // the row.
+    returnFreeMemory();
+    const size_t freshBytes = size_t(std::max(first.heldMb, 1.0) * 1024 * 1024);
+    constexpr size_t kHuge = size_t(2) << 20;
+    double freshMs = 0;
+    if (void* mapped = ::mmap(nullptr, freshBytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        mapped != MAP_FAILED) {
+        char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(mapped) + kHuge - 1) / kHuge * kHuge);
+#ifdef MADV_HUGEPAGE
+        ::madvise(aligned, freshBytes, MADV_HUGEPAGE);
+#endif
         QElapsedTimer timer;
         timer.start();
-        for (int k = 0; k < count; ++k)
-            distinct.update(first + k, batch[size_t(k)]);
-        updatingNs += timer.nsecsElapsed();
+        std::memset(aligned, 0x5A, freshBytes);
+        freshMs = double(timer.nsecsElapsed()) / 1e6;
+        ::munmap(mapped, freshBytes + kHuge);
     }
-    report("core-customer-index-distinct", "customer index, every card another customer (updates alone)", n,
-           double(updatingNs) / 1e6, raw, -1,
-           QStringLiteral("%1 customers, %2 MB held").arg(distinct.customers()).arg(residentMb() - emptyMb, 0, 'f', 1));
+    report("core-fresh-memory", "memory newly mapped and written once, as much as that index holds", n, freshMs, raw,
+           -1, QStringLiteral("%1 MB").arg(double(freshBytes) / (1024.0 * 1024.0), 0, 'f', 1));
+
+    // The same updates once more, at once: the memory the first index and the row above gave back
+    // has just been freed, so this is the index's own work with the first touches of pages cheap
+    // wherever the system hands the same memory out again (how much of it depends on the machine).
+    customersKept.emplace();
+    const Distinct again = everyCardAnother(*customersKept);
+    report("core-customer-index-distinct-again",
+           "customer index, every card another customer, again at once (updates alone)", n, again.ms, raw, -1,
+           QStringLiteral("%1 customers, %2 MB held").arg(again.customers).arg(again.heldMb, 0, 'f', 1));
     return 0;
 }

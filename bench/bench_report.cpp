@@ -45,6 +45,8 @@ const char* const kOrder[] = {
     "core-customer-index",
     "core-customer-index-update",
     "core-customer-index-distinct",
+    "core-fresh-memory",
+    "core-customer-index-distinct-again",
     "startup-list",
     "startup-show",
     "startup-show-backup",
