@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
         int customers = 0;
         double heldMb = 0;
     };
-    // distinct: empty, left holding the customers for what follows.
+    // distinct: empty; it is left holding the customers.
     const auto everyCardAnother = [&](CustomerIndex& distinct) {
         std::vector<TScheda> batch(1024, last);
         returnFreeMemory();
@@ -280,41 +280,48 @@ int main(int argc, char** argv) {
         out.heldMb = residentMb() - emptyMb;
         return out;
     };
-    std::optional<CustomerIndex> customersKept(std::in_place);
-    const Distinct first = everyCardAnother(*customersKept);
-    report("core-customer-index-distinct", "customer index, every card another customer (updates alone)", n, first.ms,
-           raw, -1, QStringLiteral("%1 customers, %2 MB held").arg(first.customers).arg(first.heldMb, 0, 'f', 1));
-
-    // What the row above cannot go below: as many bytes as that index holds, written once into
-    // memory newly mapped the way the index maps its large pieces (huge pages where the system gives
-    // them), while the index still holds its own. Where memory newly handed out is dear (a virtual
-    // machine that gives freed memory back to its host, so that the next first touch of a page is
-    // the host's work) this alone can exceed three raw reads; on a desktop it is a small part of
-    // the row.
-    returnFreeMemory();
-    const size_t freshBytes = size_t(std::max(first.heldMb, 1.0) * 1024 * 1024);
-    constexpr size_t kHuge = size_t(2) << 20;
+    Distinct first;
     double freshMs = 0;
-    if (void* mapped = ::mmap(nullptr, freshBytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        mapped != MAP_FAILED) {
-        char* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(mapped) + kHuge - 1) / kHuge * kHuge);
+    size_t freshBytes = 0;
+    {
+        CustomerIndex distinct;
+        first = everyCardAnother(distinct);
+        report("core-customer-index-distinct", "customer index, every card another customer (updates alone)", n,
+               first.ms, raw, -1,
+               QStringLiteral("%1 customers, %2 MB held").arg(first.customers).arg(first.heldMb, 0, 'f', 1));
+
+        // What the row above cannot go below: as many bytes as that index holds, written once into
+        // memory newly mapped the way the index maps its large pieces (huge pages where the system
+        // gives them), while the index still holds its own. Where memory newly handed out is dear (a
+        // virtual machine that gives freed memory back to its host, so that the next first touch of
+        // a page is the host's work) this alone can exceed three raw reads; on a desktop it is a
+        // small part of the row.
+        returnFreeMemory();
+        freshBytes = size_t(std::max(first.heldMb, 1.0) * 1024 * 1024);
+        constexpr size_t kHuge = size_t(2) << 20;
+        if (void* mapped =
+                ::mmap(nullptr, freshBytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            mapped != MAP_FAILED) {
+            char* aligned =
+                reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(mapped) + kHuge - 1) / kHuge * kHuge);
 #ifdef MADV_HUGEPAGE
-        ::madvise(aligned, freshBytes, MADV_HUGEPAGE);
+            ::madvise(aligned, freshBytes, MADV_HUGEPAGE);
 #endif
-        QElapsedTimer timer;
-        timer.start();
-        std::memset(aligned, 0x5A, freshBytes);
-        freshMs = double(timer.nsecsElapsed()) / 1e6;
-        ::munmap(mapped, freshBytes + kHuge);
+            QElapsedTimer timer;
+            timer.start();
+            std::memset(aligned, 0x5A, freshBytes);
+            freshMs = double(timer.nsecsElapsed()) / 1e6;
+            ::munmap(mapped, freshBytes + kHuge);
+        }
     }
-    report("core-fresh-memory", "memory newly mapped and written once, as much as that index holds", n, freshMs, raw,
-           -1, QStringLiteral("%1 MB").arg(double(freshBytes) / (1024.0 * 1024.0), 0, 'f', 1));
+    report("core-fresh-memory", "memory newly mapped and written once, as much as that index held", n, freshMs, raw, -1,
+           QStringLiteral("%1 MB").arg(double(freshBytes) / (1024.0 * 1024.0), 0, 'f', 1));
 
     // The same updates once more, at once: the memory the first index and the row above gave back
     // has just been freed, so this is the index's own work with the first touches of pages cheap
     // wherever the system hands the same memory out again (how much of it depends on the machine).
-    customersKept.emplace();
-    const Distinct again = everyCardAnother(*customersKept);
+    CustomerIndex distinctAgain;
+    const Distinct again = everyCardAnother(distinctAgain);
     report("core-customer-index-distinct-again",
            "customer index, every card another customer, again at once (updates alone)", n, again.ms, raw, -1,
            QStringLiteral("%1 customers, %2 MB held").arg(again.customers).arg(again.heldMb, 0, 'f', 1));
