@@ -1,5 +1,5 @@
 #include "app/SenzaEsito.h"
-#include "app/WaitlistOffer.h"
+#include "waitlist/WaitlistOffer.h"
 #include "editor/RowQuestion.h"
 
 #include "archive/Archivio.h"

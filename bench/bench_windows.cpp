@@ -37,7 +37,7 @@
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
 #include "app/BusyCalendar.h"
-#include "app/Promemoria.h"
+#include "reminders/Promemoria.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"

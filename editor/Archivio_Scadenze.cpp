@@ -2,7 +2,7 @@
 #include "ui_Archivio_Scadenze.h"
 
 #include "app/Avvio.h"
-#include "app/WaitlistOffer.h"
+#include "waitlist/WaitlistOffer.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"

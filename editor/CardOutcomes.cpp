@@ -1,5 +1,5 @@
 #include "editor/CardOutcomes.h"
-#include "app/WaitlistOffer.h"
+#include "waitlist/WaitlistOffer.h"
 
 #include "editor/EditorStore.h"
 #include "editor/ReasonQuestion.h"

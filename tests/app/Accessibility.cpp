@@ -2,8 +2,8 @@
 // each clickable picture and each field has an accessible name (a field's is its caption label's).
 // Every control that acts takes the keyboard focus with Tab; no decoration does.
 #include "app/Avvio.h"
-#include "app/Copie.h"
-#include "app/Dati.h"
+#include "backups/Copie.h"
+#include "privacy/Dati.h"
 #include "app/Windows.h"
 #include "editor/Archivio_Scadenze.h"
 #include "editor/Calendario.h"

@@ -4,8 +4,8 @@
 // number; the rows in view stay in view; the keyboard's focus stays where the user left it; a row
 // that went leaves the choice on its nearest neighbour; what the user is typing is never replaced.
 #include "app/Avvio.h"
-#include "app/ListaAttesa.h"
-#include "app/Promemoria.h"
+#include "waitlist/ListaAttesa.h"
+#include "reminders/Promemoria.h"
 #include "app/SenzaEsito.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"

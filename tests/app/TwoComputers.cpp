@@ -4,7 +4,7 @@
 // Every card the other copy was told saved is in the archive byte for byte, the erased customer does
 // not come back, and nothing is written at a place that now holds another card.
 #include "app/Avvio.h"
-#include "app/Dati.h"
+#include "privacy/Dati.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
 #include "backup/Backup.h"

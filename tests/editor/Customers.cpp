@@ -3,7 +3,7 @@
 // often the customer booked, and the WhatsApp confirmation.
 #include "EditorHarness.h"
 
-#include "app/Dati.h"
+#include "privacy/Dati.h"
 #include "archive/Archivio.h"
 #include "customers/CustomerBook.h"
 #include "customers/CustomerKey.h"

@@ -7,10 +7,10 @@
 //
 // Runs in a private mount namespace of its own, so its mounts vanish with it.
 #include "app/Avvio.h"
-#include "app/Impostazioni.h"
-#include "app/ListaAttesa.h"
-#include "app/Promemoria.h"
-#include "app/SenzaPrenotazione.h"
+#include "settings/Impostazioni.h"
+#include "waitlist/ListaAttesa.h"
+#include "reminders/Promemoria.h"
+#include "waitlist/SenzaPrenotazione.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "editor/Archivio_Scadenze.h"

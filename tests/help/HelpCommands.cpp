@@ -1,7 +1,7 @@
 // The help, information and credits commands of the windows that own them, clicked on the real
 // windows: each opens its topic, or its window, owned by the window it was clicked in.
 #include "app/Avvio.h"
-#include "app/Copie.h"
+#include "backups/Copie.h"
 #include "app/Windows.h"
 #include "editor/Archivio_Scadenze.h"
 #include "export/ExpGiornaliere.h"

@@ -5,9 +5,9 @@
 #include "editor/EditorHarness.h"
 
 #include "app/Avvio.h"
-#include "app/ListaAttesa.h"
-#include "app/Promemoria.h"
-#include "app/SenzaPrenotazione.h"
+#include "waitlist/ListaAttesa.h"
+#include "reminders/Promemoria.h"
+#include "waitlist/SenzaPrenotazione.h"
 #include "archive/Archivio.h"
 #include "plan/PianoSala.h"
 #include "plan/PlanPrint.h"

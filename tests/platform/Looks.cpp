@@ -3,8 +3,8 @@
 // does; a list or calendar that has the keyboard shows a frame. Also the toolkit's texts in Italian
 // and the focus given back when a message box closes.
 #include "app/Avvio.h"
-#include "app/Copie.h"
-#include "app/Dati.h"
+#include "backups/Copie.h"
+#include "privacy/Dati.h"
 #include "app/Windows.h"
 #include "editor/Archivio_Scadenze.h"
 #include "editor/Calendario.h"

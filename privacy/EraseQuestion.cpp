@@ -1,4 +1,4 @@
-#include "app/EraseQuestion.h"
+#include "privacy/EraseQuestion.h"
 
 #include "archive/Formats.h"
 #include "archive/Text.h"

@@ -1,4 +1,4 @@
-#include "app/Promemoria.h"
+#include "reminders/Promemoria.h"
 #include "editor/RowQuestion.h"
 #include "ui_Promemoria.h"
 

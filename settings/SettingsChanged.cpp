@@ -1,4 +1,4 @@
-#include "app/SettingsChanged.h"
+#include "settings/SettingsChanged.h"
 
 #include "editor/RowQuestion.h"
 

@@ -2,7 +2,7 @@
 // window writes nothing and asks (Sovrascrivi, Ricarica la loro, Annulla), each answer doing what it
 // says in the store; a request removed there is told, never reported saved.
 #include "app/Avvio.h"
-#include "app/ListaAttesa.h"
+#include "waitlist/ListaAttesa.h"
 #include "app/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"

@@ -1,7 +1,7 @@
-#include "app/PostoLibero.h"
+#include "waitlist/PostoLibero.h"
 #include "ui_PostoLibero.h"
 
-#include "app/WaitlistOffer.h"
+#include "waitlist/WaitlistOffer.h"
 #include "help/HelpTopics.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"

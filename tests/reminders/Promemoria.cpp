@@ -2,7 +2,7 @@
 // and Esc; tomorrow's rows by time with those without contact apart; the round done with Enter
 // (e-mail when there is no number, WhatsApp otherwise), each sending recorded and kept across a
 // restart, Inviato and Confermata; late bookings marked; the startup note from noon.
-#include "app/Promemoria.h"
+#include "reminders/Promemoria.h"
 #include "app/Avvio.h"
 #include "app/Windows.h"
 #include "help/OpenURL.h"

@@ -4,7 +4,7 @@
 // question's default, and the notices of a start-of-day copy that failed and of a clock set back.
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
-#include "app/Copie.h"
+#include "backups/Copie.h"
 #include "app/Windows.h"
 #include "backup/Backup.h"
 #include "help/OpenURL.h"

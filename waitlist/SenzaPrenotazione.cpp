@@ -1,7 +1,7 @@
-#include "app/SenzaPrenotazione.h"
+#include "waitlist/SenzaPrenotazione.h"
 #include "ui_SenzaPrenotazione.h"
 
-#include "app/WaitlistOffer.h"
+#include "waitlist/WaitlistOffer.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/RawField.h"

@@ -1,4 +1,4 @@
-#include "app/AnonymiseRun.h"
+#include "privacy/AnonymiseRun.h"
 
 #include "backup/Backup.h"
 

@@ -1,8 +1,8 @@
-#include "app/Impostazioni.h"
-#include "app/SettingsChanged.h"
+#include "settings/Impostazioni.h"
+#include "settings/SettingsChanged.h"
 #include "ui_Impostazioni.h"
 
-#include "app/SettingsGrids.h"
+#include "settings/SettingsGrids.h"
 #include "archive/Archivio.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"

@@ -1,8 +1,8 @@
-#include "app/Dati.h"
+#include "privacy/Dati.h"
 #include "ui_Dati.h"
 
-#include "app/AnonymiseRun.h"
-#include "app/EraseQuestion.h"
+#include "privacy/AnonymiseRun.h"
+#include "privacy/EraseQuestion.h"
 
 #include "archive/Text.h"
 #include "backup/Backup.h"

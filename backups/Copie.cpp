@@ -1,4 +1,4 @@
-#include "app/Copie.h"
+#include "backups/Copie.h"
 #include "ui_Copie.h"
 
 #include "app/AutoBackup.h"

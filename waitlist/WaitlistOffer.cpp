@@ -1,7 +1,7 @@
-#include "app/WaitlistOffer.h"
+#include "waitlist/WaitlistOffer.h"
 
 #include "app/Avvio.h"
-#include "app/PostoLibero.h"
+#include "waitlist/PostoLibero.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/RawField.h"

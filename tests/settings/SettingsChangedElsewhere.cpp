@@ -3,7 +3,7 @@
 // byte for byte in the settings file; a section that changed only elsewhere is no reason to ask, and
 // is still compared when it is saved later.
 #include "app/Avvio.h"
-#include "app/Impostazioni.h"
+#include "settings/Impostazioni.h"
 #include "app/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"

@@ -1,4 +1,4 @@
-#include "app/SettingsGrids.h"
+#include "settings/SettingsGrids.h"
 
 #include <QListWidget>
 #include <QRegularExpression>

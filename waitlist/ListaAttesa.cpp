@@ -1,8 +1,8 @@
-#include "app/ListaAttesa.h"
+#include "waitlist/ListaAttesa.h"
 #include "editor/RowQuestion.h"
 #include "ui_ListaAttesa.h"
 
-#include "app/WaitlistOffer.h"
+#include "waitlist/WaitlistOffer.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"

@@ -1,7 +1,7 @@
 // Anonimizza in the window "Dati personali": the cards are erased on a worker thread while a progress
 // window shows how far it is, and its Annulla stops between two cards with the count so far told.
-#include "app/AnonymiseRun.h"
-#include "app/Dati.h"
+#include "privacy/AnonymiseRun.h"
+#include "privacy/Dati.h"
 #include "platform/Dialogs.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // startup screen; each section saved whole and refused at the field; nothing half-saved; the JSON
 // export and import; the tables proposed from the archive; a settings file that cannot be read
 // told once; the information window counting rows set aside.
-#include "app/Impostazioni.h"
+#include "settings/Impostazioni.h"
 #include "app/Avvio.h"
 #include "app/Windows.h"
 #include "help/Info.h"

@@ -3,8 +3,8 @@
 // answered No and Yes, and the old bookings made anonymous.
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
-#include "app/Dati.h"
-#include "app/EraseQuestion.h"
+#include "privacy/Dati.h"
+#include "privacy/EraseQuestion.h"
 #include "app/Windows.h"
 #include "backup/Backup.h"
 #include "customers/CustomerBook.h"
