@@ -6,6 +6,7 @@
 #include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
 #include "platform/AppEnv.h"
+#include "platform/PrintHeading.h"
 #include "service/DayFigures.h"
 #include "store/Profiles.h"
 #include "store/Sqlite.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -24,7 +24,6 @@
 namespace {
 using namespace Report;
 
-const QColor kSlateGray(0xFF708090u);
 const QColor kHeading(0xFFE3E9F2u);
 const QColor kRule(0xFFB8C0CCu);
 const QColor kDim(0xFF5A6270u);
@@ -207,8 +206,7 @@ std::unique_ptr<Template>& last() {
 namespace DaySheet {
 
 QString title(QDate date) {
-    return QStringLiteral("Foglio di sala — ") +
-           QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("dddd d MMMM yyyy"));
+    return PrintHeading::title(QStringLiteral("Foglio di sala"), date);
 }
 
 QList<TScheda> cardsOf(QDate date) {
@@ -285,12 +283,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, 
     auto report = std::make_unique<Template>(QStringLiteral("Foglio di sala"));
     Page& page = report->addPage(QStringLiteral("Page"), QPageSize::A4, QPageLayout::Portrait, 10);
 
-    Band& head = page.addBand(BandKind::ReportTitle, QStringLiteral("ReportTitle"), mm(22));
-    TextStyle bar = style(15, true, Qt::white);
-    bar.family = QStringLiteral("Verdana");
-    bar.fill = kSlateGray;
-    bar.alignment = Qt::AlignCenter;
-    head.addMemo(QStringLiteral("txtTitolo"), QRectF(0, 0, kWidth, mm(10)), bar).setText(title(date));
+    Band& head = PrintHeading::addTo(page, mm(22), QRectF(0, 0, kWidth, mm(10)), 15, title(date));
     TextStyle total = style(10, true, QColor(0xFF1F3A5Fu));
     total.alignment = Qt::AlignCenter;
     head.addMemo(QStringLiteral("txtTotale"), QRectF(0, mm(12), kWidth, mm(7)), total)

@@ -1,6 +1,7 @@
 #include "plan/PlanPrint.h"
 
 #include "plan/PlanView.h"
+#include "platform/PrintHeading.h"
 
 #include <QLocale>
 
@@ -35,8 +36,7 @@ TextStyle style(double points, bool bold = false, QColor colour = Qt::black) {
 } // namespace
 
 QString title(QDate date) {
-    return QStringLiteral("Piano di sala — ") +
-           QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("dddd d MMMM yyyy"));
+    return PrintHeading::title(QStringLiteral("Piano di sala"), date);
 }
 
 std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::All& settings) {
@@ -83,12 +83,7 @@ std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::Al
         const double bottom = y;
         Page& page = report->addPage(QStringLiteral("Page%1").arg(p + 1), QPageSize::A4, QPageLayout::Landscape, 10);
 
-        Band& head = page.addBand(BandKind::ReportTitle, QStringLiteral("ReportTitle"), mm(17));
-        TextStyle bar = style(14, true, Qt::white);
-        bar.family = QStringLiteral("Verdana");
-        bar.fill = QColor(0xFF708090u);
-        bar.alignment = Qt::AlignCenter;
-        head.addMemo(QStringLiteral("txtTitolo"), QRectF(0, 0, kWidth, mm(9)), bar).setText(title(layout.date));
+        Band& head = PrintHeading::addTo(page, mm(17), QRectF(0, 0, kWidth, mm(9)), 14, title(layout.date));
         TextStyle sub = style(10, true, kInk);
         head.addMemo(QStringLiteral("txtRistorante"), QRectF(0, mm(10), kWidth * 0.6, mm(6)), sub)
             .setText(settings.restaurant.name.trimmed());

@@ -1,24 +1,12 @@
 #!/usr/bin/env python3
 """The artwork of the waiting list and walk-in windows and their startup screen buttons (run here to remake it)."""
 
-BUTTON = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} 40" width="{w}" height="40">
-  <defs>
-    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="{top}"/>
-      <stop offset="1" stop-color="{bottom}"/>
-    </linearGradient>
-  </defs>
-  <rect x="0.5" y="0.5" width="{w1}" height="39" rx="8" fill="url(#face)" stroke="{edge}"/>
-  <rect x="2.5" y="2.5" width="{w5}" height="16" rx="7" fill="#ffffff" fill-opacity="0.14"/>
-  <g transform="translate(10 7)">{icon}</g>
-  <text x="{tx}" y="24.8" text-anchor="middle" font-family="DejaVu Sans" font-size="12" font-weight="bold" fill="#ffffff">{text}</text>
-</svg>
-'''
+import os
+import sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svg_art import BLUE, RED, TEAL, banner, button, command, write  # noqa: E402
 
-BLUE = dict(top="#5b9bd0", bottom="#2c6596", edge="#24557f")
-RED = dict(top="#d9654a", bottom="#a1321c", edge="#7a2412")
 GREEN = dict(top="#4fae6a", bottom="#23733a", edge="#1a5a2c")
-TEAL = dict(top="#3fb89a", bottom="#1d7a63", edge="#155c4a")
 
 # A sheet with lines, and a plus, a pen or a cross on it.
 SHEET = ('<rect x="0.5" y="1" width="20" height="23" rx="2.5" fill="#ffffff" stroke="#1d4a70" stroke-width="1.2"/>'
@@ -54,26 +42,8 @@ buttons = {
 }
 
 for name, (colours, width, icon, text) in buttons.items():
-    with open(name, "w", encoding="utf-8") as f:
-        f.write(BUTTON.format(icon=icon, text=text, w=width, w1=width - 1, w5=width - 5, tx=(width + 32) / 2, **colours))
+    write(name, button(width, colours, icon, text))
 
-LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="505" height="55" viewBox="0 0 505 55">
-  <defs>
-    <linearGradient id="banner" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="#5B9BD0"/>
-      <stop offset="1" stop-color="#2C6596"/>
-    </linearGradient>
-  </defs>
-  <rect x="1" y="3" width="503" height="49" rx="7" fill="#1D4A70"/>
-  <rect x="1" y="1" width="503" height="49" rx="7" fill="url(#banner)"/>
-  <rect x="5" y="4" width="495" height="16" rx="5" fill="#FFFFFF" fill-opacity="0.16"/>
-  <g transform="translate(14,9)">{icon}</g>
-  <text x="270" y="35" text-anchor="middle" font-family="DejaVu Sans, Arial, sans-serif" font-size="25"
-        font-weight="bold" fill="#123A5C" opacity="0.55">{text}</text>
-  <text x="269" y="34" text-anchor="middle" font-family="DejaVu Sans, Arial, sans-serif" font-size="25"
-        font-weight="bold" fill="#FFFFFF">{text}</text>
-</svg>
-'''
 # A list under a clock; a chair by a table.
 LIST_CLOCK = ('<rect x="0" y="2" width="26" height="30" rx="3" fill="#FFFFFF" stroke="#1D4A70" stroke-width="1.4"/>'
               '<path d="M5 10h15M5 16h15M5 22h10" stroke="#7A93AB" stroke-width="2" stroke-linecap="round"/>'
@@ -86,26 +56,12 @@ WALK_IN = ('<rect x="0" y="12" width="26" height="4" rx="1.5" fill="#FFFFFF" str
            'stroke-linecap="round" stroke-linejoin="round"/>')
 for name, icon, text in (("logo_attesa.svg", LIST_CLOCK, "LISTA D'ATTESA"),
                          ("logo_senza.svg", WALK_IN, "SENZA PRENOTAZIONE")):
-    with open(name, "w", encoding="utf-8") as f:
-        f.write(LOGO.format(icon=icon, text=text))
+    write(name, banner(text, f'  <g transform="translate(14,9)">{icon}</g>\n'))
 
 # The startup screen's buttons, in the family of "FOGLIO DI SALA".
-PILL = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} 18" width="{w}" height="18">
-  <defs>
-    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="#5b9bd0"/>
-      <stop offset="1" stop-color="#2c6596"/>
-    </linearGradient>
-  </defs>
-  <rect x="0.5" y="0.5" width="{w1}" height="17" rx="5" fill="url(#face)" stroke="#24557f"/>
-  <rect x="2" y="1.5" width="{w4}" height="7" rx="4" fill="#ffffff" fill-opacity="0.13"/>
-  <g fill="none" stroke="#ffffff" stroke-width="1.2" stroke-linecap="round" stroke-linejoin="round">{icon}</g>
-  <text x="{tx}" y="12.6" text-anchor="middle" font-family="DejaVu Sans" font-size="9" font-weight="bold" fill="#ffffff">{text}</text>
-</svg>
-'''
 PILL_LIST = '<path d="M7 4.5h8v10h-8z"/><path d="M9 7.5h4M9 10h4"/><circle cx="15.5" cy="12.5" r="2.6" fill="#2c6596"/>'
 PILL_TABLE = '<path d="M6 8h9M8 8v6.5M13 8v6.5"/><circle cx="17.5" cy="4.5" r="1.4"/><path d="M17.5 7v7.5"/>'
 for name, icon, text, width in (("btnListaAttesa.svg", PILL_LIST, "LISTA D'ATTESA", 150),
                                 ("btnSenzaPrenotazione.svg", PILL_TABLE, "SENZA PRENOTAZIONE", 150)):
-    with open(name, "w", encoding="utf-8") as f:
-        f.write(PILL.format(icon=icon, text=text, w=width, w1=width - 1, w4=width - 4, tx=(width + 22) / 2))
+    write(name, command(width, '  <g fill="none" stroke="#ffffff" stroke-width="1.2" stroke-linecap="round" '
+                               f'stroke-linejoin="round">{icon}</g>\n', text, (width + 22) / 2))

@@ -1,22 +1,12 @@
 # Draws the editor's artwork (SVG) into this folder. Run it again after changing a picture here:
 #   python3 resources/art/editor/make-art.py
 import os
-OUT = os.environ.get('OUTDIR') or os.path.dirname(os.path.abspath(__file__))
-os.makedirs(OUT, exist_ok=True)
+import sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svg_art import OUT, gradient, save  # noqa: E402
 
 NAVY = '#1b365d'
 STEEL = '#4682b4'
-
-def save(name, w, h, body, defs=''):
-    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">\n'
-           + (f'  <defs>\n{defs}  </defs>\n' if defs else '') + body + '</svg>\n')
-    with open(os.path.join(OUT, name + '.svg'), 'w') as f:
-        f.write(svg)
-
-def grad(id, top, bottom):
-    return (f'    <linearGradient id="{id}" x1="0" y1="0" x2="0" y2="1">\n'
-            f'      <stop offset="0" stop-color="{top}"/>\n      <stop offset="1" stop-color="{bottom}"/>\n'
-            f'    </linearGradient>\n')
 
 # --- 28 × 28 command icons -------------------------------------------------------------------------------
 def page(x=5, y=2, w=18, h=24, fill='#ffffff', stroke=NAVY):
@@ -74,14 +64,14 @@ for key, icon in ICONS.items():
          '  <rect x="2.5" y="2.5" width="159" height="15" rx="6" fill="#ffffff" opacity="0.55"/>\n'
          f'  <g transform="translate(8 5)">{icon}</g>\n'
          f'  <text x="46" y="24" font-family="Verdana" font-size="13" font-weight="bold" fill="{NAVY}">{CAPTIONS[key]}</text>\n',
-         grad('tile', '#ffffff', '#d3e3f1'))
+         gradient('tile', '#ffffff', '#d3e3f1'))
 
 # --- navigation arrows, 40 × 40 ----------------------------------------------------------------------------
 def nav(name, shape):
     save(name, 40, 40,
          '  <circle cx="20" cy="20" r="18.5" fill="url(#nav)" stroke="' + NAVY + '" stroke-width="1.4"/>\n'
          '  <ellipse cx="20" cy="11" rx="12" ry="6" fill="#ffffff" opacity="0.25"/>\n'
-         f'  <g fill="#ffffff">{shape}</g>\n', grad('nav', '#5f9bd0', '#1f4e79'))
+         f'  <g fill="#ffffff">{shape}</g>\n', gradient('nav', '#5f9bd0', '#1f4e79'))
 nav('primo', '<rect x="11" y="12" width="3" height="16" rx="1"/><path d="M28 12v16l-12-8z"/>')
 nav('indietro', '<path d="M25 12v16l-12-8z"/>')
 nav('avanti', '<path d="M15 12v16l12-8z"/>')
@@ -96,22 +86,24 @@ save('calendario', 36, 36,
      '  <path d="M10 3v7M26 3v7" stroke="' + NAVY + '" stroke-width="2.4" stroke-linecap="round"/>\n'
      f'  {cells}\n')
 
+# The green arrow on both confirmation pictures: the message goes out.
+SENT = ('  <circle cx="39" cy="28" r="8" fill="#3c9a5f" stroke="#ffffff" stroke-width="1.4"/>\n'
+        '  <path d="M35 28h7M39 24.5l3.5 3.5-3.5 3.5" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>\n')
+
 # --- envelope beside the e-mail, 48 × 40 -------------------------------------------------------------------
 save('email', 48, 40,
      '  <rect x="3" y="7" width="38" height="26" rx="3" fill="url(#env)" stroke="' + NAVY + '" stroke-width="1.6"/>\n'
      '  <path d="M4 9l18 13 18-13" fill="none" stroke="' + NAVY + '" stroke-width="1.6" stroke-linejoin="round"/>\n'
      '  <path d="M4 32l13-12M40 32l-13-12" fill="none" stroke="#9db7d1" stroke-width="1.2"/>\n'
-     '  <circle cx="39" cy="28" r="8" fill="#3c9a5f" stroke="#ffffff" stroke-width="1.4"/>\n'
-     '  <path d="M35 28h7M39 24.5l3.5 3.5-3.5 3.5" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>\n',
-     grad('env', '#ffffff', '#fff4e3'))
+     + SENT,
+     gradient('env', '#ffffff', '#fff4e3'))
 
 # --- speech bubble beside the envelope (confirmation by WhatsApp), 48 × 40 ---------------------------------
 save('whatsapp', 48, 40,
      '  <path d="M21 5c9.4 0 17 5.6 17 12.5S30.4 30 21 30c-2 0-3.9-.3-5.7-.8L7 33.5l2.6-6.6C6.2 24.6 4 21.2 4 17.5 4 10.6 11.6 5 21 5z" fill="url(#bubble)" stroke="' + NAVY + '" stroke-width="1.6" stroke-linejoin="round"/>\n'
      '  <path d="M15.2 11.6c.8-.8 2-.7 2.6.2l1.3 1.9c.5.7.3 1.6-.3 2.1l-.8.7c.8 1.6 2 2.8 3.6 3.6l.7-.8c.5-.6 1.4-.8 2.1-.3l1.9 1.3c.9.6 1 1.8.2 2.6l-.8.8c-1.3 1.3-3.4 1.4-5.3.3-2.7-1.6-4.9-3.8-6.5-6.5-1.1-1.9-1-4 .3-5.3z" fill="#3c9a5f"/>\n'
-     '  <circle cx="39" cy="28" r="8" fill="#3c9a5f" stroke="#ffffff" stroke-width="1.4"/>\n'
-     '  <path d="M35 28h7M39 24.5l3.5 3.5-3.5 3.5" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>\n',
-     grad('bubble', '#ffffff', '#e8f6ec'))
+     + SENT,
+     gradient('bubble', '#ffffff', '#e8f6ec'))
 
 # --- heading, 520 × 54 -------------------------------------------------------------------------------------
 save('titolo', 520, 54,

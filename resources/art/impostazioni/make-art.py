@@ -1,24 +1,12 @@
 #!/usr/bin/env python3
 """The artwork of the settings window and the startup screen's icon for it (run here to remake it)."""
 
-BUTTON = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">
-  <defs>
-    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="{top}"/>
-      <stop offset="1" stop-color="{bottom}"/>
-    </linearGradient>
-  </defs>
-  <rect x="0.5" y="0.5" width="{w1}" height="{h1}" rx="{r}" fill="url(#face)" stroke="{edge}"/>
-  <rect x="2.5" y="2.5" width="{w5}" height="{hl}" rx="{rl}" fill="#ffffff" fill-opacity="0.14"/>
-  <g transform="translate(10 {iy})">{icon}</g>
-  <text x="{tx}" y="{ty}" text-anchor="middle" font-family="DejaVu Sans" font-size="{fs}" font-weight="bold" fill="#ffffff">{text}</text>
-</svg>
-'''
+import os
+import sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svg_art import AMBER, BIG, BLUE, RED, banner, button, round_icon, write  # noqa: E402
 
-BLUE = dict(top="#5b9bd0", bottom="#2c6596", edge="#24557f")
 GREEN = dict(top="#5fae5a", bottom="#2f7a2b", edge="#245f21")
-RED = dict(top="#d9654a", bottom="#a1321c", edge="#7a2412")
-AMBER = dict(top="#f0a43a", bottom="#c06b12", edge="#8f4f0c")
 
 # A floppy-like card with a tick: saved.
 SAVE = ('<rect x="0.5" y="0.5" width="24" height="24" rx="3" fill="#ffffff" stroke="#1d4a70" stroke-width="1.2"/>'
@@ -39,8 +27,8 @@ TABLES = ('<rect x="0.5" y="6" width="10" height="10" rx="2" fill="#ffffff" stro
           '<text x="5.5" y="14.3" text-anchor="middle" font-family="DejaVu Sans" font-size="7" font-weight="bold" fill="#1d4a70">5</text>'
           '<text x="18" y="14.3" text-anchor="middle" font-family="DejaVu Sans" font-size="7" font-weight="bold" fill="#1d4a70">6</text>')
 
-big = dict(h=40, h1=39, hl=16, r=8, rl=7, iy=7.5, ty=24.8, fs=12)
-small = dict(h=28, h1=27, hl=11, r=6, rl=5, iy=6, ty=18.2, fs=11)
+big = dict(BIG, icon_y=7.5)
+small = dict(height=28, shine=11, radius=6, shine_radius=5, icon_y=6, text_y=18.2, font_size=11)
 buttons = {
     "salva.svg": (GREEN, 210, SAVE, "Salva questa sezione", big),
     "esporta.svg": (BLUE, 130, SHEET + OUT, "Esporta…", big),
@@ -51,55 +39,30 @@ buttons = {
 }
 
 for name, (colours, width, icon, text, size) in buttons.items():
-    iconWidth = 26 if size is big else 16
-    with open(name, "w", encoding="utf-8") as f:
-        f.write(BUTTON.format(icon=icon, text=text, w=width, w1=width - 1, w5=width - 5,
-                              tx=(width + iconWidth + 6) / 2, **colours, **size))
+    write(name, button(width, colours, icon, text, size, icon_width=26 if size is big else 16))
 
-LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="505" height="55" viewBox="0 0 505 55">
-  <defs>
-    <linearGradient id="banner" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="#5B9BD0"/>
-      <stop offset="1" stop-color="#2C6596"/>
-    </linearGradient>
-  </defs>
-  <rect x="1" y="3" width="503" height="49" rx="7" fill="#1D4A70"/>
-  <rect x="1" y="1" width="503" height="49" rx="7" fill="url(#banner)"/>
-  <rect x="5" y="4" width="495" height="16" rx="5" fill="#FFFFFF" fill-opacity="0.16"/>
-  <!-- a table laid for two under a clock: the restaurant, its tables and its hours -->
+write("logo_impostazioni.svg", banner("IMPOSTAZIONI", '''  <!-- a table laid for two under a clock: the restaurant, its tables and its hours -->
   <g transform="translate(14,8)">
     <ellipse cx="17" cy="24" rx="16" ry="6" fill="#FFFFFF" stroke="#1D4A70" stroke-width="1.4"/>
     <path d="M5 26 V33 M29 26 V33" stroke="#FFFFFF" stroke-width="2.4" stroke-linecap="round"/>
     <circle cx="26" cy="9" r="8.5" fill="#F0A43A" stroke="#8F4F0C" stroke-width="1.2"/>
     <path d="M26 4 V9 H30" stroke="#FFFFFF" stroke-width="1.8" fill="none" stroke-linecap="round"/>
   </g>
-  <text x="270" y="35" text-anchor="middle" font-family="DejaVu Sans, Arial, sans-serif" font-size="25"
-        font-weight="bold" fill="#123A5C" opacity="0.55">IMPOSTAZIONI</text>
-  <text x="269" y="34" text-anchor="middle" font-family="DejaVu Sans, Arial, sans-serif" font-size="25"
-        font-weight="bold" fill="#FFFFFF">IMPOSTAZIONI</text>
-</svg>
-'''
-with open("logo_impostazioni.svg", "w", encoding="utf-8") as f:
-    f.write(LOGO)
+'''))
 
 # The startup screen's small icon, in the family of its other round icons: a gear.
 GEAR_TEETH = "".join(
     f'<rect x="9.9" y="3.2" width="2.2" height="3" rx="0.5" fill="#ffffff" transform="rotate({a} 11 11)"/>'
     for a in range(0, 360, 45))
-ICON = f'''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 22 22" width="22" height="22">
-  <circle cx="11" cy="11" r="10" fill="#4682b4" stroke="#2b5a84" stroke-width="1"/>
-  {GEAR_TEETH}
+ICON = f'''  {GEAR_TEETH}
   <circle cx="11" cy="11" r="5.2" fill="#ffffff"/>
   <circle cx="11" cy="11" r="2.1" fill="#4682b4"/>
-</svg>
 '''
-with open("imgImpostazioni.svg", "w", encoding="utf-8") as f:
-    f.write(ICON)
+write("imgImpostazioni.svg", round_icon(ICON))
 
 # The same with the warning mark, when the settings file cannot be used.
-WARN = ICON.replace("</svg>", '''  <circle cx="17" cy="17" r="4.6" fill="#f0a43a" stroke="#ffffff" stroke-width="0.9"/>
+WARN = '''  <circle cx="17" cy="17" r="4.6" fill="#f0a43a" stroke="#ffffff" stroke-width="0.9"/>
   <path d="M17 14.6 V17.6" stroke="#ffffff" stroke-width="1.5" stroke-linecap="round"/>
   <circle cx="17" cy="19.4" r="0.8" fill="#ffffff"/>
-</svg>''')
-with open("imgImpostazioniAvviso.svg", "w", encoding="utf-8") as f:
-    f.write(WARN)
+'''
+write("imgImpostazioniAvviso.svg", round_icon(ICON + WARN))

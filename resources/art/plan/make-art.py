@@ -1,21 +1,11 @@
 #!/usr/bin/env python3
 """The artwork of the dining room plan and of its command on the startup screen (run here to remake it)."""
 
-BUTTON = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 150 40" width="150" height="40">
-  <defs>
-    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="{top}"/>
-      <stop offset="1" stop-color="{bottom}"/>
-    </linearGradient>
-  </defs>
-  <rect x="0.5" y="0.5" width="149" height="39" rx="8" fill="url(#face)" stroke="{edge}"/>
-  <rect x="2.5" y="2.5" width="145" height="16" rx="7" fill="#ffffff" fill-opacity="0.14"/>
-  <g transform="translate(10 7)">{icon}</g>
-  <text x="90" y="24.8" text-anchor="middle" font-family="DejaVu Sans" font-size="12" font-weight="bold" fill="#ffffff">{text}</text>
-</svg>
-'''
+import os
+import sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svg_art import AMBER, BLUE, TEAL, button, command, write  # noqa: E402
 
-BLUE = dict(top="#5b9bd0", bottom="#2c6596", edge="#24557f")
 GREEN = dict(top="#4cbf6b", bottom="#1f7f3c", edge="#17602d")
 
 # A small plan: rows of tables, bookings as bars across time.
@@ -41,8 +31,7 @@ buttons = {
     "stampa.svg": (GREEN, PRINTER, "Stampa"),
 }
 for name, (colours, icon, text) in buttons.items():
-    with open(name, "w", encoding="utf-8") as f:
-        f.write(BUTTON.format(icon=icon, text=text, **colours))
+    write(name, button(150, colours, icon, text, text_x=90))
 
 LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="360" height="55" viewBox="0 0 360 55">
   <!-- the plan: tables down the side, time across -->
@@ -60,29 +49,15 @@ LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="360" height="55" viewBo
         font-weight="bold" fill="#483D8B">Piano di sala</text>
 </svg>
 '''
-with open("logo_piano.svg", "w", encoding="utf-8") as f:
-    f.write(LOGO)
+write("logo_piano.svg", LOGO)
 
 # The startup screen's small command, beside the day sheet's.
-SMALL = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 92 18" width="92" height="18">
-  <defs>
-    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="#5b9bd0"/>
-      <stop offset="1" stop-color="#2c6596"/>
-    </linearGradient>
-  </defs>
-  <rect x="0.5" y="0.5" width="91" height="17" rx="5" fill="url(#face)" stroke="#24557f"/>
-  <rect x="2" y="1.5" width="88" height="7" rx="4" fill="#ffffff" fill-opacity="0.13"/>
-  <!-- a small plan -->
+write("../avvio/btnPianoSala.svg", command(92, '''  <!-- a small plan -->
   <g fill="none" stroke="#ffffff" stroke-width="1.1" stroke-linecap="round">
     <rect x="5.5" y="4" width="10" height="10" rx="1"/>
     <path d="M5.5 7.5h10M5.5 10.8h10"/>
   </g>
-  <text x="53" y="12.6" text-anchor="middle" font-family="DejaVu Sans" font-size="8.5" font-weight="bold" fill="#ffffff">PIANO DI SALA</text>
-</svg>
-'''
-with open("../avvio/btnPianoSala.svg", "w", encoding="utf-8") as f:
-    f.write(SMALL)
+''', "PIANO DI SALA", 53, font_size=8.5))
 
 # The export window's command, in the family of its other pictures (40 x 50).
 ICON = '''<svg xmlns="http://www.w3.org/2000/svg" width="40" height="50" viewBox="0 0 40 50">
@@ -97,26 +72,9 @@ ICON = '''<svg xmlns="http://www.w3.org/2000/svg" width="40" height="50" viewBox
   <path d="M27 7 V43" stroke="#C0392B" stroke-width="1.4"/>
 </svg>
 '''
-with open("piano_sala.svg", "w", encoding="utf-8") as f:
-    f.write(ICON)
+write("piano_sala.svg", ICON)
 
 # The side panel's commands, full width under the day's waiting list.
-WIDE = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 336 40" width="336" height="40">
-  <defs>
-    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="{top}"/>
-      <stop offset="1" stop-color="{bottom}"/>
-    </linearGradient>
-  </defs>
-  <rect x="0.5" y="0.5" width="335" height="39" rx="8" fill="url(#face)" stroke="{edge}"/>
-  <rect x="2.5" y="2.5" width="331" height="16" rx="7" fill="#ffffff" fill-opacity="0.14"/>
-  <g transform="translate(12 7)">{icon}</g>
-  <text x="178" y="24.8" text-anchor="middle" font-family="DejaVu Sans" font-size="12" font-weight="bold" fill="#ffffff">{text}</text>
-</svg>
-'''
-AMBER = dict(top="#f0a43a", bottom="#c06b12", edge="#8f4f0c")
-TEAL = dict(top="#3fb89a", bottom="#1d7a63", edge="#155c4a")
-
 # A list under a clock: who waits for a table.
 LIST_CLOCK = ('<rect x="0.5" y="1" width="19" height="23" rx="2.5" fill="#ffffff" stroke="#1d4a70" stroke-width="1.2"/>'
               '<path d="M4.5 7h11M4.5 11h11M4.5 15h7" stroke="#7a93ab" stroke-width="1.6" stroke-linecap="round"/>'
@@ -137,5 +95,4 @@ BELL = ('<path d="M3.5 18.5 C4.8 16.8 5 15 5 12 C5 7.2 8 4 12.5 4 C17 4 20 7.2 2
 for name, colours, icon, text in (("lista_attesa.svg", BLUE, LIST_CLOCK, "Lista d'attesa"),
                                   ("senza_prenotazione.svg", TEAL, WALK_IN, "Senza prenotazione"),
                                   ("promemoria.svg", AMBER, BELL, "Promemoria")):
-    with open(name, "w", encoding="utf-8") as f:
-        f.write(WIDE.format(icon=icon, text=text, **colours))
+    write(name, button(336, colours, icon, text, icon_x=12, text_x=178))

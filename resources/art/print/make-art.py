@@ -2,8 +2,9 @@
 # changing a picture here:
 #   python3 resources/art/print/make-art.py
 import os
-OUT = os.environ.get('OUTDIR') or os.path.dirname(os.path.abspath(__file__))
-os.makedirs(OUT, exist_ok=True)
+import sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svg_art import OUT, gradient, save  # noqa: E402
 
 NAVY = '#1b365d'
 STEEL = '#4682b4'
@@ -11,20 +12,6 @@ LIGHT_STEEL = '#b0c4de'  # the printed title bar
 GOLD = '#ffd700'         # the printed footer bar
 GOLD_EDGE = '#c9a400'
 INK = '#9db7d1'          # pretend text
-
-
-def save(name, w, h, body, defs=''):
-    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">\n'
-           + (f'  <defs>\n{defs}  </defs>\n' if defs else '') + body + '</svg>\n')
-    with open(os.path.join(OUT, name + '.svg'), 'w', encoding='utf-8') as f:
-        f.write(svg)
-
-
-def grad(id, top, bottom, horizontal=False):
-    x2, y2 = ('1', '0') if horizontal else ('0', '1')
-    return (f'    <linearGradient id="{id}" x1="0" y1="0" x2="{x2}" y2="{y2}">\n'
-            f'      <stop offset="0" stop-color="{top}"/>\n      <stop offset="1" stop-color="{bottom}"/>\n'
-            f'    </linearGradient>\n')
 
 
 # The printed card drawn small: title bar, thirteen rows with the label column, footer bar.
@@ -72,7 +59,7 @@ save('stampante', 140, 128,
      '  <rect x="24" y="70" width="92" height="6" rx="3" fill="#1e2a36"/>\n'
      '  <path d="M30 73h80v44H30z" fill="#ffffff" stroke="' + NAVY + '" stroke-width="1.4" stroke-linejoin="round"/>\n'
      f'  {card(35, 78, 70, 2.75)}\n',
-     grad('body', '#8a9aab', '#4d5d6e'))
+     gradient('body', '#8a9aab', '#4d5d6e'))
 
 # --- the magnifying glass over the card, 140 × 128 ------------------------------------------------------
 # What the lens shows is drawn inside the circle by hand (chords and circle segments): SVG Tiny,
@@ -117,7 +104,7 @@ save('anteprima', 140, 128,
      '  <path d="M56 48a24 24 0 0 1 18-12" fill="none" stroke="#ffffff" stroke-width="3" stroke-linecap="round" opacity="0.8"/>\n'
      '  <path d="M98 84l26 26" stroke="' + NAVY + '" stroke-width="9" stroke-linecap="round"/>\n'
      '  <path d="M104 90l20 20" stroke="#e8891c" stroke-width="6" stroke-linecap="round"/>\n',
-     grad('glass', '#eaf2fa', STEEL).replace(f'stop-color="{STEEL}"', f'stop-color="{STEEL}" stop-opacity="0.25"')
+     gradient('glass', '#eaf2fa', STEEL).replace(f'stop-color="{STEEL}"', f'stop-color="{STEEL}" stop-opacity="0.25"')
      .replace('stop-color="#eaf2fa"', 'stop-color="#eaf2fa" stop-opacity="0.1"'))
 
 
@@ -135,9 +122,7 @@ heading('titolo_anteprima', 'Anteprima di stampa', 'Il foglio come verrà stampa
 save('separatore', 312, 8,
      '  <rect x="0" y="2" width="312" height="4" rx="2" fill="url(#sep)"/>\n'
      f'  <rect x="0" y="2" width="44" height="4" rx="2" fill="{GOLD}" stroke="{GOLD_EDGE}" stroke-width="0.6"/>\n',
-     grad('sep', STEEL, '#ffffff', horizontal=True))
-
-print('art written to', OUT)
+     gradient('sep', STEEL, '#ffffff', horizontal=True))
 
 
 # The print preview's tool-bar icons: the navy roundels of the editor's arrows, a white sign inside.
@@ -146,7 +131,7 @@ def roundel(name, sign):
          '  <circle cx="20" cy="20" r="18.5" fill="url(#nav)" stroke="#1b365d" stroke-width="1.4"/>\n'
          '  <ellipse cx="20" cy="11" rx="12" ry="6" fill="#ffffff" opacity="0.25"/>\n'
          f'  <g fill="none" stroke="#ffffff" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round">{sign}</g>\n',
-         grad('nav', '#5f9bd0', NAVY))
+         gradient('nav', '#5f9bd0', NAVY))
 
 
 MAGNIFIER = '<circle cx="17" cy="17" r="7.5"/><path d="M22.5 22.5l6.5 6.5"/>'
@@ -164,3 +149,5 @@ roundel('schermo', '<path d="M10 16v-6h6M24 10h6v6M30 24v6h-6M16 30h-6v-6"/>')
 roundel('miniature', '<rect x="10" y="10" width="8" height="8" rx="1"/><rect x="22" y="10" width="8" height="8" rx="1"/>'
                      '<rect x="10" y="22" width="8" height="8" rx="1"/><rect x="22" y="22" width="8" height="8" rx="1"/>')
 roundel('chiudi', '<path d="M14 14l12 12M26 14l-12 12"/>')
+
+print('art written to', OUT)

@@ -1,23 +1,12 @@
 #!/usr/bin/env python3
 """The artwork of the reminders window and the startup screen's icon for it (run here to remake it)."""
 
-BUTTON = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">
-  <defs>
-    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="{top}"/>
-      <stop offset="1" stop-color="{bottom}"/>
-    </linearGradient>
-  </defs>
-  <rect x="0.5" y="0.5" width="{w1}" height="{h1}" rx="{r}" fill="url(#face)" stroke="{edge}"/>
-  <rect x="2.5" y="2.5" width="{w5}" height="{hl}" rx="{rl}" fill="#ffffff" fill-opacity="0.14"/>
-  <g transform="translate(10 {iy})">{icon}</g>
-  <text x="{tx}" y="{ty}" text-anchor="middle" font-family="DejaVu Sans" font-size="{fs}" font-weight="bold" fill="#ffffff">{text}</text>
-</svg>
-'''
+import os
+import sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svg_art import AMBER, BIG, BLUE, banner, button, round_icon, write  # noqa: E402
 
-BLUE = dict(top="#5b9bd0", bottom="#2c6596", edge="#24557f")
 GREEN = dict(top="#5fae5a", bottom="#2f7a2b", edge="#245f21")
-AMBER = dict(top="#f0a43a", bottom="#c06b12", edge="#8f4f0c")
 
 # A speech bubble: a chat.
 CHAT = ('<path d="M12.5 1 C19 1 24.5 5.5 24.5 11.5 C24.5 17.5 19 22 12.5 22 C10.8 22 9.2 21.7 7.8 21.1 L2 24 '
@@ -36,7 +25,7 @@ CONFIRMED = ('<rect x="0.5" y="3" width="23" height="20" rx="2" fill="#ffffff" s
              '<rect x="0.5" y="3" width="23" height="5" fill="#245f21"/>'
              '<path d="M6 15 L10 19 L18 11" stroke="#2f7a2b" stroke-width="2.6" fill="none" stroke-linecap="round"/>')
 
-big = dict(h=40, h1=39, hl=16, r=8, rl=7, iy=7.5, ty=24.8, fs=12)
+big = dict(BIG, icon_y=7.5)
 buttons = {
     "whatsapp.svg": (GREEN, 150, CHAT, "WhatsApp", big),
     "email.svg": (BLUE, 130, MAIL, "E-mail", big),
@@ -44,21 +33,9 @@ buttons = {
     "confermata.svg": (GREEN, 160, CONFIRMED, "Confermata", big),
 }
 for name, (colours, width, icon, text, size) in buttons.items():
-    with open(name, "w", encoding="utf-8") as f:
-        f.write(BUTTON.format(icon=icon, text=text, w=width, w1=width - 1, w5=width - 5,
-                              tx=(width + 26 + 6) / 2, **colours, **size))
+    write(name, button(width, colours, icon, text, size))
 
-LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="505" height="55" viewBox="0 0 505 55">
-  <defs>
-    <linearGradient id="banner" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="#5B9BD0"/>
-      <stop offset="1" stop-color="#2C6596"/>
-    </linearGradient>
-  </defs>
-  <rect x="1" y="3" width="503" height="49" rx="7" fill="#1D4A70"/>
-  <rect x="1" y="1" width="503" height="49" rx="7" fill="url(#banner)"/>
-  <rect x="5" y="4" width="495" height="16" rx="5" fill="#FFFFFF" fill-opacity="0.16"/>
-  <!-- a bell beside a laid table: tomorrow's guests reminded -->
+write("logo_promemoria.svg", banner("PROMEMORIA", '''  <!-- a bell beside a laid table: tomorrow's guests reminded -->
   <g transform="translate(14,8)">
     <ellipse cx="13" cy="26" rx="12" ry="5" fill="#FFFFFF" stroke="#1D4A70" stroke-width="1.4"/>
     <path d="M4 28 V34 M22 28 V34" stroke="#FFFFFF" stroke-width="2.2" stroke-linecap="round"/>
@@ -66,28 +43,15 @@ LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="505" height="55" viewBo
     <circle cx="36.5" cy="24.5" r="2.2" fill="#F0A43A" stroke="#8F4F0C" stroke-width="1"/>
     <path d="M36.5 3.5 V6" stroke="#8F4F0C" stroke-width="1.6" stroke-linecap="round"/>
   </g>
-  <text x="276" y="35" text-anchor="middle" font-family="DejaVu Sans, Arial, sans-serif" font-size="25"
-        font-weight="bold" fill="#123A5C" opacity="0.55">PROMEMORIA</text>
-  <text x="275" y="34" text-anchor="middle" font-family="DejaVu Sans, Arial, sans-serif" font-size="25"
-        font-weight="bold" fill="#FFFFFF">PROMEMORIA</text>
-</svg>
-'''
-with open("logo_promemoria.svg", "w", encoding="utf-8") as f:
-    f.write(LOGO)
+''', text_x=275))
 
 # The startup screen's small icon, in the family of its other round icons: a bell.
-ICON = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 22 22" width="22" height="22">
-  <circle cx="11" cy="11" r="10" fill="#4682b4" stroke="#2b5a84" stroke-width="1"/>
-  <path d="M6.2 14.2 C6.9 13.2 7 12 7 10.2 C7 7.4 8.7 5.6 11 5.6 C13.3 5.6 15 7.4 15 10.2 C15 12 15.1 13.2 15.8 14.2 Z" fill="#ffffff"/>
+ICON = '''  <path d="M6.2 14.2 C6.9 13.2 7 12 7 10.2 C7 7.4 8.7 5.6 11 5.6 C13.3 5.6 15 7.4 15 10.2 C15 12 15.1 13.2 15.8 14.2 Z" fill="#ffffff"/>
   <circle cx="11" cy="15.8" r="1.5" fill="#ffffff"/>
   <circle cx="11" cy="4.9" r="0.9" fill="#ffffff"/>
-</svg>
 '''
-with open("imgPromemoria.svg", "w", encoding="utf-8") as f:
-    f.write(ICON)
+write("imgPromemoria.svg", round_icon(ICON))
 
 # The same with a mark, when tomorrow has reminders still to send.
-MARK = ICON.replace("</svg>", '''  <circle cx="17" cy="5" r="4.2" fill="#f0a43a" stroke="#ffffff" stroke-width="0.9"/>
-</svg>''')
-with open("imgPromemoriaAvviso.svg", "w", encoding="utf-8") as f:
-    f.write(MARK)
+MARK = '  <circle cx="17" cy="5" r="4.2" fill="#f0a43a" stroke="#ffffff" stroke-width="0.9"/>\n'
+write("imgPromemoriaAvviso.svg", round_icon(ICON + MARK))

@@ -1,17 +1,12 @@
 #!/usr/bin/env python3
 """The artwork of the statistics window and the startup screen's icon for it (run here to remake it)."""
 
-LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="505" height="55" viewBox="0 0 505 55">
-  <defs>
-    <linearGradient id="banner" x1="0" y1="0" x2="0" y2="1">
-      <stop offset="0" stop-color="#5B9BD0"/>
-      <stop offset="1" stop-color="#2C6596"/>
-    </linearGradient>
-  </defs>
-  <rect x="1" y="3" width="503" height="49" rx="7" fill="#1D4A70"/>
-  <rect x="1" y="1" width="503" height="49" rx="7" fill="url(#banner)"/>
-  <rect x="5" y="4" width="495" height="16" rx="5" fill="#FFFFFF" fill-opacity="0.16"/>
-  <!-- a sheet with bars and a rising line -->
+import os
+import sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svg_art import banner, round_icon, write  # noqa: E402
+
+write("logo_statistiche.svg", banner("STATISTICHE", '''  <!-- a sheet with bars and a rising line -->
   <g transform="translate(14,8)">
     <rect x="0" y="2" width="34" height="30" rx="3" fill="#FFFFFF" stroke="#1D4A70" stroke-width="1.4"/>
     <rect x="5" y="19" width="5" height="9" fill="#7A93AB"/>
@@ -21,23 +16,11 @@ LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="505" height="55" viewBo
     <path d="M5 15 L14 9 L21 12 L30 5" fill="none" stroke="#C0392B" stroke-width="1.8" stroke-linecap="round"
           stroke-linejoin="round"/>
   </g>
-  <text x="270" y="35" text-anchor="middle" font-family="DejaVu Sans, Arial, sans-serif" font-size="25"
-        font-weight="bold" fill="#123A5C" opacity="0.55">STATISTICHE</text>
-  <text x="269" y="34" text-anchor="middle" font-family="DejaVu Sans, Arial, sans-serif" font-size="25"
-        font-weight="bold" fill="#FFFFFF">STATISTICHE</text>
-</svg>
-'''
-with open("logo_statistiche.svg", "w", encoding="utf-8") as f:
-    f.write(LOGO)
+'''))
 
 # The startup screen's small icon, in the family of its other round icons: three bars.
-ICON = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 22 22" width="22" height="22">
-  <circle cx="11" cy="11" r="10" fill="#4682b4" stroke="#2b5a84" stroke-width="1"/>
-  <rect x="5.5" y="10" width="3" height="6.5" fill="#ffffff"/>
+write("imgStatistiche.svg", round_icon('''  <rect x="5.5" y="10" width="3" height="6.5" fill="#ffffff"/>
   <rect x="9.5" y="6" width="3" height="10.5" fill="#f0a43a"/>
   <rect x="13.5" y="8" width="3" height="8.5" fill="#ffffff"/>
   <path d="M4.5 16.8 H17.5" stroke="#ffffff" stroke-width="1"/>
-</svg>
-'''
-with open("imgStatistiche.svg", "w", encoding="utf-8") as f:
-    f.write(ICON)
+'''))

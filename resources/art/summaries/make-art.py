@@ -2,25 +2,13 @@
 # changing a picture here:
 #   python3 resources/art/summaries/make-art.py
 import os
-OUT = os.environ.get('OUTDIR') or os.path.dirname(os.path.abspath(__file__))
-os.makedirs(OUT, exist_ok=True)
+import sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from svg_art import OUT, gradient, save  # noqa: E402
 
 NAVY = '#1b365d'
 STEEL = '#4682b4'
 ORANGE = '#e8891c'
-
-
-def save(name, w, h, body, defs=''):
-    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}" width="{w}" height="{h}">\n'
-           + (f'  <defs>\n{defs}  </defs>\n' if defs else '') + body + '</svg>\n')
-    with open(os.path.join(OUT, name + '.svg'), 'w') as f:
-        f.write(svg)
-
-
-def grad(id, top, bottom, x2=0, y2=1):
-    return (f'    <linearGradient id="{id}" x1="0" y1="0" x2="{x2}" y2="{y2}">\n'
-            f'      <stop offset="0" stop-color="{top}"/>\n      <stop offset="1" stop-color="{bottom}"/>\n'
-            f'    </linearGradient>\n')
 
 
 # --- heading badges, 48 x 48: a white disc with a golden ring, as in the editor's heading ---------------
@@ -28,7 +16,7 @@ def heading(name, inner, defs=''):
     save(name, 48, 48,
          '  <circle cx="24" cy="24" r="22.5" fill="#ffffff" stroke="#f5d76e" stroke-width="2"/>\n'
          '  <circle cx="24" cy="24" r="18.5" fill="url(#disc)"/>\n'
-         f'  {inner}\n', grad('disc', '#ffffff', '#e3edf7') + defs)
+         f'  {inner}\n', gradient('disc', '#ffffff', '#e3edf7') + defs)
 
 
 # The summaries: a clipboard with the listed lines, the first one ticked.
@@ -53,6 +41,6 @@ save('lente', 36, 36,
      '  <path d="M9.5 12.5a6 6 0 0 1 5-4" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>\n'
      '  <path d="M23 23l9 9" stroke="' + NAVY + '" stroke-width="5.5" stroke-linecap="round"/>\n'
      '  <path d="M23.8 23.8l7.4 7.4" stroke="' + ORANGE + '" stroke-width="3" stroke-linecap="round"/>\n',
-     grad('glass', '#ffffff', '#cfe0f0'))
+     gradient('glass', '#ffffff', '#cfe0f0'))
 
 print('art written to', OUT)
