@@ -67,7 +67,7 @@ void tell(QWidget* parent, const TScheda& freed, int freedPersons) {
         const std::vector<WaitingList::Entry> open = WaitingList::on(store.db(), *day, true);
         if (open.empty())
             return;
-        const Settings::All settings = SettingsStore::load(store);
+        const Settings::All settings = SettingsStore::inForce(store); // what the owner has set, no more
         const int meal = PlaceFreed::mealOfCard(settings, freed);
         const QString mealText = Cp1252::decode(TrimmedRaw(freed, Campo::Tipologia));
         const std::vector<TScheda> cards = holdingPlace(store.db(), folder, *day);

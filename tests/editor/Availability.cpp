@@ -9,6 +9,7 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 
 namespace {
@@ -63,9 +64,9 @@ void fill(const Editor& editor, const QString& date, const QString& hour, const 
 class AvailabilityQuestion : public QObject {
     Q_OBJECT
 private slots:
-    // Table 5 from 19:00 for two is free again at 20:30: with the settings saved (here the
-    // defaults), a booking at 21:00 asks nothing, and the card written is the one a save with
-    // nothing to check writes. Before any settings are saved the question stays as it was.
+    // Table 5 from 19:00 for two is free again at 20:30: a booking at 21:00 asks nothing, before any
+    // settings are saved (no store at all) as after (here the defaults), and the card written is the
+    // one a save with nothing to check writes.
     void laterBookingOnTheSameTable() {
         QByteArray appended;
         {
@@ -73,17 +74,22 @@ private slots:
             QVERIFY(editor.sandbox.writeArchive(kArchive));
             fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("2"));
             editor.setText("txtTipologia", QStringLiteral("Cena"));
-            Dialogs::queueAnswer(Dialogs::No);
-            editor.click("cmdSalva");
-            QCOMPARE(Editor::boxes().size(), 1);
-            QCOMPARE(editor.sandbox.archiveBytes(), kArchive);
-
-            QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), Settings::defaults()), QString());
+            QVERIFY(!QFileInfo::exists(Store::pathIn(editor.sandbox.folder())));
             editor.click("cmdSalva");
             QCOMPARE(Editor::boxes(), QStringList{kInserted});
             const QByteArray bytes = editor.sandbox.archiveBytes();
             QCOMPARE(bytes.left(kArchive.size()), kArchive);
             appended = bytes.mid(kArchive.size());
+        }
+        {
+            Editor editor;
+            QVERIFY(editor.sandbox.writeArchive(kArchive));
+            QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), Settings::defaults()), QString());
+            fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("2"));
+            editor.setText("txtTipologia", QStringLiteral("Cena"));
+            editor.click("cmdSalva");
+            QCOMPARE(Editor::boxes(), QStringList{kInserted});
+            QCOMPARE(editor.sandbox.archiveBytes(), kArchive + appended);
         }
         // The same card into an archive with nothing on that day.
         {
@@ -111,6 +117,48 @@ private slots:
                 "confirmation|Attenzione: il tavolo 5 risulta già prenotato per cena il 19/12/2026 da Rossi Mario")),
             qPrintable(asked[0]));
         QCOMPARE(again.sandbox.archiveBytes(), kArchive);
+    }
+
+    // A store with no meals saved (made by an outcome, or by saving only the tables) knows no hours: a
+    // booking at any hour is saved with the usual box, not told the restaurant is closed. Once the
+    // meals are saved their hours speak.
+    void noHoursUntilMealsAreSaved_data() {
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("minute");
+        QTest::newRow("00:00") << "00"
+                               << "00";
+        QTest::newRow("16:00") << "16"
+                               << "00";
+        QTest::newRow("18:30") << "18"
+                               << "30";
+    }
+    void noHoursUntilMealsAreSaved() {
+        QFETCH(QString, hour);
+        QFETCH(QString, minute);
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        { Store made(editor.sandbox.folder(), Store::Need::Write); }
+        int customer = 0;
+        const auto save = [&] {
+            editor.click("cmdNuovo");
+            fill(editor, QStringLiteral("16/12/2026"), hour, QString::number(++customer), QStringLiteral("2"));
+            editor.setText("txtMinutiApp", minute);
+            editor.setText("txtContatto", QStringLiteral("Cliente %1").arg(customer));
+            Dialogs::queueAnswer(Dialogs::No);
+            editor.click("cmdSalva");
+            return Editor::boxes();
+        };
+        QCOMPARE(save(), QStringList{kInserted});
+        QCOMPARE(SettingsStore::saveTo(editor.sandbox.folder(), Settings::Section::Tables, restaurant()), QString());
+        QCOMPARE(save(), QStringList{kInserted});
+
+        QCOMPARE(SettingsStore::saveTo(editor.sandbox.folder(), Settings::Section::Meals, restaurant()), QString());
+        const QStringList asked = save();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith(QString::fromUtf8("confirmation|Attenzione: Il ristorante è chiuso il 16/12/2026 "
+                                                       "alle %1:%2: nessun pasto è servito a quell'ora.\n")
+                                         .arg(hour, minute)),
+                 qPrintable(asked[0]));
     }
 
     // The covers over the limit and too few seats, in one box; No writes nothing, Yes saves.
