@@ -6,6 +6,7 @@
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "service/DayBook.h"
+#include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
@@ -17,7 +18,7 @@ namespace {
 const QString kInserted = QStringLiteral("information|La scheda corrente è stata inserita in archivio.");
 
 QByteArray booking(const QByteArray& date, const QByteArray& meal, const QByteArray& ore, const QByteArray& tables,
-                   const QByteArray& customer, const QByteArray& persons) {
+                   const QByteArray& customer, const QByteArray& persons, const QByteArray& flag = Raw::No) {
     return Raw::record({{"Data", date},
                         {"OreApp", ore},
                         {"MinutiApp", "00"},
@@ -28,7 +29,7 @@ QByteArray booking(const QByteArray& date, const QByteArray& meal, const QByteAr
                         {"Contatto", customer},
                         {"Cel", persons},
                         {"Importo", "0,00"},
-                        {"Ottemperata", Raw::No}});
+                        {"Ottemperata", flag}});
 }
 
 // Rossi Mario holds table 5 at 19:00 for two (90 minutes) on Saturday 19/12/2026, Verdi Anna
@@ -159,6 +160,47 @@ private slots:
                                                        "alle %1:%2: nessun pasto è servito a quell'ora.\n")
                                          .arg(hour, minute)),
                  qPrintable(asked[0]));
+    }
+
+    // A party marked Arrivata (its card ticked) sits at table 5 from 19:00 to 20:30: at 20:00 the
+    // table is not offered, a booking on it is asked about and its two covers count against the
+    // limit. Blu Sara's card, ticked by hand with no outcome, holds table 4 no more, as ever.
+    void arrivedPartyHoldsItsTable() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(booking("19/12/2026", "Cena", "19", "5", "Rossi Mario", "2", Raw::Si) +
+                                            booking("19/12/2026", "Cena", "20", "", "Verdi Anna", "70") +
+                                            booking("19/12/2026", "Cena", "19", "4", "Blu Sara", "2", Raw::Si)));
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), restaurant()), QString());
+        {
+            Store store(editor.sandbox.folder(), Store::Need::Write);
+            Outcomes::set(store.db(), 1, Archivio::readAt(editor.sandbox.folder(), 1), Outcome::Arrivata, QString(),
+                          QDateTime(QDate(2026, 12, 19), QTime(19, 5)));
+        }
+        fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("20"), QString(), QStringLiteral("2"));
+        editor.focus("txtCausale");
+        auto* list = editor.get<QListWidget>("lstTavoli");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QString::fromUtf8("4 · 4 posti"));
+        editor.focus("txtData");
+
+        editor.setText("txtCausale", QStringLiteral("5"));
+        editor.setText("txtCel", QStringLiteral("9"));
+        Dialogs::queueAnswer(Dialogs::No);
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes(),
+                 QStringList{QString::fromUtf8("confirmation|Attenzione: il tavolo 5 risulta già prenotato per cena il "
+                                               "19/12/2026 da Rossi Mario (ore 19:00, 2 persone).\n"
+                                               "Cena di sabato 19/12/2026: 81 coperti su 80 con questa scheda.\n"
+                                               "Il tavolo 5 ha 2 posti per 9 persone.\n"
+                                               "Coperti già prenotati per cena il 19/12/2026: 72 (con questa "
+                                               "scheda 81).\n"
+                                               "Salvare comunque la scheda?")});
+
+        editor.setText("txtCausale", QStringLiteral("4"));
+        editor.setText("txtCel", QStringLiteral("2"));
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes(), QStringList{kInserted});
     }
 
     // The covers over the limit and too few seats, in one box; No writes nothing, Yes saves.
