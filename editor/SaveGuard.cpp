@@ -48,9 +48,9 @@ QStringList customerWarnings(const TScheda& card) {
 }
 
 namespace {
-bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
+bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition, bool seated) {
     // A fulfilled card no longer holds its table: marking a served booking as done asks nothing.
-    if (Rules::fulfilled(card))
+    if (Rules::fulfilled(card) && !seated)
         return true;
     // A booking holds its tables for its party's stay, with or without a store; hours, closures,
     // limits and seats speak only once the owner has saved them. A store that cannot be read says
@@ -82,8 +82,8 @@ bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
 }
 } // namespace
 
-bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
-    const bool may = askConflicts(parent, card, ownPosition);
+bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition, bool seated) {
+    const bool may = askConflicts(parent, card, ownPosition, seated);
     // Just before the write: the day index takes it as the only change when nothing else has written.
     if (may && dayBook)
         dayBook->upToDate();
