@@ -105,6 +105,9 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(ui->imgStatistiche, &ClickablePicture::clicked, this, &TfrmAvvio::imgStatisticheClick);
     connect(ui->btnListaAttesa, &ClickablePicture::clicked, this, &TfrmAvvio::btnListaAttesaClick);
     connect(ui->btnSenzaPrenotazione, &ClickablePicture::clicked, this, &TfrmAvvio::btnSenzaPrenotazioneClick);
+    // The waitress's picture reaches over the two commands beside it: above it, every click on them is theirs.
+    ui->btnListaAttesa->raise();
+    ui->btnSenzaPrenotazione->raise();
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.

@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
     busiestCard.set(Campo::Ottemperata, QStringLiteral("No")); // saved as a booking still to come
     int dayCards = 0;
     const double dayCheckMs = bestOf(runs * 5, [&] {
-        const std::vector<DayCard> day =
-            DayLoad::dated(DayIndex::cardsOn(folder, days->positionsOn(busiest)), TrimmedRaw(busiestCard, Campo::Data));
+        const std::vector<DayCard> day = DayLoad::standing(
+            DayLoad::dated(DayIndex::cardsOn(folder, days->positionsOn(busiest)), TrimmedRaw(busiestCard, Campo::Data)));
         dayCards = int(day.size());
         found = CheckDay(busiestCard, 0, day, n, &restaurant);
         question = ConflictQuestion(found);

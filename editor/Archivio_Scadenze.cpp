@@ -602,7 +602,7 @@ void TfrmArchivio_Scadenze::cmdSalvaClick() {
     saveCard();
 }
 
-bool TfrmArchivio_Scadenze::saveCard() {
+bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     // Leave the field being edited first, so that its leave rule has run on what is saved. In a
     // window that is not active Qt moves the focus without telling the field, so apply the rule here.
     QWidget* left = focusWidget();
@@ -628,7 +628,7 @@ bool TfrmArchivio_Scadenze::saveCard() {
                                            "delle persone per cui si è prenotato.")},
         }))
         return false;
-    if (!SaveGuard::mayWrite(this, cardFromControls(), position().toInt()))
+    if (!SaveGuard::mayWrite(this, cardFromControls(), position().toInt(), seated))
         return false;
 
     if (Trimmed(ui->txtImporto->text()).isEmpty())
@@ -842,7 +842,7 @@ void TfrmArchivio_Scadenze::prepareFromWaitingList(const WaitingList::Entry& ent
                   .arg(entry.name.trimmed()));
 }
 
-int TfrmArchivio_Scadenze::saveNewCard(const TScheda& fields) {
+int TfrmArchivio_Scadenze::saveNewCard(const TScheda& fields, bool seated) {
     // Hidden, the editor holds no typing: closing it asked about any.
     if (isVisible() && !mayReplaceCard())
         return 0;
@@ -851,7 +851,7 @@ int TfrmArchivio_Scadenze::saveNewCard(const TScheda& fields) {
         if (control != ui->lblOra) // composed by the save
             FieldRules::showText(control, Trimmed(fields.get(campo)));
     ui->chkOttemperata->setChecked(Trimmed(fields.get(Campo::Ottemperata)) == QString::fromUtf8("Sì"));
-    return saveCard() ? position().toInt() : 0;
+    return saveCard(seated) ? position().toInt() : 0;
 }
 
 void TfrmArchivio_Scadenze::btnFocusClick() {

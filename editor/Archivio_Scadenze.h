@@ -58,7 +58,8 @@ public:
     // A card made elsewhere (a walk-in) saved as a new card by the same steps as Salva: the same
     // checks, question and bytes. The card takes the editor's screen. Returns its position, or 0
     // when nothing was written (unsaved typing kept, a check or the question said no, an error).
-    int saveNewCard(const TScheda& fields);
+    // seated: its party sits at its table now (see SaveGuard::mayWrite).
+    int saveNewCard(const TScheda& fields, bool seated = false);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -78,7 +79,7 @@ private:
     void cmdNuovoClick();
     void cmdDuplicaClick();
     void cmdSalvaClick();
-    bool saveCard(); // the save; true when the card is in the archive
+    bool saveCard(bool seated = false); // the save; true when the card is in the archive
     // Writes the card back at its position unless the record there changed since it was read; then
     // asks. Returns the position the card is now at, or 0 when nothing was written.
     // overwritten: the record the card was written over (none when it was appended).

@@ -48,13 +48,15 @@ QStringList customerWarnings(const TScheda& card) {
 }
 
 namespace {
-bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
+bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition, bool seated) {
     // A fulfilled card no longer holds its table: marking a served booking as done asks nothing.
-    if (Rules::fulfilled(card))
+    if (Rules::fulfilled(card) && !seated)
         return true;
-    // The restaurant's settings make the check time-aware. Without a store (nothing described yet)
-    // or with one that cannot be read, the check stays as it was before them; the store's trouble
-    // is told by the windows that use the settings.
+    // A booking holds its tables for its party's stay, with or without a store; hours, closures,
+    // limits and seats speak only once the owner has saved them. A store that cannot be read says
+    // nothing of the lengths the owner may have set: the check then stays as it was before the
+    // settings (the same table at the same meal), and the store's trouble is told by the windows
+    // that use the settings.
     const QString folder = AppEnv::dataFolder();
     const auto restaurant = SettingsCache::current(folder, 1000);
     QString question;
@@ -80,8 +82,8 @@ bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition) {
 }
 } // namespace
 
-bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition) {
-    const bool may = askConflicts(parent, card, ownPosition);
+bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition, bool seated) {
+    const bool may = askConflicts(parent, card, ownPosition, seated);
     // Just before the write: the day index takes it as the only change when nothing else has written.
     if (may && dayBook)
         dayBook->upToDate();

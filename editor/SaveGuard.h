@@ -16,7 +16,9 @@ namespace SaveGuard {
 // meets the same failure and reports it as ever).
 // The question also tells a customer who did not show up twice or more in the last 12 months, or one
 // marked not to be accepted (from the store; nothing when it cannot be read).
-bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition);
+// seated: the card is ticked because its party sits at its table now (a walk-in); it holds the table
+// all the same, so it is asked about as a booking is. Any other ticked card asks nothing.
+bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition, bool seated = false);
 QStringList customerWarnings(const TScheda& card);
 
 // The card on screen was read from the archive, but the record there has changed since (another copy

@@ -160,12 +160,19 @@ QString closedLine(const Settings::All& settings, QDate date, int minutes, int m
 QString seatsLine(const Settings::All& settings, const QStringList& tables, qint64 persons) {
     if (tables.isEmpty() || settings.tables.tables.empty())
         return {};
-    qint64 seats = 0;
+    qint64 seats = 0, fewest = 0;
     for (const QString& name : tables) {
         const Settings::Table* t = tableNamed(settings, name);
         if (!t)
             return {};
         seats += t->seatsMax;
+        fewest = std::max<qint64>(fewest, t->seatsMin);
+    }
+    if (persons > 0 && persons < fewest) {
+        const QString range = QString::fromUtf8("%1–%2 persone").arg(fewest).arg(seats);
+        if (tables.size() == 1)
+            return QString::fromUtf8("Il tavolo %1 è per %2.").arg(tables.first(), range);
+        return QStringLiteral("I tavoli %1 sono per %2.").arg(joined(tables), range);
     }
     if (persons <= seats)
         return {};
@@ -210,7 +217,7 @@ std::vector<Offer> freeTables(const Settings::All& settings, qint64 persons, Sta
     }
     std::vector<std::pair<int, int>> singles; // seats, index
     for (int i : free)
-        if (tables[i].seatsMax >= persons)
+        if (tables[i].seatsMin <= persons && tables[i].seatsMax >= persons)
             singles.emplace_back(tables[i].seatsMax, i);
     std::stable_sort(singles.begin(), singles.end(), [](auto a, auto b) { return a.first < b.first; });
     std::vector<Offer> offers;
@@ -224,7 +231,9 @@ std::vector<Offer> freeTables(const Settings::All& settings, qint64 persons, Sta
             const Settings::Table& x = tables[free[a]];
             const Settings::Table& y = tables[free[b]];
             const int seats = x.seatsMax + y.seatsMax;
-            if (x.seatsMax < persons && y.seatsMax < persons && seats >= persons && joinable(x, y))
+            // A pair that a party too small for either table would leave half empty is not offered.
+            if (x.seatsMax < persons && y.seatsMax < persons && seats >= persons &&
+                std::max(x.seatsMin, y.seatsMin) <= persons && joinable(x, y))
                 pairs.emplace_back(seats, free[a], free[b]);
         }
     std::stable_sort(pairs.begin(), pairs.end(),

@@ -41,7 +41,8 @@ QStringList tablesNamed(const Settings::All& settings, const QString& text);
 QString closedLine(const Settings::All& settings, QDate date, int minutes, int meal);
 
 // "I tavoli 4 e 5 hanno 6 posti per 8 persone." when the named tables (all configured) seat fewer
-// than the party; empty otherwise.
+// than the party; "Il tavolo 7 è per 5–8 persone." when the party is smaller than the fewest the
+// tables take (for joined tables: the largest of their minimums); empty otherwise.
 QString seatsLine(const Settings::All& settings, const QStringList& tables, qint64 persons);
 
 // "Cena di sabato 19/12/2026: 84 coperti su 80 con questa scheda." and, for the quarter of an hour,
@@ -61,9 +62,10 @@ struct Offer {
     QString text() const; // "7 · 4 posti"
 };
 
-// The configured tables in use, free for the whole stay and seating the party: single tables best
-// fit first (fewest seats, then in the configured order), then pairs that can be joined and that
-// seat the party where neither alone does; at most `most`.
+// The configured tables in use, free for the whole stay and seating the party (no fewer than their
+// Posti min, no more than their Posti max): single tables best fit first (fewest seats, then in the
+// configured order), then pairs that can be joined and that seat the party where neither alone does,
+// the party no smaller than either table's minimum; at most `most`.
 std::vector<Offer> freeTables(const Settings::All& settings, qint64 persons, Stay stay, const std::vector<Held>& held,
                               int most = 10);
 

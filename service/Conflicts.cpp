@@ -2,7 +2,6 @@
 
 #include "archive/Archivio.h"
 #include "archive/RawField.h"
-#include "archive/Rules.h"
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
@@ -164,8 +163,7 @@ ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition, const Setting
 
 void ConflictCheck::consider(const TScheda& other, int position) {
     // The date first: it rules out nearly every card of a long archive, byte for byte.
-    if (position == m_own || m_date.isEmpty() || TrimmedRaw(other, Campo::Data) != QByteArrayView(m_date) ||
-        Rules::fulfilled(other))
+    if (position == m_own || m_date.isEmpty() || TrimmedRaw(other, Campo::Data) != QByteArrayView(m_date))
         return;
     const QByteArray meal = CustomerKey::ofName(other.raw(Campo::Tipologia));
     // Knowing the meals, the covers are those of the card's meal however it is written.
@@ -252,7 +250,7 @@ ConflictReport CheckDay(const TScheda& card, int ownPosition, const std::vector<
     if (ownPosition > records + 1)
         return ConflictCheck(card, ownPosition).report();
     ConflictCheck check(card, ownPosition, restaurant);
-    for (const DayCard& other : DayLoad::standing(dayCards))
+    for (const DayCard& other : dayCards)
         check.consider(other.card, other.position);
     check.finish();
     return check.report();

@@ -43,7 +43,8 @@ struct ConflictReport {
     QStringList notes;
 };
 
-// The check over cards handed to it one by one, as a scan reads them.
+// The check over cards handed to it one by one, as a scan reads them: each a card that holds its
+// tables (DayLoad::holds; the caller leaves out the rest).
 class ConflictCheck {
 public:
     // ownPosition: the 1-based position the card is rewritten to, or 0 for a new card.
@@ -71,8 +72,9 @@ private:
     qint64 m_slotCovers = 0; // the same, arriving in this card's quarter of an hour
 };
 
-// The check over the cards of the card's date (as DayLoad::scanDay or the day index give them, in
-// ascending positions; cards of other dates are passed over): records is how many the archive holds.
+// The check over the cards of the card's date that hold their tables (DayLoad::standingIn of what
+// DayLoad::scanDay or the day index give, in ascending positions; cards of other dates are passed
+// over): records is how many the archive holds.
 ConflictReport CheckDay(const TScheda& card, int ownPosition, const std::vector<DayCard>& dayCards, int records,
                         const Settings::All* restaurant = nullptr);
 

@@ -42,35 +42,38 @@ qint64 personsOf(const TScheda& card) {
     return n;
 }
 
+bool holds(const TScheda& card, Outcome outcome) {
+    if (outcome == Outcome::Arrivata)
+        return true;
+    return countsInCovers(outcome) && !Rules::fulfilled(card);
+}
+
 std::vector<DayCard> standing(std::vector<DayCard> cards) {
     std::erase_if(cards, [](const DayCard& c) { return Rules::fulfilled(c.card); });
     return cards;
 }
 
 std::vector<DayCard> standingIn(const QString& folder, std::vector<DayCard> cards) {
-    cards = standing(std::move(cards));
     if (cards.empty() || !QFileInfo::exists(Store::pathIn(folder)))
-        return cards;
+        return standing(std::move(cards));
     std::optional<Store> store;
     try {
         store.emplace(folder, Store::Need::Read, 250);
     } catch (const Sql::Error&) {
-        return cards;
+        return standing(std::move(cards));
     }
     return standingIn(&*store, std::move(cards));
 }
 
 std::vector<DayCard> standingIn(Store* store, std::vector<DayCard> cards) {
-    cards = standing(std::move(cards));
     if (cards.empty() || !store || !store->canRead())
-        return cards;
+        return standing(std::move(cards));
     try {
+        // Ticked cards too: an arrived party holds its table though its card is ticked.
         const QHash<int, CardOutcome> outcomes = Outcomes::ofCards(store->db(), cards);
-        std::erase_if(cards, [&](const DayCard& c) {
-            const auto it = outcomes.constFind(c.position);
-            return it != outcomes.cend() && !countsInCovers(it->outcome);
-        });
+        std::erase_if(cards, [&](const DayCard& c) { return !holds(c.card, outcomes.value(c.position).outcome); });
     } catch (const Sql::Error&) {
+        return standing(std::move(cards));
     }
     return cards;
 }

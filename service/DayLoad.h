@@ -1,6 +1,7 @@
 #pragma once
 #include "service/DayIndex.h"
 #include "service/Settings.h"
+#include "store/Outcomes.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -14,10 +15,15 @@ class Store;
 // what holds a table and counts in the covers is decided here alone.
 namespace DayLoad {
 
-// The cards that hold their tables and count in the covers: those not yet fulfilled.
+// Whether a card with this outcome holds its tables and counts in the covers: a booking not yet dealt
+// with, or a party marked Arrivata (its tick says it came, and it sits until its stay ends); never a
+// cancelled or no-show one, nor a card ticked by hand without an outcome.
+bool holds(const TScheda& card, Outcome outcome);
+// The cards that hold their tables and count in the covers as far as the card alone tells: those
+// not yet fulfilled.
 std::vector<DayCard> standing(std::vector<DayCard> cards);
-// The same, and of them none cancelled or a no-show by the store in the folder (one look-up for all;
-// without a readable store, as standing()).
+// The cards that hold, by holds() with their outcomes from the store in the folder (one look-up for
+// all; without a readable store, as standing()).
 std::vector<DayCard> standingIn(const QString& folder, std::vector<DayCard> cards);
 // The same with the folder's store already open (nullptr, or one that cannot be read: as standing()).
 std::vector<DayCard> standingIn(Store* store, std::vector<DayCard> cards);

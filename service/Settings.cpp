@@ -104,6 +104,19 @@ All defaults() {
     return all;
 }
 
+All inForce(All loaded, const Saved& saved) {
+    const auto isSaved = [&](Section section) { return saved[size_t(section)]; };
+    if (!isSaved(Section::Tables))
+        loaded.tables = {};
+    if (!isSaved(Section::Meals))
+        loaded.meals.clear();
+    if (!isSaved(Section::Closures))
+        loaded.closures.clear();
+    if (!isSaved(Section::Durations))
+        loaded.durations = defaultDurations();
+    return loaded;
+}
+
 QString defaultReminder() {
     return Reminder::defaultText();
 }

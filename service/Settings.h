@@ -93,6 +93,14 @@ std::vector<Meal> defaultMeals();
 std::vector<Duration> defaultDurations();
 All defaults();
 
+// Which sections the owner has saved, by Section.
+using Saved = std::array<bool, SectionCount>;
+// What the checks go by: the sections the owner has saved, as saved. A section never saved is what a
+// form starts from, not something the owner said: it brings no meals (so no hours, no meal closed on a
+// weekday, no covers limit), no tables and no closures. Only the lengths of a stay always hold, the
+// default ones until the owner saves others.
+All inForce(All loaded, const Saved& saved);
+
 // A rule that bad input breaks: where (section, row of its list, which field) and what to change.
 struct Problem {
     Section section;

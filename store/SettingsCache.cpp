@@ -44,7 +44,9 @@ std::shared_ptr<const Settings::All> current(const QString& folder, int busyTime
     std::lock_guard guard(lock);
     if (!stamp) {
         kept.reset();
-        return nullptr;
+        static const auto nothingSaved =
+            std::make_shared<const Settings::All>(Settings::inForce(Settings::defaults(), {}));
+        return nothingSaved;
     }
     if (kept && keptFolder == folder && keptStamp == *stamp)
         return kept;
@@ -55,7 +57,7 @@ std::shared_ptr<const Settings::All> current(const QString& folder, int busyTime
     // Stamped as it was before reading: a change made while it was read is read again next time.
     keptFolder = folder;
     keptStamp = *stamp;
-    kept = std::make_shared<const Settings::All>(std::move(loaded.settings));
+    kept = std::make_shared<const Settings::All>(loaded.inForce());
     return kept;
 }
 

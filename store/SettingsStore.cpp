@@ -246,30 +246,44 @@ constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::
                                  Section::Durations};
 } // namespace
 
-Settings::All load(Store& store) {
+Settings::All load(Store& store, Settings::Saved* savedSections) {
     Settings::All all = Settings::defaults();
-    if (!store.canRead())
+    Settings::Saved found{};
+    if (!store.canRead()) {
+        if (savedSections)
+            *savedSections = found;
         return all;
+    }
     Sql::Database& db = store.db();
     // One read transaction: the sections as one saving left them.
     db.exec("BEGIN");
     try {
-        if (saved(db, Section::Restaurant))
+        for (Section section : kSections)
+            found[size_t(section)] = saved(db, section);
+        if (found[size_t(Section::Restaurant)])
             all.restaurant = loadRestaurant(db);
-        if (saved(db, Section::Tables))
+        if (found[size_t(Section::Tables)])
             all.tables = loadTables(db);
-        if (saved(db, Section::Meals))
+        if (found[size_t(Section::Meals)])
             all.meals = loadMeals(db);
-        if (saved(db, Section::Closures))
+        if (found[size_t(Section::Closures)])
             all.closures = loadClosures(db);
-        if (saved(db, Section::Durations))
+        if (found[size_t(Section::Durations)])
             all.durations = loadDurations(db);
     } catch (...) {
         db.exec("ROLLBACK");
         throw;
     }
     db.exec("COMMIT");
+    if (savedSections)
+        *savedSections = found;
     return all;
+}
+
+Settings::All inForce(Store& store) {
+    Settings::Saved saved{};
+    Settings::All all = load(store, &saved);
+    return Settings::inForce(std::move(all), saved);
 }
 
 void save(Store& store, Settings::Section section, const Settings::All& settings) {
@@ -324,9 +338,10 @@ Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs) {
     loaded.problem = store.problem();
     loaded.canSave = store.state() != Store::State::ReadOnly && store.state() != Store::State::Unavailable;
     try {
-        loaded.settings = load(store);
+        loaded.settings = load(store, &loaded.saved);
     } catch (const Sql::Error& e) {
         loaded.settings = Settings::defaults();
+        loaded.saved = {};
         loaded.canSave = false;
         loaded.problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile (%2); le "
                                         "prenotazioni non sono toccate.")

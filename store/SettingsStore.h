@@ -11,7 +11,10 @@ class Store;
 // written whole in one transaction, so a reader (or a crash) sees the old section or the new one.
 namespace SettingsStore {
 
-Settings::All load(Store& store);
+// saved, when given, is told which sections the owner has saved.
+Settings::All load(Store& store, Settings::Saved* saved = nullptr);
+// What the checks go by (Settings::inForce of what load reads). Throws Sql::Error.
+Settings::All inForce(Store& store);
 // Throws Sql::Error when the store cannot be written; nothing of the section changes then.
 void save(Store& store, Settings::Section section, const Settings::All& settings);
 // The same, only while the store's copy of the section is still the one in `loaded` (what the window
@@ -26,8 +29,10 @@ void saveAll(Store& store, const Settings::All& settings);
 // For the windows: the settings of the data folder and what, if anything, is wrong with the store.
 struct Loaded {
     Settings::All settings = Settings::defaults();
-    QString problem; // empty when the store is well (or simply not made yet)
+    Settings::Saved saved{}; // the sections the owner has saved
+    QString problem;         // empty when the store is well (or simply not made yet)
     bool canSave = true;
+    Settings::All inForce() const { return Settings::inForce(settings, saved); }
 };
 // busyTimeoutMs: how long to wait for another copy of the program that is saving (the startup
 // screen waits briefly: a file held longer is told as busy and the screen goes on).

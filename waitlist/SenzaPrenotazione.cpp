@@ -109,13 +109,9 @@ void TfrmSenzaPrenotazione::setClock(std::function<QDateTime()> now) {
 QString TfrmSenzaPrenotazione::mealFor(const Settings::All& settings, int minutes) {
     if (const int meal = Availability::mealAt(settings, minutes); meal >= 0)
         return settings.meals[size_t(meal)].name;
-    const Settings::Meal* next = nullptr;
-    for (const Settings::Meal& m : settings.meals)
-        if (m.starts > minutes && (!next || m.starts < next->starts))
-            next = &m;
-    if (next)
-        return next->name;
-    return settings.meals.empty() ? QStringLiteral("Cena") : settings.meals.front().name;
+    // Another meal's name would file them under a sitting they are not at; the save's question tells
+    // the owner the hour is outside the meals, when the meals are the owner's.
+    return QString::fromLatin1(NoMeal);
 }
 
 void TfrmSenzaPrenotazione::showEvent(QShowEvent* event) {
@@ -126,12 +122,14 @@ void TfrmSenzaPrenotazione::showEvent(QShowEvent* event) {
 
 void TfrmSenzaPrenotazione::FormShow() {
     m_now = wallClock()();
-    m_settings = SettingsStore::loadFrom(AppEnv::dataFolder(), 250).settings;
+    m_loaded = SettingsStore::loadFrom(AppEnv::dataFolder(), 250);
+    // The tables free and taken by the settings in force: only what the owner saved speaks.
+    m_settings = m_loaded.inForce();
     const QDate today = m_now.date();
     ui->lblQuando->setText(QStringLiteral("Oggi, %1 %2, ore %3: %4")
                                .arg(Availability::weekdayName(today), today.toString(QStringLiteral("dd/MM/yyyy")),
                                     m_now.toString(QStringLiteral("HH:mm")),
-                                    mealFor(m_settings, minutesOf(m_now.time()))));
+                                    mealFor(m_loaded.settings, minutesOf(m_now.time()))));
     m_held.clear();
     try {
         for (const TScheda& card : WaitlistOffer::cardsHoldingPlace(AppEnv::dataFolder(), today)) {
@@ -178,18 +176,21 @@ void TfrmSenzaPrenotazione::cmdSalvaClick() {
         if (ui->txtTavolo->itemText(i) == table)
             table = ui->txtTavolo->itemData(i, kNameRole).toString();
     const QString name = ui->txtCliente->text().trimmed();
+    // They sit down now, not when the window opened: past midnight that is another day.
+    const QDateTime now = wallClock()();
     TScheda card;
-    card.set(Campo::Data, m_now.date().toString(QStringLiteral("dd/MM/yyyy")));
-    card.set(Campo::OreApp, m_now.toString(QStringLiteral("HH")));
-    card.set(Campo::MinutiApp, m_now.toString(QStringLiteral("mm")));
+    card.set(Campo::Data, now.date().toString(QStringLiteral("dd/MM/yyyy")));
+    card.set(Campo::OreApp, now.toString(QStringLiteral("HH")));
+    card.set(Campo::MinutiApp, now.toString(QStringLiteral("mm")));
     card.set(Campo::Avviso, QStringLiteral("0"));
-    card.set(Campo::Tipologia, mealFor(m_settings, minutesOf(m_now.time())));
+    card.set(Campo::Tipologia, mealFor(m_loaded.settings, minutesOf(now.time())));
     card.set(Campo::Causale, table);
     card.set(Campo::Contatto, name.isEmpty() ? QString::fromLatin1(NoName) : name);
     card.set(Campo::Cel, QString::number(ui->txtPersone->value()));
     card.set(Campo::Importo, QStringLiteral("0,00"));
     card.set(Campo::Ottemperata, QString::fromUtf8("Sì")); // they are here: the booking is dealt with
-    const int position = frmArchivio_Scadenze ? frmArchivio_Scadenze->saveNewCard(card) : 0;
+    // Ticked, as they are here; their table is checked as a booking's, since they hold it now.
+    const int position = frmArchivio_Scadenze ? frmArchivio_Scadenze->saveNewCard(card, true) : 0;
     if (position == 0)
         return;
     m_saved = position;
@@ -199,7 +200,7 @@ void TfrmSenzaPrenotazione::cmdSalvaClick() {
         Store store(AppEnv::dataFolder(), Store::Need::Write);
         if (store.canWrite())
             Outcomes::set(store.db(), position, Archivio::readAt(AppEnv::dataFolder(), position), Outcome::Arrivata,
-                          QString(), m_now);
+                          QString(), now);
         else
             note = store.problem();
     } catch (const Sql::Error& e) {

@@ -2,6 +2,7 @@
 #include "platform/Form.h"
 #include "service/Availability.h"
 #include "service/Settings.h"
+#include "store/SettingsStore.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,9 +16,10 @@ class TfrmSenzaPrenotazione;
 }
 
 // Guests who walk in without a booking: how many, which table (the tables free now that seat them
-// are offered), a name if they give one. Fai accomodare saves a card for now through the editor's
-// save (the same checks and bytes as Salva): date and time now, the meal of that hour, 0 days of
-// notice, "Senza prenotazione" or the name, the persons and the table; its outcome is Arrivata.
+// are offered), a name if they give one. Fai accomodare saves a card for the moment of the save
+// through the editor's save (the same checks, question and bytes as Salva): date and time then, the
+// meal of that hour, 0 days of notice, "Senza prenotazione" or the name, the persons and the table;
+// its outcome is Arrivata.
 class TfrmSenzaPrenotazione : public ModalForm {
     Q_OBJECT
 public:
@@ -36,8 +38,10 @@ public:
     // Where "now" comes from (the clock; tests set a fixed instant).
     static void setClock(std::function<QDateTime()> clock);
 
-    // The meal of the hour: the meal whose hours hold it, or else the next to start that day, or
-    // else the first.
+    // The meal written when no meal's hours hold the moment.
+    static constexpr const char* NoMeal = "Fuori orario";
+    // The meal of the hour: the meal whose hours hold it (of the meals saved, or of those a new
+    // restaurant starts from while none are), else NoMeal.
     static QString mealFor(const Settings::All& settings, int minutes);
 
 protected:
@@ -47,7 +51,8 @@ private:
     void offerTables();
 
     std::unique_ptr<Ui::TfrmSenzaPrenotazione> ui;
-    Settings::All m_settings;
+    SettingsStore::Loaded m_loaded; // as read: the meals that name the hour
+    Settings::All m_settings;       // what the offers go by
     QDateTime m_now;
     std::vector<Availability::Held> m_held;
     int m_saved = 0;

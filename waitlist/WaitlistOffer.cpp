@@ -14,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "service/Availability.h"
 #include "service/DayFigures.h"
+#include "service/DayLoad.h"
 #include "service/PlaceFreed.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
@@ -37,14 +38,14 @@ QString mealDay(const Settings::All& settings, const WaitingList::Entry& e) {
     return name.isEmpty() ? day : name + QStringLiteral(" di ") + day;
 }
 
-// The cards of a day still holding their place: cancelled and no-show ones left out. The day is read
-// through the program's cards by date (a scan of the archive only while they are not ready).
+// The cards of a day still holding their place (DayLoad::holds). The day is read through the
+// program's cards by date (a scan of the archive only while they are not ready).
 std::vector<TScheda> holdingPlace(Sql::Database& db, const QString& folder, QDate date) {
     const std::vector<DayCard> cards = PlanCards::of(folder, date);
     const QHash<int, CardOutcome> outcomes = Outcomes::ofCards(db, cards);
     std::vector<TScheda> out;
     for (const DayCard& c : cards)
-        if (countsInCovers(outcomes.value(c.position).outcome))
+        if (DayLoad::holds(c.card, outcomes.value(c.position).outcome))
             out.push_back(c.card);
     return out;
 }
@@ -67,7 +68,7 @@ void tell(QWidget* parent, const TScheda& freed, int freedPersons) {
         const std::vector<WaitingList::Entry> open = WaitingList::on(store.db(), *day, true);
         if (open.empty())
             return;
-        const Settings::All settings = SettingsStore::load(store);
+        const Settings::All settings = SettingsStore::inForce(store); // what the owner has set, no more
         const int meal = PlaceFreed::mealOfCard(settings, freed);
         const QString mealText = Cp1252::decode(TrimmedRaw(freed, Campo::Tipologia));
         const std::vector<TScheda> cards = holdingPlace(store.db(), folder, *day);
@@ -97,9 +98,9 @@ std::vector<TScheda> cardsHoldingPlace(const QString& folder, QDate date) {
         } catch (const Sql::Error&) {
         }
     }
-    // Without the store nothing is known of outcomes: every card of the day counts.
+    // Without the store nothing is known of outcomes: the cards not yet dealt with count.
     std::vector<TScheda> out;
-    for (DayCard& c : PlanCards::of(folder, date))
+    for (DayCard& c : DayLoad::standing(PlanCards::of(folder, date)))
         out.push_back(std::move(c.card));
     return out;
 }

@@ -30,7 +30,7 @@ void afterOutcome(QWidget* parent, const TScheda& card, Outcome outcome);
 // The same for a booking moved elsewhere (the plan, after a drag).
 void afterMove(QWidget* parent, const TScheda& before, const TScheda& after);
 
-// The cards of a day that hold their place (cancelled and no-show ones left out). Throws ArchiveError.
+// The cards of a day that hold their place (DayLoad::holds). Throws ArchiveError.
 std::vector<TScheda> cardsHoldingPlace(const QString& folder, QDate date);
 
 // Opens WhatsApp with a message offering them the table at that arrival; a telephone that is not a

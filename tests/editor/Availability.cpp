@@ -6,9 +6,11 @@
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "service/DayBook.h"
+#include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
+#include <QFileInfo>
 #include <QListWidget>
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 const QString kInserted = QStringLiteral("information|La scheda corrente è stata inserita in archivio.");
 
 QByteArray booking(const QByteArray& date, const QByteArray& meal, const QByteArray& ore, const QByteArray& tables,
-                   const QByteArray& customer, const QByteArray& persons) {
+                   const QByteArray& customer, const QByteArray& persons, const QByteArray& flag = Raw::No) {
     return Raw::record({{"Data", date},
                         {"OreApp", ore},
                         {"MinutiApp", "00"},
@@ -27,7 +29,7 @@ QByteArray booking(const QByteArray& date, const QByteArray& meal, const QByteAr
                         {"Contatto", customer},
                         {"Cel", persons},
                         {"Importo", "0,00"},
-                        {"Ottemperata", Raw::No}});
+                        {"Ottemperata", flag}});
 }
 
 // Rossi Mario holds table 5 at 19:00 for two (90 minutes) on Saturday 19/12/2026, Verdi Anna
@@ -63,9 +65,9 @@ void fill(const Editor& editor, const QString& date, const QString& hour, const 
 class AvailabilityQuestion : public QObject {
     Q_OBJECT
 private slots:
-    // Table 5 from 19:00 for two is free again at 20:30: with the settings saved (here the
-    // defaults), a booking at 21:00 asks nothing, and the card written is the one a save with
-    // nothing to check writes. Before any settings are saved the question stays as it was.
+    // Table 5 from 19:00 for two is free again at 20:30: a booking at 21:00 asks nothing, before any
+    // settings are saved (no store at all) as after (here the defaults), and the card written is the
+    // one a save with nothing to check writes.
     void laterBookingOnTheSameTable() {
         QByteArray appended;
         {
@@ -73,17 +75,22 @@ private slots:
             QVERIFY(editor.sandbox.writeArchive(kArchive));
             fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("2"));
             editor.setText("txtTipologia", QStringLiteral("Cena"));
-            Dialogs::queueAnswer(Dialogs::No);
-            editor.click("cmdSalva");
-            QCOMPARE(Editor::boxes().size(), 1);
-            QCOMPARE(editor.sandbox.archiveBytes(), kArchive);
-
-            QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), Settings::defaults()), QString());
+            QVERIFY(!QFileInfo::exists(Store::pathIn(editor.sandbox.folder())));
             editor.click("cmdSalva");
             QCOMPARE(Editor::boxes(), QStringList{kInserted});
             const QByteArray bytes = editor.sandbox.archiveBytes();
             QCOMPARE(bytes.left(kArchive.size()), kArchive);
             appended = bytes.mid(kArchive.size());
+        }
+        {
+            Editor editor;
+            QVERIFY(editor.sandbox.writeArchive(kArchive));
+            QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), Settings::defaults()), QString());
+            fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("21"), QStringLiteral("5"), QStringLiteral("2"));
+            editor.setText("txtTipologia", QStringLiteral("Cena"));
+            editor.click("cmdSalva");
+            QCOMPARE(Editor::boxes(), QStringList{kInserted});
+            QCOMPARE(editor.sandbox.archiveBytes(), kArchive + appended);
         }
         // The same card into an archive with nothing on that day.
         {
@@ -111,6 +118,89 @@ private slots:
                 "confirmation|Attenzione: il tavolo 5 risulta già prenotato per cena il 19/12/2026 da Rossi Mario")),
             qPrintable(asked[0]));
         QCOMPARE(again.sandbox.archiveBytes(), kArchive);
+    }
+
+    // A store with no meals saved (made by an outcome, or by saving only the tables) knows no hours: a
+    // booking at any hour is saved with the usual box, not told the restaurant is closed. Once the
+    // meals are saved their hours speak.
+    void noHoursUntilMealsAreSaved_data() {
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("minute");
+        QTest::newRow("00:00") << "00"
+                               << "00";
+        QTest::newRow("16:00") << "16"
+                               << "00";
+        QTest::newRow("18:30") << "18"
+                               << "30";
+    }
+    void noHoursUntilMealsAreSaved() {
+        QFETCH(QString, hour);
+        QFETCH(QString, minute);
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        { Store made(editor.sandbox.folder(), Store::Need::Write); }
+        int customer = 0;
+        const auto save = [&] {
+            editor.click("cmdNuovo");
+            fill(editor, QStringLiteral("16/12/2026"), hour, QString::number(++customer), QStringLiteral("2"));
+            editor.setText("txtMinutiApp", minute);
+            editor.setText("txtContatto", QStringLiteral("Cliente %1").arg(customer));
+            Dialogs::queueAnswer(Dialogs::No);
+            editor.click("cmdSalva");
+            return Editor::boxes();
+        };
+        QCOMPARE(save(), QStringList{kInserted});
+        QCOMPARE(SettingsStore::saveTo(editor.sandbox.folder(), Settings::Section::Tables, restaurant()), QString());
+        QCOMPARE(save(), QStringList{kInserted});
+
+        QCOMPARE(SettingsStore::saveTo(editor.sandbox.folder(), Settings::Section::Meals, restaurant()), QString());
+        const QStringList asked = save();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].startsWith(QString::fromUtf8("confirmation|Attenzione: Il ristorante è chiuso il 16/12/2026 "
+                                                       "alle %1:%2: nessun pasto è servito a quell'ora.\n")
+                                         .arg(hour, minute)),
+                 qPrintable(asked[0]));
+    }
+
+    // A party marked Arrivata (its card ticked) sits at table 5 from 19:00 to 20:30: at 20:00 the
+    // table is not offered, a booking on it is asked about and its two covers count against the
+    // limit. Blu Sara's card, ticked by hand with no outcome, holds table 4 no more, as ever.
+    void arrivedPartyHoldsItsTable() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(booking("19/12/2026", "Cena", "19", "5", "Rossi Mario", "2", Raw::Si) +
+                                            booking("19/12/2026", "Cena", "20", "", "Verdi Anna", "70") +
+                                            booking("19/12/2026", "Cena", "19", "4", "Blu Sara", "2", Raw::Si)));
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), restaurant()), QString());
+        {
+            Store store(editor.sandbox.folder(), Store::Need::Write);
+            Outcomes::set(store.db(), 1, Archivio::readAt(editor.sandbox.folder(), 1), Outcome::Arrivata, QString(),
+                          QDateTime(QDate(2026, 12, 19), QTime(19, 5)));
+        }
+        fill(editor, QStringLiteral("19/12/2026"), QStringLiteral("20"), QString(), QStringLiteral("2"));
+        editor.focus("txtCausale");
+        auto* list = editor.get<QListWidget>("lstTavoli");
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QString::fromUtf8("4 · 4 posti"));
+        editor.focus("txtData");
+
+        editor.setText("txtCausale", QStringLiteral("5"));
+        editor.setText("txtCel", QStringLiteral("9"));
+        Dialogs::queueAnswer(Dialogs::No);
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes(),
+                 QStringList{QString::fromUtf8("confirmation|Attenzione: il tavolo 5 risulta già prenotato per cena il "
+                                               "19/12/2026 da Rossi Mario (ore 19:00, 2 persone).\n"
+                                               "Cena di sabato 19/12/2026: 81 coperti su 80 con questa scheda.\n"
+                                               "Il tavolo 5 ha 2 posti per 9 persone.\n"
+                                               "Coperti già prenotati per cena il 19/12/2026: 72 (con questa "
+                                               "scheda 81).\n"
+                                               "Salvare comunque la scheda?")});
+
+        editor.setText("txtCausale", QStringLiteral("4"));
+        editor.setText("txtCel", QStringLiteral("2"));
+        editor.click("cmdSalva");
+        QCOMPARE(Editor::boxes(), QStringList{kInserted});
     }
 
     // The covers over the limit and too few seats, in one box; No writes nothing, Yes saves.

@@ -3,8 +3,11 @@
 #include "EditorHarness.h"
 
 #include "archive/Archivio.h"
+#include "store/Store.h"
 #include "support/RealMessageBox.h"
 #include "support/UnwritableFile.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -107,6 +110,7 @@ private slots:
         QVERIFY(editor.sandbox.writeArchive(kArchive));
         editor.window()->MostraScheda(Archivio::readAt(editor.sandbox.folder(), 2), 2);
         editor.setText("txtTipologia", QStringLiteral("Cena"));
+        editor.setText("txtOreApp", QStringLiteral("20")); // while Rossi Mario sits at table 5
         editor.setText("txtCausale", QStringLiteral("5"));
 
         Dialogs::queueAnswer(Dialogs::No);
@@ -124,6 +128,38 @@ private slots:
         QCOMPARE(bytes.left(Raw::RecordSize), kArchive.left(Raw::RecordSize));
         QCOMPARE(bytes.mid(2 * Raw::RecordSize), kArchive.mid(2 * Raw::RecordSize));
         QCOMPARE(Archivio::readAt(editor.sandbox.folder(), 2).get(Campo::Causale), QStringLiteral("5"));
+    }
+
+    // Two turns on one table: a booking holds it for its party's stay (2 persons: 90 minutes), with no
+    // store at all as with one, not for the whole meal. Rossi Mario sits at table 5 from 20:30 to 22:30.
+    void turnsOnOneTableWithoutStore_data() {
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("18:30, gone by 20:00") << "18" << false;
+        QTest::newRow("19:30, still there at 20:30") << "19" << true;
+        QTest::newRow("22:30, once he has gone") << "22" << false;
+    }
+    void turnsOnOneTableWithoutStore() {
+        QFETCH(QString, hour);
+        QFETCH(bool, asked);
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(kArchive));
+        QVERIFY(!QFileInfo::exists(Store::pathIn(editor.sandbox.folder())));
+        fillConflicting(editor);
+        editor.setText("txtContatto", QStringLiteral("Verdi Anna"));
+        editor.setText("txtCel", QStringLiteral("2"));
+        editor.setText("txtOreApp", hour);
+        Dialogs::queueAnswer(Dialogs::No);
+        editor.click("cmdSalva");
+        const QStringList boxes = Editor::boxes();
+        if (asked) {
+            QCOMPARE(boxes.size(), 1);
+            QVERIFY2(boxes[0].startsWith(QString::fromUtf8("confirmation|Attenzione: il tavolo 5 risulta già prenotato "
+                                                           "per cena il 20/12/2026 da Rossi Mario")),
+                     qPrintable(boxes[0]));
+        } else {
+            QCOMPARE(boxes, QStringList{kInserted});
+        }
     }
 
     // No conflict, or a card marked fulfilled: the save as ever, with no question.

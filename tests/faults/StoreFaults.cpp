@@ -221,7 +221,7 @@ private slots:
         Archivio::append(m_folder, card);
         Settings::All settings = Settings::defaults();
         settings.restaurant.name = QStringLiteral("Trattoria Da Gino");
-        for (int i = 0; i < 40; ++i) // a store of several pages
+        for (int i = 1; i <= 40; ++i) // a store of several pages; open today, for the walk-in
             settings.closures.push_back({kToday.addDays(7 * i), kToday.addDays(7 * i), QStringLiteral("Riposo")});
         QCOMPARE(SettingsStore::saveAllTo(m_folder, settings), QString());
         {

@@ -202,12 +202,42 @@ private slots:
         QTest::newRow("one table") << QStringList{"4"} << 5 << "Il tavolo 4 ha 4 posti per 5 persone.";
         QTest::newRow("a table not configured says nothing") << QStringList{"4", "99"} << 12 << "";
         QTest::newRow("no table") << QStringList{} << 12 << "";
+        // Table 7 takes 5 to 8.
+        QTest::newRow("too few for its minimum")
+            << QStringList{"7"} << 4 << QString::fromUtf8("Il tavolo 7 è per 5–8 persone.");
+        QTest::newRow("its minimum") << QStringList{"7"} << 5 << "";
+        QTest::newRow("joined: the larger minimum")
+            << QStringList{"7", "5"} << 4 << QString::fromUtf8("I tavoli 7 e 5 sono per 5–10 persone.");
+        QTest::newRow("persons not read say nothing") << QStringList{"7"} << 0 << "";
     }
     void seats() {
         QFETCH(QStringList, tables);
         QFETCH(int, persons);
         QFETCH(QString, expected);
-        QCOMPARE(seatsLine(restaurant(), tables, persons), expected);
+        Settings::All all = restaurant();
+        all.tables.tables.push_back({QStringLiteral("7"), QString(), 5, 8, {}, true});
+        QCOMPARE(seatsLine(all, tables, persons), expected);
+    }
+
+    // No table is offered to a party smaller than its Posti min, alone or in a pair.
+    void offersRespectTheMinimum_data() {
+        QTest::addColumn<int>("persons");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two") << 2 << QStringList{QString::fromUtf8("3 · 4 posti")};
+        QTest::newRow("four") << 4
+                              << QStringList{QString::fromUtf8("3 · 4 posti"), QString::fromUtf8("8 · 4 posti"),
+                                             QString::fromUtf8("9 · 4 posti")};
+        QTest::newRow("six") << 6 << QStringList{QString::fromUtf8("7 · 8 posti"), QString::fromUtf8("8+9 · 8 posti")};
+    }
+    void offersRespectTheMinimum() {
+        QFETCH(int, persons);
+        QFETCH(QStringList, expected);
+        Settings::All all = Settings::defaults();
+        all.tables.tables = {{QStringLiteral("7"), QString(), 5, 8, {}, true},
+                             {QStringLiteral("3"), QString(), 1, 4, {QStringLiteral("7")}, true},
+                             {QStringLiteral("8"), QString(), 3, 4, {QStringLiteral("9")}, true},
+                             {QStringLiteral("9"), QString(), 3, 4, {}, true}};
+        QCOMPARE(offerTexts(freeTables(all, persons, {at(20, 0), 120}, {})), expected);
     }
 
     // Best fit first, then joinable pairs where neither table alone seats the party; a table held

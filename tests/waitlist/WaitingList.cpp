@@ -370,6 +370,71 @@ private slots:
         QCOMPARE(bytes.mid(2 * TScheda::Size), bytes.mid(TScheda::Size, TScheda::Size)); // byte for byte
     }
 
+    // Monday is closed and the meals are the owner's. At 23:48 no meal holds the hour: the window says
+    // so, and the save asks the editor's question (No writes nothing). A window opened at 23:58 and
+    // saved at 00:00:20 writes the moment of the save, on Tuesday, asked again since no meal holds
+    // 00:00. The startup screen's command takes a click anywhere on it, the waitress's picture
+    // beside it or not.
+    void walkInAtTheMomentOfTheSave() {
+        const QDate monday(2026, 12, 14);
+        ProgramSandbox sandbox(monday);
+        QVERIFY(sandbox.writeArchive(booking("20/12/2026", "20:00", "1", "Bianchi Luca", "2")));
+        Settings::All settings = Settings::defaults(); // Cena until 23:30
+        for (Settings::Meal& meal : settings.meals)
+            meal.days[0].open = false;
+        QCOMPARE(SettingsStore::saveTo(sandbox.folder(), Settings::Section::Meals, settings), QString());
+        QDateTime now(monday, QTime(23, 48));
+        TfrmSenzaPrenotazione::setClock([&] { return now; });
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        auto* command = child(frmAvvio, "btnSenzaPrenotazione");
+        for (const QPoint at : {QPoint(8, 9), command->rect().center(), QPoint(command->width() - 8, 9)})
+            QCOMPARE(frmAvvio->childAt(command->mapTo(frmAvvio, at)), command);
+
+        const QString closedAt = QString::fromUtf8("Attenzione: Il ristorante è chiuso il %1 alle %2: nessun pasto è "
+                                                   "servito a quell'ora.\n");
+        Modal::onNext([&](QDialog* dialog) {
+            auto* w = qobject_cast<TfrmSenzaPrenotazione*>(dialog);
+            QCOMPARE(child<QLabel>(w, "lblQuando")->text(),
+                     QString::fromUtf8("Oggi, lunedì 14/12/2026, ore 23:48: Fuori orario"));
+            Dialogs::queueAnswer(Dialogs::No);
+            click(w, "cmdSalva");
+            QCOMPARE(w->saved(), 0);
+            w->close();
+        });
+        click(frmAvvio, "btnSenzaPrenotazione");
+        QStringList texts = boxTexts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(closedAt.arg(QStringLiteral("14/12/2026"), QStringLiteral("23:48"))),
+                 qPrintable(texts[0]));
+        QCOMPARE(sandbox.archiveBytes().size(), TScheda::Size);
+
+        now = QDateTime(monday, QTime(23, 58));
+        Modal::onNext([&](QDialog* dialog) {
+            auto* w = qobject_cast<TfrmSenzaPrenotazione*>(dialog);
+            now = QDateTime(monday.addDays(1), QTime(0, 0, 20));
+            Dialogs::queueAnswer(Dialogs::Yes);
+            click(w, "cmdSalva");
+            QCOMPARE(w->saved(), 2);
+        });
+        click(frmAvvio, "btnSenzaPrenotazione");
+        TfrmSenzaPrenotazione::setClock({});
+        texts = boxTexts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0].startsWith(closedAt.arg(QStringLiteral("15/12/2026"), QStringLiteral("00:00"))),
+                 qPrintable(texts[0]));
+        QCOMPARE(texts[1], QString::fromUtf8("La scheda corrente è stata inserita in archivio."));
+        const TScheda walkIn = record(sandbox, 2);
+        QCOMPARE(walkIn.get(Campo::Data), QStringLiteral("15/12/2026"));
+        QCOMPARE(walkIn.get(Campo::Ora), QStringLiteral("00:00"));
+        QCOMPARE(walkIn.get(Campo::Tipologia), QStringLiteral("Fuori orario"));
+        Store store(sandbox.folder(), Store::Need::Read);
+        const CardOutcome outcome = Outcomes::get(store.db(), 2, walkIn);
+        QCOMPARE(outcome.outcome, Outcome::Arrivata);
+        QCOMPARE(outcome.time, now);
+    }
+
     // Erasing a customer in Dati personali blanks their waiting entries too.
     void privacyEraseReachesTheWaitingList() {
         ProgramSandbox sandbox(kToday);
