@@ -30,6 +30,11 @@ public:
 
     Outcome shown() const;
 
+signals:
+    // The card was changed on another computer and the user took it (Ricarica la loro): the editor
+    // shows it in place of its own.
+    void theirsTaken(int position, const TScheda& theirs);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
