@@ -224,6 +224,10 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
             m_changedElsewhere->check();
     });
     connect(m_changedElsewhere, &ChangedElsewhere::reloadAsked, this, &TfrmArchivio_Scadenze::reloadFiled);
+    connect(FolderWatch::forDataFolder(), &FolderWatch::storeChanged, this, [this] {
+        if (isVisible())
+            m_outcomes->storeChanged();
+    });
 
     // The dining room plan of the card's day.
     auto* plan = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);

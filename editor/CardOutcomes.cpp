@@ -82,6 +82,23 @@ void CardOutcomes::cardShown(int position, const std::optional<TScheda>& card) {
     showOutcome(m_stored.outcome);
 }
 
+void CardOutcomes::storeChanged() {
+    if (m_position <= 0 || !m_card || shown() != m_stored.outcome)
+        return;
+    Store* store = m_store->forReading();
+    if (!store)
+        return;
+    try {
+        const CardOutcome now = Outcomes::get(store->db(), m_position, *m_card);
+        if (Outcomes::sameChoice(now, m_stored))
+            return;
+        m_stored = now;
+        showOutcome(now.outcome);
+    } catch (const Sql::Error&) {
+        // not readable now: the next choice reads it again and asks
+    }
+}
+
 void CardOutcomes::chosen(int index) {
     const Outcome outcome = kChoices[qBound(0, index, int(std::size(kChoices)) - 1)];
     const Outcome before = m_stored.outcome;

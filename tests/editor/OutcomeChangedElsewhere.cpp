@@ -196,6 +196,25 @@ private slots:
                                                                                      : Outcome::Confermata));
     }
 
+    // The other copy confirms the booking on screen, then cancels it: the editor's Esito follows each
+    // as it lands, and a choice made here afterwards asks nothing about theirs.
+    void followsTheOtherCopy() {
+        Editor editor;
+        const QString folder = editor.sandbox.folder();
+        QVERIFY(editor.sandbox.writeArchive(cards(3)));
+        { Store made(folder, Store::Need::Write); }
+        editor.window()->MostraScheda(Archivio::readAt(folder, 2), 2);
+        QComboBox* esito = editor.combo("cboEsito");
+        QCOMPARE(esito->currentIndex(), int(Outcome::None));
+        QCOMPARE(setInAnotherCopy(folder, 2, Outcome::Confermata), 0);
+        QTRY_COMPARE(esito->currentText(), QStringLiteral("Confermata"));
+        QCOMPARE(setInAnotherCopy(folder, 2, Outcome::Annullata), 0);
+        QTRY_COMPARE(esito->currentText(), QStringLiteral("Annullata"));
+        choose(editor, Outcome::Confermata);
+        QCOMPARE(Editor::boxes(), QStringList());
+        QCOMPARE(stored(folder, 2), Outcome::Confermata);
+    }
+
     // Nobody else touched it: set at once, no question (the other copy's own write in its process).
     void unchangedElsewhereAsksNothing() {
         Editor editor;
