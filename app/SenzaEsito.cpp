@@ -363,10 +363,13 @@ void TfrmSenzaEsito::mark(int outcome) {
     try {
         if (store.canWrite()) {
             History::recordSave(store.db(), p.position, p.card, ticked, now);
-            RowQuestion::setOutcome(this, store.db(), p.position, ticked, loaded, Outcome(outcome), QString(), now,
-                                    RowQuestion::bookingOf(p.card));
+            TScheda filed = ticked;
+            RowQuestion::setOutcome(this, folder, store.db(), p.position, filed, loaded, Outcome(outcome), QString(),
+                                    now, RowQuestion::bookingOf(p.card));
         }
     } catch (const Sql::Error&) {
+    } catch (const ArchiveError&) {
+        // the card is ticked in the archive; its outcome is left unset, as when the store fails
     }
     m_markedHere.push_back({p.position, ticked});
     ++m_marked;

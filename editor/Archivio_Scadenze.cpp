@@ -156,6 +156,8 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     m_store = std::make_unique<EditorStore>();
     m_outcomes = new CardOutcomes(
         ui->cboEsito, ui->chkOttemperata, m_store.get(), [this] { return saveCard(); }, this);
+    connect(m_outcomes, &CardOutcomes::theirsTaken, this,
+            [this](int at, const TScheda& theirs) { MostraScheda(theirs, at); });
     connect(ui->cmdStorico, &ClickablePicture::clicked, this, &TfrmArchivio_Scadenze::cmdStoricoClick);
     const std::pair<QWidget*, const char*> storeControls[] = {
         {ui->cboEsito, "Indica l'esito della prenotazione: confermata, arrivata, non presentata o annullata."},
@@ -222,6 +224,10 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
             m_changedElsewhere->check();
     });
     connect(m_changedElsewhere, &ChangedElsewhere::reloadAsked, this, &TfrmArchivio_Scadenze::reloadFiled);
+    connect(FolderWatch::forDataFolder(), &FolderWatch::storeChanged, this, [this] {
+        if (isVisible())
+            m_outcomes->storeChanged();
+    });
 
     // The dining room plan of the card's day.
     auto* plan = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);

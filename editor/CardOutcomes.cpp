@@ -4,6 +4,8 @@
 #include "editor/EditorStore.h"
 #include "editor/ReasonQuestion.h"
 #include "editor/RowQuestion.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
 #include "platform/Look.h"
 #include "store/History.h"
 #include "store/Sqlite.h"
@@ -80,6 +82,23 @@ void CardOutcomes::cardShown(int position, const std::optional<TScheda>& card) {
     showOutcome(m_stored.outcome);
 }
 
+void CardOutcomes::storeChanged() {
+    if (m_position <= 0 || !m_card || shown() != m_stored.outcome)
+        return;
+    Store* store = m_store->forReading();
+    if (!store)
+        return;
+    try {
+        const CardOutcome now = Outcomes::get(store->db(), m_position, *m_card);
+        if (Outcomes::sameChoice(now, m_stored))
+            return;
+        m_stored = now;
+        showOutcome(now.outcome);
+    } catch (const Sql::Error&) {
+        // not readable now: the next choice reads it again and asks
+    }
+}
+
 void CardOutcomes::chosen(int index) {
     const Outcome outcome = kChoices[qBound(0, index, int(std::size(kChoices)) - 1)];
     const Outcome before = m_stored.outcome;
@@ -122,21 +141,41 @@ void CardOutcomes::keep(int position, const TScheda& card, Outcome outcome) {
     Store* store = m_store->forWriting();
     if (!store)
         return;
+    TScheda filed = card; // the card the outcome goes to: another computer's, when the user says so
     try {
-        // Compared with what this window read and written under one lock; a change made meanwhile on
-        // another computer asks first.
-        while (const auto theirs = Outcomes::setIfUnchanged(store->db(), position, card, m_stored, outcome,
-                                                            m_pendingReason, QDateTime::currentDateTime()))
+        // Compared with what this window read and written under one lock, while the archive still holds
+        // the card: a change made meanwhile on another computer asks first.
+        for (;;) {
+            std::optional<CardOutcome> theirs;
+            const RowQuestion::Settled settled = RowQuestion::whileFiled(
+                m_window, AppEnv::dataFolder(), position, filed, QStringLiteral("l'esito"), QString(), [&] {
+                    theirs = Outcomes::setIfUnchanged(store->db(), position, filed, m_stored, outcome, m_pendingReason,
+                                                      QDateTime::currentDateTime());
+                });
+            if (settled == RowQuestion::Settled::Theirs) {
+                emit theirsTaken(position, filed);
+                return;
+            }
+            if (settled == RowQuestion::Settled::Cancelled)
+                return; // ours stays on screen, unwritten
+            if (!theirs)
+                break;
             if (!decide(*theirs, outcome))
                 return;
-        m_stored = Outcomes::get(store->db(), position, card);
+        }
+        m_card = filed;
+        m_stored = Outcomes::get(store->db(), position, filed);
     } catch (const Sql::Error&) {
         m_stored = {};
+    } catch (const ArchiveError&) {
+        Dialogs::error(m_window, Dialogs::archiveErrorText());
+        showOutcome(m_stored.outcome);
+        return;
     }
     showOutcome(m_stored.outcome);
     // A cancelled or missed booking may leave room for someone on the waiting list.
     if (m_stored.outcome == outcome && !countsInCovers(outcome))
-        WaitlistOffer::afterOutcome(m_window, card, outcome);
+        WaitlistOffer::afterOutcome(m_window, filed, outcome);
 }
 
 void CardOutcomes::cardSaved(int position, const std::optional<TScheda>& before, const TScheda& after) {

@@ -29,6 +29,14 @@ public:
     void cardSaved(int position, const std::optional<TScheda>& before, const TScheda& after);
 
     Outcome shown() const;
+    // The store changed (another copy may have set the card's outcome): the outcome shown follows it,
+    // unless one chosen here and not written (Annulla at the question) is on screen.
+    void storeChanged();
+
+signals:
+    // The card was changed on another computer and the user took it (Ricarica la loro): the editor
+    // shows it in place of its own.
+    void theirsTaken(int position, const TScheda& theirs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

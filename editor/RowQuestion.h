@@ -1,9 +1,12 @@
 #pragma once
 #include "editor/SaveGuard.h"
+#include "store/CardLinks.h"
 #include "store/Outcomes.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -32,10 +35,23 @@ enum class Settled {
     Theirs,    // Ricarica la loro: nothing written, `loaded` is theirs to show
     Cancelled, // Annulla: nothing written, ours stays on screen
 };
-// Sets the card's outcome while the store's is still `loaded`; when another computer changed it,
-// asks and does what the answer says (Sovrascrivi compares again with theirs, under the lock).
-// loaded becomes the store's outcome as last seen (Annulla leaves it, so a new try asks again).
-// Throws Sql::Error.
-Settled setOutcome(QWidget* parent, Sql::Database& db, int position, const TScheda& card, CardOutcome& loaded,
-                   Outcome outcome, const QString& reason, const QDateTime& when, const QString& who);
+// The card a window is about to write a row about (what: "l'esito", "il promemoria") is no longer in
+// the archive as the window read it (shown): there is what the archive holds at its place now. A card
+// gone from the archive is told, and answers Annulla. who as for askOutcome.
+SaveGuard::StaleChoice askCardChanged(QWidget* parent, const CardLinks::Elsewhere& there, const TScheda& shown,
+                                      const QString& what, const QString& who = {});
+// Runs write() while the archive holds the card as shown, under its lock (CardLinks::whileFiled);
+// otherwise asks first. Sovrascrivi writes about the card as it is now (card becomes it, and it is
+// compared again); Ricarica la loro writes nothing, card becomes the record there now (Theirs);
+// Annulla writes nothing (Cancelled). Throws ArchiveError, and what write() throws.
+Settled whileFiled(QWidget* parent, const QString& folder, int position, TScheda& card, const QString& what,
+                   const QString& who, const std::function<void()>& write);
+// Sets the card's outcome while the store's is still `loaded` and the archive still holds the card;
+// when another computer changed either, asks and does what the answer says (Sovrascrivi compares
+// again with theirs, under the locks). loaded becomes the store's outcome as last seen (Annulla
+// leaves it, so a new try asks again); card the archive's record, when the user took it.
+// Throws Sql::Error, ArchiveError.
+Settled setOutcome(QWidget* parent, const QString& folder, Sql::Database& db, int position, TScheda& card,
+                   CardOutcome& loaded, Outcome outcome, const QString& reason, const QDateTime& when,
+                   const QString& who);
 } // namespace RowQuestion

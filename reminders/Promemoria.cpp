@@ -464,15 +464,24 @@ bool TfrmPromemoria::recordSent(const Row& row, ReminderChannel channel) {
                        QStringLiteral("Il promemoria per %1 non è stato registrato. %2").arg(name, store.problem()));
         return false;
     }
+    TScheda card = row.card;
+    RowQuestion::Settled settled = RowQuestion::Settled::Written;
     try {
-        Reminders::record(store.db(), position, row.card, channel, now());
+        settled = RowQuestion::whileFiled(this, AppEnv::dataFolder(), position, card, QStringLiteral("il promemoria"),
+                                          RowQuestion::bookingOf(card),
+                                          [&] { Reminders::record(store.db(), position, card, channel, now()); });
     } catch (const Sql::Error& e) {
         Dialogs::error(this, QStringLiteral("Il promemoria per %1 non è stato registrato. %2")
                                  .arg(name, QStringLiteral("Motivo: %1.").arg(StoreText::reason(e))));
         return false;
+    } catch (const ArchiveError& e) {
+        Dialogs::error(this, QStringLiteral("Il promemoria per %1 non è stato registrato. %2").arg(name, e.message()));
+        return false;
     }
+    if (settled == RowQuestion::Settled::Cancelled)
+        return false;
     load(position);
-    return true;
+    return settled == RowQuestion::Settled::Written;
 }
 
 void TfrmPromemoria::cmdConfermataClick() {
@@ -493,13 +502,18 @@ void TfrmPromemoria::cmdConfermataClick() {
     }
     // The list shows only bookings with no outcome or confirmed: that is the outcome it read.
     CardOutcome loaded{row->state == State::Confirmed ? Outcome::Confermata : Outcome::None, QString(), QDateTime()};
+    TScheda card = row->card;
     try {
-        if (RowQuestion::setOutcome(this, store.db(), position, row->card, loaded, Outcome::Confermata, QString(),
-                                    now(), RowQuestion::bookingOf(row->card)) == RowQuestion::Settled::Cancelled)
+        if (RowQuestion::setOutcome(this, AppEnv::dataFolder(), store.db(), position, card, loaded,
+                                    Outcome::Confermata, QString(), now(),
+                                    RowQuestion::bookingOf(row->card)) == RowQuestion::Settled::Cancelled)
             return;
     } catch (const Sql::Error& e) {
         Dialogs::error(this, QStringLiteral("La conferma di %1 non è stata registrata. %2")
                                  .arg(row->name, QStringLiteral("Motivo: %1.").arg(StoreText::reason(e))));
+        return;
+    } catch (const ArchiveError& e) {
+        Dialogs::error(this, QStringLiteral("La conferma di %1 non è stata registrata. %2").arg(row->name, e.message()));
         return;
     }
     load(position);

@@ -85,9 +85,19 @@ void DayBook::buildEnded() {
 }
 
 void DayBook::cardSaved(int position, const TScheda& card) {
-    // Up to date just before this program's own write: the write was the only change.
-    if (std::exchange(m_current, false))
-        m_stamp = stampOf(m_folder);
+    // Up to date when last asked, before this program's own write: the write was the only change, as
+    // long as the file is the one then and no longer than that write makes it. A save may wait in a
+    // question or for the store after the asking; a card another copy appended meanwhile makes the
+    // file longer, and the stamp stays as it was, so the next question reads the archive again.
+    if (std::exchange(m_current, false)) {
+        const Stamp now = stampOf(m_folder);
+        const qint64 records = m_stamp.size / TScheda::Size;
+        const bool sameFile = now.device == m_stamp.device && now.inode == m_stamp.inode;
+        const bool rewritten = position <= records && now.size == m_stamp.size;
+        const bool appended = position == records + 1 && now.size == m_stamp.size + TScheda::Size;
+        if (sameFile && m_stamp.size % TScheda::Size == 0 && (rewritten || appended))
+            m_stamp = now;
+    }
     m_index.update(position, card);
     if (m_thread)
         m_sinceBuildStarted.emplace_back(position, card);

@@ -210,6 +210,30 @@ void CardLinks::unmarkRewrite(const QString& dataFolder, int position, const TSc
     }
 }
 
+std::optional<CardLinks::Elsewhere> CardLinks::whileFiled(const QString& dataFolder, int position,
+                                                          const TScheda& card, const std::function<void()>& write) {
+    if (position < 1)
+        return Elsewhere{};
+    std::optional<Elsewhere> other;
+    bool unread = false;
+    // A span of one record with nothing changed in it: the lock is held while the store is written.
+    Archivio::rewriteSpan(
+        dataFolder, position, position,
+        [&](TScheda* records, int count, bool cutShort, std::vector<bool>&) {
+            if (count < 1 && cutShort)
+                unread = true; // the read error is thrown once the span is done: nothing is written
+            else if (count < 1)
+                other = Elsewhere{};
+            else if (!records[0].sameFields(card))
+                other = Elsewhere{records[0]};
+        },
+        [&] {
+            if (!other && !unread)
+                write();
+        });
+    return other;
+}
+
 int CardLinks::setAsideIn(const QString& dataFolder) {
     Store store(dataFolder, Store::Need::Read);
     if (!store.canRead())

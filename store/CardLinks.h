@@ -1,8 +1,10 @@
 #pragma once
+#include "archive/Archivio.h"
 #include "archive/TScheda.h"
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -76,6 +78,19 @@ void unmarkRewrite(const QString& dataFolder, int position, const TScheda& befor
 // batch by batch). None when there is no store, or it is of another version or cannot be written.
 // Throws Sql::Error.
 std::optional<Sql::Database> openForMarks(const QString& dataFolder);
+
+// Every write in the store about a card a window shows (its outcome, a reminder sent) runs through
+// here: write() runs while the archive in the folder is held under its exclusive lock and still has,
+// at position, the card as the window read it (field by field). Another copy that moved the card,
+// renamed it or put another card there meanwhile would have the rows follow a card that is not there
+// any more, setting aside the real card's history and hanging them on none. Then nothing runs, and
+// what the archive holds there now comes back for the window to ask. Throws ArchiveError (nothing
+// written), and whatever write() throws.
+struct Elsewhere {
+    std::optional<TScheda> now; // the record at the position now; none: the archive ends before it
+};
+std::optional<Elsewhere> whileFiled(const QString& dataFolder, int position, const TScheda& card,
+                                    const std::function<void()>& write);
 
 // For the information window: the rows of the folder's store set aside, after comparing them with
 // the archive. 0 when there is no store or it cannot be read.

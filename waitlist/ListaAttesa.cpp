@@ -244,6 +244,8 @@ void TfrmListaAttesa::follow() {
         }
         ui->panInfo->setText(
             QStringLiteral("La richiesta di %1 è stata tolta dalla lista su un altro computer.").arg(before->name));
+        if (!selected())
+            m_removedElsewhere = before; // Salva modifiche says so, instead of asking for a choice
     }
     if (!typed && selected() && !(before && *selected() == *before))
         showEntry(*selected());
@@ -272,6 +274,7 @@ const WaitingList::Entry* TfrmListaAttesa::selected() const {
 }
 
 void TfrmListaAttesa::showEntry(const WaitingList::Entry& e) {
+    m_removedElsewhere.reset();
     ui->txtData->setDate(e.date);
     ui->txtDalle->setTime(timeOf(e.from));
     ui->txtAlle->setTime(timeOf(e.to));
@@ -287,6 +290,7 @@ void TfrmListaAttesa::showEntry(const WaitingList::Entry& e) {
 }
 
 void TfrmListaAttesa::clearFields() {
+    m_removedElsewhere.reset();
     ui->txtData->setDate(ui->chkTutti->isChecked() ? AppEnv::today() : ui->txtGiorno->date());
     ui->txtPasto->setCurrentText(QString());
     ui->txtDalle->setTime(QTime(20, 0));
@@ -347,6 +351,10 @@ void TfrmListaAttesa::cmdAggiungiClick() {
 
 void TfrmListaAttesa::cmdModificaClick() {
     const WaitingList::Entry* chosen = selected();
+    if (!chosen && m_removedElsewhere) {
+        tellRemovedElsewhere(*m_removedElsewhere);
+        return;
+    }
     if (!chosen) {
         Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco la richiesta da modificare."));
         return;
@@ -370,15 +378,19 @@ void TfrmListaAttesa::cmdModificaClick() {
     ui->panInfo->setText(QStringLiteral("Le modifiche alla richiesta di %1 sono state salvate.").arg(e.name));
 }
 
+void TfrmListaAttesa::tellRemovedElsewhere(const WaitingList::Entry& removed) {
+    Dialogs::warning(this, QString::fromUtf8("La richiesta di %1 non è più in lista d'attesa: è stata tolta su un "
+                                             "altro computer. Nulla è stato salvato.")
+                               .arg(removed.name));
+}
+
 // Another computer changed the request after this window listed it. True when ours was written
 // (Sovrascrivi); otherwise nothing was written and the window shows the list as it is now, or keeps
 // ours on screen (Annulla). ours: the fields to write, none for a removal.
 bool TfrmListaAttesa::settleStale(const WaitingList::Stale& stale, const WaitingList::Entry& loaded,
                                   const WaitingList::Entry* ours) {
     if (!stale.theirs) {
-        Dialogs::warning(this, QString::fromUtf8("La richiesta di %1 non è più in lista d'attesa: è stata tolta su "
-                                                 "un altro computer. Nulla è stato salvato.")
-                                   .arg(loaded.name));
+        tellRemovedElsewhere(loaded);
         fill();
         return false;
     }

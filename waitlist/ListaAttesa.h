@@ -58,12 +58,15 @@ private:
     // Runs a change on the store; false (and the reason told) when it cannot be written.
     bool write(const std::function<void(Sql::Database&)>& change);
     void selectId(qint64 id);
+    void tellRemovedElsewhere(const WaitingList::Entry& removed);
     bool settleStale(const WaitingList::Stale& stale, const WaitingList::Entry& loaded, const WaitingList::Entry* ours);
 
     std::unique_ptr<Ui::TfrmListaAttesa> ui;
     Settings::All m_settings;
     std::vector<WaitingList::Entry> m_entries; // as listed
     std::optional<WaitingList::Entry> m_toBook;
+    // The request the fields were showing when another computer removed it (none chosen since).
+    std::optional<WaitingList::Entry> m_removedElsewhere;
     QDate m_firstDay;
     qint64 m_chooseOnShow = 0;
     QHash<QObject*, QString> m_hints;

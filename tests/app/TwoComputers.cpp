@@ -12,10 +12,14 @@
 #include "customers/PersonalData.h"
 #include "editor/EditorHarness.h"
 #include "platform/FolderWatch.h"
+#include "service/DayBook.h"
 #include "support/ChildProcess.h"
 
 #include <QDateTime>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <fcntl.h>
@@ -279,6 +283,64 @@ private slots:
                      qPrintable(boxes[0]));
             QCOMPARE(editor.sandbox.archiveBytes(), older);
         }
+    }
+
+    // The cards by date know every card the archive holds: the other copy appends a booking of the
+    // same day while this one's save waits in its question (the card it shows was changed there), and
+    // the day's cards, asked after the save, list both.
+    void appendedWhileTheSaveAsks() {
+        Editor editor;
+        const QString folder = editor.sandbox.folder();
+        QVERIFY(editor.sandbox.writeArchive(booking("20/12/2021", "Uno", "0541 1") +
+                                            booking("21/12/2021", "Rossi Mario", "333 1")));
+        editor.window()->MostraScheda(Archivio::readAt(folder, 2), 2);
+        const TScheda theirs = card(booking("21/12/2021", "Rossi Mario", "333 1", "6"));
+        QCOMPARE(inChild([&] {
+                     return Archivio::rewriteIfUnchanged(folder, 2, Archivio::readAt(folder, 2), theirs).outcome ==
+                                    Archivio::Rewrite::Outcome::Written
+                                ? 0
+                                : 1;
+                 }),
+                 0);
+        // The index made meanwhile (a window shown, a day's cards asked) knows theirs.
+        QSignalSpy ready(dayBook, &DayBook::ready);
+        dayBook->rebuild(folder);
+        QVERIFY(ready.wait(10000));
+        QVERIFY(dayBook->upToDate());
+        WaitingChild other([&] { return Archivio::append(folder, card(booking("21/12/2021", "Bianchi", "333 2"))); });
+
+        // The real boxes: the question gets the other copy's booking, then Sovrascrivi; the rest Enter.
+        Dialogs::setScripted(false);
+        int asked = 0, appendedAt = 0;
+        QTimer poll;
+        QPointer<QMessageBox> last;
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == last)
+                return;
+            last = box;
+            if (box->text().startsWith(QStringLiteral("La scheda è stata modificata su un altro computer"))) {
+                ++asked;
+                appendedAt = other.go();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QLatin1String("Sovrascrivi"))
+                        b->click();
+            } else {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        poll.start(10);
+        editor.setText("txtNote", QStringLiteral("tavolo rotondo"));
+        editor.click("cmdSalva");
+        poll.stop();
+        Dialogs::setScripted(true);
+        QCOMPARE(asked, 1);
+        QCOMPARE(appendedAt, 3);
+        QCOMPARE(Archivio::readAt(folder, 2).get(Campo::Note).trimmed(), QStringLiteral("tavolo rotondo"));
+        QStringList day;
+        for (const DayCard& c : DayBook::cardsDated(dayBook, folder, "21/12/2021"))
+            day << QStringLiteral("%1 %2").arg(c.position).arg(c.card.get(Campo::Contatto).trimmed());
+        QCOMPARE(day, (QStringList{"2 Rossi Mario", "3 Bianchi"}));
     }
 };
 

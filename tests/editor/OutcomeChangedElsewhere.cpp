@@ -6,10 +6,14 @@
 
 #include "archive/Archivio.h"
 #include "archive/Rules.h"
+#include "store/CardLinks.h"
+#include "store/History.h"
 #include "store/Outcomes.h"
+#include "store/Reminders.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/ChildProcess.h"
+#include "support/OtherComputer.h"
 
 #include <QAbstractItemView>
 
@@ -132,6 +136,83 @@ private slots:
                      ticked || ours == int(Outcome::Arrivata) ? QStringList{kSavedInPlace} : QStringList());
             QCOMPARE(int(stored(folder, 2)), ours);
         }
+    }
+
+    // The other copy moves the booking from 20:30 to 21:30 (as its plan saves a move) while this editor
+    // still shows it at 20:30; Confermata here then asks about the card, and whatever the answer the
+    // card's creation time, history and reminder stay with it: nothing is set aside.
+    void outcomeOnACardMovedElsewhere_data() {
+        QTest::addColumn<int>("answer"); // 0: none queued (Annulla)
+        QTest::newRow("default: Annulla") << 0;
+        QTest::newRow("Ricarica la loro") << int(Dialogs::No);
+        QTest::newRow("Sovrascrivi") << int(Dialogs::Yes);
+    }
+    void outcomeOnACardMovedElsewhere() {
+        QFETCH(int, answer);
+        Editor editor;
+        const QString folder = editor.sandbox.folder();
+        QVERIFY(editor.sandbox.writeArchive(cards(3)));
+        const TScheda shown = Archivio::readAt(folder, 2);
+        const QDateTime created(QDate(2025, 6, 1), QTime(10, 0)), reminded(QDate(2025, 6, 11), QTime(18, 0));
+        {
+            Store store(folder, Store::Need::Write);
+            History::recordSave(store.db(), 2, std::nullopt, shown, created);
+            Reminders::record(store.db(), 2, shown, ReminderChannel::WhatsApp, reminded);
+        }
+        editor.window()->MostraScheda(shown, 2);
+        const TScheda moved = TScheda::fromBytes(Raw::card("12/06/2025", "2", Raw::No, "Cliente 2", "21").constData());
+        QCOMPARE(inChild([&] { return moveAsThePlanSaves(folder, 2, shown, moved); }), 0);
+        const QByteArray archive = editor.sandbox.archiveBytes();
+
+        if (answer)
+            Dialogs::queueAnswer(Dialogs::Button(answer));
+        choose(editor, Outcome::Confermata);
+        const QList<Dialogs::Shown> shownBoxes = Dialogs::shown();
+        QCOMPARE(shownBoxes.size(), 1);
+        QCOMPARE(shownBoxes[0].kind, Dialogs::Kind::Warning);
+        QCOMPARE(shownBoxes[0].text,
+                 QString::fromUtf8("La scheda è stata modificata su un altro computer dopo che l'avete aperta.\n\n"
+                                   "Differenze (la loro \u2192 la vostra):\nOre: 21 \u2192 20\n\n"
+                                   "Sovrascrivi registra l'esito sulla scheda com'è ora in archivio, Ricarica la loro "
+                                   "mostra la scheda com'è ora in archivio, Annulla non registra nulla."));
+        QCOMPARE(shownBoxes[0].captions, (QStringList{"Sovrascrivi", "Ricarica la loro", "Annulla"}));
+        QCOMPARE(shownBoxes[0].defaultButton, Dialogs::Cancel);
+        QCOMPARE(editor.sandbox.archiveBytes(), archive); // the card itself is not written
+
+        Store store(folder, Store::Need::Read);
+        QCOMPARE(CardLinks::setAsideCount(store.db()), 0);
+        QCOMPARE(History::createdOf(store.db(), 2, moved), std::optional<QDateTime>(created));
+        QCOMPARE(Reminders::get(store.db(), 2, moved)->when, reminded);
+        const std::vector<History::Entry> history = History::of(store.db(), 2, moved);
+        QVERIFY(!history.empty());
+        QCOMPARE(history.front().field, Reminders::HistoryField);
+        QCOMPARE(history[1].field, int(Campo::OreApp));
+        QCOMPARE(history[1].to, QStringLiteral("21"));
+        QCOMPARE(Outcomes::get(store.db(), 2, moved).outcome,
+                 answer == Dialogs::Yes ? Outcome::Confermata : Outcome::None);
+        QCOMPARE(history.back().field, answer == Dialogs::Yes ? History::OutcomeField : int(Campo::Ora));
+        QCOMPARE(editor.text("txtOreApp"), QString::fromLatin1(answer == Dialogs::No ? "21" : "20"));
+        QCOMPARE(editor.combo("cboEsito")->currentIndex(), int(answer == Dialogs::No ? Outcome::None
+                                                                                     : Outcome::Confermata));
+    }
+
+    // The other copy confirms the booking on screen, then cancels it: the editor's Esito follows each
+    // as it lands, and a choice made here afterwards asks nothing about theirs.
+    void followsTheOtherCopy() {
+        Editor editor;
+        const QString folder = editor.sandbox.folder();
+        QVERIFY(editor.sandbox.writeArchive(cards(3)));
+        { Store made(folder, Store::Need::Write); }
+        editor.window()->MostraScheda(Archivio::readAt(folder, 2), 2);
+        QComboBox* esito = editor.combo("cboEsito");
+        QCOMPARE(esito->currentIndex(), int(Outcome::None));
+        QCOMPARE(setInAnotherCopy(folder, 2, Outcome::Confermata), 0);
+        QTRY_COMPARE(esito->currentText(), QStringLiteral("Confermata"));
+        QCOMPARE(setInAnotherCopy(folder, 2, Outcome::Annullata), 0);
+        QTRY_COMPARE(esito->currentText(), QStringLiteral("Annullata"));
+        choose(editor, Outcome::Confermata);
+        QCOMPARE(Editor::boxes(), QStringList());
+        QCOMPARE(stored(folder, 2), Outcome::Confermata);
     }
 
     // Nobody else touched it: set at once, no question (the other copy's own write in its process).

@@ -5,14 +5,18 @@
 #include "reminders/Promemoria.h"
 #include "app/Avvio.h"
 #include "app/Windows.h"
+#include "archive/Archivio.h"
 #include "help/OpenURL.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "store/CardLinks.h"
 #include "store/History.h"
 #include "store/Reminders.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
+#include "support/ChildProcess.h"
+#include "support/OtherComputer.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -268,6 +272,73 @@ private slots:
         QCOMPARE(history[0].field, Reminders::HistoryField);
         QCOMPARE(history[0].to, QStringLiteral("Segnato come inviato"));
         QCOMPARE(Outcomes::get(store->db(), 1, TScheda::fromBytes(archive().constData())).outcome, Outcome::Confermata);
+    }
+
+    // The other computer moves Rossi Mario from 20:30 to 21:30 while the list still shows 20:30: Inviato
+    // or Confermata asks about the card before writing, and the card's history and reminder stay with
+    // it (nothing set aside) whatever the answer; Sovrascrivi writes about the card as it is now.
+    void aBookingMovedElsewhere_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer"); // 0: none queued (Annulla)
+        QTest::newRow("Confermata, Annulla") << "cmdConfermata" << 0;
+        QTest::newRow("Confermata, Sovrascrivi") << "cmdConfermata" << int(Dialogs::Yes);
+        QTest::newRow("Inviato, Sovrascrivi") << "cmdInviato" << int(Dialogs::Yes);
+    }
+    void aBookingMovedElsewhere() {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        ProgramSandbox sandbox(kToday);
+        QVERIFY(sandbox.writeArchive(archive()));
+        saveRestaurant(sandbox);
+        const QString folder = sandbox.folder();
+        const TScheda rossi = TScheda::fromBytes(archive().constData());
+        const QDateTime sent(kToday, QTime(9, 30));
+        {
+            std::unique_ptr<Store> store;
+            Reminders::record(openStore(store, sandbox).db(), 1, rossi, ReminderChannel::WhatsApp, sent);
+        }
+        const TScheda moved =
+            TScheda::fromBytes(card("18/12/2026", "Rossi Mario", "21", "30", "333 1234567", "").constData());
+        WaitingChild other([&] { return moveAsThePlanSaves(folder, 1, rossi, moved); }); // the other computer
+        WindowSetGuard windows;
+        frmAvvio->show();
+        withWindow([&](TfrmPromemoria* w) {
+            auto* grid = child<QTableWidget>(w, "grdPromemoria");
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (grid->item(r, 0)->text() == QLatin1String("Rossi Mario"))
+                    grid->setCurrentCell(r, 0);
+            QCOMPARE(currentName(w), QStringLiteral("Rossi Mario"));
+            QCOMPARE(other.go(), 0);
+            Dialogs::clearShown();
+            if (answer)
+                Dialogs::queueAnswer(Dialogs::Button(answer));
+            QTest::mouseClick(child(w, command.toLatin1().constData()), Qt::LeftButton);
+            const QList<Dialogs::Shown> shown = Dialogs::shown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].kind, Dialogs::Kind::Warning);
+            const QString what = command == QLatin1String("cmdInviato") ? "il promemoria" : "l'esito";
+            QCOMPARE(shown[0].text,
+                     QString::fromUtf8("La prenotazione di Rossi Mario del 18/12/2026 alle 20:30 è stata modificata su "
+                                       "un altro computer dopo che l'avete vista.\n\nDifferenze (la loro \u2192 la "
+                                       "vostra):\nOre: 21 \u2192 20\n\nSovrascrivi registra %1 sulla scheda com'è "
+                                       "ora in archivio, Ricarica la loro mostra la scheda com'è ora in archivio, "
+                                       "Annulla non registra nulla.")
+                         .arg(what));
+        });
+        QCOMPARE(m_opened, QStringList());
+        std::unique_ptr<Store> store;
+        Sql::Database& db = openStore(store, sandbox).db();
+        QCOMPARE(CardLinks::setAsideCount(db), 0);
+        QCOMPARE(Outcomes::get(db, 1, moved).outcome,
+                 answer && command == QLatin1String("cmdConfermata") ? Outcome::Confermata : Outcome::None);
+        const auto reminder = Reminders::get(db, 1, moved);
+        QVERIFY(reminder);
+        QCOMPARE(reminder->channel, answer && command == QLatin1String("cmdInviato") ? ReminderChannel::Other
+                                                                                      : ReminderChannel::WhatsApp);
+        const std::vector<History::Entry> history = History::of(db, 1, moved);
+        QVERIFY(history.size() >= 3);
+        QCOMPARE(history[0].field, Reminders::HistoryField);
+        QCOMPARE(history[1].field, int(Campo::OreApp));
     }
 
     // The bottom strip: nothing before noon (the note waits for it), from noon the count of tomorrow's

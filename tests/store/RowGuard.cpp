@@ -2,16 +2,22 @@
 // of the settings) are written only while the store still holds them as the window read them. A
 // second connection stands for the other computer: when it changed the row in between, nothing is
 // written and the row as it is now comes back.
+#include "archive/Archivio.h"
 #include "customers/CustomerKey.h"
+#include "store/CardLinks.h"
 #include "store/Outcomes.h"
 #include "store/Profiles.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
+#include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +69,7 @@ private slots:
         m_ours.reset();
         m_theirs.reset();
         QFile::remove(Store::pathIn(m_dir.path()));
+        QFile::remove(Archivio::pathIn(m_dir.path()));
     }
 
     void outcome_data() {
@@ -124,6 +131,49 @@ private slots:
             Outcomes::setIfUnchanged(ours(), 1, card, loaded, Outcome::Annullata, QStringLiteral("sciopero"), kLater);
         QVERIFY(stale);
         QCOMPARE(Outcomes::get(ours(), 1, card).reason, QStringLiteral("malattia"));
+    }
+
+    // A row about a card is written only while the archive, under its lock, still holds the card as
+    // the window read it: another copy (here a process of its own) cannot write the archive meanwhile,
+    // and a card changed or gone leaves the store untouched and tells what is there now.
+    void whileTheArchiveHoldsTheCard_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QByteArray>("there"); // the card at the position now; empty: past the end
+        const QByteArray shown = Raw::card("05/02/2027", "1", Raw::No);
+        QTest::newRow("the card as shown") << 2 << shown;
+        QTest::newRow("moved elsewhere") << 2 << Raw::card("05/02/2027", "1", Raw::No, "Rossi Mario", "21");
+        QTest::newRow("only its notes changed") << 2 << [&] {
+            QByteArray r = shown;
+            Raw::put(r, "Note", "tavolo rotondo");
+            return r;
+        }();
+        QTest::newRow("past the end of a shorter archive") << 3 << QByteArray();
+    }
+    void whileTheArchiveHoldsTheCard() {
+        QFETCH(int, position);
+        QFETCH(QByteArray, there);
+        const QString folder = m_dir.path();
+        const QByteArray first = Raw::card("04/02/2027", "1", Raw::No, "Bianchi Anna");
+        QVERIFY(Raw::writeFile(Archivio::pathIn(folder), first + (there.isEmpty() ? QByteArray() : there)));
+        const TScheda shown = TScheda::fromBytes(Raw::card("05/02/2027", "1", Raw::No).constData());
+        int lockedOut = -1;
+        const auto elsewhere = CardLinks::whileFiled(folder, position, shown, [&] {
+            lockedOut = inChild([&] {
+                const int fd = ::open(QFile::encodeName(Archivio::pathIn(folder)).constData(), O_RDWR);
+                return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1;
+            });
+            Outcomes::set(ours(), position, shown, Outcome::Confermata, QString(), kEvening);
+        });
+        const bool same = !there.isEmpty() && TScheda::fromBytes(there.constData()).sameFields(shown);
+        QCOMPARE(elsewhere.has_value(), !same);
+        QCOMPARE(lockedOut, same ? 0 : -1);
+        if (elsewhere) {
+            QCOMPARE(elsewhere->now.has_value(), !there.isEmpty());
+            if (elsewhere->now)
+                QCOMPARE(QByteArray(elsewhere->now->bytes(), TScheda::Size), there);
+        }
+        QCOMPARE(Outcomes::get(theirs(), position, shown).outcome, same ? Outcome::Confermata : Outcome::None);
+        QCOMPARE(QFile(Archivio::pathIn(folder)).size(), qint64(there.isEmpty() ? 1 : 2) * TScheda::Size);
     }
 
     void profile_data() {

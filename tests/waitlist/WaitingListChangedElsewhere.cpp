@@ -10,6 +10,7 @@
 #include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
+#include "support/ChildProcess.h"
 #include "support/RawRecord.h"
 #include "support/TestSupport.h"
 
@@ -146,6 +147,34 @@ private slots:
             if (now && there == "booked")
                 QVERIFY(!now->isOpen()); // Sovrascrivi changes the request, not its booking
             QCOMPARE(child<QSpinBox>(w, "txtPersone")->value(), shownPersons);
+        });
+    }
+
+    // The other computer removes the request being changed here, and the window has followed (nothing
+    // chosen, the typing kept): Salva modifiche tells it was removed there, and saves nothing.
+    void changeAfterTheListFollowedARemoval() {
+        ProgramSandbox sandbox(kToday);
+        const qint64 id = addEntry(sandbox.folder());
+        WindowSetGuard windows;
+        frmAvvio->show();
+        withWindow([&](TfrmListaAttesa* w) {
+            child<QSpinBox>(w, "txtPersone")->setValue(3);
+            QCOMPARE(inChild([&] { // in a process of its own
+                         elsewhere(sandbox.folder(), id, QStringLiteral("removed"));
+                         return 0;
+                     }),
+                     0);
+            QTRY_COMPARE(child<QLabel>(w, "panInfo")->text(),
+                         QString::fromUtf8("La richiesta di Neri Lia è stata tolta dalla lista su un altro computer."));
+            QCOMPARE(child<QSpinBox>(w, "txtPersone")->value(), 3);
+            click(w, "cmdModifica");
+            const QList<Dialogs::Shown> shown = Dialogs::shown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].kind, Dialogs::Kind::Warning);
+            QCOMPARE(shown[0].text, QString::fromUtf8("La richiesta di Neri Lia non è più in lista d'attesa: è stata "
+                                                      "tolta su un altro computer. Nulla è stato salvato."));
+            QVERIFY(!stored(sandbox.folder(), id));
+            QCOMPARE(child<QTreeWidget>(w, "lstAttesa")->topLevelItemCount(), 0);
         });
     }
 
