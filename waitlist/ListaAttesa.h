@@ -64,6 +64,8 @@ private:
     Settings::All m_settings;
     std::vector<WaitingList::Entry> m_entries; // as listed
     std::optional<WaitingList::Entry> m_toBook;
+    // The fields as last filled (an entry, id 0 for the empty form): what differs from it is typing.
+    WaitingList::Entry m_inFields;
     QDate m_firstDay;
     qint64 m_chooseOnShow = 0;
     QHash<QObject*, QString> m_hints;

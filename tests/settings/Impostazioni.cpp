@@ -321,9 +321,12 @@ private slots:
             QCOMPARE(grid->currentColumn(), col);
             QCOMPARE(fileBytes(storePath(sandbox)), before);
 
-            // Leaving with the change asks; No stays, Yes leaves without saving.
+            // Leaving with the change asks, and Enter keeps the change; No stays, Yes leaves without saving.
             Dialogs::queueAnswer(Dialogs::No);
             QTest::keyClick(w, Qt::Key_Escape);
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown().first().buttons, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No);
+            QCOMPARE(Dialogs::shown().first().defaultButton, Dialogs::No);
             QCOMPARE(boxTexts(),
                      QStringList{QStringLiteral("Le modifiche a %1 non sono salvate. Uscire senza salvarle?")
                                      .arg(Settings::sectionTitle(Section(section)))});
@@ -517,9 +520,24 @@ private slots:
             QCOMPARE(boxTexts(), QStringList());
             QCOMPARE(stored(sandbox).restaurant.reminder, QStringLiteral("A domani {nome}[, tel. {telefono}]."));
             QCOMPARE(stored(sandbox).restaurant.name, QStringLiteral("Trattoria Da Gino"));
+
+            // The reminder's text typed and not saved: Esc asks, Enter keeps the text and the window.
+            text->setFocus();
+            text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text, QStringLiteral(" Grazie."));
+            Dialogs::queueAnswer(Dialogs::No);
+            QTest::keyClick(text, Qt::Key_Escape);
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Confirmation);
+            QCOMPARE(Dialogs::shown().first().defaultButton, Dialogs::No);
+            Dialogs::clearShown();
+            QVERIFY(w->isVisible());
+            QCOMPARE(text->toPlainText(), QStringLiteral("A domani {nome}[, tel. {telefono}]. Grazie."));
+            Dialogs::queueAnswer(Dialogs::Yes);
             click(w, "cmdEsci");
             QVERIFY(!w->isVisible());
         });
+        QCOMPARE(stored(sandbox).restaurant.reminder, QStringLiteral("A domani {nome}[, tel. {telefono}]."));
     }
 
     void informationCountsRowsSetAside() {
