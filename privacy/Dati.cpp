@@ -347,8 +347,8 @@ void TfrmDati::cmdAnonimizzaClick() {
         (old.size() == 1 ? QStringLiteral(" più vecchia di %1 mesi. ") : QStringLiteral(" più vecchie di %1 mesi. "))
             .arg(months) +
         keptFields();
-    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) !=
-        Dialogs::Yes)
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                      Dialogs::No) != Dialogs::Yes)
         return;
     if (!run(old, QString()))
         return; // the backup failed: nothing was erased, in the store neither

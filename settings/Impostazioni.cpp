@@ -497,7 +497,7 @@ void TfrmImpostazioni::cmdImportaClick() {
     if (Dialogs::show(this, Dialogs::Kind::Confirmation,
                       QStringLiteral("Le impostazioni del file sostituiranno tutte quelle attuali, in ogni sezione. "
                                      "Procedere?"),
-                      Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+                      Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     if (const QString failure = SettingsStore::saveAllTo(AppEnv::dataFolder(), read.settings); !failure.isEmpty()) {
         Dialogs::error(this, failure);

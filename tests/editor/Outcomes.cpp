@@ -11,6 +11,7 @@
 #include "store/Profiles.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "support/RealMessageBox.h"
 
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
@@ -260,8 +261,11 @@ private slots:
             allergies->setFocus();
             QTest::keyClicks(allergies, QStringLiteral("Glutine"));
             Dialogs::clearShown();
-            Dialogs::queueAnswer(Dialogs::No);
-            escape(d);
+            {
+                RealMessageBoxes enter(Qt::Key_Return);
+                escape(d);
+                QCOMPARE(enter.answered(), 1);
+            }
             QCOMPARE(Dialogs::shown().size(), 1);
             QCOMPARE(Dialogs::shown()[0].defaultButton, Dialogs::No);
             QCOMPARE(Dialogs::shown()[0].text,

@@ -455,8 +455,12 @@ private slots:
         WindowSetGuard windows;
         onWindow(QString(), [&](TfrmDati* window) {
             child<QSpinBox>(window, "spnMesi")->setValue(24); // before 15/12/2019
+            Dialogs::clearShown();
             Dialogs::queueAnswer(Dialogs::Yes);
             QTest::mouseClick(child(window, "cmdAnonimizza"), Qt::LeftButton);
+            QVERIFY(!Dialogs::shown().isEmpty());
+            QCOMPARE(Dialogs::shown()[0].kind, Dialogs::Kind::Confirmation);
+            QCOMPARE(Dialogs::shown()[0].defaultButton, Dialogs::No); // Enter erases nothing
         });
         QCOMPARE(sandbox.archiveBytes(), erased(old));
         const QString tel = QString::number(int(Campo::Tel));

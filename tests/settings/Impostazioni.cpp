@@ -13,6 +13,7 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -377,10 +378,13 @@ private slots:
                                                             "non sono cambiate.")});
             QVERIFY(!QFile::exists(storePath(sandbox)));
 
-            // Ours: asked, then every section replaced and shown.
+            // Ours: asked (Enter keeps the settings as they are), then every section replaced and shown.
             answerFile(file);
             Dialogs::queueAnswer(Dialogs::No);
             click(w, "cmdImporta");
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown()[0].defaultButton, Dialogs::No);
+            Dialogs::clearShown();
             QVERIFY(!QFile::exists(storePath(sandbox)));
             answerFile(file);
             Dialogs::queueAnswer(Dialogs::Yes);
@@ -521,12 +525,16 @@ private slots:
             QCOMPARE(stored(sandbox).restaurant.reminder, QStringLiteral("A domani {nome}[, tel. {telefono}]."));
             QCOMPARE(stored(sandbox).restaurant.name, QStringLiteral("Trattoria Da Gino"));
 
-            // The reminder's text typed and not saved: Esc asks, Enter keeps the text and the window.
+            // The reminder's text typed and not saved: Esc asks, and Enter on the real box keeps the text
+            // and the window.
             text->setFocus();
             text->moveCursor(QTextCursor::End);
             QTest::keyClicks(text, QStringLiteral(" Grazie."));
-            Dialogs::queueAnswer(Dialogs::No);
-            QTest::keyClick(text, Qt::Key_Escape);
+            {
+                RealMessageBoxes enter(Qt::Key_Return);
+                QTest::keyClick(text, Qt::Key_Escape);
+                QCOMPARE(enter.answered(), 1);
+            }
             QCOMPARE(Dialogs::shown().size(), 1);
             QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Confirmation);
             QCOMPARE(Dialogs::shown().first().defaultButton, Dialogs::No);

@@ -23,6 +23,7 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -290,7 +291,7 @@ private slots:
     }
 
     // Esc with nothing typed leaves at once; with a request typed and not added, or changes to a
-    // listed one not saved, it asks, and Enter (the box's default) keeps the typing and the window.
+    // listed one not saved, it asks, and Enter on the real box keeps the typing and the window.
     void leavingAsksBeforeTypingIsLost() {
         ProgramSandbox sandbox(kToday);
         const qint64 neri = addEntry(sandbox.folder(), "Neri Lia", kToday, 2);
@@ -304,9 +305,14 @@ private slots:
                 QApplication::setActiveWindow(w);
                 type(w);
                 Dialogs::clearShown();
-                if (answer != Dialogs::NoButton)
-                    Dialogs::queueAnswer(answer);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                if (answer == Dialogs::No) { // Enter on the real box
+                    RealMessageBoxes enter(Qt::Key_Return);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                } else {
+                    if (answer != Dialogs::NoButton)
+                        Dialogs::queueAnswer(answer);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                }
                 closed = !w->isVisible();
             });
             click(frmAvvio, "btnListaAttesa");
@@ -371,9 +377,11 @@ private slots:
                 if (typed)
                     QTest::keyClicks(child<QLineEdit>(dialog, "txtCliente"), QStringLiteral("Gialli"));
                 Dialogs::clearShown();
-                if (typed)
-                    Dialogs::queueAnswer(Dialogs::No);
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                {
+                    RealMessageBoxes enter(Qt::Key_Return);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    QCOMPARE(enter.answered(), typed ? 1 : 0);
+                }
                 closed = !dialog->isVisible();
                 if (typed) {
                     QCOMPARE(Dialogs::shown().size(), 1);
