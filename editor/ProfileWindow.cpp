@@ -102,10 +102,10 @@ TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const Customer
 
 void TfrmProfilo::leave() {
     if (profile() != m_opened &&
-        Dialogs::show(this, Dialogs::Kind::Confirmation,
-                      QStringLiteral("Le modifiche al profilo di %1 non sono salvate. Uscire senza salvarle?")
-                          .arg(m_customer),
-                      Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+        Dialogs::show(
+            this, Dialogs::Kind::Confirmation,
+            QStringLiteral("Le modifiche al profilo di %1 non sono salvate. Uscire senza salvarle?").arg(m_customer),
+            Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     reject();
 }

@@ -97,7 +97,7 @@ namespace {
 struct Forget {
     explicit Forget(Sql::Database& db)
         : db(db), blank(db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 "
-                           "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
+                                   "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
           outcome(db.prepare("UPDATE outcomes SET reason = '', customer = NULL "
                              "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")) {}
     // Returns how many rows changed.
@@ -258,10 +258,10 @@ int forgetTraces(Sql::Database& db, const Traces& traces, const QList<qint64>& k
 int forgetSetAsideBefore(Sql::Database& db, const QDateTime& limit) {
     std::vector<qint64> ids;
     {
-        Sql::Statement s = db.prepare(
-            "SELECT c.id FROM cards AS c WHERE c.set_aside <> 0 AND coalesce(c.created, 0) < ?1 "
-            "AND NOT EXISTS (SELECT 1 FROM history AS h WHERE h.card_id = c.id AND h.at >= ?1) "
-            "AND NOT EXISTS (SELECT 1 FROM outcomes AS o WHERE o.card_id = c.id AND o.at >= ?1)");
+        Sql::Statement s =
+            db.prepare("SELECT c.id FROM cards AS c WHERE c.set_aside <> 0 AND coalesce(c.created, 0) < ?1 "
+                       "AND NOT EXISTS (SELECT 1 FROM history AS h WHERE h.card_id = c.id AND h.at >= ?1) "
+                       "AND NOT EXISTS (SELECT 1 FROM outcomes AS o WHERE o.card_id = c.id AND o.at >= ?1)");
         s.bind(1, limit.toSecsSinceEpoch());
         while (s.step())
             ids.push_back(s.integer(0));

@@ -146,11 +146,10 @@ private slots:
     void theListKeepsItsOrderAndItsChoice() {
         ProgramSandbox sandbox;
         const QByteArray nuovo = at("13/12/2021", "Nuovo Teo", "20", "00", Raw::Si); // ticked: not listed
-        QVERIFY(sandbox.writeArchive(at("14/12/2021", "Blu Ugo", "21", "30") + at("08/12/2021", "Rosa Ida", "20", "00") +
-                                     at("14/12/2021", "Verdi Anna", "20", "00") +
-                                     at("08/12/2021", "Viola Pia", "21", "00") +
-                                     at("13/12/2021", "Gialli Eva", "20", "30") +
-                                     at("15/12/2021", "Oggi Lia", "20", "00") + nuovo));
+        QVERIFY(sandbox.writeArchive(
+            at("14/12/2021", "Blu Ugo", "21", "30") + at("08/12/2021", "Rosa Ida", "20", "00") +
+            at("14/12/2021", "Verdi Anna", "20", "00") + at("08/12/2021", "Viola Pia", "21", "00") +
+            at("13/12/2021", "Gialli Eva", "20", "30") + at("15/12/2021", "Oggi Lia", "20", "00") + nuovo));
         WindowSetGuard windows;
         AppEnv::setToday(QDate(2021, 12, 15));
         Dialogs::setScripted(true);
@@ -160,8 +159,7 @@ private slots:
             ran = true;
             QApplication::setActiveWindow(d);
             auto* list = d->findChild<QTreeWidget*>(QStringLiteral("lstSenzaEsito"));
-            QCOMPARE(rows(list),
-                     (QStringList{"Rosa Ida|", "Viola Pia|", "Gialli Eva|", "Verdi Anna|", "Blu Ugo|"}));
+            QCOMPARE(rows(list), (QStringList{"Rosa Ida|", "Viola Pia|", "Gialli Eva|", "Verdi Anna|", "Blu Ugo|"}));
             QCOMPARE(list->currentItem()->text(2), QStringLiteral("Rosa Ida"));
 
             list->setFocus();

@@ -3,18 +3,18 @@
 // answered No and Yes, and the old bookings made anonymous.
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
-#include "privacy/Dati.h"
-#include "privacy/EraseQuestion.h"
 #include "app/Windows.h"
 #include "backup/Backup.h"
 #include "customers/CustomerBook.h"
+#include "platform/Dialogs.h"
+#include "platform/Modal.h"
+#include "privacy/Dati.h"
+#include "privacy/EraseQuestion.h"
 #include "store/CardLinks.h"
 #include "store/History.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
-#include "platform/Dialogs.h"
-#include "platform/Modal.h"
 #include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
 
@@ -405,7 +405,8 @@ private slots:
         QVERIFY(sandbox.writeArchive(rossi + bianchi));
         const QDate then(2020, 9, 1);
         // Rows of cards no longer in the archive as they were: set aside by the check below.
-        saved(sandbox.folder(), 2, with(rossi, "Note", "celiaco"), with(with(rossi, "Contatto", "ROSSI MARIO"), "Tel", "333 7654321"), then);
+        saved(sandbox.folder(), 2, with(rossi, "Note", "celiaco"),
+              with(with(rossi, "Contatto", "ROSSI MARIO"), "Tel", "333 7654321"), then);
         const QByteArray other = card("Mario R.", "02/02/2020", Raw::No, "333 1234567");
         saved(sandbox.folder(), 3, other, with(with(other, "Tel", "333 0000000"), "Note", "allergico alle noci"), then);
         const QByteArray verdi = card("Verdi Anna", "03/03/2020", Raw::No, "348 1112223");
@@ -431,12 +432,12 @@ private slots:
             QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
         });
         QCOMPARE(sandbox.archiveBytes(), erased(rossi) + bianchi);
-        QCOMPARE(historyRows(sandbox.folder()),
-                 (QStringList{"2|0|" + field(Campo::Contatto) + "||Bianchi Luca",
-                              "2|1|" + field(Campo::Contatto) + "||", "2|1|" + field(Campo::Tel) + "||",
-                              "2|1|" + field(Campo::Note) + "||", "3|1|" + field(Campo::Tel) + "||",
-                              "3|1|" + field(Campo::Note) + "||",
-                              "4|1|" + field(Campo::Contatto) + "|Verdi Anna|Verdi A."}));
+        QCOMPARE(
+            historyRows(sandbox.folder()),
+            (QStringList{"2|0|" + field(Campo::Contatto) + "||Bianchi Luca", "2|1|" + field(Campo::Contatto) + "||",
+                         "2|1|" + field(Campo::Tel) + "||", "2|1|" + field(Campo::Note) + "||",
+                         "3|1|" + field(Campo::Tel) + "||", "3|1|" + field(Campo::Note) + "||",
+                         "4|1|" + field(Campo::Contatto) + "|Verdi Anna|Verdi A."}));
     }
 
     // Anonymising reaches the rows set aside with nothing recorded since the limit; newer ones stay.
@@ -464,7 +465,8 @@ private slots:
         });
         QCOMPARE(sandbox.archiveBytes(), erased(old));
         const QString tel = QString::number(int(Campo::Tel));
-        QCOMPARE(historyRows(sandbox.folder()), (QStringList{"2|1|" + tel + "||", "3|1|" + tel + "|340 3000000|340 4000000"}));
+        QCOMPARE(historyRows(sandbox.folder()),
+                 (QStringList{"2|1|" + tel + "||", "3|1|" + tel + "|340 3000000|340 4000000"}));
     }
 
     // A backup that cannot be made stops the erase and says so, with its reason, once: nothing was

@@ -6,10 +6,6 @@
 #include "store/WaitingList.h"
 #include "app/Avvio.h"
 #include "app/BusyCalendar.h"
-#include "privacy/Dati.h"
-#include "waitlist/ListaAttesa.h"
-#include "waitlist/PostoLibero.h"
-#include "waitlist/SenzaPrenotazione.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "customers/CustomerBook.h"
@@ -18,6 +14,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "privacy/Dati.h"
 #include "service/DayBook.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
@@ -25,6 +22,9 @@
 #include "store/Store.h"
 #include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
+#include "waitlist/ListaAttesa.h"
+#include "waitlist/PostoLibero.h"
+#include "waitlist/SenzaPrenotazione.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -347,8 +347,7 @@ private slots:
         };
         QCOMPARE(escape(typeName, Dialogs::No), false);
         asked(notAdded);
-        QCOMPARE(escape([](TfrmListaAttesa* w) { child<QSpinBox>(w, "txtPersone")->setValue(5); }, Dialogs::Yes),
-                 true);
+        QCOMPARE(escape([](TfrmListaAttesa* w) { child<QSpinBox>(w, "txtPersone")->setValue(5); }, Dialogs::Yes), true);
         asked(notAdded);
 
         const auto typeNote = [&](TfrmListaAttesa* w) {
