@@ -225,6 +225,7 @@ void TfrmAvvio::btnCaricaListaClick() {
         m_imminentCount = pass.imminent;
     ui->calAppuntamenti->setFigures(std::move(pass.figures));
     m_withoutOutcome.clear();
+    m_withoutOutcomeOn = pass.afterService.today();
     try {
         if (storeUsable)
             m_withoutOutcome = pass.afterService.withoutOutcome(store && store->canRead() ? &store->db() : nullptr);
@@ -243,7 +244,7 @@ void TfrmAvvio::showAfterServiceNotice() {
 }
 
 void TfrmAvvio::afterServiceClick() {
-    TfrmSenzaEsito window(this, m_withoutOutcome);
+    TfrmSenzaEsito window(this, m_withoutOutcome, m_withoutOutcomeOn);
     Modal::exec(&window);
     if (window.marked() > 0)
         btnCaricaListaClick();

@@ -99,6 +99,7 @@ private:
     std::shared_ptr<const Outcomes::LeftOut>
         m_leftOut; // the cancelled and no-show bookings when the list was last filled
     std::vector<AfterService::Pending> m_withoutOutcome; // the last days' bookings without an outcome
+    QDate m_withoutOutcomeOn;                            // the day they were gathered for
     QPushButton* m_afterService = nullptr;               // the strip's notice of them
     QTimer* m_noon;
     int m_readRecords = 0; // records of the archive read by the last filling of the list

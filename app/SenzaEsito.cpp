@@ -104,14 +104,40 @@ TScheda savedTicked(const TScheda& card) {
     return out;
 }
 
+namespace {
+// The arrival in minutes from the hour and minute fields, else from the time as written; -1 when
+// neither reads.
+int arrivalOf(const TScheda& card) {
+    bool hourRead = false, minuteRead = false;
+    const int hour = TrimmedBytes(card.raw(Campo::OreApp)).toInt(&hourRead);
+    const int minute = TrimmedBytes(card.raw(Campo::MinutiApp)).toInt(&minuteRead);
+    if (hourRead && minuteRead && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
+        return hour * 60 + minute;
+    const QTime written = QTime::fromString(Trimmed(card.get(Campo::Ora)), QStringLiteral("H:mm"));
+    return written.isValid() ? written.hour() * 60 + written.minute() : -1;
+}
+} // namespace
+
+bool listedBefore(const Pending& a, const Pending& b) {
+    const QDate dayA = DayOfCard(a.card).value_or(QDate()), dayB = DayOfCard(b.card).value_or(QDate());
+    if (dayA != dayB)
+        return dayA < dayB;
+    const int arrivalA = arrivalOf(a.card), arrivalB = arrivalOf(b.card);
+    if (arrivalA != arrivalB)
+        return arrivalA < arrivalB;
+    return a.position < b.position;
+}
+
 } // namespace AfterService
 
 namespace {
 enum Column { Data, Ora, Cliente, Persone, Esito };
 } // namespace
 
-TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending> pending)
-    : ModalForm(owner, Placement::Owner), m_pending(std::move(pending)) {
+TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending> pending, QDate listedOn)
+    : ModalForm(owner, Placement::Owner), m_pending(std::move(pending)),
+      m_listedOn(listedOn.isValid() ? listedOn : AppEnv::today()) {
+    std::stable_sort(m_pending.begin(), m_pending.end(), AfterService::listedBefore);
     setWindowTitle(QStringLiteral("Prenotazioni senza esito"));
     resize(640, 420);
     const QFont buttonFont = Look::font(QStringLiteral("Verdana"), 12, true);
@@ -183,19 +209,16 @@ TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending
 // not be read (half-written, being replaced): the next notice reads it again whole.
 bool TfrmSenzaEsito::collect(Change change) {
     const QString folder = AppEnv::dataFolder();
-    const QDate today = AppEnv::today();
-    const bool whole =
-        !m_collected || m_collectedOn != today || change == Change::AnotherFile || change == Change::Archive;
+    const bool whole = !m_collected || change == Change::AnotherFile || change == Change::Archive;
     try {
         if (whole) {
-            AfterService::Collector collector(today);
+            AfterService::Collector collector(m_listedOn);
             int read = 0;
             Archivio::scan(folder, [&](const TScheda& card, int position) {
                 read = position;
                 collector.consider(card, position);
             });
             m_collected = std::move(collector);
-            m_collectedOn = today;
             m_readRecords = read;
         } else if (change == Change::Appended) {
             Archivio::scanFrom(folder, m_readRecords + 1, [&](const TScheda& card, int position) {
@@ -217,9 +240,11 @@ void TfrmSenzaEsito::addRow(const AfterService::Pending& p, const QString& outco
 }
 
 // The rows marked here stay, with their outcome, as a record of the round; the rest is what is still
-// without an outcome now. The chosen booking stays chosen (by its place in the archive: in another
-// file, as after a restore, that place holds another booking and the choice goes to the nearest
-// row), the rows in view stay in view, and the focus is not touched.
+// without an outcome now, in the list's order. The chosen booking stays chosen (by its place in the
+// archive; in another file, as after a restore, only where that place holds the very same card). When
+// it has left, the choice goes to its neighbour below, or else above, among the rows listed before:
+// a row that has just appeared is never chosen unseen, so that the next key never marks a customer
+// the owner has not looked at. The rows in view stay in view, and the focus is not touched.
 void TfrmSenzaEsito::follow(Change change) {
     if (!isVisible() || !collect(change))
         return;
@@ -241,7 +266,7 @@ void TfrmSenzaEsito::follow(Change change) {
         return m_pending[size_t(row)].position;
     };
     const int rowBefore = m_list->indexOfTopLevelItem(m_list->currentItem());
-    const std::optional<int> chosen = anotherFile ? std::nullopt : positionAt(rowBefore);
+    const std::vector<AfterService::Pending> before = m_pending;
     const std::optional<int> top =
         anotherFile ? std::nullopt : positionAt(m_list->indexOfTopLevelItem(m_list->itemAt(0, 0)));
     const int scrolled = m_list->verticalScrollBar()->value();
@@ -259,7 +284,7 @@ void TfrmSenzaEsito::follow(Change change) {
                          [&](const AfterService::Pending& m) { return m.position == p.position; }))
             rows.emplace_back(p, QString());
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.first.position < b.first.position; });
+                     [](const auto& a, const auto& b) { return AfterService::listedBefore(a.first, b.first); });
 
     m_list->clear();
     m_pending.clear();
@@ -267,12 +292,21 @@ void TfrmSenzaEsito::follow(Change change) {
         m_pending.push_back(p);
         addRow(p, outcome);
     }
+    // Where a row listed before is now: the same place in the archive, and in another file the same card.
+    const auto rowOf = [&](const AfterService::Pending& listed) {
+        for (size_t i = 0; i < m_pending.size(); ++i)
+            if (m_pending[i].position == listed.position && (!anotherFile || m_pending[i].card == listed.card))
+                return int(i);
+        return -1;
+    };
     int current = -1;
-    for (size_t i = 0; chosen && i < m_pending.size(); ++i)
-        if (m_pending[i].position == *chosen)
-            current = int(i);
-    if (current < 0 && rowBefore >= 0 && !m_pending.empty())
-        current = std::min(rowBefore, int(m_pending.size()) - 1);
+    if (rowBefore >= 0 && rowBefore < int(before.size())) {
+        current = rowOf(before[size_t(rowBefore)]);
+        for (int below = rowBefore + 1; current < 0 && below < int(before.size()); ++below)
+            current = rowOf(before[size_t(below)]);
+        for (int above = rowBefore - 1; current < 0 && above >= 0; --above)
+            current = rowOf(before[size_t(above)]);
+    }
     if (current >= 0)
         m_list->setCurrentItem(m_list->topLevelItem(current));
     QTreeWidgetItem* topItem = nullptr;

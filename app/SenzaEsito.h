@@ -37,6 +37,8 @@ class Collector {
 public:
     explicit Collector(QDate today, int days = Days);
     void consider(const TScheda& card, int position);
+    // The day the bookings are gathered for: they are those of the days before it.
+    QDate today() const { return m_last.addDays(1); }
     // Those without an outcome (a confirmation says nothing of how the evening went), in archive order.
     std::vector<Pending> withoutOutcome(Sql::Database* db) const;
 
@@ -55,12 +57,18 @@ QString notice(const std::vector<Pending>& pending, QDate today);
 // The card as the editor writes it when it is shown and saved with the box ticked.
 TScheda savedTicked(const TScheda& card);
 
+// The order of the list: by day, then by arrival (a time that cannot be read first), then by place in
+// the archive.
+bool listedBefore(const Pending& a, const Pending& b);
+
 } // namespace AfterService
 
 class TfrmSenzaEsito : public ModalForm {
     Q_OBJECT
 public:
-    TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending> pending);
+    // listedOn: the day the pending bookings were gathered on (today when not given). The window keeps
+    // those days while it is open, also past midnight, so that the round never loses a day midway.
+    TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending> pending, QDate listedOn = {});
     // How many were marked while the window was open.
     int marked() const { return m_marked; }
 
@@ -78,7 +86,7 @@ private:
     std::vector<AfterService::Pending> m_pending;       // as listed
     std::vector<AfterService::Pending> m_markedHere;    // stay listed with their outcome
     std::optional<AfterService::Collector> m_collected; // from the first change followed on
-    QDate m_collectedOn;
+    QDate m_listedOn;
     int m_readRecords = -1;
     QTreeWidget* m_list;
     QLabel* m_info;

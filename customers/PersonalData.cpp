@@ -179,18 +179,52 @@ void unmarkUnwritten(const QString& folder, std::optional<Sql::Database>& marks,
 }
 } // namespace
 
-bool forgetProfile(const QString& folder, QStringView name) {
+namespace {
+// Runs change on the folder's store: true once done, and when there is no store at all.
+bool inStore(const QString& folder, const std::function<void(Sql::Database&)>& change) {
     if (!QFileInfo::exists(Store::pathIn(folder)))
         return true;
     try {
         Store store(folder, Store::Need::Read);
         if (!store.canWrite())
             return false;
-        Profiles::erase(store.db(), CustomerKey::ofName(name));
+        change(store.db());
         return true;
     } catch (const Sql::Error&) {
         return false;
     }
+}
+} // namespace
+
+bool forgetProfile(const QString& folder, QStringView name) {
+    return inStore(folder, [&](Sql::Database& db) { Profiles::erase(db, CustomerKey::ofName(name)); });
+}
+
+bool forgetTraces(const QString& folder, QStringView name, const std::vector<Listed>& erasedCards,
+                  const std::vector<Listed>& kept) {
+    History::Traces traces;
+    traces.name = CustomerKey::ofName(name);
+    for (const std::vector<Listed>* cards : {&erasedCards, &kept})
+        for (const Listed& l : *cards) {
+            if (const QByteArray phone = CustomerKey::ofPhone(l.card.raw(Campo::Tel));
+                !phone.isEmpty() && !traces.phones.contains(phone))
+                traces.phones << phone;
+            if (const QString email = l.card.get(Campo::Email).trimmed();
+                !email.isEmpty() && !traces.emails.contains(email, Qt::CaseInsensitive))
+                traces.emails << email;
+        }
+    return inStore(folder, [&](Sql::Database& db) {
+        QList<qint64> keep;
+        for (const Listed& l : kept)
+            if (const auto id = CardLinks::find(db, l.position, l.card))
+                keep << *id;
+        History::forgetTraces(db, traces, keep);
+    });
+}
+
+bool forgetSetAsideBefore(const QString& folder, QDate limit) {
+    return inStore(folder,
+                   [&](Sql::Database& db) { History::forgetSetAsideBefore(db, QDateTime(limit, QTime(0, 0))); });
 }
 
 void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress,

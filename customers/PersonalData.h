@@ -82,6 +82,17 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
 // when there is no store; a store that cannot be written is left as it is (false).
 bool forgetProfile(const QString& folder, QStringView name);
 
+// The customer's values that the store keeps beyond the rows of their erased cards go too: rows set
+// aside after a restore or a replaced card, and what other cards' histories remember of their name,
+// telephones and e-mail addresses (History::forgetTraces). erasedCards and kept: the customer's cards
+// erased and those left as they are (bookings to come), whose own rows stay. Nothing happens when there
+// is no store; one that cannot be written is left as it is (false).
+bool forgetTraces(const QString& folder, QStringView name, const std::vector<Listed>& erasedCards,
+                  const std::vector<Listed>& kept);
+// Anonymising: the rows set aside with nothing recorded since `limit` forget their personal values
+// (History::forgetSetAsideBefore). As forgetTraces for a missing store or one that cannot be written.
+bool forgetSetAsideBefore(const QString& folder, QDate limit);
+
 // The backup an erase makes first could not be made; the message is the reason.
 class BackupFailed : public ArchiveError {
 public:

@@ -31,7 +31,7 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& where, QWidge
 } // namespace
 
 TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const CustomerProfile& profile, bool canSave)
-    : ModalForm(owner, Placement::Owner) {
+    : ModalForm(owner, Placement::Owner), m_customer(customer) {
     setWindowTitle(QStringLiteral("Profilo del cliente"));
     resize(520, 390);
     const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
@@ -87,7 +87,7 @@ TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const Customer
     }
     Keyboard::bind(cancel, QKeySequence(Qt::Key_Escape));
     connect(save, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &TfrmProfilo::leave);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
             [this] { ShowHelp(this, HelpTopic::Archivio); });
     setTabOrder(m_allergies, m_vip);
@@ -97,6 +97,17 @@ TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const Customer
     setTabOrder(m_note, save);
     setTabOrder(save, cancel);
     fixFrame();
+    m_opened = this->profile();
+}
+
+void TfrmProfilo::leave() {
+    if (profile() != m_opened &&
+        Dialogs::show(
+            this, Dialogs::Kind::Confirmation,
+            QStringLiteral("Le modifiche al profilo di %1 non sono salvate. Uscire senza salvarle?").arg(m_customer),
+            Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+        return;
+    reject();
 }
 
 CustomerProfile TfrmProfilo::profile() const {

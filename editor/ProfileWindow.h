@@ -20,6 +20,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Annulla and Esc: changes not saved are asked about first; Enter keeps them.
+    void leave();
+
+    QString m_customer;
+    CustomerProfile m_opened;
     QPlainTextEdit* m_allergies;
     QCheckBox* m_vip;
     QCheckBox* m_refuse;

@@ -308,7 +308,8 @@ void TfrmDati::cmdCancellaClick() {
         return;
     // Also when the bookings to come are kept: an index may hold a telephone that only an erased
     // card gave, so every index forgets the customer, and its next build finds what is left.
-    run(chosen, m_listedName);
+    if (!run(chosen, m_listedName))
+        return; // the backup failed, and the box said nothing was erased: the waiting list stays too
     QList<QByteArray> phones;
     for (const PersonalData::Listed& l : m_listed)
         if (const QByteArray key = CustomerKey::ofPhone(l.card.raw(Campo::Tel));
@@ -330,6 +331,7 @@ void TfrmDati::cmdAnonimizzaClick() {
         return;
     }
     const auto anonymiseWaiting = [&] {
+        PersonalData::forgetSetAsideBefore(AppEnv::dataFolder(), AppEnv::today().addMonths(-months));
         eraseWaiting(this,
                      [&](Sql::Database& db) { WaitingList::anonymiseBefore(db, AppEnv::today().addMonths(-months)); });
     };
@@ -345,16 +347,17 @@ void TfrmDati::cmdAnonimizzaClick() {
         (old.size() == 1 ? QStringLiteral(" più vecchia di %1 mesi. ") : QStringLiteral(" più vecchie di %1 mesi. "))
             .arg(months) +
         keptFields();
-    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No) !=
-        Dialogs::Yes)
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                      Dialogs::No) != Dialogs::Yes)
         return;
-    run(old, QString());
+    if (!run(old, QString()))
+        return; // the backup failed: nothing was erased, in the store neither
     anonymiseWaiting();
     if (!m_listedName.isEmpty())
         listCustomer(m_listedName);
 }
 
-void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QString& forgetName) {
+bool TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QString& forgetName) {
     const QString folder = AppEnv::dataFolder();
     PersonalData::Outcome outcome;
     QString failure;
@@ -386,6 +389,12 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
     if (!forgetName.isEmpty() && outcome.erased > 0) {
         ErasedCustomers::record(forgetName);             // every customer index of the program, this window's too
         PersonalData::forgetProfile(folder, forgetName); // allergies and notes go with the customer
+        std::vector<PersonalData::Listed> kept;          // bookings to come the owner chose to keep
+        for (const PersonalData::Listed& l : m_listed)
+            if (std::none_of(listed.begin(), listed.end(),
+                             [&](const PersonalData::Listed& e) { return e.position == l.position; }))
+                kept.push_back(l);
+        PersonalData::forgetTraces(folder, forgetName, listed, kept);
     }
 
     QString skipped;
@@ -401,14 +410,14 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
                                             "dato è stato cancellato.\r\n\r\n") +
                                  failure);
         ui->lblEsito->setText(QStringLiteral("Copia di sicurezza non riuscita: nessun dato cancellato."));
-        return;
+        return false;
     }
     if (!failure.isEmpty()) {
         Dialogs::error(
             this, Dialogs::archiveErrorText() + QStringLiteral("\n\n") + failure +
                       QStringLiteral("\n\nSchede già cancellate prima dell'errore: %1.").arg(outcome.erased) + skipped);
         ui->lblEsito->setText(QStringLiteral("Cancellazione interrotta: %1 cancellate.").arg(cards(outcome.erased)));
-        return;
+        return true;
     }
     QString done = QStringLiteral("Dati personali cancellati da %1.").arg(cards(outcome.erased));
     if (outcome.stopped) { // Annulla: the count so far, and what is left as it was
@@ -424,6 +433,7 @@ void TfrmDati::run(const std::vector<PersonalData::Listed>& listed, const QStrin
             .arg(QDir::toNativeSeparators(Backup::folderIn(folder)));
     ui->lblEsito->setText(text);
     Dialogs::information(this, text);
+    return true;
 }
 
 void TfrmDati::cmdGuidaClick() {

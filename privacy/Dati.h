@@ -44,8 +44,8 @@ private:
     void listCustomer(const QString& name);
     void showListed();
     // Erases the listed cards after a backup, tells the outcome and brings the index up to date.
-    // Returns false when nothing could be done because of an archive error.
-    void run(const std::vector<PersonalData::Listed>& listed, const QString& forgetName);
+    // False when the backup made first failed: then nothing at all was erased, and nothing else may be.
+    bool run(const std::vector<PersonalData::Listed>& listed, const QString& forgetName);
 
     std::unique_ptr<Ui::TfrmDati> ui;
     CustomerBook* m_customers;

@@ -497,7 +497,7 @@ void TfrmImpostazioni::cmdImportaClick() {
     if (Dialogs::show(this, Dialogs::Kind::Confirmation,
                       QStringLiteral("Le impostazioni del file sostituiranno tutte quelle attuali, in ogni sezione. "
                                      "Procedere?"),
-                      Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+                      Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     if (const QString failure = SettingsStore::saveAllTo(AppEnv::dataFolder(), read.settings); !failure.isEmpty()) {
         Dialogs::error(this, failure);
@@ -547,7 +547,7 @@ void TfrmImpostazioni::cmdGuidaClick() {
     ShowHelp(this, HelpTopic::Impostazioni);
 }
 
-// Changes not saved are asked about before they are lost.
+// Changes not saved are asked about before they are lost; Enter keeps them.
 void TfrmImpostazioni::cmdEsciClick() {
     QStringList unsaved;
     for (Section s : kSections)
@@ -556,7 +556,7 @@ void TfrmImpostazioni::cmdEsciClick() {
     if (!unsaved.isEmpty() && Dialogs::show(this, Dialogs::Kind::Confirmation,
                                             QStringLiteral("Le modifiche a %1 non sono salvate. Uscire senza salvarle?")
                                                 .arg(unsaved.join(QStringLiteral(", "))),
-                                            Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
+                                            Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     close();
 }

@@ -96,11 +96,12 @@ namespace {
 // written again (an erase's last step finds most of them so, blanked before its archive writes).
 struct Forget {
     explicit Forget(Sql::Database& db)
-        : blank(db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 "
-                           "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
+        : db(db), blank(db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 "
+                                   "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
           outcome(db.prepare("UPDATE outcomes SET reason = '', customer = NULL "
                              "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")) {}
-    void run(qint64 id) {
+    // Returns how many rows changed.
+    int run(qint64 id) {
         blank.bind(1, id)
             .bind(2, int(Campo::Dettagli))
             .bind(3, int(Campo::Contatto))
@@ -108,8 +109,11 @@ struct Forget {
             .bind(5, int(Campo::Email))
             .bind(6, int(Campo::Note))
             .run();
+        const int blanked = db.changes();
         outcome.bind(1, id).run();
+        return blanked + db.changes();
     }
+    Sql::Database& db;
     Sql::Statement blank;
     Sql::Statement outcome;
 };
@@ -182,6 +186,95 @@ void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TS
         forget.run(entry->first);
     }
     transaction.commit();
+}
+
+int forgetTraces(Sql::Database& db, const Traces& traces, const QList<qint64>& keep) {
+    const auto holds = [&](int field, const QString& value) {
+        if (value.trimmed().isEmpty())
+            return false;
+        switch (field) {
+        case int(Campo::Contatto):
+            return !traces.name.isEmpty() && CustomerKey::ofName(value) == traces.name;
+        case int(Campo::Tel): {
+            const QByteArray phone = CustomerKey::ofPhone(value);
+            return !phone.isEmpty() && traces.phones.contains(phone);
+        }
+        case int(Campo::Email):
+            return traces.emails.contains(value.trimmed(), Qt::CaseInsensitive);
+        default:
+            return false;
+        }
+    };
+    struct Held {
+        qint64 id, seq;
+        bool before, after;
+    };
+    std::vector<Held> inUse;
+    QList<qint64> setAside;
+    {
+        Sql::Statement s = db.prepare(
+            "SELECT h.card_id, h.seq, h.field, h.before, h.after, c.set_aside FROM history AS h "
+            "JOIN cards AS c ON c.id = h.card_id WHERE h.field IN (?1, ?2, ?3) AND (h.before <> '' OR h.after <> '')");
+        s.bind(1, int(Campo::Contatto)).bind(2, int(Campo::Tel)).bind(3, int(Campo::Email));
+        while (s.step()) {
+            const qint64 id = s.integer(0);
+            const int field = int(s.integer(2));
+            const bool before = holds(field, s.text(3)), after = holds(field, s.text(4));
+            if ((!before && !after) || keep.contains(id))
+                continue;
+            if (s.integer(5) != 0) {
+                if (!setAside.contains(id))
+                    setAside << id;
+            } else {
+                inUse.push_back({id, s.integer(1), before, after});
+            }
+        }
+    }
+    if (!traces.name.isEmpty()) {
+        Sql::Statement s = db.prepare("SELECT o.card_id FROM outcomes AS o JOIN cards AS c ON c.id = o.card_id "
+                                      "WHERE c.set_aside <> 0 AND o.customer = ?1");
+        s.bind(1, traces.name);
+        while (s.step())
+            if (!setAside.contains(s.integer(0)) && !keep.contains(s.integer(0)))
+                setAside << s.integer(0);
+    }
+    if (inUse.empty() && setAside.isEmpty())
+        return 0;
+    int changed = 0;
+    Sql::Transaction transaction(db);
+    Forget forget(db);
+    for (qint64 id : std::as_const(setAside))
+        changed += forget.run(id);
+    Sql::Statement blank = db.prepare("UPDATE history SET before = CASE WHEN ?3 THEN '' ELSE before END, "
+                                      "after = CASE WHEN ?4 THEN '' ELSE after END WHERE card_id = ?1 AND seq = ?2");
+    for (const Held& h : inUse) {
+        blank.bind(1, h.id).bind(2, h.seq).bind(3, int(h.before)).bind(4, int(h.after)).run();
+        changed += db.changes();
+    }
+    transaction.commit();
+    return changed;
+}
+
+int forgetSetAsideBefore(Sql::Database& db, const QDateTime& limit) {
+    std::vector<qint64> ids;
+    {
+        Sql::Statement s =
+            db.prepare("SELECT c.id FROM cards AS c WHERE c.set_aside <> 0 AND coalesce(c.created, 0) < ?1 "
+                       "AND NOT EXISTS (SELECT 1 FROM history AS h WHERE h.card_id = c.id AND h.at >= ?1) "
+                       "AND NOT EXISTS (SELECT 1 FROM outcomes AS o WHERE o.card_id = c.id AND o.at >= ?1)");
+        s.bind(1, limit.toSecsSinceEpoch());
+        while (s.step())
+            ids.push_back(s.integer(0));
+    }
+    if (ids.empty())
+        return 0;
+    int changed = 0;
+    Sql::Transaction transaction(db);
+    Forget forget(db);
+    for (qint64 id : ids)
+        changed += forget.run(id) > 0 ? 1 : 0;
+    transaction.commit();
+    return changed;
 }
 
 std::vector<Entry> of(Sql::Database& db, int position, const TScheda& card) {

@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -62,6 +64,27 @@ void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TS
 // positions whose entries were marked (for unmarking, should the rewrite not happen). Throws Sql::Error.
 std::vector<int> forgetBeforeErase(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
                                    TScheda (*eraseOf)(const TScheda&));
+
+// What identifies a customer's values in rows that are not their cards' own: the name's key
+// (CustomerKey::ofName), their telephones' keys (CustomerKey::ofPhone) and their e-mail addresses.
+struct Traces {
+    QByteArray name;
+    QList<QByteArray> phones;
+    QStringList emails;
+};
+
+// A customer's data erased: every history row that still holds one of their values goes, set aside or
+// not. An entry set aside (its card no longer in the archive as it was) that holds any of them, or
+// whose no-show names the customer, forgets every personal value and its outcome's reason; an entry in
+// use (another card, whose history remembers the customer's name, telephone or address) loses just
+// those values. The entries in `keep` (the customer's cards not erased) are left whole. One
+// transaction; returns how many rows changed. Throws Sql::Error.
+int forgetTraces(Sql::Database& db, const Traces& traces, const QList<qint64>& keep);
+
+// Anonymising: the entries set aside with nothing recorded (creation, changes, outcome) from `limit` on
+// forget their personal values and their outcomes' reasons, as the old cards in use do. One
+// transaction; returns how many entries changed. Throws Sql::Error.
+int forgetSetAsideBefore(Sql::Database& db, const QDateTime& limit);
 
 // When the card was created (recorded at its first save from this version on); none when unknown.
 std::optional<QDateTime> createdOf(Sql::Database& db, int position, const TScheda& card);

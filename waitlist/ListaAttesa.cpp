@@ -283,6 +283,8 @@ void TfrmListaAttesa::showEntry(const WaitingList::Entry& e) {
     ui->txtCliente->setText(e.name);
     ui->txtTelefono->setText(e.telephone);
     ui->txtNote->setText(e.note);
+    m_inFields = fromFields();
+    m_inFields.id = e.id;
     ui->lblStato->setText(
         e.isOpen()
             ? QStringLiteral("Richiesta presa il %1.").arg(e.taken.toString(QStringLiteral("dd/MM/yyyy 'alle' HH:mm")))
@@ -302,6 +304,7 @@ void TfrmListaAttesa::clearFields() {
     ui->txtTelefono->clear();
     ui->txtNote->clear();
     ui->lblStato->clear();
+    m_inFields = fromFields();
 }
 
 WaitingList::Entry TfrmListaAttesa::fromFields() const {
@@ -487,6 +490,20 @@ void TfrmListaAttesa::cmdGuidaClick() {
     ShowHelp(this, HelpTopic::ListaAttesa);
 }
 
+// A request typed and not yet added, or changes not yet saved, are asked about before they are
+// lost; Enter keeps them.
 void TfrmListaAttesa::cmdEsciClick() {
+    const WaitingList::Entry typed = fromFields();
+    if (!sameFields(typed, m_inFields)) {
+        const QString question =
+            m_inFields.id != 0
+                ? QStringLiteral("Le modifiche alla richiesta di %1 non sono salvate. Uscire senza salvarle?")
+                      .arg(m_inFields.name)
+                : QString::fromUtf8("La richiesta scritta nei campi non è stata aggiunta alla lista d'attesa. "
+                                    "Uscire senza aggiungerla?");
+        if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                          Dialogs::No) != Dialogs::Yes)
+            return;
+    }
     close();
 }

@@ -67,6 +67,8 @@ private:
     std::optional<WaitingList::Entry> m_toBook;
     // The request the fields were showing when another computer removed it (none chosen since).
     std::optional<WaitingList::Entry> m_removedElsewhere;
+    // The fields as last filled (an entry, id 0 for the empty form): what differs from it is typing.
+    WaitingList::Entry m_inFields;
     QDate m_firstDay;
     qint64 m_chooseOnShow = 0;
     QHash<QObject*, QString> m_hints;

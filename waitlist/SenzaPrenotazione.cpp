@@ -141,6 +141,7 @@ void TfrmSenzaPrenotazione::FormShow() {
         // The offers then know nothing of the day: the save's question still checks the tables.
     }
     offerTables();
+    m_startPersons = ui->txtPersone->value();
     ui->txtPersone->setFocus();
     ui->txtPersone->selectAll();
 }
@@ -220,6 +221,15 @@ void TfrmSenzaPrenotazione::cmdGuidaClick() {
     ShowHelp(this, HelpTopic::WalkIn);
 }
 
+// Walk-ins typed in and not yet seated are asked about before they are lost; Enter keeps them.
 void TfrmSenzaPrenotazione::cmdEsciClick() {
+    const bool typed = ui->txtPersone->value() != m_startPersons || !ui->txtTavolo->currentText().trimmed().isEmpty() ||
+                       !ui->txtCliente->text().trimmed().isEmpty();
+    if (!m_saved && typed &&
+        Dialogs::show(this, Dialogs::Kind::Confirmation,
+                      QString::fromUtf8("I clienti scritti nei campi non sono ancora stati fatti accomodare. Uscire "
+                                        "senza salvare la scheda?"),
+                      Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
+        return;
     close();
 }

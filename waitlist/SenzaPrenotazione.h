@@ -56,5 +56,6 @@ private:
     QDateTime m_now;
     std::vector<Availability::Held> m_held;
     int m_saved = 0;
+    int m_startPersons = 0; // as the window opens: anything else was typed
     QHash<QObject*, QString> m_hints;
 };

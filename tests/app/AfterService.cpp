@@ -8,11 +8,13 @@
 #include "editor/Archivio_Scadenze.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderWatch.h"
 #include "platform/Modal.h"
 #include "store/Outcomes.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +35,18 @@ QPushButton* strip() {
 void showStartupScreen() {
     frmAvvio->show();
     QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+}
+
+QByteArray at(const QByteArray& date, const char* name, const QByteArray& hour, const QByteArray& minutes,
+              const QByteArray& flag = Raw::No) {
+    return Raw::card(date, "1", flag, name, hour, minutes);
+}
+
+QStringList rows(const QTreeWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(2) + QLatin1Char('|') + list->topLevelItem(i)->text(4);
+    return texts;
 }
 
 // The bytes the editor writes for this card shown and saved with Impegno assolto ticked.
@@ -124,6 +138,61 @@ private slots:
         QCOMPARE(Outcomes::get(store.db(), 1, expected1).outcome, Outcome::Arrivata);
         QCOMPARE(Outcomes::get(store.db(), 2, expected2).outcome, Outcome::NonPresentata);
         QVERIFY(!strip()->isVisible());
+    }
+
+    // The list is in date and time order, and keeps the days it was counted for past midnight: the first
+    // A leaves the next of the oldest day chosen, and N marks that one. A chosen row that leaves gives
+    // the choice to its neighbour below among the rows the owner has seen, never to one just appeared.
+    void theListKeepsItsOrderAndItsChoice() {
+        ProgramSandbox sandbox;
+        const QByteArray nuovo = at("13/12/2021", "Nuovo Teo", "20", "00", Raw::Si); // ticked: not listed
+        QVERIFY(sandbox.writeArchive(
+            at("14/12/2021", "Blu Ugo", "21", "30") + at("08/12/2021", "Rosa Ida", "20", "00") +
+            at("14/12/2021", "Verdi Anna", "20", "00") + at("08/12/2021", "Viola Pia", "21", "00") +
+            at("13/12/2021", "Gialli Eva", "20", "30") + at("15/12/2021", "Oggi Lia", "20", "00") + nuovo));
+        WindowSetGuard windows;
+        AppEnv::setToday(QDate(2021, 12, 15));
+        Dialogs::setScripted(true);
+        showStartupScreen();
+        bool ran = false;
+        Modal::onNext([&](QDialog* d) {
+            ran = true;
+            QApplication::setActiveWindow(d);
+            auto* list = d->findChild<QTreeWidget*>(QStringLiteral("lstSenzaEsito"));
+            QCOMPARE(rows(list), (QStringList{"Rosa Ida|", "Viola Pia|", "Gialli Eva|", "Verdi Anna|", "Blu Ugo|"}));
+            QCOMPARE(list->currentItem()->text(2), QStringLiteral("Rosa Ida"));
+
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_A);
+            FolderWatch::forDataFolder()->checkNow(); // the window reads the archive it has just written
+            QCOMPARE(rows(list),
+                     (QStringList{"Rosa Ida|Arrivata", "Viola Pia|", "Gialli Eva|", "Verdi Anna|", "Blu Ugo|"}));
+            QCOMPARE(list->currentItem()->text(2), QStringLiteral("Viola Pia"));
+            QTest::keyClick(list, Qt::Key_N);
+            FolderWatch::forDataFolder()->checkNow();
+            QCOMPARE(list->currentItem()->text(2), QStringLiteral("Gialli Eva"));
+
+            // Elsewhere Gialli Eva is ticked and Nuovo Teo unticked, in place (one reading of the
+            // file): Nuovo Teo comes in just where Gialli Eva was, and the choice skips it.
+            QByteArray unticked = nuovo;
+            Raw::put(unticked, "Ottemperata", Raw::No);
+            QCOMPARE(Archivio::rewriteAt(sandbox.folder(), 7, TScheda::fromBytes(unticked.constData())), 7);
+            QCOMPARE(Archivio::rewriteAt(sandbox.folder(), 5,
+                                         AfterService::savedTicked(Archivio::readAt(sandbox.folder(), 5))),
+                     5);
+            FolderWatch::forDataFolder()->checkNow();
+            QCOMPARE(rows(list), (QStringList{"Rosa Ida|Arrivata", "Viola Pia|Non presentata", "Nuovo Teo|",
+                                              "Verdi Anna|", "Blu Ugo|"}));
+            QCOMPARE(list->currentItem()->text(2), QStringLiteral("Verdi Anna"));
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        AppEnv::setToday(QDate(2021, 12, 16)); // midnight has passed since the strip counted them
+        QTest::mouseClick(strip(), Qt::LeftButton);
+        QVERIFY(ran);
+        Store store(sandbox.folder(), Store::Need::Read);
+        QCOMPARE(Outcomes::get(store.db(), 2, Archivio::readAt(sandbox.folder(), 2)).outcome, Outcome::Arrivata);
+        QCOMPARE(Outcomes::get(store.db(), 4, Archivio::readAt(sandbox.folder(), 4)).outcome, Outcome::NonPresentata);
+        QCOMPARE(Outcomes::get(store.db(), 3, Archivio::readAt(sandbox.folder(), 3)).outcome, Outcome::None);
     }
 };
 

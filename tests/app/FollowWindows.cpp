@@ -242,7 +242,10 @@ private slots:
                     texts << list->topLevelItem(i)->text(2) + QLatin1Char('|') + list->topLevelItem(i)->text(4);
                 return texts;
             };
+            // In date and time order: Gialli Eva (13/12) first.
+            QCOMPARE(names(), (QStringList{"Gialli Eva|", "Verdi Anna|", "Neri Luca|", "Blu Ugo|"}));
             list->setFocus();
+            list->setCurrentItem(list->topLevelItem(1));
             QTest::keyClick(list, Qt::Key_A); // Verdi Anna arrived; Neri Luca is chosen next
             auto* closeButton = child<QPushButton>(w, "btnChiudi");
             closeButton->setFocus(Qt::TabFocusReason);
@@ -256,7 +259,7 @@ private slots:
                                                       Outcome::NonPresentata, QString(), kMorning);
                                     }),
                      0);
-            const QStringList expected = {"Verdi Anna|Arrivata", "Neri Luca|", "Blu Ugo|", "Rosa Ida|"};
+            const QStringList expected = {"Rosa Ida|", "Verdi Anna|Arrivata", "Neri Luca|", "Blu Ugo|"};
             QTRY_COMPARE_WITH_TIMEOUT(names(), expected, 5000);
             QCOMPARE(list->currentItem()->text(2), QStringLiteral("Neri Luca"));
             QCOMPARE(QApplication::focusWidget(), closeButton);
@@ -273,7 +276,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 3, 5000);
             QCOMPARE(list->currentItem()->text(2), QStringLiteral("Blu Ugo"));
             QTest::keyClick(list, Qt::Key_N);
-            QCOMPARE(names(), (QStringList{"Verdi Anna|Arrivata", "Blu Ugo|Non presentata", "Rosa Ida|"}));
+            QCOMPARE(names(), (QStringList{"Rosa Ida|", "Verdi Anna|Arrivata", "Blu Ugo|Non presentata"}));
             QCOMPARE(w->marked(), 2);
             // The card as the editor saves it ticked: each field's text, zeros after, the rest untouched.
             QByteArray ticked(Raw::RecordSize, '\0');

@@ -11,6 +11,7 @@
 #include "store/Profiles.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "support/RealMessageBox.h"
 
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
@@ -232,6 +233,53 @@ private slots:
                                                     "Non paga\n")),
                  qPrintable(asked[0]));
         QCOMPARE(editor.position(), QString()); // No: nothing written
+    }
+
+    // Esc (or Annulla) on a profile typed in and not saved asks, and Enter keeps the typing; on one
+    // left as it was, it closes at once.
+    void profileAsksBeforeTypingIsLost() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(Raw::card("10/03/2021", "2", Raw::No, "Rossi Mario")));
+        editor.window()->hide();
+        editor.open();
+        editor.fillRequired();
+        editor.setText("txtContatto", QStringLiteral("Rossi Mario"));
+        const auto escape = [](QDialog* d) {
+            QApplication::setActiveWindow(d);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_Escape);
+        };
+        bool stayed = false;
+        Modal::onNext([&](QDialog* d) {
+            escape(d);
+            QVERIFY(!d->isVisible());
+        });
+        editor.click("cmdProfilo");
+        QCOMPARE(Editor::boxes(), QStringList());
+
+        Modal::onNext([&](QDialog* d) {
+            auto* allergies = d->findChild<QPlainTextEdit*>(QStringLiteral("txtAllergie"));
+            allergies->setFocus();
+            QTest::keyClicks(allergies, QStringLiteral("Glutine"));
+            Dialogs::clearShown();
+            {
+                RealMessageBoxes enter(Qt::Key_Return);
+                escape(d);
+                QCOMPARE(enter.answered(), 1);
+            }
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown()[0].defaultButton, Dialogs::No);
+            QCOMPARE(Dialogs::shown()[0].text,
+                     QStringLiteral("Le modifiche al profilo di Rossi Mario non sono salvate. Uscire senza salvarle?"));
+            stayed = d->isVisible() && allergies->toPlainText() == QStringLiteral("Glutine");
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnAnnulla")), Qt::LeftButton);
+            QVERIFY(!d->isVisible());
+        });
+        editor.click("cmdProfilo");
+        QVERIFY(stayed);
+        Store store(editor.sandbox.folder(), Store::Need::Read);
+        if (store.canRead()) // none written yet: no store either
+            QCOMPARE(Profiles::get(store.db(), CustomerKey::ofName(QStringLiteral("Rossi Mario"))), CustomerProfile{});
     }
 };
 

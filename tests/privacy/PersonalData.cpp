@@ -3,13 +3,18 @@
 // answered No and Yes, and the old bookings made anonymous.
 #include "app/AutoBackup.h"
 #include "app/Avvio.h"
-#include "privacy/Dati.h"
-#include "privacy/EraseQuestion.h"
 #include "app/Windows.h"
 #include "backup/Backup.h"
 #include "customers/CustomerBook.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "privacy/Dati.h"
+#include "privacy/EraseQuestion.h"
+#include "store/CardLinks.h"
+#include "store/History.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+#include "store/WaitingList.h"
 #include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
 
@@ -119,6 +124,36 @@ void onWindow(const QString& customer, const std::function<void(TfrmDati*)>& ins
         window.close();
     });
     Modal::exec(&window);
+}
+
+TScheda scheda(const QByteArray& bytes) {
+    return TScheda::fromBytes(bytes.constData());
+}
+
+// The rows of the store's histories, "entry's card position|set aside|field|before|after", in order.
+QStringList historyRows(const QString& folder) {
+    Sql::Database db(Store::pathIn(folder), Sql::Database::Mode::ReadOnly);
+    Sql::Statement s = db.prepare("SELECT c.position, c.set_aside, h.field, h.before, h.after FROM history AS h "
+                                  "JOIN cards AS c ON c.id = h.card_id ORDER BY c.position, c.set_aside, h.seq");
+    QStringList rows;
+    while (s.step())
+        rows << QStringLiteral("%1|%2|%3|%4|%5")
+                    .arg(s.integer(0))
+                    .arg(s.integer(1))
+                    .arg(s.integer(2))
+                    .arg(s.text(3), s.text(4));
+    return rows;
+}
+
+// A card's history as this program writes it, for a card `before` saved as `after` at `position`.
+void saved(const QString& folder, int position, const QByteArray& before, const QByteArray& after, QDate on) {
+    Store store(folder, Store::Need::Write);
+    History::recordSave(store.db(), position, scheda(before), scheda(after), QDateTime(on, QTime(12, 0)));
+}
+
+QByteArray with(QByteArray record, const char* field, const QByteArray& value) {
+    Raw::put(record, field, value);
+    return record;
 }
 
 } // namespace
@@ -265,6 +300,9 @@ private slots:
         const QList<QByteArray> cards = {booking("10/10/2020", "20", "4", Raw::Si), booking("19/12/2021", "13", "2"),
                                          booking("15/12/2021", "20", "14"), booking("16/12/2021", "12", "1")};
         QVERIFY(sandbox.writeArchive(cards.join()));
+        // The booking of the 19th had its telephone changed: its history holds the customer's number.
+        saved(sandbox.folder(), 2, with(cards[1], "Tel", "333 0000001"), cards[1], QDate(2021, 12, 1));
+        const QString telChanged = QStringLiteral("2|0|%1|333 0000001|333 1234567").arg(int(Campo::Tel));
         WindowSetGuard windows;
         const QString first = QString::fromUtf8(
             "3 di queste prenotazioni devono ancora arrivare (la prossima: stasera alle 20:30, 14 persone).\r\n\r\n"
@@ -308,6 +346,7 @@ private slots:
             QList<QByteArray> expected = cards;
             expected[0] = erased(cards[0]);
             QCOMPARE(sandbox.archiveBytes(), expected.join());
+            QCOMPARE(historyRows(sandbox.folder()), QStringList{telChanged}); // a kept booking keeps its rows
 
             // Only bookings to come are left: said in the one question.
             Dialogs::queueAnswer(Dialogs::Yes);
@@ -322,6 +361,7 @@ private slots:
             for (QByteArray& c : expected)
                 c = erased(c);
             QCOMPARE(sandbox.archiveBytes(), expected.join());
+            QCOMPARE(historyRows(sandbox.folder()), QStringList{QStringLiteral("2|0|%1||").arg(int(Campo::Tel))});
         });
     }
 
@@ -355,16 +395,116 @@ private slots:
         QCOMPARE(EraseQuestion::upcomingNote(listed, QDate(2021, 12, 15)), note);
     }
 
-    // A backup that cannot be made stops the erase and says so, with its reason.
-    void backupFailureSaysSo() {
+    // Erasing a customer reaches the rows set aside that hold their values (after a restore, or a
+    // replaced card: found by the name, or by a telephone of theirs) and what another card's history
+    // remembers of them; another customer's rows stay.
+    void eraseReachesRowsSetAside() {
         ProgramSandbox sandbox;
-        const QByteArray cards = booking("10/10/2020", "20", "4", Raw::Si);
-        QVERIFY(sandbox.writeArchive(cards));
-        QVERIFY(Raw::writeFile(Backup::folderIn(sandbox.folder()), "not a folder"));
+        const QByteArray rossi = card("Rossi Mario", "10/10/2020", Raw::Si, "333 1234567");
+        const QByteArray bianchi = card("Bianchi Luca", "01/01/2019", Raw::Si, "347 5550000");
+        QVERIFY(sandbox.writeArchive(rossi + bianchi));
+        const QDate then(2020, 9, 1);
+        // Rows of cards no longer in the archive as they were: set aside by the check below.
+        saved(sandbox.folder(), 2, with(rossi, "Note", "celiaco"),
+              with(with(rossi, "Contatto", "ROSSI MARIO"), "Tel", "333 7654321"), then);
+        const QByteArray other = card("Mario R.", "02/02/2020", Raw::No, "333 1234567");
+        saved(sandbox.folder(), 3, other, with(with(other, "Tel", "333 0000000"), "Note", "allergico alle noci"), then);
+        const QByteArray verdi = card("Verdi Anna", "03/03/2020", Raw::No, "348 1112223");
+        saved(sandbox.folder(), 4, verdi, with(verdi, "Contatto", "Verdi A."), then);
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            QCOMPARE(CardLinks::reconcile(store.db(), sandbox.folder()), 3);
+        }
+        // Bianchi's card once carried Rossi's name.
+        saved(sandbox.folder(), 2, with(bianchi, "Contatto", "Rossi Mario"), bianchi, then);
+        const auto field = [](Campo c) { return QString::number(int(c)); };
+        QCOMPARE(historyRows(sandbox.folder()),
+                 (QStringList{"2|0|" + field(Campo::Contatto) + "|Rossi Mario|Bianchi Luca",
+                              "2|1|" + field(Campo::Contatto) + "|Rossi Mario|ROSSI MARIO",
+                              "2|1|" + field(Campo::Tel) + "|333 1234567|333 7654321",
+                              "2|1|" + field(Campo::Note) + "|celiaco|tavolo vicino alla finestra",
+                              "3|1|" + field(Campo::Tel) + "|333 1234567|333 0000000",
+                              "3|1|" + field(Campo::Note) + "|tavolo vicino alla finestra|allergico alle noci",
+                              "4|1|" + field(Campo::Contatto) + "|Verdi Anna|Verdi A."}));
         WindowSetGuard windows;
         onWindow(QStringLiteral("Rossi Mario"), [&](TfrmDati* window) {
             Dialogs::queueAnswer(Dialogs::Yes);
             QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+        });
+        QCOMPARE(sandbox.archiveBytes(), erased(rossi) + bianchi);
+        QCOMPARE(
+            historyRows(sandbox.folder()),
+            (QStringList{"2|0|" + field(Campo::Contatto) + "||Bianchi Luca", "2|1|" + field(Campo::Contatto) + "||",
+                         "2|1|" + field(Campo::Tel) + "||", "2|1|" + field(Campo::Note) + "||",
+                         "3|1|" + field(Campo::Tel) + "||", "3|1|" + field(Campo::Note) + "||",
+                         "4|1|" + field(Campo::Contatto) + "|Verdi Anna|Verdi A."}));
+    }
+
+    // Anonymising reaches the rows set aside with nothing recorded since the limit; newer ones stay.
+    void anonymiseReachesOldRowsSetAside() {
+        ProgramSandbox sandbox;
+        const QByteArray old = card("Rossi Mario", "10/10/2019", Raw::Si, "333 1234567");
+        QVERIFY(sandbox.writeArchive(old));
+        const QByteArray gone = card("Neri Lia", "05/05/2019", Raw::Si, "340 1000000");
+        saved(sandbox.folder(), 2, gone, with(gone, "Tel", "340 2000000"), QDate(2019, 5, 1));
+        const QByteArray recent = card("Blu Eva", "05/05/2021", Raw::Si, "340 3000000");
+        saved(sandbox.folder(), 3, recent, with(recent, "Tel", "340 4000000"), QDate(2021, 5, 1));
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            QCOMPARE(CardLinks::reconcile(store.db(), sandbox.folder()), 2);
+        }
+        WindowSetGuard windows;
+        onWindow(QString(), [&](TfrmDati* window) {
+            child<QSpinBox>(window, "spnMesi")->setValue(24); // before 15/12/2019
+            Dialogs::clearShown();
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(child(window, "cmdAnonimizza"), Qt::LeftButton);
+            QVERIFY(!Dialogs::shown().isEmpty());
+            QCOMPARE(Dialogs::shown()[0].kind, Dialogs::Kind::Confirmation);
+            QCOMPARE(Dialogs::shown()[0].defaultButton, Dialogs::No); // Enter erases nothing
+        });
+        QCOMPARE(sandbox.archiveBytes(), erased(old));
+        const QString tel = QString::number(int(Campo::Tel));
+        QCOMPARE(historyRows(sandbox.folder()),
+                 (QStringList{"2|1|" + tel + "||", "3|1|" + tel + "|340 3000000|340 4000000"}));
+    }
+
+    // A backup that cannot be made stops the erase and says so, with its reason, once: nothing was
+    // erased, the waiting list's entries neither.
+    void backupFailureSaysSo_data() {
+        QTest::addColumn<bool>("anonymise");
+        QTest::newRow("customer") << false;
+        QTest::newRow("anonymise") << true;
+    }
+    void backupFailureSaysSo() {
+        QFETCH(bool, anonymise);
+        ProgramSandbox sandbox;
+        const QByteArray cards = booking("10/10/2020", "20", "4", Raw::Si);
+        QVERIFY(sandbox.writeArchive(cards));
+        QVERIFY(Raw::writeFile(Backup::folderIn(sandbox.folder()), "not a folder"));
+        qint64 waiting = 0;
+        {
+            WaitingList::Entry e;
+            e.date = QDate(2020, 10, 10);
+            e.meal = QStringLiteral("Cena");
+            e.from = 20 * 60;
+            e.to = 21 * 60;
+            e.persons = 2;
+            e.name = QStringLiteral("Rossi Mario");
+            e.telephone = QStringLiteral("333 1234567");
+            e.taken = QDateTime(QDate(2020, 10, 1), QTime(11, 0));
+            Store store(sandbox.folder(), Store::Need::Write);
+            waiting = WaitingList::add(store.db(), e);
+        }
+        WindowSetGuard windows;
+        onWindow(QStringLiteral("Rossi Mario"), [&](TfrmDati* window) {
+            Dialogs::queueAnswer(Dialogs::Yes);
+            if (anonymise) {
+                child<QSpinBox>(window, "spnMesi")->setValue(12);
+                QTest::mouseClick(child(window, "cmdAnonimizza"), Qt::LeftButton);
+            } else {
+                QTest::mouseClick(child(window, "cmdCancella"), Qt::LeftButton);
+            }
             const QList<Dialogs::Shown> shown = Dialogs::shown();
             QCOMPARE(shown.size(), 2);
             QCOMPARE(shown[1].kind, Dialogs::Kind::Error);
@@ -375,6 +515,9 @@ private slots:
             QVERIFY(!shown[1].text.contains(QStringLiteral("non permette di accedere all'archivio")));
             QCOMPARE(sandbox.archiveBytes(), cards);
         });
+        Store store(sandbox.folder(), Store::Need::Read);
+        QCOMPARE(WaitingList::find(store.db(), waiting)->name, QStringLiteral("Rossi Mario"));
+        QCOMPARE(WaitingList::find(store.db(), waiting)->telephone, QStringLiteral("333 1234567"));
     }
 };
 

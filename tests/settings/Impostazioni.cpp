@@ -13,6 +13,7 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -321,9 +322,12 @@ private slots:
             QCOMPARE(grid->currentColumn(), col);
             QCOMPARE(fileBytes(storePath(sandbox)), before);
 
-            // Leaving with the change asks; No stays, Yes leaves without saving.
+            // Leaving with the change asks, and Enter keeps the change; No stays, Yes leaves without saving.
             Dialogs::queueAnswer(Dialogs::No);
             QTest::keyClick(w, Qt::Key_Escape);
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown().first().buttons, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No);
+            QCOMPARE(Dialogs::shown().first().defaultButton, Dialogs::No);
             QCOMPARE(boxTexts(),
                      QStringList{QStringLiteral("Le modifiche a %1 non sono salvate. Uscire senza salvarle?")
                                      .arg(Settings::sectionTitle(Section(section)))});
@@ -374,10 +378,13 @@ private slots:
                                                             "non sono cambiate.")});
             QVERIFY(!QFile::exists(storePath(sandbox)));
 
-            // Ours: asked, then every section replaced and shown.
+            // Ours: asked (Enter keeps the settings as they are), then every section replaced and shown.
             answerFile(file);
             Dialogs::queueAnswer(Dialogs::No);
             click(w, "cmdImporta");
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown()[0].defaultButton, Dialogs::No);
+            Dialogs::clearShown();
             QVERIFY(!QFile::exists(storePath(sandbox)));
             answerFile(file);
             Dialogs::queueAnswer(Dialogs::Yes);
@@ -517,9 +524,28 @@ private slots:
             QCOMPARE(boxTexts(), QStringList());
             QCOMPARE(stored(sandbox).restaurant.reminder, QStringLiteral("A domani {nome}[, tel. {telefono}]."));
             QCOMPARE(stored(sandbox).restaurant.name, QStringLiteral("Trattoria Da Gino"));
+
+            // The reminder's text typed and not saved: Esc asks, and Enter on the real box keeps the text
+            // and the window.
+            text->setFocus();
+            text->moveCursor(QTextCursor::End);
+            QTest::keyClicks(text, QStringLiteral(" Grazie."));
+            {
+                RealMessageBoxes enter(Qt::Key_Return);
+                QTest::keyClick(text, Qt::Key_Escape);
+                QCOMPARE(enter.answered(), 1);
+            }
+            QCOMPARE(Dialogs::shown().size(), 1);
+            QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Confirmation);
+            QCOMPARE(Dialogs::shown().first().defaultButton, Dialogs::No);
+            Dialogs::clearShown();
+            QVERIFY(w->isVisible());
+            QCOMPARE(text->toPlainText(), QStringLiteral("A domani {nome}[, tel. {telefono}]. Grazie."));
+            Dialogs::queueAnswer(Dialogs::Yes);
             click(w, "cmdEsci");
             QVERIFY(!w->isVisible());
         });
+        QCOMPARE(stored(sandbox).restaurant.reminder, QStringLiteral("A domani {nome}[, tel. {telefono}]."));
     }
 
     void informationCountsRowsSetAside() {

@@ -6,10 +6,6 @@
 #include "store/WaitingList.h"
 #include "app/Avvio.h"
 #include "app/BusyCalendar.h"
-#include "privacy/Dati.h"
-#include "waitlist/ListaAttesa.h"
-#include "waitlist/PostoLibero.h"
-#include "waitlist/SenzaPrenotazione.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "customers/CustomerBook.h"
@@ -18,12 +14,17 @@
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "privacy/Dati.h"
 #include "service/DayBook.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
+#include "waitlist/ListaAttesa.h"
+#include "waitlist/PostoLibero.h"
+#include "waitlist/SenzaPrenotazione.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -287,6 +288,111 @@ private slots:
         QCOMPARE(child<QLineEdit>(frmArchivio_Scadenze, "txtContatto")->text(), QStringLiteral("Verdi Anna"));
         QCOMPARE(child<QComboBox>(frmArchivio_Scadenze, "txtOreApp")->currentText(), QStringLiteral("21"));
         QCOMPARE(child<QLineEdit>(frmArchivio_Scadenze, "txtCel")->text(), QStringLiteral("3"));
+    }
+
+    // Esc with nothing typed leaves at once; with a request typed and not added, or changes to a
+    // listed one not saved, it asks, and Enter on the real box keeps the typing and the window.
+    void leavingAsksBeforeTypingIsLost() {
+        ProgramSandbox sandbox(kToday);
+        const qint64 neri = addEntry(sandbox.folder(), "Neri Lia", kToday, 2);
+        WindowSetGuard windows;
+        // Runs one window from the startup screen's button; whether Esc (answered as queued) closed it.
+        const auto escape = [&](const std::function<void(TfrmListaAttesa*)>& type, Dialogs::Button answer) {
+            std::optional<bool> closed; // none: the window was not run
+            Modal::onNext([&](QDialog* dialog) {
+                auto* w = qobject_cast<TfrmListaAttesa*>(dialog);
+                QVERIFY(w);
+                QApplication::setActiveWindow(w);
+                type(w);
+                Dialogs::clearShown();
+                if (answer == Dialogs::No) { // Enter on the real box
+                    RealMessageBoxes enter(Qt::Key_Return);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                } else {
+                    if (answer != Dialogs::NoButton)
+                        Dialogs::queueAnswer(answer);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                }
+                closed = !w->isVisible();
+            });
+            click(frmAvvio, "btnListaAttesa");
+            return closed;
+        };
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        const auto asked = [](const QString& text) {
+            const QList<Dialogs::Shown> shown = Dialogs::shown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].text, text);
+            QCOMPARE(shown[0].buttons, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No);
+            QCOMPARE(shown[0].defaultButton, Dialogs::No);
+        };
+        const QString notAdded = QString::fromUtf8("La richiesta scritta nei campi non è stata aggiunta alla lista "
+                                                   "d'attesa. Uscire senza aggiungerla?");
+
+        QCOMPARE(escape([](TfrmListaAttesa*) {}, Dialogs::NoButton), true); // nothing typed: no question
+        QCOMPARE(Dialogs::shown().size(), 0);
+        // A listed request chosen and looked at is no typing either.
+        const auto choose = [](TfrmListaAttesa* w) {
+            auto* list = child<QTreeWidget>(w, "lstAttesa");
+            list->setCurrentItem(list->topLevelItem(0));
+        };
+        QCOMPARE(escape(choose, Dialogs::NoButton), true);
+        QCOMPARE(Dialogs::shown().size(), 0);
+
+        const auto typeName = [](TfrmListaAttesa* w) {
+            auto* name = child<QLineEdit>(w, "txtCliente");
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("Verdi Anna"));
+        };
+        QCOMPARE(escape(typeName, Dialogs::No), false);
+        asked(notAdded);
+        QCOMPARE(escape([](TfrmListaAttesa* w) { child<QSpinBox>(w, "txtPersone")->setValue(5); }, Dialogs::Yes), true);
+        asked(notAdded);
+
+        const auto typeNote = [&](TfrmListaAttesa* w) {
+            choose(w);
+            auto* note = child<QLineEdit>(w, "txtNote");
+            note->setFocus();
+            QTest::keyClicks(note, QStringLiteral("compleanno"));
+        };
+        QCOMPARE(escape(typeNote, Dialogs::No), false);
+        asked(QStringLiteral("Le modifiche alla richiesta di Neri Lia non sono salvate. Uscire senza salvarle?"));
+        QCOMPARE(entry(sandbox.folder(), neri)->note, QString());
+    }
+
+    // The walk-in window asks the same before guests typed in are lost.
+    void walkInAsksBeforeTypingIsLost() {
+        ProgramSandbox sandbox(kToday);
+        saveTables(sandbox.folder());
+        TfrmSenzaPrenotazione::setClock([] { return QDateTime(kToday, QTime(20, 15)); });
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        for (const bool typed : {false, true}) {
+            bool closed = false;
+            Modal::onNext([&](QDialog* dialog) {
+                QApplication::setActiveWindow(dialog);
+                if (typed)
+                    QTest::keyClicks(child<QLineEdit>(dialog, "txtCliente"), QStringLiteral("Gialli"));
+                Dialogs::clearShown();
+                {
+                    RealMessageBoxes enter(Qt::Key_Return);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    QCOMPARE(enter.answered(), typed ? 1 : 0);
+                }
+                closed = !dialog->isVisible();
+                if (typed) {
+                    QCOMPARE(Dialogs::shown().size(), 1);
+                    QCOMPARE(Dialogs::shown()[0].defaultButton, Dialogs::No);
+                }
+            });
+            click(frmAvvio, "btnSenzaPrenotazione");
+            QCOMPARE(closed, !typed);
+            QCOMPARE(Dialogs::shown().size(), typed ? 1 : 0);
+        }
+        TfrmSenzaPrenotazione::setClock({});
+        QCOMPARE(sandbox.archiveBytes().size(), 0);
     }
 
     // A walk-in at 20:15: table 1 is taken, so 3 is offered; the card is the one the editor saves
