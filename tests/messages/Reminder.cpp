@@ -81,6 +81,42 @@ private slots:
                                     << ""
                                     << "051"
                                     << "A domani Rossi Mario\nTel. 051";
+        // Braces in every odd place: a "{" opened again before its "}" and a lone "}" are dropped,
+        // what lies between them is kept as words, and the placeholder after them still fills in.
+        QTest::newRow("brace opened twice") << "{{nome} e {{{telefono}"
+                                            << ""
+                                            << "051"
+                                            << "Rossi Mario e 051";
+        QTest::newRow("words inside a brace opened again") << "Ciao {nome{ora}}!"
+                                                           << ""
+                                                           << ""
+                                                           << "Ciao nome20:30!";
+        QTest::newRow("only braces") << "{{{}}}{"
+                                     << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("braces reversed") << "Ciao }{b} {nome}{"
+                                         << ""
+                                         << ""
+                                         << "Ciao Rossi Mario";
+        QTest::newRow("brace open at the end") << "A presto {nome} {"
+                                               << ""
+                                               << ""
+                                               << "A presto Rossi Mario";
+        // Thousands of braces and of missing details in one text, as a damaged import may bring.
+        QTest::newRow("many braces before a placeholder") << QString(50000, QLatin1Char('{')) + "{nome}"
+                                                          << ""
+                                                          << ""
+                                                          << "Rossi Mario";
+        QTest::newRow("many missing details") << "Per disdire chiami" + QString(" o {telefono}").repeated(5000) + "."
+                                              << ""
+                                              << ""
+                                              << "Per disdire chiami.";
+        QTest::newRow("a long word, then missing details")
+            << QString(10000, QLatin1Char('x')) + QString(" {telefono}").repeated(5000) + " al {ristorante}"
+            << ""
+            << ""
+            << QString(10000, QLatin1Char('x'));
     }
     void fill() {
         QFETCH(QString, text);
@@ -117,6 +153,15 @@ private slots:
         QTest::newRow("nested") << "[a [b] c]"
                                 << "Gino"
                                 << "annidare";
+        QTest::newRow("brace opened twice") << "Gentile {{nome}"
+                                            << "Gino"
+                                            << "è aperta e non chiusa";
+        QTest::newRow("braces reversed") << "Gentile }{nome}"
+                                         << "Gino"
+                                         << "senza la sua {";
+        QTest::newRow("many braces") << QString(50000, QLatin1Char('{')) + "{nome}"
+                                     << "Gino"
+                                     << "è aperta e non chiusa";
         QTest::newRow("blank") << "   "
                                << "Gino"
                                << "resterebbe vuoto";
