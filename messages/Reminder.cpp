@@ -269,6 +269,27 @@ QString tidy(const QString& text) {
     return out.trimmed();
 }
 
+// Where the word "domani" that ends the text token at i begins, when {data} follows it and the booking
+// is for another day than the one after the sending; -1 otherwise.
+qsizetype tomorrowBefore(const std::vector<Token>& tokens, size_t i, const Values& values) {
+    if (values.day.isEmpty() || i + 1 >= tokens.size() || tokens[i + 1].kind != Kind::Placeholder ||
+        valueOf(tokens[i + 1].text, values) != &values.date)
+        return -1;
+    const QString& text = tokens[i].text;
+    const QLatin1String word("domani ");
+    const qsizetype at = text.size() - word.size();
+    if (at < 0 || !QStringView(text).mid(at).startsWith(word, Qt::CaseInsensitive) ||
+        (at > 0 && !text[at - 1].isSpace()))
+        return -1;
+    return at;
+}
+
+QString capitalised(QString text) {
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
 QString fillParsed(const Parsed& parsed, const Values& values) {
     Message out;
     const auto& tokens = parsed.tokens;
@@ -276,7 +297,14 @@ QString fillParsed(const Parsed& parsed, const Values& values) {
         const Token& token = tokens[i];
         switch (token.kind) {
         case Kind::Text:
-            out.addText(token.text);
+            if (const qsizetype at = tomorrowBefore(tokens, i, values); at >= 0) {
+                out.addText(token.text.left(at));
+                out.addValue(at < token.text.size() && token.text[at].isUpper() ? capitalised(values.day)
+                                                                                 : values.day);
+                ++i; // the date is in the day's words
+            } else {
+                out.addText(token.text);
+            }
             break;
         case Kind::Placeholder:
             if (isEmpty(token.text, values))
@@ -356,6 +384,17 @@ QString problem(QStringView text, const QString& restaurant, const QString& tele
 
 QString fill(QStringView text, const Values& values) {
     return fillParsed(parse(text), values);
+}
+
+QString dayAsRead(QDate day, QDate sent) {
+    static const char* const weekdays[] = {"lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato", "domenica"};
+    if (!day.isValid() || !sent.isValid() || day == sent.addDays(1))
+        return {};
+    if (day == sent)
+        return QStringLiteral("oggi");
+    const bool far = qAbs(sent.daysTo(day)) >= 180;
+    return QString::fromUtf8(weekdays[day.dayOfWeek() - 1]) + QLatin1Char(' ') +
+           day.toString(far ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM"));
 }
 
 Values valuesOf(const TScheda& card, const QString& restaurant, const QString& telephone) {

@@ -128,6 +128,37 @@ private slots:
         QVERIFY(!message.contains(QLatin1Char('{')) && !message.contains(QLatin1Char('}')));
     }
 
+    // "domani {data}", the words of the text a restaurant starts with, tell the day as the customer
+    // reads it on the day of the sending; other words, and a text without them, stay as written.
+    void theDayAsRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("expected");
+        const QString def = Reminder::defaultText();
+        const QString tail = " alle 20:30. Per disdire risponda a questo messaggio o chiami il 051 123456.";
+        const QString head = "Gentile Rossi Mario, le ricordiamo la prenotazione da Da Gino per 4 persone ";
+        QTest::newRow("tomorrow") << def << QDate(2026, 12, 18) << head + "domani 18/12/2026" + tail;
+        QTest::newRow("today") << def << QDate(2026, 12, 17) << head + "oggi" + tail;
+        QTest::newRow("the day after tomorrow") << def << QDate(2026, 12, 19) << head + "sabato 19/12" + tail;
+        QTest::newRow("next year, within weeks") << def << QDate(2027, 1, 14) << head + QString::fromUtf8("giovedì 14/01") + tail;
+        QTest::newRow("half a year away") << def << QDate(2027, 7, 1) << head + QString::fromUtf8("giovedì 01/07/2027") + tail;
+        QTest::newRow("a past day") << def << QDate(2026, 12, 14) << head + QString::fromUtf8("lunedì 14/12") + tail;
+        QTest::newRow("at the start, any case") << "Domani {Data}: {nome}" << QDate(2026, 12, 19)
+                                                << "Sabato 19/12: Rossi Mario";
+        QTest::newRow("not before the date") << "A domani, {nome}! Il {data}" << QDate(2026, 12, 19)
+                                             << "A domani, Rossi Mario! Il 18/12/2026";
+        QTest::newRow("part of another word") << "Stamattina/domani {data}" << QDate(2026, 12, 19)
+                                              << "Stamattina/domani 18/12/2026";
+    }
+    void theDayAsRead() {
+        QFETCH(QString, text);
+        QFETCH(QDate, day);
+        QFETCH(QString, expected);
+        Values values = booking();
+        values.day = Reminder::dayAsRead(day, QDate(2026, 12, 17));
+        QCOMPARE(Reminder::fill(text, values), expected);
+    }
+
     void problems_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("restaurant");
