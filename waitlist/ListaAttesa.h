@@ -59,6 +59,10 @@ private:
     bool write(const std::function<void(Sql::Database&)>& change);
     void selectId(qint64 id);
     bool settleStale(const WaitingList::Stale& stale, const WaitingList::Entry& loaded, const WaitingList::Entry* ours);
+    // A request for a day or meal the restaurant has closed is asked about first; true to go on.
+    bool acceptIfClosed(const WaitingList::Entry& entry);
+    // The list turned to the entry's day when it shows another one; true when it was.
+    bool turnToDayOf(const WaitingList::Entry& entry);
 
     std::unique_ptr<Ui::TfrmListaAttesa> ui;
     Settings::All m_settings;
