@@ -13,6 +13,8 @@
 #include <QToolTip>
 
 namespace {
+const QColor kCardFrame(0x2B, 0x6C, 0xB0); // the card's own date: a blue frame, apart from every tint
+
 quint64 cellKey(QPoint topLeft) {
     return (quint64(quint32(topLeft.x())) << 32) | quint32(topLeft.y());
 }
@@ -99,8 +101,16 @@ void BusyCalendar::setWaiting(QHash<QDate, int> waiting) {
     describeChosenDay();
 }
 
+void BusyCalendar::setCardDate(QDate date) {
+    m_cardDate = date;
+    describeChosenDay();
+    updateCells();
+}
+
 QString BusyCalendar::describe(QDate date) const {
     QString text = m_figures.describe(date, AppEnv::today());
+    if (date == m_cardDate)
+        text = QStringLiteral("Data della scheda\n") + text;
     if (const int waiting = date >= AppEnv::today() ? m_waiting.value(date) : 0; waiting > 0)
         text += QStringLiteral("; %1 in lista d'attesa").arg(waiting);
     if (const DayLoad::DayState* state = stateOf(date)) {
@@ -118,6 +128,19 @@ void BusyCalendar::describeChosenDay() {
 }
 
 void BusyCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
+    paintDay(painter, rect, date);
+    if (date.isValid() && date == m_cardDate) { // framed over whatever the day shows
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const qreal width = std::max<qreal>(1.5, rect.height() / 9.0);
+        painter->setPen(QPen(kCardFrame, width));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(rect).adjusted(width / 2, width / 2, -width / 2, -width / 2), 3, 3);
+        painter->restore();
+    }
+}
+
+void BusyCalendar::paintDay(QPainter* painter, const QRect& rect, QDate date) const {
     m_cells.insert(cellKey(rect.topLeft()), {rect, date});
     const DayFigures::Day* day = m_figures.at(date);
     const DayLoad::DayState* state = stateOf(date);

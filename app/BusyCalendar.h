@@ -15,7 +15,8 @@
 // shown are also weighed against them, from the program's cards by date: a busy day is tinted by
 // how full its fullest meal is (a full one in red), its tooltip adds "pranzo 38/60, cena 84/80",
 // and a closed day is greyed and crossed, its tooltip starting with "Chiuso" and the note. Without
-// such settings the calendar is as before.
+// such settings the calendar is as before. The editor's date dialog shows the same days, with the
+// card's own date framed.
 class BusyCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,10 @@ public:
 
     // The open waiting-list entries of each day to come: the tooltip adds "2 in lista d'attesa".
     void setWaiting(QHash<QDate, int> waiting);
+
+    // The date of the card being edited (none when invalid): framed, its tooltip starting with
+    // "Data della scheda".
+    void setCardDate(QDate date);
 
     // What the tooltip of a day says.
     QString describe(QDate date) const;
@@ -48,11 +53,13 @@ protected:
 
 private:
     void describeChosenDay();
+    void paintDay(QPainter* painter, const QRect& rect, QDate date) const;
 
     DayFigures m_figures;
     QHash<qint64, DayLoad::DayState> m_states; // the month shown's days, by Julian day
     bool m_loadsKnown = false;                 // the states hold the days' covers (the cards by date were ready)
     QHash<QDate, int> m_waiting;
+    QDate m_cardDate;
     // Each cell's place and the date last painted in it, by its top-left corner; forgotten on resizing.
     mutable QHash<quint64, std::pair<QRect, QDate>> m_cells;
 };

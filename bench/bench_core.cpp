@@ -8,6 +8,7 @@
 #include "archive/Windows1252.h"
 #include "backup/Backup.h"
 #include "customers/CustomerIndex.h"
+#include "messages/Reminder.h"
 #include "service/Availability.h"
 #include "service/Conflicts.h"
 #include "service/DayFigures.h"
@@ -325,5 +326,28 @@ int main(int argc, char** argv) {
     report("core-customer-index-distinct-again",
            "customer index, every card another customer, again at once (updates alone)", n, again.ms, raw, -1,
            QStringLiteral("%1 customers, %2 MB held").arg(again.customers).arg(again.heldMb, 0, 'f', 1));
+
+    // The reminder's text as a settings import may bring it: 16 million characters (32 MB), checked
+    // and filled in as the settings window and the reminders window do, with no restaurant details
+    // saved, so that every {telefono} asks for the words that lead to it. Independent of the archive.
+    const auto reminderText = [&](const char* key, const char* label, const QString& lead, const QString& unit) {
+        QString text = lead;
+        text.reserve(16'000'000 + unit.size());
+        while (text.size() < 16'000'000)
+            text += unit;
+        const Reminder::Values values{QStringLiteral("Rossi Mario"), QStringLiteral("18/12/2026"),
+                                      QStringLiteral("20:30"), QStringLiteral("4"), QString(), QString()};
+        const double ms = bestOf(3, [&] {
+            Reminder::problem(text, QString(), QString());
+            Reminder::fill(text, values);
+        });
+        report(key, label, n, ms, raw, -1, QStringLiteral("%1 characters").arg(text.size()));
+    };
+    reminderText("reminder-text-braces", "reminder text of 16 M \"{\" checked and filled", QString(),
+                 QStringLiteral("{"));
+    reminderText("reminder-text-empty", "reminder text of 16 M characters, an empty {telefono} every 18", QString(),
+                 QStringLiteral("parola {telefono} "));
+    reminderText("reminder-text-joined", "reminder text of 16 M characters, \"o {telefono}\" after one long word",
+                 QString(1'000'000, QLatin1Char('x')), QStringLiteral(" o {telefono}"));
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "editor/Calendario.h"
 #include "ui_Calendario.h"
 
+#include "app/Avvio.h"
+#include "app/BusyCalendar.h"
 #include "app/Windows.h"
 #include "archive/Formats.h"
 #include "editor/Archivio_Scadenze.h"
@@ -53,6 +55,16 @@ QLabel* TfrmCalendario::lblMemory() const {
 void TfrmCalendario::FormCreate() {
     Formats::applyProgramFormats();
     ui->calAppuntamenti->setSelectedDate(AppEnv::today());
+    // What the owner sees on the startup calendar, and the card's own date: the arrows then move from
+    // today among days the owner can tell apart.
+    if (frmAvvio) {
+        if (const auto* startup = frmAvvio->findChild<BusyCalendar*>(QStringLiteral("calAppuntamenti")))
+            ui->calAppuntamenti->setFigures(startup->figures());
+    }
+    if (frmArchivio_Scadenze) {
+        if (const auto* txtData = frmArchivio_Scadenze->findChild<QLineEdit*>(QStringLiteral("txtData")))
+            ui->calAppuntamenti->setCardDate(Formats::StrToDate(txtData->text().trimmed()).value_or(QDate()));
+    }
 }
 
 void TfrmCalendario::paintEvent(QPaintEvent*) {

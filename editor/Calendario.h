@@ -10,7 +10,8 @@ class TfrmCalendario;
 }
 
 // The date dialog of the editor: a month calendar opened on today; "Importa" writes the chosen date
-// into the editor's arrival date when the caller marker says "data", "Annulla" leaves it alone.
+// into the editor's arrival date when the caller marker says "data", "Annulla" leaves it alone. It
+// shows the busy and closed days as the startup calendar does, and the card's own date.
 class TfrmCalendario : public ModalForm {
     Q_OBJECT
 public:

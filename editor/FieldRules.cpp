@@ -67,6 +67,9 @@ FieldRules::FieldRules(Ui::TfrmArchivio_Scadenze* ui, std::function<void()> open
     for (QComboBox* combo : {ui->txtOreApp, ui->txtMinutiApp}) {
         combo->view()->installEventFilter(this);
         m_timeLists.push_back({combo->view(), combo});
+        // Nothing is typed into a time: no text cursor, and the pointer of a list, not of a text.
+        combo->lineEdit()->setReadOnly(true);
+        combo->lineEdit()->setCursor(Qt::ArrowCursor);
     }
     // The long texts: what the field cannot show whole is in its tooltip.
     for (QLineEdit* field : {ui->txtDettagli, ui->txtLuogo, ui->txtNote})
@@ -226,13 +229,25 @@ bool FieldRules::txtTimeKeyDown(QWidget* field, QKeyEvent* key) {
         moveOn(field);
         return true;
     }
-    // Alt+Down (or F4) opens the list, as in every list box; typed keys still do nothing.
+    // Alt+Down (or F4) opens the list, as in every list box.
     if ((key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) ||
         (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier)) {
         static_cast<QComboBox*>(field)->showPopup();
         return true;
     }
-    // Only the list chooses a time: typing, deleting and scrolling with the keys do nothing.
+    // Only the list chooses a time: typed digits pick from it as they do in the open list; deleting and
+    // scrolling with the keys do nothing.
+    auto* combo = static_cast<QComboBox*>(field);
+    if (!(key->modifiers() & ~Qt::KeypadModifier) && key->text().size() == 1 && key->text().front().isDigit()) {
+        QAbstractItemView* list = combo->view();
+        const int shown = combo->findText(Trimmed(combo->currentText()), Qt::MatchExactly);
+        if (shown >= 0 && list->currentIndex().row() != shown)
+            list->setCurrentIndex(combo->model()->index(shown, combo->modelColumn(), combo->rootModelIndex()));
+        list->keyboardSearch(key->text());
+        if (list->currentIndex().isValid() && list->currentIndex().row() != combo->currentIndex())
+            combo->setCurrentIndex(list->currentIndex().row());
+        return true;
+    }
     return !isNavigationOrModifier(key);
 }
 

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-#include <optional>
+#include <algorithm>
 #include <vector>
 
 namespace Reminder {
@@ -39,12 +39,23 @@ Parsed parse(QStringView text) {
             parsed.fault = f;
     };
     int depth = 0;
+    // Where the next brace of each kind is, looked for again only once passed: a search from every
+    // "{" would read a text full of them once per brace.
+    qsizetype close = -1;
+    qsizetype reopen = -1;
+    const auto next = [&](qsizetype& at, QChar brace, qsizetype from) {
+        if (at < from) {
+            at = text.indexOf(brace, from);
+            if (at < 0)
+                at = text.size();
+        }
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('{')) {
-            const qsizetype close = text.indexOf(QLatin1Char('}'), i + 1);
-            const qsizetype reopen = text.indexOf(QLatin1Char('{'), i + 1);
-            if (close < 0 || (reopen >= 0 && reopen < close)) {
+            next(close, QLatin1Char('}'), i + 1);
+            next(reopen, QLatin1Char('{'), i + 1);
+            if (close == text.size() || reopen < close) {
                 fault(Fault::UnclosedBrace);
                 continue;
             }
@@ -105,7 +116,7 @@ bool isEmpty(const QString& name, const Values& v) {
 
 // Words that only lead to what follows them, and the short forms that end in a full stop without
 // ending a sentence.
-bool isLinking(const QString& word) {
+bool isLinking(QStringView word) {
     static const QStringList words = {
         QStringLiteral("da"),     QStringLiteral("dal"),   QStringLiteral("di"),     QStringLiteral("del"),
         QStringLiteral("dello"),  QStringLiteral("della"), QStringLiteral("presso"), QStringLiteral("il"),
@@ -114,16 +125,20 @@ bool isLinking(const QString& word) {
         QStringLiteral("in"),     QStringLiteral("con"),   QStringLiteral("per"),    QStringLiteral("su"),
         QStringLiteral("tel"),    QStringLiteral("tel."),  QStringLiteral("tel:"),   QStringLiteral("telefono"),
         QStringLiteral("numero"), QStringLiteral("n."),    QStringLiteral("cell."),  QStringLiteral("ristorante")};
-    return words.contains(word.toLower());
+    // None is longer than this: a long word is told at once, however long it is.
+    constexpr qsizetype longest = 10;
+    return word.size() <= longest && words.contains(word.toString().toLower());
 }
 
-bool isJoining(const QString& word) {
-    const QString w = word.toLower();
+bool isJoining(QStringView word) {
+    if (word.size() > 6)
+        return false;
+    const QString w = word.toString().toLower();
     return w == QLatin1String("o") || w == QLatin1String("oppure") || w == QLatin1String("e") ||
            w == QLatin1String("ed");
 }
 
-bool endsClause(const QString& word) {
+bool endsClause(QStringView word) {
     if (word.isEmpty())
         return false;
     const QChar last = word.back();
@@ -133,40 +148,106 @@ bool endsClause(const QString& word) {
            last == QLatin1Char('!') || last == QLatin1Char('?');
 }
 
-// Where the words before an empty placeholder that only lead to it begin, in out; out.size() when
-// none do. Words are never taken from before `floor` (the end of the last value put in).
-qsizetype leadStart(const QString& out, qsizetype floor) {
-    // The words of the clause, back from the end, with where each starts.
-    std::vector<std::pair<QString, qsizetype>> words;
-    qsizetype end = out.size();
-    while (end > floor) {
-        while (end > floor && out[end - 1].isSpace()) {
-            if (out[end - 1] == QLatin1Char('\n'))
-                return words.empty() ? out.size() : words.back().second;
-            --end;
+// The message as it is built. An empty placeholder takes away the words before it that only lead to
+// it, never words from before the last value put in; the words since that value are kept with what
+// each of them is, so that every word is read once and not again at each empty placeholder.
+class Message {
+public:
+    const QString& text() const { return m_out; }
+
+    void addText(const QString& text) {
+        size_t touched = m_words.size();
+        for (const QChar c : text) {
+            if (c.isSpace()) {
+                if (c == QLatin1Char('\n'))
+                    m_lineAfter = true;
+            } else if (!m_words.empty() && m_words.back().end == m_out.size()) {
+                ++m_words.back().end;
+                touched = std::min(touched, m_words.size() - 1);
+            } else {
+                m_words.push_back({m_out.size(), m_out.size() + 1, m_lineAfter});
+                m_lineAfter = false;
+            }
+            m_out += c;
         }
-        qsizetype start = end;
-        while (start > floor && !out[start - 1].isSpace())
-            --start;
-        if (start == end)
-            break;
-        const QString word = out.mid(start, end - start);
-        if (endsClause(word))
-            break;
-        words.emplace_back(word, start);
-        end = start;
+        for (size_t k = touched; k < m_words.size(); ++k)
+            describe(k);
     }
-    for (size_t i = 0; i < words.size() && i < 3; ++i)
-        if (isJoining(words[i].first))
-            return words[i].second;
-    qsizetype cut = out.size();
-    for (const auto& [word, start] : words) {
-        if (!isLinking(word))
-            break;
-        cut = start;
+
+    void addValue(const QString& value) {
+        m_out += value;
+        m_words.clear();
+        m_lineAfter = false;
     }
-    return cut;
-}
+
+    // Where the words that only lead to an empty placeholder begin:
+    // - the whole line, when the clause runs back to its start;
+    // - from "o", "oppure", "e" or "ed" when one of the three words before the placeholder is one;
+    // - otherwise the linking words just before it.
+    void dropLead() {
+        if (m_lineAfter || m_words.empty() || m_words.back().endsClause)
+            return;
+        const size_t last = m_words.size() - 1;
+        const size_t first = m_words[last].clauseStart;
+        qsizetype cut = m_out.size();
+        if (m_words[last].clauseBeginsLine) {
+            cut = m_words[first].start;
+        } else {
+            bool joined = false;
+            for (size_t k = last; k + 3 > last && k >= first && !joined; --k) {
+                if (m_words[k].joining) {
+                    cut = m_words[k].start;
+                    joined = true;
+                }
+                if (k == 0)
+                    break;
+            }
+            for (size_t k = last; !joined && k >= first && m_words[k].linking; --k) {
+                cut = m_words[k].start;
+                if (k == 0)
+                    break;
+            }
+        }
+        if (cut == m_out.size())
+            return;
+        while (!m_words.empty() && m_words.back().start >= cut) {
+            m_lineAfter = m_words.back().lineBefore;
+            m_words.pop_back();
+        }
+        m_out.truncate(cut);
+    }
+
+private:
+    struct Word {
+        qsizetype start;
+        qsizetype end;
+        bool lineBefore; // the blanks before it hold a line break
+        bool endsClause = false;
+        bool linking = false;
+        bool joining = false;
+        size_t clauseStart = 0; // the first word of its clause since the last value
+        bool clauseBeginsLine = false;
+    };
+
+    void describe(size_t k) {
+        Word& w = m_words[k];
+        const QStringView word = QStringView(m_out).mid(w.start, w.end - w.start);
+        w.endsClause = endsClause(word);
+        w.linking = isLinking(word);
+        w.joining = isJoining(word);
+        if (w.lineBefore || k == 0 || m_words[k - 1].endsClause) {
+            w.clauseStart = k;
+            w.clauseBeginsLine = w.lineBefore;
+        } else {
+            w.clauseStart = m_words[k - 1].clauseStart;
+            w.clauseBeginsLine = m_words[k - 1].clauseBeginsLine;
+        }
+    }
+
+    QString m_out;
+    std::vector<Word> m_words;
+    bool m_lineAfter = false; // the blanks after the last word hold a line break
+};
 
 // Double blanks, blanks before punctuation and at the ends of lines go.
 QString tidy(const QString& text) {
@@ -188,23 +269,48 @@ QString tidy(const QString& text) {
     return out.trimmed();
 }
 
+// Where the word "domani" that ends the text token at i begins, when {data} follows it and the booking
+// is for another day than the one after the sending; -1 otherwise.
+qsizetype tomorrowBefore(const std::vector<Token>& tokens, size_t i, const Values& values) {
+    if (values.day.isEmpty() || i + 1 >= tokens.size() || tokens[i + 1].kind != Kind::Placeholder ||
+        valueOf(tokens[i + 1].text, values) != &values.date)
+        return -1;
+    const QString& text = tokens[i].text;
+    const QLatin1String word("domani ");
+    const qsizetype at = text.size() - word.size();
+    if (at < 0 || !QStringView(text).mid(at).startsWith(word, Qt::CaseInsensitive) ||
+        (at > 0 && !text[at - 1].isSpace()))
+        return -1;
+    return at;
+}
+
+QString capitalised(QString text) {
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
 QString fillParsed(const Parsed& parsed, const Values& values) {
-    QString out;
-    qsizetype floor = 0;
+    Message out;
     const auto& tokens = parsed.tokens;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& token = tokens[i];
         switch (token.kind) {
         case Kind::Text:
-            out += token.text;
+            if (const qsizetype at = tomorrowBefore(tokens, i, values); at >= 0) {
+                out.addText(token.text.left(at));
+                out.addValue(at < token.text.size() && token.text[at].isUpper() ? capitalised(values.day)
+                                                                                 : values.day);
+                ++i; // the date is in the day's words
+            } else {
+                out.addText(token.text);
+            }
             break;
         case Kind::Placeholder:
-            if (isEmpty(token.text, values)) {
-                out.truncate(leadStart(out, floor));
-            } else {
-                out += valueOf(token.text, values)->trimmed();
-                floor = out.size();
-            }
+            if (isEmpty(token.text, values))
+                out.dropLead();
+            else
+                out.addValue(valueOf(token.text, values)->trimmed());
             break;
         case Kind::Open: {
             // The part is left out whole when any of its placeholders is empty.
@@ -221,7 +327,7 @@ QString fillParsed(const Parsed& parsed, const Values& values) {
             break;
         }
     }
-    return tidy(out);
+    return tidy(out.text());
 }
 
 QString placeholderList() {
@@ -278,6 +384,17 @@ QString problem(QStringView text, const QString& restaurant, const QString& tele
 
 QString fill(QStringView text, const Values& values) {
     return fillParsed(parse(text), values);
+}
+
+QString dayAsRead(QDate day, QDate sent) {
+    static const char* const weekdays[] = {"lunedì", "martedì", "mercoledì", "giovedì", "venerdì", "sabato", "domenica"};
+    if (!day.isValid() || !sent.isValid() || day == sent.addDays(1))
+        return {};
+    if (day == sent)
+        return QStringLiteral("oggi");
+    const bool far = qAbs(sent.daysTo(day)) >= 180;
+    return QString::fromUtf8(weekdays[day.dayOfWeek() - 1]) + QLatin1Char(' ') +
+           day.toString(far ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM"));
 }
 
 Values valuesOf(const TScheda& card, const QString& restaurant, const QString& telephone) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 class TScheda;
@@ -24,6 +25,9 @@ class TScheda;
 // - otherwise the linking words just before it go ("la prenotazione da {ristorante} per 4 persone"
 //   becomes "la prenotazione per 4 persone").
 // Blanks left double and blanks before punctuation are then tidied.
+//
+// The text a restaurant starts with says "domani {data}", as the reminder goes out the day before.
+// Sent for another day, those words give the day as the customer reads it that day (Values::day).
 namespace Reminder {
 
 struct Values {
@@ -33,7 +37,14 @@ struct Values {
     QString persons;
     QString restaurant;
     QString telephone;
+    // What takes the place of "domani {data}" ("oggi", "sabato 19/12"); empty where the words hold.
+    QString day = QString();
 };
+
+// The day of a booking as a customer reads it on `sent`: "oggi"; empty for the day after, which
+// the words "domani {data}" already tell; otherwise the weekday and the date ("sabato 19/12", the
+// year too when the day is half a year or more away).
+QString dayAsRead(QDate day, QDate sent);
 
 // The text a restaurant starts with (under 160 characters with the placeholders filled in for an
 // ordinary booking).

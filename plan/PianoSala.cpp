@@ -67,6 +67,7 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     ui->lblGiorno->setFont(Look::font(QStringLiteral("Verdana"), 14, true));
     ui->grfPiano->setAccessibleName(QStringLiteral("Piano di sala"));
     ui->grfPiano->setAccessibleDescription(kPlanHint);
+    Look::markFocus(ui->grfPiano); // a frame while the plan has the keyboard
     ui->lblAttesa->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
     ui->lblAttesaVuota->setFont(Look::font(QStringLiteral("Tahoma"), 11));
     ui->lstAttesa->setFont(Look::font(QStringLiteral("Tahoma"), 11));

@@ -8,6 +8,7 @@
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -522,6 +523,19 @@ void PlanView::stepSelection(int rows, int direction) {
     }
     if (best >= 0)
         selectBlock(best);
+}
+
+QString PlanView::keysText() {
+    return QStringLiteral("Piano di sala: le frecce scelgono una prenotazione, Invio apre la scheda; Ctrl+frecce la "
+                          "spostano, Invio conferma, Esc annulla.");
+}
+
+// Reached from the keyboard (or a click), the plan says what its keys do; back from another window
+// the status line keeps what it told last.
+void PlanView::focusInEvent(QFocusEvent* event) {
+    QGraphicsView::focusInEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        emit hoverText(keysText());
 }
 
 void PlanView::keyPressEvent(QKeyEvent* event) {

@@ -49,6 +49,9 @@ public:
     // Puts a moved block back; false when nothing was moving.
     bool cancelMove();
 
+    // What the keys do on the plan, for the status line when the plan takes the keyboard.
+    static QString keysText();
+
 signals:
     void moveRequested(int block, int toRow, int toStart);
     void openRequested(int booking);
@@ -61,6 +64,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:

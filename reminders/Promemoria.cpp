@@ -345,8 +345,9 @@ std::optional<size_t> TfrmPromemoria::nextToSend(size_t after) const {
 }
 
 QString TfrmPromemoria::messageFor(const Row& row) const {
-    return Reminder::fill(m_settings.restaurant.reminder,
-                          Reminder::valuesOf(row.card, m_settings.restaurant.name, m_settings.restaurant.telephone));
+    Reminder::Values values = Reminder::valuesOf(row.card, m_settings.restaurant.name, m_settings.restaurant.telephone);
+    values.day = Reminder::dayAsRead(day(), now().date());
+    return Reminder::fill(m_settings.restaurant.reminder, values);
 }
 
 // The text the chosen row would receive, and the status line.

@@ -154,8 +154,17 @@ std::optional<double> Figures::occupancy(int meal) const {
     return double(meals[size_t(meal)].totalCovers()) / (double(seats) * days);
 }
 
+namespace {
+// The end of the same stretch a year earlier: a period that ends with its month ends there with the
+// month too, so that February of a year after a leap year keeps the 29th.
+QDate endYearBefore(QDate to) {
+    const QDate before = to.addYears(-1);
+    return to.day() == to.daysInMonth() ? QDate(before.year(), before.month(), before.daysInMonth()) : before;
+}
+} // namespace
+
 Counter::Counter(QDate from, QDate to, const Settings::All& settings, FactsLookup facts)
-    : m_from(from), m_to(to), m_lastFrom(from.addYears(-1)), m_lastTo(to.addYears(-1)), m_settings(settings),
+    : m_from(from), m_to(to), m_lastFrom(from.addYears(-1)), m_lastTo(endYearBefore(to)), m_settings(settings),
       m_facts(std::move(facts)) {
     m_fromDay = m_from.toJulianDay();
     m_toDay = m_to.toJulianDay();

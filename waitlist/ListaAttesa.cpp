@@ -4,6 +4,7 @@
 
 #include "waitlist/WaitlistOffer.h"
 #include "help/HelpTopics.h"
+#include "archive/Windows1252.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderWatch.h"
@@ -27,6 +28,10 @@ enum Column { Giorno, Pasto, Orario, Persone, Cliente, Telefono, Note, Stato };
 
 QTime timeOf(int minutes) {
     return QTime(minutes / 60, minutes % 60);
+}
+
+QString dayText(QDate date) {
+    return Availability::weekdayName(date) + QLatin1Char(' ') + date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 int minutesOf(QTime time) {
@@ -190,8 +195,7 @@ void TfrmListaAttesa::fill(bool showChosen) {
     ui->lstAttesa->clear();
     for (const WaitingList::Entry& e : m_entries) {
         auto* row = new QTreeWidgetItem(ui->lstAttesa);
-        row->setText(Giorno, Availability::weekdayName(e.date) + QLatin1Char(' ') +
-                                 e.date.toString(QStringLiteral("dd/MM/yyyy")));
+        row->setText(Giorno, dayText(e.date));
         row->setText(Pasto, e.meal);
         row->setText(Orario, WaitingList::window(e));
         row->setText(Persone, QString::number(e.persons));
@@ -344,12 +348,38 @@ void TfrmListaAttesa::cmdAggiungiClick() {
         Dialogs::warning(this, QStringLiteral("Attenzione: ") + *problem);
         return;
     }
+    if (!acceptIfClosed(e))
+        return;
     qint64 id = 0;
     if (!write([&](Sql::Database& db) { id = WaitingList::add(db, e); }))
         return;
+    const bool turned = turnToDayOf(e);
     fill();
     selectId(id);
-    ui->panInfo->setText(QStringLiteral("%1 è in lista d'attesa.").arg(e.name));
+    ui->panInfo->setText(turned ? QString::fromUtf8("%1 è in lista d'attesa per %2: l'elenco mostra ora quel giorno.")
+                                      .arg(e.name, dayText(e.date))
+                                : QStringLiteral("%1 è in lista d'attesa.").arg(e.name));
+}
+
+bool TfrmListaAttesa::acceptIfClosed(const WaitingList::Entry& entry) {
+    // Only what the owner has set closes a day: the default meals are open every day, with no closures.
+    // The hours are not asked about: the window of arrival may start before the meal does.
+    const int meal = Availability::mealOf(m_settings, Cp1252::encode(entry.meal), entry.from);
+    const QString closed = Availability::closedLine(m_settings, entry.date, -1, meal);
+    if (closed.isEmpty())
+        return true;
+    return Dialogs::show(this, Dialogs::Kind::Confirmation,
+                         closed + QStringLiteral("\n\nMettere comunque %1 in lista d'attesa per quel giorno?")
+                                      .arg(entry.name),
+                         Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) == Dialogs::Yes;
+}
+
+bool TfrmListaAttesa::turnToDayOf(const WaitingList::Entry& entry) {
+    if (ui->chkTutti->isChecked() || ui->txtGiorno->date() == entry.date)
+        return false;
+    const QSignalBlocker block(ui->txtGiorno); // the caller lists the entries again
+    ui->txtGiorno->setDate(entry.date);
+    return true;
 }
 
 void TfrmListaAttesa::cmdModificaClick() {
@@ -368,6 +398,8 @@ void TfrmListaAttesa::cmdModificaClick() {
         Dialogs::warning(this, QStringLiteral("Attenzione: ") + *problem);
         return;
     }
+    if ((e.date != chosen->date || e.meal != chosen->meal) && !acceptIfClosed(e))
+        return;
     // Written only while the request is still as listed: a change made meanwhile on another computer
     // (an edit, a removal, a booking made of it) is asked about first.
     const WaitingList::Entry loaded = *chosen;
@@ -376,9 +408,12 @@ void TfrmListaAttesa::cmdModificaClick() {
         return;
     if (stale && !settleStale(*stale, loaded, &e))
         return;
+    const bool turned = turnToDayOf(e);
     fill();
     selectId(e.id);
-    ui->panInfo->setText(QStringLiteral("Le modifiche alla richiesta di %1 sono state salvate.").arg(e.name));
+    ui->panInfo->setText(QStringLiteral("Le modifiche alla richiesta di %1 sono state salvate.").arg(e.name) +
+                         (turned ? QString::fromUtf8(" È per %1: l'elenco mostra ora quel giorno.").arg(dayText(e.date))
+                                 : QString()));
 }
 
 void TfrmListaAttesa::tellRemovedElsewhere(const WaitingList::Entry& removed) {

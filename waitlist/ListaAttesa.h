@@ -60,6 +60,10 @@ private:
     void selectId(qint64 id);
     void tellRemovedElsewhere(const WaitingList::Entry& removed);
     bool settleStale(const WaitingList::Stale& stale, const WaitingList::Entry& loaded, const WaitingList::Entry* ours);
+    // A request for a day or meal the restaurant has closed is asked about first; true to go on.
+    bool acceptIfClosed(const WaitingList::Entry& entry);
+    // The list turned to the entry's day when it shows another one; true when it was.
+    bool turnToDayOf(const WaitingList::Entry& entry);
 
     std::unique_ptr<Ui::TfrmListaAttesa> ui;
     Settings::All m_settings;

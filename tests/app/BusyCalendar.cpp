@@ -4,6 +4,9 @@
 #include "app/BusyCalendar.h"
 #include "app/Avvio.h"
 #include "app/Windows.h"
+#include "archive/Archivio.h"
+#include "editor/Archivio_Scadenze.h"
+#include "platform/Modal.h"
 #include "store/SettingsStore.h"
 #include "support/TestSupport.h"
 
@@ -32,8 +35,8 @@ BusyCalendar* calendar() {
 
 // What the tooltip says over the cell of a day of the month shown: an early day is looked for in the
 // upper rows, a late one in the lower, where no day of a neighbouring month has the same number.
-QString tooltipOver(int day) {
-    auto* view = calendar()->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+QString tooltipOver(int day, BusyCalendar* shown = calendar()) {
+    auto* view = shown->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
     QAbstractItemModel* model = view->model();
     const int from = day <= 14 ? 1 : 3, to = day <= 14 ? 3 : model->rowCount() - 1;
     for (int row = from; row <= to; ++row) {
@@ -52,9 +55,10 @@ QString tooltipOver(int day) {
     return QStringLiteral("(no cell)");
 }
 
-// The colour painted in the cell of a day of the month shown, left of its number.
-QColor colourOf(int day) {
-    auto* view = calendar()->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+// The colour painted in the cell of a day of the month shown, left of its number (or at its left
+// edge, where a frame goes).
+QColor colourOf(int day, BusyCalendar* shown = calendar(), bool edge = false) {
+    auto* view = shown->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
     QAbstractItemModel* model = view->model();
     const QImage painted = view->viewport()->grab().toImage();
     const int from = day <= 14 ? 1 : 3, to = day <= 14 ? 3 : model->rowCount() - 1;
@@ -62,7 +66,7 @@ QColor colourOf(int day) {
         for (int column = 0; column < model->columnCount(); ++column)
             if (const QModelIndex index = model->index(row, column); model->data(index).toInt() == day) {
                 const QRect cell = view->visualRect(index);
-                return painted.pixelColor(cell.left() + cell.width() / 5, cell.center().y());
+                return painted.pixelColor(cell.left() + (edge ? 1 : cell.width() / 5), cell.center().y());
             }
     return {};
 }
@@ -165,6 +169,55 @@ private slots:
         calendar()->setSelectedDate(QDate(2026, 12, 24));
         QCOMPARE(calendar()->accessibleDescription(),
                  QStringLiteral("Chiuso (Vigilia: evento privato)\nNessuna prenotazione"));
+    }
+
+    // The editor's date dialog: today chosen, as ever, and around it what the startup calendar shows
+    // (busy and closed days) and the card's own date framed, so that the arrows move among days the
+    // owner can tell apart.
+    void theDateDialogShowsTheSameDays() {
+        ProgramSandbox sandbox(QDate(2026, 12, 15));
+        QVERIFY(sandbox.writeArchive(booking("19/12/2026", "Cena", "6") + booking("22/12/2026", "Cena", "2")));
+        Settings::All all = Settings::defaults();
+        for (Settings::Meal& meal : all.meals)
+            meal.days[0].open = false; // closed on Mondays
+        QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), all), QString());
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        QTRY_COMPARE(tooltipOver(19), QStringLiteral("1 prenotazione, 6 coperti — cena 6"));
+        frmArchivio_Scadenze->show();
+        frmArchivio_Scadenze->MostraScheda(Archivio::readAt(sandbox.folder(), 2), 2); // the card of 22/12
+
+        bool shown = false;
+        Modal::onNext([&](QDialog* dialog) {
+            shown = true;
+            auto* cal = dialog->findChild<BusyCalendar*>(QStringLiteral("calAppuntamenti"));
+            QVERIFY(cal);
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            cal->grab(); // painted once at its size: the tooltips know where each day lies
+            QCOMPARE(cal->selectedDate(), QDate(2026, 12, 15));
+            QCOMPARE(tooltipOver(19, cal), QStringLiteral("1 prenotazione, 6 coperti — cena 6"));
+            QCOMPARE(tooltipOver(21, cal), QStringLiteral("Chiuso\nNessuna prenotazione"));
+            QCOMPARE(tooltipOver(22, cal), QStringLiteral("Data della scheda\n1 prenotazione, 2 coperti — cena 2"));
+            QCOMPARE(tooltipOver(23, cal), QStringLiteral("Nessuna prenotazione"));
+            QCOMPARE(colourOf(19, cal), colourOf(19)); // the same tint as on the startup screen
+            const QColor grey = colourOf(21, cal);
+            QVERIFY2(grey.red() == grey.green() && grey.green() == grey.blue() && grey.red() < 0xF0,
+                     qPrintable(grey.name()));
+            const QColor frame = colourOf(22, cal, true);
+            QVERIFY2(frame.blue() > frame.red() + 60, qPrintable(frame.name())); // framed in blue
+            QCOMPARE(colourOf(23, cal, true), colourOf(24, cal, true)); // free days, no frame
+
+            // The arrows start from today; the card's day is told when reached.
+            auto* days = cal->findChild<QAbstractItemView*>(QStringLiteral("qt_calendar_calendarview"));
+            QTest::keyClick(days, Qt::Key_Down);
+            QCOMPARE(cal->selectedDate(), QDate(2026, 12, 22));
+            QCOMPARE(cal->accessibleDescription(), QStringLiteral("Data della scheda\n1 prenotazione, 2 coperti — cena 2"));
+            dialog->reject();
+        });
+        QTest::mouseClick(frmArchivio_Scadenze->findChild<QWidget*>(QStringLiteral("impData")), Qt::LeftButton);
+        QVERIFY(shown);
+        frmArchivio_Scadenze->hide();
     }
 };
 

@@ -85,12 +85,12 @@ private slots:
         QCOMPARE(editor.focused(), field);
     }
 
-    // Only Enter acts in the time combos (and Alt+Down opens the list); the list alone chooses a time.
+    // Only Enter acts in the time combos (and Alt+Down opens the list); the list alone chooses a time
+    // (typed digits pick from it: LooksAndKeys).
     void timeKeys_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<Key>("key");
         const std::pair<const char*, Key> keys[] = {
-            {"5", {Qt::Key_5, '5'}},
             {"a", {Qt::Key_A, 'a'}},
             {"Backspace", {Qt::Key_Backspace, 0}},
             {"Delete", {Qt::Key_Delete, 0}},

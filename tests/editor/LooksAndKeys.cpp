@@ -2,8 +2,10 @@
 // items a page; a long text that a one-line field cannot show whole is in its tooltip; WhatsApp
 // follows E-mail in the Tab order; after a save the keyboard is back in the field it was in.
 #include "EditorHarness.h"
+#include "archive/Archivio.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 
 namespace {
 // Keys go where the user's keys go: to the widget that has the focus (the open list's, while open).
@@ -24,7 +26,7 @@ private slots:
     void init() { Dialogs::clearShown(); }
 
     // Digits typed quickly make one search ("2", "1": 21); after a pause a new one starts. PgUp and
-    // PgDn move ten, stopping at the ends; Enter takes the item. Closed, the field still takes no typing.
+    // PgDn move ten, stopping at the ends; Enter takes the item. Closed, nothing is deleted.
     void openTimeListsTakeDigitsAndPages() {
         Editor editor;
         QComboBox* hour = editor.combo("txtOreApp");
@@ -53,8 +55,9 @@ private slots:
         QTRY_VERIFY(!hour->view()->isVisible());
         QCOMPARE(hour->currentText(), QStringLiteral("13"));
 
-        // Closed: typing changes nothing.
-        press(Qt::Key_5);
+        // Closed: Delete and Backspace change nothing.
+        press(Qt::Key_Delete);
+        press(Qt::Key_Backspace);
         QCOMPARE(hour->currentText(), QStringLiteral("13"));
 
         QComboBox* minutes = editor.combo("txtMinutiApp");
@@ -69,6 +72,51 @@ private slots:
                  QString(minutes->itemText(qMin(minutes->findText(QStringLiteral("45")) + 10, minutes->count() - 1))));
         press(Qt::Key_Escape);
         QTRY_VERIFY(!minutes->view()->isVisible());
+    }
+
+    // A keyboard user on a closed time field: the digits typed pick the time from the list as the open
+    // list does ("2", "1": 21; after a pause "0", "8": 08), and the card is saved with it. The field
+    // shows no text cursor, and says it is not typed into.
+    void closedTimeFieldsPickTypedDigits() {
+        Editor editor;
+        editor.fillRequired();
+        QComboBox* hour = editor.combo("txtOreApp");
+        QComboBox* minutes = editor.combo("txtMinutiApp");
+        editor.setText("txtOreApp", QStringLiteral("00"));
+        editor.setText("txtMinutiApp", QStringLiteral("00"));
+        hour->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_2);
+        press(Qt::Key_1);
+        QCOMPARE(hour->currentText(), QStringLiteral("21"));
+        QVERIFY(!hour->view()->isVisible());
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        press(Qt::Key_0);
+        press(Qt::Key_8);
+        QCOMPARE(hour->currentText(), QStringLiteral("08"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        press(Qt::Key_1);
+        press(Qt::Key_9);
+        QCOMPARE(hour->currentText(), QStringLiteral("19"));
+        press(Qt::Key_Return); // on to the minutes
+        QCOMPARE(QApplication::focusWidget(), minutes);
+        press(Qt::Key_4);
+        press(Qt::Key_5);
+        QCOMPARE(minutes->currentText(), QStringLiteral("45"));
+        QTest::qWait(QApplication::keyboardInputInterval() + 100);
+        press(Qt::Key_3, Qt::KeypadModifier); // the keypad's digits too
+        QCOMPARE(minutes->currentText(), QStringLiteral("30"));
+        press(Qt::Key_A); // letters still do nothing
+        QCOMPARE(minutes->currentText(), QStringLiteral("30"));
+        editor.click("cmdSalva");
+        const TScheda saved = Archivio::readAt(editor.sandbox.folder(), 1);
+        QCOMPARE(saved.get(Campo::OreApp), QStringLiteral("19"));
+        QCOMPARE(saved.get(Campo::MinutiApp), QStringLiteral("30"));
+
+        for (QComboBox* field : {hour, minutes}) {
+            QCOMPARE(field->lineEdit()->cursor().shape(), Qt::ArrowCursor);
+            QAccessibleInterface* said = QAccessible::queryAccessibleInterface(field->lineEdit());
+            QVERIFY(said && said->state().readOnly);
+        }
     }
 
     // Notes, special requests and menu: the whole text is the tooltip when it is wider than the field,

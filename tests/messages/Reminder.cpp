@@ -81,6 +81,42 @@ private slots:
                                     << ""
                                     << "051"
                                     << "A domani Rossi Mario\nTel. 051";
+        // Braces in every odd place: a "{" opened again before its "}" and a lone "}" are dropped,
+        // what lies between them is kept as words, and the placeholder after them still fills in.
+        QTest::newRow("brace opened twice") << "{{nome} e {{{telefono}"
+                                            << ""
+                                            << "051"
+                                            << "Rossi Mario e 051";
+        QTest::newRow("words inside a brace opened again") << "Ciao {nome{ora}}!"
+                                                           << ""
+                                                           << ""
+                                                           << "Ciao nome20:30!";
+        QTest::newRow("only braces") << "{{{}}}{"
+                                     << ""
+                                     << ""
+                                     << "";
+        QTest::newRow("braces reversed") << "Ciao }{b} {nome}{"
+                                         << ""
+                                         << ""
+                                         << "Ciao Rossi Mario";
+        QTest::newRow("brace open at the end") << "A presto {nome} {"
+                                               << ""
+                                               << ""
+                                               << "A presto Rossi Mario";
+        // Thousands of braces and of missing details in one text, as a damaged import may bring.
+        QTest::newRow("many braces before a placeholder") << QString(50000, QLatin1Char('{')) + "{nome}"
+                                                          << ""
+                                                          << ""
+                                                          << "Rossi Mario";
+        QTest::newRow("many missing details") << "Per disdire chiami" + QString(" o {telefono}").repeated(5000) + "."
+                                              << ""
+                                              << ""
+                                              << "Per disdire chiami.";
+        QTest::newRow("a long word, then missing details")
+            << QString(10000, QLatin1Char('x')) + QString(" {telefono}").repeated(5000) + " al {ristorante}"
+            << ""
+            << ""
+            << QString(10000, QLatin1Char('x'));
     }
     void fill() {
         QFETCH(QString, text);
@@ -90,6 +126,37 @@ private slots:
         const QString message = Reminder::fill(text, booking(restaurant, telephone));
         QCOMPARE(message, expected);
         QVERIFY(!message.contains(QLatin1Char('{')) && !message.contains(QLatin1Char('}')));
+    }
+
+    // "domani {data}", the words of the text a restaurant starts with, tell the day as the customer
+    // reads it on the day of the sending; other words, and a text without them, stay as written.
+    void theDayAsRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("expected");
+        const QString def = Reminder::defaultText();
+        const QString tail = " alle 20:30. Per disdire risponda a questo messaggio o chiami il 051 123456.";
+        const QString head = "Gentile Rossi Mario, le ricordiamo la prenotazione da Da Gino per 4 persone ";
+        QTest::newRow("tomorrow") << def << QDate(2026, 12, 18) << head + "domani 18/12/2026" + tail;
+        QTest::newRow("today") << def << QDate(2026, 12, 17) << head + "oggi" + tail;
+        QTest::newRow("the day after tomorrow") << def << QDate(2026, 12, 19) << head + "sabato 19/12" + tail;
+        QTest::newRow("next year, within weeks") << def << QDate(2027, 1, 14) << head + QString::fromUtf8("giovedì 14/01") + tail;
+        QTest::newRow("half a year away") << def << QDate(2027, 7, 1) << head + QString::fromUtf8("giovedì 01/07/2027") + tail;
+        QTest::newRow("a past day") << def << QDate(2026, 12, 14) << head + QString::fromUtf8("lunedì 14/12") + tail;
+        QTest::newRow("at the start, any case") << "Domani {Data}: {nome}" << QDate(2026, 12, 19)
+                                                << "Sabato 19/12: Rossi Mario";
+        QTest::newRow("not before the date") << "A domani, {nome}! Il {data}" << QDate(2026, 12, 19)
+                                             << "A domani, Rossi Mario! Il 18/12/2026";
+        QTest::newRow("part of another word") << "Stamattina/domani {data}" << QDate(2026, 12, 19)
+                                              << "Stamattina/domani 18/12/2026";
+    }
+    void theDayAsRead() {
+        QFETCH(QString, text);
+        QFETCH(QDate, day);
+        QFETCH(QString, expected);
+        Values values = booking();
+        values.day = Reminder::dayAsRead(day, QDate(2026, 12, 17));
+        QCOMPARE(Reminder::fill(text, values), expected);
     }
 
     void problems_data() {
@@ -117,6 +184,15 @@ private slots:
         QTest::newRow("nested") << "[a [b] c]"
                                 << "Gino"
                                 << "annidare";
+        QTest::newRow("brace opened twice") << "Gentile {{nome}"
+                                            << "Gino"
+                                            << "è aperta e non chiusa";
+        QTest::newRow("braces reversed") << "Gentile }{nome}"
+                                         << "Gino"
+                                         << "senza la sua {";
+        QTest::newRow("many braces") << QString(50000, QLatin1Char('{')) + "{nome}"
+                                     << "Gino"
+                                     << "è aperta e non chiusa";
         QTest::newRow("blank") << "   "
                                << "Gino"
                                << "resterebbe vuoto";

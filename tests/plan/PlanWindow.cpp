@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -440,6 +441,40 @@ private slots:
         QVERIFY(plan.window->openedCard());
         plan.window->handOver();
         QCOMPARE(frmArchivio_Scadenze->findChild<QLabel*>(QStringLiteral("lblPosizione"))->text(), QStringLiteral("1"));
+    }
+
+    // The plan taking the keyboard is seen: a frame round it, and the status line tells its keys
+    // instead of what the pointer last passed over; the frame goes when the keyboard leaves.
+    void keyboardFocusIsShown() {
+        Fixture f;
+        Plan plan;
+        auto* status = plan.window->findChild<QLabel*>(QStringLiteral("panInfo"));
+        auto* waiting = plan.window->findChild<QListWidget*>(QStringLiteral("lstAttesa"));
+        QWidget* esci = plan.window->findChild<QWidget*>(QStringLiteral("cmdEsci"));
+        const auto edge = [&] { // the colour at the middle of the plan's left edge
+            const QImage shown = plan.window->grab().toImage();
+            const QPoint left = plan.view->mapTo(plan.window, QPoint(0, plan.view->height() / 2));
+            return shown.pixelColor(left * shown.devicePixelRatio());
+        };
+        waiting->setFocus(Qt::TabFocusReason);
+        // The pointer passing over Esci (sent to it: where the pointer rests after the other tests
+        // depends on them).
+        const QPointF over(esci->width() / 2.0, esci->height() / 2.0);
+        QMouseEvent move(QEvent::MouseMove, over, esci->mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(esci, &move);
+        QCOMPARE(status->text(), QStringLiteral("Esci da questo ambiente di lavoro."));
+        const QColor unfocused = edge();
+
+        QTest::keyClick(waiting, Qt::Key_Backtab);
+        QVERIFY(plan.view->hasFocus());
+        QCOMPARE(status->text(),
+                 QStringLiteral("Piano di sala: le frecce scelgono una prenotazione, Invio apre la scheda; "
+                                "Ctrl+frecce la spostano, Invio conferma, Esc annulla."));
+        QCOMPARE(edge(), QColor(0x1f, 0x4e, 0x79));
+        QVERIFY(unfocused != QColor(0x1f, 0x4e, 0x79));
+        QTest::keyClick(plan.view, Qt::Key_Tab);
+        QVERIFY(!plan.view->hasFocus());
+        QCOMPARE(edge(), unfocused);
     }
 
     // On paper: A4 landscape, the day and the restaurant, every booking; more tables than a page

@@ -231,6 +231,30 @@ private slots:
         });
     }
 
+    // A day other than tomorrow picked: the text tells the customer that day, as it is read on the day
+    // the reminder goes out, in the window and in what is sent.
+    void anotherDayInTheText() {
+        ProgramSandbox sandbox(kToday);
+        QVERIFY(sandbox.writeArchive(archive()));
+        saveRestaurant(sandbox);
+        WindowSetGuard windows;
+        frmAvvio->show();
+        withWindow([&](TfrmPromemoria* w) {
+            child<QDateEdit>(w, "txtGiorno")->setDate(QDate(2026, 12, 19));
+            QCOMPARE(currentName(w), QStringLiteral("Altro Giorno"));
+            QCOMPARE(child<QLabel>(w, "lblTesto")->text(),
+                     QStringLiteral("Gentile Altro Giorno, le ricordiamo la prenotazione da Da Gino per 4 persone "
+                                    "sabato 19/12 alle 20:00. Per disdire risponda a questo messaggio o chiami il "
+                                    "051 123456."));
+            press(w, Qt::Key_Return);
+            QCOMPARE(m_opened,
+                     QStringList{QStringLiteral(
+                         "https://wa.me/393477654321?text=Gentile%20Altro%20Giorno%2C%20le%20ricordiamo%20la%"
+                         "20prenotazione%20da%20Da%20Gino%20per%204%20persone%20sabato%2019%2F12%20alle%2020%3A00.%"
+                         "20Per%20disdire%20risponda%20a%20questo%20messaggio%20o%20chiami%20il%20051%20123456.")});
+        });
+    }
+
     // Inviato and Confermata open nothing; every state, and the card's history, survive closing the
     // program; a booking made less than 24 hours before its day is marked.
     void statesKeptAcrossARestart() {

@@ -304,6 +304,30 @@ private slots:
         QCOMPARE(f.series[27].lastYearBookings, 1);
         QCOMPARE(f.series[28].lastYearBookings, 0);
         QCOMPARE(f.series[28].bookings, 1);
+
+        // The February after a leap year keeps the 29th a year earlier, in the 28th's place; a period
+        // ending before the month does not reach it.
+        struct Before {
+            QDate from, to;
+            int lastYear;
+        };
+        const Before befores[] = {
+            {QDate(2029, 2, 1), QDate(2029, 2, 28), 3},  // 28 and 29 February 2028, 1 March is out
+            {QDate(2028, 3, 1), QDate(2029, 2, 28), 3},  // a year ending with February
+            {QDate(2029, 1, 1), QDate(2029, 12, 31), 4}, // and 1 March
+            {QDate(2029, 2, 1), QDate(2029, 2, 27), 0},  // 27 February 2028 had none
+        };
+        for (const Before& b : befores) {
+            Counter after(b.from, b.to, Settings::defaults());
+            after.add(card("28/02/2028"), 1);
+            after.add(card("29/02/2028"), 2);
+            after.add(card("29/02/2028"), 3);
+            after.add(card("01/03/2028"), 4);
+            const Figures a = after.result();
+            QCOMPARE(a.totals.lastYearBookings, b.lastYear);
+            if (b.to == QDate(2029, 2, 28))
+                QCOMPARE(a.series.back().lastYearBookings, 3); // the last day, or February
+        }
     }
 
     // No archive is an empty book; a scan asked to stop gives nothing.

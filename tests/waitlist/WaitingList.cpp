@@ -395,6 +395,70 @@ private slots:
         QCOMPARE(sandbox.archiveBytes().size(), 0);
     }
 
+    // A request added for another day than the list shows: the list turns to that day, shows it and
+    // says so. A request for a dinner the owner has closed (Mondays) is asked about, Enter keeping the
+    // fields as typed; a closed day is never invented from the default meals.
+    void requestsForOtherAndClosedDays() {
+        ProgramSandbox sandbox(kToday);
+        Settings::All closedMondays = Settings::defaults();
+        closedMondays.meals[2].days[0].open = false; // dinner, Mondays
+        QCOMPARE(SettingsStore::saveTo(sandbox.folder(), Settings::Section::Meals, closedMondays), QString());
+        WindowSetGuard windows;
+        frmAvvio->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
+        Dialogs::clearShown();
+        Modal::onNext([&](QDialog* w) {
+            auto* list = child<QTreeWidget>(w, "lstAttesa");
+            auto* day = child<QDateEdit>(w, "txtGiorno");
+            QVERIFY(!child<QCheckBox>(w, "chkTutti")->isChecked());
+            QCOMPARE(day->date(), kToday);
+            const auto type = [&](QDate date, const char* name) {
+                child<QDateEdit>(w, "txtData")->setDate(date);
+                child<QTimeEdit>(w, "txtDalle")->setTime(QTime(20, 0));
+                child<QTimeEdit>(w, "txtAlle")->setTime(QTime(21, 0));
+                child<QSpinBox>(w, "txtPersone")->setValue(2);
+                child<QLineEdit>(w, "txtCliente")->setText(QString::fromUtf8(name));
+            };
+            type(QDate(2026, 12, 19), "Verdi Anna");
+            click(w, "cmdAggiungi");
+            QCOMPARE(boxTexts(), QStringList());
+            QCOMPARE(day->date(), QDate(2026, 12, 19));
+            QCOMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(list->currentItem()->text(4), QStringLiteral("Verdi Anna"));
+            QCOMPARE(child<QLabel>(w, "panInfo")->text(),
+                     QString::fromUtf8("Verdi Anna è in lista d'attesa per sabato 19/12/2026: l'elenco mostra ora "
+                                       "quel giorno."));
+
+            type(QDate(2026, 12, 21), "Rossi Ugo"); // a Monday
+            Dialogs::queueAnswer(Dialogs::No); // Enter's answer
+            click(w, "cmdAggiungi");
+            const QList<Dialogs::Shown> asked = Dialogs::shown();
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(asked[0].text, QString::fromUtf8("Il ristorante è chiuso a cena di lunedì 21/12/2026.\n\n"
+                                                      "Mettere comunque Rossi Ugo in lista d'attesa per quel giorno?"));
+            QCOMPARE(asked[0].defaultButton, Dialogs::No);
+            Dialogs::clearShown();
+            QCOMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(day->date(), QDate(2026, 12, 19));
+            QCOMPARE(child<QLineEdit>(w, "txtCliente")->text(), QStringLiteral("Rossi Ugo"));
+            Dialogs::queueAnswer(Dialogs::Yes);
+            click(w, "cmdAggiungi");
+            QCOMPARE(boxTexts().size(), 1);
+            QCOMPARE(day->date(), QDate(2026, 12, 21));
+            QCOMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(list->currentItem()->text(4), QStringLiteral("Rossi Ugo"));
+
+            // A Tuesday dinner asks nothing.
+            type(QDate(2026, 12, 22), "Gialli Ada");
+            click(w, "cmdAggiungi");
+            QCOMPARE(boxTexts(), QStringList());
+            QCOMPARE(day->date(), QDate(2026, 12, 22));
+            w->reject();
+        });
+        QTest::mouseClick(child(frmAvvio, "btnListaAttesa"), Qt::LeftButton);
+        QVERIFY(!Modal::hasPending());
+    }
+
     // A walk-in at 20:15: table 1 is taken, so 3 is offered; the card is the one the editor saves
     // from the same fields (written here by hand from the field table), and it arrived.
     void walkInSavesAsTheEditorDoes() {
