@@ -2,6 +2,7 @@
 
 #include "store/SettingsCache.h"
 #include "store/Store.h"
+#include "store/StoreText.h"
 
 #include <QHash>
 
@@ -328,9 +329,9 @@ Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs) {
     } catch (const Sql::Error& e) {
         loaded.settings = Settings::defaults();
         loaded.canSave = false;
-        loaded.problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile (%2); le "
-                                        "prenotazioni non sono toccate.")
-                             .arg(QString::fromLatin1(Store::FileName), e.message());
+        loaded.problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere ora (%2); le "
+                                        "prenotazioni non sono toccate. Riprovate fra qualche istante.")
+                             .arg(QString::fromLatin1(Store::FileName), StoreText::reason(e));
     }
     return loaded;
 }
@@ -343,7 +344,7 @@ template <typename Write> QString saving(const QString& dataFolder, Write&& writ
     try {
         write(store);
     } catch (const Sql::Error& e) {
-        return Store::failureText(e);
+        return store.failureTextHere(e);
     }
     return {};
 }

@@ -1,6 +1,9 @@
 #include "store/Sqlite.h"
 
+#include "archive/PosixFile.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -14,12 +17,42 @@ bool Error::damaged() const {
     return code() == SQLITE_NOTADB || code() == SQLITE_CORRUPT;
 }
 
+// A disk that failed to read is not a file without the right to write: that is told as what it is.
 bool Error::readOnly() const {
-    return code() == SQLITE_READONLY || code() == SQLITE_CANTOPEN || code() == SQLITE_PERM || code() == SQLITE_IOERR ||
-           code() == SQLITE_FULL;
+    return code() == SQLITE_READONLY || code() == SQLITE_CANTOPEN || code() == SQLITE_PERM || code() == SQLITE_FULL;
 }
 
+// The library tells a read that the system refused with EIO as a file system that may be damaged
+// (IOERR_CORRUPTFS): a read error all the same, which says nothing about the file's own pages.
+bool Error::readFailed() const {
+    return extendedCode() == SQLITE_IOERR_READ || extendedCode() == SQLITE_IOERR_SHORT_READ ||
+           extendedCode() == SQLITE_IOERR_CORRUPTFS;
+}
+
+namespace {
+// What lies at the file's name and at its journal's, when it is not a regular file (or nothing).
+void refuseWhatIsNotAFile(const QString& path) {
+    using PosixFile::Kind;
+    const Kind file = PosixFile::kindAt(path);
+    if (file == Kind::Folder)
+        throw Error::explained(SQLITE_CANTOPEN, QStringLiteral("al suo posto c'è una cartella"));
+    if (file == Kind::Special)
+        throw Error::explained(SQLITE_CANTOPEN, QStringLiteral("al suo posto c'è un file speciale (una coda o un "
+                                                               "dispositivo), non un file di dati"));
+    const QString journal = path + QStringLiteral("-journal");
+    const Kind beside = PosixFile::kindAt(journal);
+    if (beside == Kind::Folder || beside == Kind::Special)
+        throw Error::explained(SQLITE_CANTOPEN,
+                               QStringLiteral("accanto c'è %1 di nome %2, il nome del file che tiene le modifiche "
+                                              "in corso: va spostata o rinominata")
+                                   .arg(beside == Kind::Folder ? QStringLiteral("una cartella")
+                                                               : QStringLiteral("un file speciale"),
+                                        QFileInfo(journal).fileName()));
+}
+} // namespace
+
 Database::Database(const QString& path, Mode mode) {
+    refuseWhatIsNotAFile(path);
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadWrite:

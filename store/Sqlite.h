@@ -23,10 +23,19 @@ public:
     bool busy() const;     // locked by another connection beyond the busy timeout
     bool damaged() const;  // not a database, or a database whose pages do not hold together
     bool readOnly() const; // the file or its folder cannot be written
+    bool readFailed() const; // the disk did not give back what was asked (perhaps only this once)
+    // Why, in Italian, when this layer found it out itself (what lies at the file's name); empty otherwise.
+    QString explanation() const { return m_explanation; }
+    static Error explained(int code, const QString& explanation) {
+        Error e(code, explanation);
+        e.m_explanation = explanation;
+        return e;
+    }
 
 private:
     int m_code;
     QString m_message;
+    QString m_explanation;
 };
 
 class Statement;
@@ -35,7 +44,8 @@ class Database {
 public:
     enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
     Database() = default;
-    // Opens the file; throws on failure (nothing is left open).
+    // Opens the file; throws on failure (nothing is left open). Only a regular file is opened: a pipe or
+    // a device at the file's name, or at its journal's, would hold the opening (or the first read) for ever.
     Database(const QString& path, Mode mode);
     ~Database();
     Database(Database&& other) noexcept;

@@ -40,13 +40,24 @@
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QDate kToday(2026, 12, 16);
 
-enum class Fault { FullDisk, ReadOnlyMount, Immutable, FolderInItsPlace, Garbage, CutShort, WriteErrors };
+enum class Fault {
+    FullDisk,
+    ReadOnlyMount,
+    Immutable,
+    FolderInItsPlace,
+    PipeInItsPlace,
+    FolderForTheJournal,
+    Garbage,
+    CutShort,
+    WriteErrors
+};
 
 template <typename T = QWidget> T* child(QWidget* window, const char* name) {
     T* w = window->findChild<T*>(QString::fromLatin1(name));
@@ -205,6 +216,8 @@ private slots:
         QTest::newRow("read-only file system") << Fault::ReadOnlyMount << false;
         QTest::newRow("immutable store") << Fault::Immutable << false;
         QTest::newRow("a folder in the store's place") << Fault::FolderInItsPlace << false;
+        QTest::newRow("a pipe in the store's place") << Fault::PipeInItsPlace << false;
+        QTest::newRow("a folder with the journal's name") << Fault::FolderForTheJournal << false;
         QTest::newRow("garbage bytes") << Fault::Garbage << true;
         QTest::newRow("cut short") << Fault::CutShort << true;
         QTest::newRow("write errors") << Fault::WriteErrors << false;
@@ -253,6 +266,13 @@ private slots:
         case Fault::FolderInItsPlace:
             QVERIFY(QFile::rename(storePath(), m_folder + QStringLiteral("/salvato.sqlite")));
             QVERIFY(QDir().mkdir(storePath()));
+            break;
+        case Fault::PipeInItsPlace:
+            QVERIFY(QFile::rename(storePath(), m_folder + QStringLiteral("/salvato.sqlite")));
+            QCOMPARE(::mkfifo(QFile::encodeName(storePath()).constData(), 0644), 0);
+            break;
+        case Fault::FolderForTheJournal:
+            QVERIFY(QDir().mkdir(storePath() + QStringLiteral("-journal")));
             break;
         case Fault::Garbage:
             QVERIFY(Raw::writeFile(storePath(), QByteArray("\x01\xff rovinato ", 12).repeated(700)));
@@ -361,6 +381,13 @@ private slots:
             QVERIFY(QDir().rmdir(storePath()));
             QVERIFY(QFile::rename(m_folder + QStringLiteral("/salvato.sqlite"), storePath()));
             break;
+        case Fault::PipeInItsPlace:
+            QVERIFY(QFile::remove(storePath()));
+            QVERIFY(QFile::rename(m_folder + QStringLiteral("/salvato.sqlite"), storePath()));
+            break;
+        case Fault::FolderForTheJournal:
+            QVERIFY(QDir().rmdir(storePath() + QStringLiteral("-journal")));
+            break;
         default:
             break;
         }
@@ -370,9 +397,15 @@ private slots:
             const SettingsStore::Loaded loaded = SettingsStore::loadFrom(m_folder);
             QCOMPARE(loaded.problem, QString());
             QCOMPARE(loaded.settings, settings);
-            if (fault == Fault::FolderInItsPlace) // said as what it is
-                QVERIFY2(settingsTexts.first().contains(QStringLiteral("al suo posto c'è una cartella")),
-                         qPrintable(settingsTexts.first()));
+            // Said as what it is.
+            const QString said = fault == Fault::FolderInItsPlace ? QStringLiteral("al suo posto c'è una cartella")
+                                 : fault == Fault::PipeInItsPlace ? QStringLiteral("al suo posto c'è un file speciale")
+                                 : fault == Fault::FolderForTheJournal
+                                     ? QStringLiteral("accanto c'è una cartella di nome "
+                                                      "Archivio_Prenotazioni.sqlite-journal")
+                                     : QString();
+            if (!said.isEmpty())
+                QVERIFY2(settingsTexts.first().contains(said), qPrintable(settingsTexts.first()));
         }
     }
 };
