@@ -234,10 +234,11 @@ Read readFile(const QString& path) {
     // Only a regular file: a pipe or a device has no size and its reading never ends.
     const int fd = PosixFile::openRegular(path, O_RDONLY);
     if (fd < 0 && (errno == EISDIR || errno == ENODEV)) {
-        result.problem = QStringLiteral("Il file scelto non contiene impostazioni di Mensoria: %1 è %2, non un file "
-                                        "salvato con Esporta. Le impostazioni non sono cambiate.")
-                             .arg(path, errno == EISDIR ? QStringLiteral("una cartella")
-                                                        : QStringLiteral("un file speciale (una coda o un dispositivo)"));
+        result.problem =
+            QStringLiteral("Il file scelto non contiene impostazioni di Mensoria: %1 è %2, non un file "
+                           "salvato con Esporta. Le impostazioni non sono cambiate.")
+                .arg(path, errno == EISDIR ? QStringLiteral("una cartella")
+                                           : QStringLiteral("un file speciale (una coda o un dispositivo)"));
         return result;
     }
     QFile file;

@@ -329,9 +329,14 @@ Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs) {
     } catch (const Sql::Error& e) {
         loaded.settings = Settings::defaults();
         loaded.canSave = false;
-        loaded.problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere ora (%2); le "
-                                        "prenotazioni non sono toccate. Riprovate fra qualche istante.")
-                             .arg(QString::fromLatin1(Store::FileName), StoreText::reason(e));
+        const bool readError = store.readFailure(e);
+        loaded.problem = (readError ? QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere "
+                                                     "ora (%2); le prenotazioni non sono toccate. Riprovate fra "
+                                                     "qualche istante.")
+                                    : QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile "
+                                                     "(%2); le prenotazioni non sono toccate."))
+                             .arg(QString::fromLatin1(Store::FileName),
+                                  readError ? QStringLiteral("il disco non ha letto i dati") : StoreText::reason(e));
     }
     return loaded;
 }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -62,12 +63,17 @@ QString systemReason(const Sql::Error& e) {
     case SQLITE_FULL:
         return QStringLiteral("il disco è pieno");
     case SQLITE_IOERR:
+        if (e.extendedCode() == SQLITE_IOERR_DIR_FSYNC)
+            return QStringLiteral("il disco non ha confermato la scrittura: quanto salvato potrebbe mancare dopo un "
+                                  "riavvio");
         if (e.readFailed())
             return QStringLiteral("il disco non ha letto i dati");
         return QStringLiteral("il disco non ha letto o scritto i dati");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return QStringLiteral("il file è danneggiato");
+    case SQLITE_ERROR: // a table or a column that is not there: a file made by another program, or altered
+        return QStringLiteral("il file non contiene quello che il programma vi cerca");
     default:
         // The library's own words are English: the user gets its number, which a technician can look up.
         return QStringLiteral("guasto n. %1 nel file").arg(e.extendedCode());
@@ -109,6 +115,11 @@ void Store::forgetTellings() {
 }
 
 QString Store::failureText(const Sql::Error& error) {
+    if (error.extendedCode() == SQLITE_IOERR_DIR_FSYNC)
+        return QStringLiteral("Attenzione: il disco non ha confermato il salvataggio nel file delle impostazioni %1: "
+                              "le impostazioni potrebbero non essere state conservate. Controllate il disco e salvate "
+                              "di nuovo; %2")
+            .arg(storeName(), untouched());
     if (error.readFailed())
         return QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere ora (%2); le impostazioni "
                               "non sono state salvate, %3 Riprovate fra qualche istante.")
@@ -119,9 +130,13 @@ QString Store::failureText(const Sql::Error& error) {
 }
 
 QString Store::failureTextHere(const Sql::Error& error) {
-    if (error.damaged() && stillSound())
+    if (!error.readFailed() && readFailure(error))
         return failureText(Sql::Error(SQLITE_IOERR_READ, error.message()));
     return failureText(error);
+}
+
+bool Store::readFailure(const Sql::Error& error) {
+    return error.readFailed() || (error.damaged() && stillSound());
 }
 
 // After a damaged answer met while working: the file read whole and checked again. Sound, when the
@@ -298,7 +313,11 @@ void Store::create() {
 // new name, with its journal (which may hold what is needed to repair it), and the store starts
 // again. When it cannot be moved, it stays where it is and the store is unavailable.
 void Store::setAside() {
-    m_db.close();
+    // Under the write lock when the file still gives it: a copy of the program writing into it now
+    // finishes first, and one that writes after finds it gone from its name (ensureStillAtItsName).
+    if (m_db.isOpen())
+        sqlite3_exec(m_db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const auto closing = qScopeGuard([this] { m_db.close(); });
     const QString target = setAsideName(m_folder);
     if (!QFile::rename(m_path, target)) {
         unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile e non si può mettere "

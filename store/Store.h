@@ -60,6 +60,8 @@ public:
     // The same for a failure met on this store: a "damaged" that a second look finds sound is told as
     // the read error it was.
     QString failureTextHere(const Sql::Error& error);
+    // True when the failure was the disk's read, not the file's pages (see failureTextHere).
+    bool readFailure(const Sql::Error& error);
 
 private:
     void openExisting(Need need);

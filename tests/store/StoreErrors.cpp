@@ -2,11 +2,13 @@
 // device or a folder where the store or its journal should be, a folder sync that fails. A store
 // is set aside only when it is found damaged; a read error leaves it where it is, told as a read
 // error, and the next opening reads it again.
+#include "service/SettingsJson.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
-#include "service/SettingsJson.h"
 #include "store/Store.h"
+#include "store/StoreCopy.h"
 #include "store/StoreStamp.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -15,10 +17,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <dlfcn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
 
 namespace {
 
@@ -45,6 +47,9 @@ ssize_t failingPread64(int fd, void* buf, size_t n, off_t off) {
     }
     return realPread64(fd, buf, n, off);
 }
+// The folder's flush fails with an I/O error while armed (files are flushed as ever).
+std::atomic<bool> folderSyncFails{false};
+
 void armReadErrors() {
     sqlite3_initialize();
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
@@ -60,8 +65,8 @@ Settings::All saved() {
     Settings::All all = Settings::defaults();
     all.restaurant.name = QStringLiteral("Trattoria Da Gino");
     for (int i = 0; i < 60; ++i) // a store of several pages
-        all.closures.push_back({QDate(2027, 1, 1).addDays(7 * i), QDate(2027, 1, 1).addDays(7 * i),
-                                QStringLiteral("Riposo settimanale")});
+        all.closures.push_back(
+            {QDate(2027, 1, 1).addDays(7 * i), QDate(2027, 1, 1).addDays(7 * i), QStringLiteral("Riposo settimanale")});
     return all;
 }
 
@@ -78,6 +83,16 @@ bool speaksItalian(const QString& text) {
 
 } // namespace
 
+extern "C" int fsync(int fd) {
+    static const auto realFsync = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat st {};
+    if (folderSyncFails && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return realFsync(fd);
+}
+
 class StoreErrors : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -90,7 +105,10 @@ private slots:
         Store::forgetTellings();
         QCOMPARE(SettingsStore::saveAllTo(folder(), saved()), QString());
     }
-    void cleanup() { readsToFailAt = 0; }
+    void cleanup() {
+        readsToFailAt = 0;
+        folderSyncFails = false;
+    }
 
     // One failed read, wherever it falls in the opening's check or in a save: the store stays where
     // it is, the failure is a read error in words, and the next opening finds every setting.
@@ -196,6 +214,102 @@ private slots:
         const QString written = SettingsJson::writeFile(pipe, saved());
         QVERIFY2(written.contains(QStringLiteral("un file speciale")), qPrintable(written));
         QVERIFY(!QFileInfo(pipe).isFile() && QFileInfo::exists(pipe));
+    }
+
+    // What the library says in English reaches nobody: a table missing from a store of this version, a
+    // copy that cannot be read; and a folder whose flush fails after a save is told, not passed over.
+    void failuresInWords() {
+        {
+            Sql::Database db(Store::pathIn(folder()), Sql::Database::Mode::ReadWrite);
+            db.exec("DROP TABLE saved_sections");
+        }
+        const SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
+        QVERIFY2(!loaded.problem.isEmpty() && speaksItalian(loaded.problem), qPrintable(loaded.problem));
+        const QString saving = SettingsStore::saveTo(folder(), Settings::Section::Restaurant, saved());
+        QVERIFY2(!saving.isEmpty() && speaksItalian(saving), qPrintable(saving));
+        const QString copy = QDir(folder()).filePath(QStringLiteral("copia.sqlite"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), copy));
+        const QString checked = StoreCopy::check(copy);
+        QVERIFY2(!checked.isEmpty() && speaksItalian(checked), qPrintable(checked));
+
+        QVERIFY(QFile::remove(Store::pathIn(folder())));
+        QCOMPARE(SettingsStore::saveAllTo(folder(), saved()), QString());
+        folderSyncFails = true;
+        const QString told = SettingsStore::saveTo(folder(), Settings::Section::Restaurant, saved());
+        folderSyncFails = false;
+        QVERIFY2(told.contains(QStringLiteral("il disco non ha confermato il salvataggio")), qPrintable(told));
+    }
+
+    // Two copies of the program: one has the store open, the other finds it damaged and sets it aside.
+    // The first one's next write goes into no file set aside: it is refused and said so.
+    void noWriteIntoAFileSetAside() {
+        {
+            // A table of its own that the damage hits, away from the settings the first copy writes.
+            Sql::Database db(Store::pathIn(folder()), Sql::Database::Mode::ReadWrite);
+            db.exec("CREATE TABLE filler (t TEXT)");
+            Sql::Statement insert = db.prepare("INSERT INTO filler VALUES (?1)");
+            for (int i = 0; i < 300; ++i) {
+                insert.bind(1, QString(200, QLatin1Char('a' + i % 26)));
+                insert.run();
+            }
+        }
+        const qint64 fillerRoot = [&] {
+            Sql::Database db(Store::pathIn(folder()), Sql::Database::Mode::ReadOnly);
+            return db.scalar("SELECT rootpage FROM sqlite_schema WHERE name = 'filler'");
+        }();
+        int opened[2], go[2], told[2];
+        QVERIFY(::pipe(opened) == 0 && ::pipe(go) == 0 && ::pipe(told) == 0);
+        const pid_t first = startChild([&] {
+            Store store(folder(), Store::Need::Write);
+            char c = store.canWrite() ? 'y' : 'n';
+            if (::write(opened[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
+                return 2;
+            Settings::All changed = saved();
+            changed.restaurant.name = QStringLiteral("Scritto dalla prima copia");
+            QByteArray answer = "saved";
+            try {
+                SettingsStore::save(store, Settings::Section::Restaurant, changed);
+            } catch (const Sql::Error& e) {
+                answer = Store::failureText(e).toUtf8();
+            }
+            return ::write(told[1], answer.constData(), size_t(answer.size())) == answer.size() ? 0 : 3;
+        });
+        ::close(told[1]);
+        char c = 0;
+        QCOMPARE(::read(opened[0], &c, 1), ssize_t(1));
+        QCOMPARE(c, 'y');
+
+        // The other copy: a damaged page, found at its opening, and the file set aside.
+        {
+            QFile file(Store::pathIn(folder()));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek((fillerRoot - 1) * 4096));
+            file.write(QByteArray(4096, '\x7f'));
+        }
+        const SettingsStore::Loaded other = SettingsStore::loadFrom(folder());
+        QVERIFY2(other.problem.contains(QStringLiteral("conservato come")), qPrintable(other.problem));
+        const QStringList aside = setAside(folder());
+        QCOMPARE(aside.size(), 1);
+
+        QCOMPARE(::write(go[1], "g", 1), ssize_t(1));
+        QByteArray answer;
+        char buffer[512];
+        for (ssize_t n; (n = ::read(told[0], buffer, sizeof buffer)) > 0;)
+            answer.append(buffer, int(n));
+        int status = 0;
+        QCOMPARE(::waitpid(first, &status, 0), first);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const QString text = QString::fromUtf8(answer);
+        QVERIFY2(text.contains(QStringLiteral("messo da parte")), qPrintable(text));
+        QVERIFY(speaksItalian(text));
+        Sql::Database setAsideFile(QDir(folder()).filePath(aside[0]), Sql::Database::Mode::ReadOnly);
+        QCOMPARE(setAsideFile.text("SELECT value FROM restaurant WHERE field = 'name'"),
+                 QStringLiteral("Trattoria Da Gino"));
+        QVERIFY(!QFileInfo::exists(Store::pathIn(folder())) ||
+                SettingsStore::loadFrom(folder()).settings.restaurant.name !=
+                    QStringLiteral("Scritto dalla prima copia"));
+        for (int fd : {opened[0], opened[1], go[0], go[1], told[0]})
+            ::close(fd);
     }
 };
 
