@@ -209,6 +209,33 @@ private slots:
         QCOMPARE(Raw::readFile(storePath()), storeBefore);
     }
 
+    // The editor's outcome when the disk refuses the store's writes: the owner hears it, and the
+    // control says why until the card is shown again.
+    void editorOutcomeTheDiskRefuses() {
+        QVERIFY(Raw::writeFile(Archivio::pathIn(m_folder), Raw::card("17/12/2026", "2", Raw::No)));
+        QCOMPARE(SettingsStore::saveAllTo(m_folder, Settings::defaults()), QString());
+        WindowSetGuard windows;
+        frmArchivio_Scadenze->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        frmArchivio_Scadenze->MostraScheda(Archivio::readAt(m_folder, 1), 1);
+        auto* combo = child<QComboBox>(frmArchivio_Scadenze, "cboEsito");
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->toolTip(), QString());
+        writesFail = true;
+        combo->setCurrentIndex(1); // Confermata, as the list chooses it
+        emit combo->activated(1);
+        QApplication::processEvents();
+        writesFail = false;
+        const QStringList told = boxTexts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(QStringLiteral("L'esito non è stato registrato.")) && speaksItalian(told[0]),
+                 qPrintable(told[0]));
+        QCOMPARE(combo->currentIndex(), 0);
+        QVERIFY2(combo->toolTip().startsWith(QStringLiteral("L'esito non si può registrare: ")),
+                 qPrintable(combo->toolTip()));
+        frmArchivio_Scadenze->hide();
+    }
+
     void windowsThatWriteTheStore_data() {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("setAside"); // a damaged file goes aside and a new store takes the writes
