@@ -36,7 +36,8 @@ void Archivio::open() {
     close();
     const QByteArray path = QFile::encodeName(m_path);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        m_fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
+        // Without waiting: a device at the archive's name may hold a plain open for ever (fstat refuses it below).
+        m_fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (m_fd >= 0)
             break;
         if (errno != ENOENT)
@@ -66,6 +67,7 @@ void Archivio::open() {
         m_fd = -1;
         fail(QStringLiteral("Impossibile aprire"), EISDIR);
     }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     m_index = 0;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers on POSIX file descriptors shared by the archive and its copies.
+// Small helpers on POSIX file descriptors shared by the archive, its copies and the files opened by name.
 #include <QFile>
 #include <QString>
 
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace PosixFile {
@@ -22,6 +23,36 @@ inline void syncFolder(const QString& folder) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// What lies at a name, looked at without opening it: opening a pipe or a device by name may wait for
+// ever, and reading one never ends.
+enum class Kind { Absent, Regular, Folder, Special, Unknown };
+inline Kind kindAt(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Kind::Absent : Kind::Unknown;
+    if (S_ISREG(st.st_mode))
+        return Kind::Regular;
+    return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Special;
+}
+
+// Opens an existing regular file without waiting on whatever else may lie at its name: opened with
+// O_NONBLOCK, checked with fstat, then made to block again. -1 otherwise, with errno (EISDIR for a
+// folder, ENODEV for a pipe, a device or a socket).
+inline int openRegular(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // An exclusive lock on an open file for the guard's life (flock: per open file, so two opens in one

@@ -4,6 +4,7 @@
 #include "store/CardLinks.h"
 #include "store/Store.h"
 #include "store/StoreCopy.h"
+#include "store/StoreText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -437,7 +438,7 @@ bool writeStoreCopy(const QString& dataFolder, const QString& temp) {
             return false;
         problem = StoreCopy::check(temp);
     } catch (const Sql::Error& e) {
-        problem = e.message();
+        problem = StoreText::reason(e);
     }
     if (problem.isEmpty())
         return true;
@@ -941,7 +942,7 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
                 StoreCopy::restore(chosen.storePath, dataFolder);
             } catch (const Sql::Error& e) {
                 throw ArchiveError(QStringLiteral("Impossibile ripristinare le impostazioni dalla copia %1: %2")
-                                       .arg(QFileInfo(chosen.storePath).fileName(), e.message()));
+                                       .arg(QFileInfo(chosen.storePath).fileName(), StoreText::reason(e)));
             }
         }
         if (::rename(out.name().constData(), QFile::encodeName(target).constData()) != 0) {

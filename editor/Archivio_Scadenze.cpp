@@ -322,7 +322,9 @@ bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event) {
     // so that it does not travel on to the background below.
     if (event->type() == QEvent::MouseMove) {
         if (auto it = m_statusText.constFind(watched); it != m_statusText.cend()) {
-            setStatus(*it);
+            // A control that cannot do its work now says why (the outcome when the store cannot be written).
+            const auto* control = qobject_cast<const QWidget*>(watched);
+            setStatus(control && !control->statusTip().isEmpty() ? control->statusTip() : *it);
             return watched != ui->chkOttemperata || static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;
         }
     }

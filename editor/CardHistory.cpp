@@ -95,6 +95,17 @@ TfrmStorico::TfrmStorico(QWidget* owner, EditorStore* store, int position, const
         caption->setText(QStringLiteral("Scheda creata il %1.").arg(created->toString(format)));
     else
         caption->setText(QStringLiteral("Scheda creata prima che il programma ne registrasse la data."));
+    // Readable but not writable: what is saved now leaves no line here, and the window says so.
+    if (readable && store && !store->writable()) {
+        auto* notice = new QLabel(QStringLiteral("Le modifiche salvate ora non si registrano nello storico: %1.")
+                                      .arg(store->cannotWriteReason()),
+                                  this);
+        notice->setObjectName(QStringLiteral("lblNonRegistrate"));
+        notice->setGeometry(20, 366, 560, 46);
+        notice->setWordWrap(true);
+        notice->setFont(Look::font(QStringLiteral("Verdana"), 10, false));
+        notice->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
+    }
     for (const History::Entry& e : entries)
         new QTreeWidgetItem(list,
                             {e.when.toString(format), CardHistory::fieldCaption(e.field), shown(e.from), shown(e.to)});

@@ -10,6 +10,7 @@
 #include "store/History.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,9 +77,10 @@ void CardOutcomes::cardShown(int position, const std::optional<TScheda>& card) {
             store = nullptr; // read again when the window is next shown
         }
     }
-    // Without a store that can be read the editor is as it always was: nothing to show or set.
+    // Without a store that can be read the editor is as it always was: nothing to show or set. One
+    // that can be read but not written shows the outcome and says, at the control, why it stays.
     m_combo->setVisible(store != nullptr || m_store->writable());
-    m_combo->setEnabled(m_store->writable());
+    cannotWrite(m_store->cannotWriteReason());
     showOutcome(m_stored.outcome);
 }
 
@@ -99,7 +101,19 @@ void CardOutcomes::storeChanged() {
     }
 }
 
+void CardOutcomes::cannotWrite(const QString& reason) {
+    const QString line =
+        reason.isEmpty() ? QString() : QStringLiteral("L'esito non si può registrare: %1.").arg(reason);
+    m_combo->setToolTip(line);
+    m_combo->setStatusTip(line); // the window's status line prefers it to the control's usual text
+    m_combo->setAccessibleDescription(line);
+}
+
 void CardOutcomes::chosen(int index) {
+    if (!m_store->writable()) {
+        notRecorded(m_store->cannotWriteSentence());
+        return;
+    }
     const Outcome outcome = kChoices[qBound(0, index, int(std::size(kChoices)) - 1)];
     const Outcome before = m_stored.outcome;
     QString reason;
@@ -139,8 +153,11 @@ void CardOutcomes::tickClicked(bool on) {
 
 void CardOutcomes::keep(int position, const TScheda& card, Outcome outcome) {
     Store* store = m_store->forWriting();
-    if (!store)
+    if (!store) {
+        cannotWrite(m_store->cannotWriteReason());
+        notRecorded(m_store->cannotWriteSentence());
         return;
+    }
     TScheda filed = card; // the card the outcome goes to: another computer's, when the user says so
     try {
         // Compared with what this window read and written under one lock, while the archive still holds
@@ -165,8 +182,10 @@ void CardOutcomes::keep(int position, const TScheda& card, Outcome outcome) {
         }
         m_card = filed;
         m_stored = Outcomes::get(store->db(), position, filed);
-    } catch (const Sql::Error&) {
+    } catch (const Sql::Error& e) {
         m_stored = {};
+        cannotWrite(StoreText::reason(e));
+        notRecorded(QStringLiteral("Motivo: %1.").arg(StoreText::reason(e)));
     } catch (const ArchiveError&) {
         Dialogs::error(m_window, Dialogs::archiveErrorText());
         showOutcome(m_stored.outcome);
@@ -182,14 +201,22 @@ void CardOutcomes::cardSaved(int position, const std::optional<TScheda>& before,
     m_position = position;
     m_card = after;
     Store* store = m_store->forWriting();
-    if (!store)
+    if (!store) {
+        if (shown() != m_stored.outcome) // an outcome chosen with the save
+            notRecorded(m_store->cannotWriteSentence());
         return;
+    }
     CardOutcome now;
     try {
         History::recordSave(store->db(), position, before, after, QDateTime::currentDateTime());
         now = Outcomes::get(store->db(), position, after);
-    } catch (const Sql::Error&) {
-        return; // the card is in the archive; its history misses this save
+    } catch (const Sql::Error& e) {
+        // The card is in the archive; its history misses this save, and an outcome chosen with it is told.
+        if (shown() != m_stored.outcome) {
+            cannotWrite(StoreText::reason(e));
+            notRecorded(QStringLiteral("Motivo: %1.").arg(StoreText::reason(e)));
+        }
+        return;
     }
     // An outcome left as it was read has nothing of ours to write: the store's, whoever set it, stays.
     if (shown() == m_stored.outcome || shown() == now.outcome) {
@@ -198,6 +225,12 @@ void CardOutcomes::cardSaved(int position, const std::optional<TScheda>& before,
         return;
     }
     keep(position, after, shown());
+}
+
+// The outcome on screen goes back to the one stored, and the owner hears why.
+void CardOutcomes::notRecorded(const QString& why) {
+    showOutcome(m_stored.outcome);
+    Dialogs::warning(m_window, QStringLiteral("L'esito non è stato registrato.\n\n%1").arg(why));
 }
 
 std::optional<CardOutcome> CardOutcomes::changedElsewhere() {

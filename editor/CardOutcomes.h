@@ -61,4 +61,7 @@ private:
     std::optional<TScheda> m_card;
     CardOutcome m_stored;    // as the store had it when this window last read or wrote it
     QString m_pendingReason; // for a cancellation not yet stored
+    // The store cannot take the outcome: said at the control (hover, status line) and when chosen.
+    void cannotWrite(const QString& reason);
+    void notRecorded(const QString& why);
 };

@@ -39,3 +39,18 @@ void EditorStore::forget() {
     m_store.reset();
     m_triedWriting = false;
 }
+
+QString EditorStore::cannotWriteReason() {
+    if (writable())
+        return {};
+    const QString name = QString::fromLatin1(Store::FileName);
+    if (m_store->state() == Store::State::ReadOnly)
+        return QStringLiteral("il file %1 è di sola lettura").arg(name);
+    return QStringLiteral("il file %1 non si può usare ora").arg(name);
+}
+
+QString EditorStore::cannotWriteSentence() {
+    if (writable())
+        return {};
+    return m_store->problem().isEmpty() ? cannotWriteReason() + QLatin1Char('.') : m_store->problem();
+}

@@ -20,6 +20,10 @@ public:
     Store* forWriting();
     // Whether the store can be written now (made on first need when absent).
     bool writable();
+    // Why it cannot, in words for the user: a short reason ("il file … è di sola lettura") for the
+    // controls, and the store's whole sentence for a message; empty when it can.
+    QString cannotWriteReason();
+    QString cannotWriteSentence();
     // The window was shown or closed: the file is opened afresh next time (a copy may have been
     // restored meanwhile).
     void forget();

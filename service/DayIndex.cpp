@@ -100,7 +100,7 @@ std::vector<DayCard> DayIndex::cardsOn(const QString& folder, const std::vector<
     const QString path = Archivio::pathIn(folder);
     if (positions.empty() || !QFileInfo::exists(path))
         return cards;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = PosixFile::openRegular(path, O_RDONLY);
     if (fd < 0)
         throw ArchiveError(QStringLiteral("Impossibile aprire %1: %2")
                                .arg(QDir::toNativeSeparators(path), PosixFile::systemReason(errno)));

@@ -1,5 +1,7 @@
 #include "service/SettingsJson.h"
 
+#include "archive/PosixFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -214,6 +216,13 @@ Read read(const QByteArray& bytes) {
 }
 
 QString writeFile(const QString& path, const Settings::All& settings) {
+    // Saving over a pipe or a device would put a file in its place, or wait for ever.
+    const PosixFile::Kind kind = PosixFile::kindAt(path);
+    if (kind == PosixFile::Kind::Folder || kind == PosixFile::Kind::Special)
+        return QStringLiteral("Non è stato possibile salvare le impostazioni in %1: %2.")
+            .arg(path, kind == PosixFile::Kind::Folder ? QStringLiteral("con quel nome c'è una cartella")
+                                                       : QStringLiteral("con quel nome c'è un file speciale (una coda "
+                                                                        "o un dispositivo), non un file di dati"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(write(settings)) < 0 || !file.commit())
         return QStringLiteral("Non è stato possibile salvare le impostazioni in %1: %2.").arg(path, file.errorString());
@@ -222,13 +231,27 @@ QString writeFile(const QString& path, const Settings::All& settings) {
 
 Read readFile(const QString& path) {
     Read result;
-    QFile file(path);
-    if (QFileInfo(path).size() > kLargest) {
+    // Only a regular file: a pipe or a device has no size and its reading never ends.
+    const int fd = PosixFile::openRegular(path, O_RDONLY);
+    if (fd < 0 && (errno == EISDIR || errno == ENODEV)) {
+        result.problem =
+            QStringLiteral("Il file scelto non contiene impostazioni di Mensoria: %1 è %2, non un file "
+                           "salvato con Esporta. Le impostazioni non sono cambiate.")
+                .arg(path, errno == EISDIR ? QStringLiteral("una cartella")
+                                           : QStringLiteral("un file speciale (una coda o un dispositivo)"));
+        return result;
+    }
+    QFile file;
+    if (fd >= 0)
+        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    else
+        file.setFileName(path);
+    if (file.size() > kLargest) {
         result.problem = QStringLiteral("Il file scelto non contiene impostazioni di Mensoria: scegliete un file "
                                         "salvato con Esporta. Le impostazioni non sono cambiate.");
         return result;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
         result.problem =
             QStringLiteral("Non è stato possibile leggere il file %1: %2. Le impostazioni non sono cambiate.")
                 .arg(path, file.errorString());

@@ -2,6 +2,7 @@
 
 #include "store/SettingsCache.h"
 #include "store/Store.h"
+#include "store/StoreText.h"
 
 #include <QHash>
 
@@ -343,9 +344,14 @@ Loaded loadFrom(const QString& dataFolder, int busyTimeoutMs) {
         loaded.settings = Settings::defaults();
         loaded.saved = {};
         loaded.canSave = false;
-        loaded.problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile (%2); le "
-                                        "prenotazioni non sono toccate.")
-                             .arg(QString::fromLatin1(Store::FileName), e.message());
+        const bool readError = store.readFailure(e);
+        loaded.problem = (readError ? QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere "
+                                                     "ora (%2); le prenotazioni non sono toccate. Riprovate fra "
+                                                     "qualche istante.")
+                                    : QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile "
+                                                     "(%2); le prenotazioni non sono toccate."))
+                             .arg(QString::fromLatin1(Store::FileName),
+                                  readError ? QStringLiteral("il disco non ha letto i dati") : StoreText::reason(e));
     }
     return loaded;
 }
@@ -358,7 +364,7 @@ template <typename Write> QString saving(const QString& dataFolder, Write&& writ
     try {
         write(store);
     } catch (const Sql::Error& e) {
-        return Store::failureText(e);
+        return store.failureTextHere(e);
     }
     return {};
 }

@@ -1,10 +1,29 @@
 #include "store/Sqlite.h"
 
-#include <QFile>
+#include "archive/PosixFile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Sql {
+
+struct Database::Name {
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool moved = false; // a commit refused because the file had left its name
+
+    bool stillThere() const {
+        struct stat st {};
+        return ::stat(path.constData(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+    }
+};
 
 bool Error::busy() const {
     return code() == SQLITE_BUSY || code() == SQLITE_LOCKED;
@@ -14,12 +33,42 @@ bool Error::damaged() const {
     return code() == SQLITE_NOTADB || code() == SQLITE_CORRUPT;
 }
 
+// A disk that failed to read is not a file without the right to write: that is told as what it is.
 bool Error::readOnly() const {
-    return code() == SQLITE_READONLY || code() == SQLITE_CANTOPEN || code() == SQLITE_PERM || code() == SQLITE_IOERR ||
-           code() == SQLITE_FULL;
+    return code() == SQLITE_READONLY || code() == SQLITE_CANTOPEN || code() == SQLITE_PERM || code() == SQLITE_FULL;
 }
 
+// The library tells a read that the system refused with EIO as a file system that may be damaged
+// (IOERR_CORRUPTFS): a read error all the same, which says nothing about the file's own pages.
+bool Error::readFailed() const {
+    return extendedCode() == SQLITE_IOERR_READ || extendedCode() == SQLITE_IOERR_SHORT_READ ||
+           extendedCode() == SQLITE_IOERR_CORRUPTFS;
+}
+
+namespace {
+// What lies at the file's name and at its journal's, when it is not a regular file (or nothing).
+void refuseWhatIsNotAFile(const QString& path) {
+    using PosixFile::Kind;
+    const Kind file = PosixFile::kindAt(path);
+    if (file == Kind::Folder)
+        throw Error::explained(SQLITE_CANTOPEN, QStringLiteral("al suo posto c'è una cartella"));
+    if (file == Kind::Special)
+        throw Error::explained(SQLITE_CANTOPEN, QStringLiteral("al suo posto c'è un file speciale (una coda o un "
+                                                               "dispositivo), non un file di dati"));
+    const QString journal = path + QStringLiteral("-journal");
+    const Kind beside = PosixFile::kindAt(journal);
+    if (beside == Kind::Folder || beside == Kind::Special)
+        throw Error::explained(
+            SQLITE_CANTOPEN,
+            QStringLiteral("accanto c'è %1 di nome %2, il nome del file che tiene le modifiche "
+                           "in corso: va spostata o rinominata")
+                .arg(beside == Kind::Folder ? QStringLiteral("una cartella") : QStringLiteral("un file speciale"),
+                     QFileInfo(journal).fileName()));
+}
+} // namespace
+
 Database::Database(const QString& path, Mode mode) {
+    refuseWhatIsNotAFile(path);
     int flags = SQLITE_OPEN_NOMUTEX;
     switch (mode) {
     case Mode::ReadWrite:
@@ -41,13 +90,44 @@ Database::Database(const QString& path, Mode mode) {
         throw Error(code, message);
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // The file as it is named now: one that loses its name later takes no more writes.
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0) {
+        m_name = std::make_unique<Name>(Name{name, st.st_dev, st.st_ino, false});
+        sqlite3_commit_hook(
+            m_db,
+            [](void* data) {
+                auto* named = static_cast<Name*>(data);
+                named->moved = !named->stillThere();
+                return named->moved ? 1 : 0; // 1: the commit becomes a rollback
+            },
+            m_name.get());
+    }
 }
+
+namespace {
+Error setAsideError() {
+    return Error::explained(SQLITE_READONLY, QStringLiteral("è stato messo da parte come danneggiato, forse da "
+                                                            "un'altra copia del programma: riaprite la finestra "
+                                                            "e riprovate"));
+}
+} // namespace
+
+void Database::ensureStillAtItsName() {
+    if (!m_name || m_name->stillThere())
+        return;
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw setAsideError();
+}
+
+Database::Database() = default;
 
 Database::~Database() {
     close();
 }
 
-Database::Database(Database&& other) noexcept : m_db(other.m_db) {
+Database::Database(Database&& other) noexcept : m_db(other.m_db), m_name(std::move(other.m_name)) {
     other.m_db = nullptr;
 }
 
@@ -55,6 +135,7 @@ Database& Database::operator=(Database&& other) noexcept {
     if (this != &other) {
         close();
         m_db = other.m_db;
+        m_name = std::move(other.m_name);
         other.m_db = nullptr;
     }
     return *this;
@@ -69,6 +150,12 @@ void Database::close() {
 
 void Database::fail(int code) const {
     const int extended = m_db ? sqlite3_extended_errcode(m_db) : code;
+    // The library's own look finds the same (a write into a file that left its name is refused).
+    if ((m_name && m_name->moved) || extended == SQLITE_READONLY_DBMOVED) {
+        if (m_name)
+            m_name->moved = false;
+        throw setAsideError();
+    }
     const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(code));
     throw Error((extended & 0xff) == (code & 0xff) ? extended : code, message);
 }
@@ -202,6 +289,8 @@ QByteArray Statement::blob(int column) const {
 
 Transaction::Transaction(Database& db) : m_db(db) {
     m_db.exec("BEGIN IMMEDIATE");
+    // Under the write lock, before the first page is written (the journal takes the file's name).
+    m_db.ensureStillAtItsName();
 }
 
 Transaction::~Transaction() {
@@ -209,9 +298,26 @@ Transaction::~Transaction() {
         sqlite3_exec(m_db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+// The commit's last step is the journal's removal from the folder: only once the folder is flushed is
+// what was saved sure to be there after a power cut. The library flushes it without looking at the
+// answer; a disk that fails it here is told.
 void Transaction::commit() {
     m_db.exec("COMMIT");
     m_open = false;
+    m_db.syncFolder();
+}
+
+void Database::syncFolder() const {
+    if (!m_name)
+        return;
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(m_name->path)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const bool failed = ::fsync(fd) != 0 && errno == EIO;
+    ::close(fd);
+    if (failed)
+        throw Error(SQLITE_IOERR_DIR_FSYNC, QStringLiteral("fsync"));
 }
 
 } // namespace Sql

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -20,13 +21,22 @@ public:
     int code() const { return m_code & 0xff; } // primary result code (SQLITE_BUSY, SQLITE_CORRUPT …)
     int extendedCode() const { return m_code; }
     QString message() const { return m_message; }
-    bool busy() const;     // locked by another connection beyond the busy timeout
-    bool damaged() const;  // not a database, or a database whose pages do not hold together
-    bool readOnly() const; // the file or its folder cannot be written
+    bool busy() const;       // locked by another connection beyond the busy timeout
+    bool damaged() const;    // not a database, or a database whose pages do not hold together
+    bool readOnly() const;   // the file or its folder cannot be written
+    bool readFailed() const; // the disk did not give back what was asked (perhaps only this once)
+    // Why, in Italian, when this layer found it out itself (what lies at the file's name); empty otherwise.
+    QString explanation() const { return m_explanation; }
+    static Error explained(int code, const QString& explanation) {
+        Error e(code, explanation);
+        e.m_explanation = explanation;
+        return e;
+    }
 
 private:
     int m_code;
     QString m_message;
+    QString m_explanation;
 };
 
 class Statement;
@@ -34,8 +44,9 @@ class Statement;
 class Database {
 public:
     enum class Mode { ReadWrite, ReadWriteCreate, ReadOnly };
-    Database() = default;
-    // Opens the file; throws on failure (nothing is left open).
+    Database();
+    // Opens the file; throws on failure (nothing is left open). Only a regular file is opened: a pipe or
+    // a device at the file's name, or at its journal's, would hold the opening (or the first read) for ever.
     Database(const QString& path, Mode mode);
     ~Database();
     Database(Database&& other) noexcept;
@@ -56,9 +67,18 @@ public:
     bool readOnly() const; // opened, or found, without the right to write
     sqlite3* handle() const { return m_db; }
     [[noreturn]] void fail(int code) const;
+    // Throws, with the write lock given back, when the file this connection has open no longer bears its
+    // name: another copy of the program found it damaged and set it aside, and whatever were written
+    // into it now would be lost to every window. Every write checks it (see the commit hook).
+    void ensureStillAtItsName();
+    // Flushes the folder's entries (after a commit); throws when the disk reports an I/O error.
+    void syncFolder() const;
+
+    struct Name; // the name the file was opened by and the file it named then
 
 private:
     sqlite3* m_db = nullptr;
+    std::unique_ptr<Name> m_name; // where the commit hook looks: it stays put while the connection moves
 };
 
 class Statement {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -48,6 +49,8 @@ QString setAsideName(const QString& folder) {
 }
 
 QString systemReason(const Sql::Error& e) {
+    if (!e.explanation().isEmpty())
+        return e.explanation();
     switch (e.code()) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -60,10 +63,17 @@ QString systemReason(const Sql::Error& e) {
     case SQLITE_FULL:
         return QStringLiteral("il disco è pieno");
     case SQLITE_IOERR:
+        if (e.extendedCode() == SQLITE_IOERR_DIR_FSYNC)
+            return QStringLiteral("il disco non ha confermato la scrittura: quanto salvato potrebbe mancare dopo un "
+                                  "riavvio");
+        if (e.readFailed())
+            return QStringLiteral("il disco non ha letto i dati");
         return QStringLiteral("il disco non ha letto o scritto i dati");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return QStringLiteral("il file è danneggiato");
+    case SQLITE_ERROR: // a table or a column that is not there: a file made by another program, or altered
+        return QStringLiteral("il file non contiene quello che il programma vi cerca");
     default:
         // The library's own words are English: the user gets its number, which a technician can look up.
         return QStringLiteral("guasto n. %1 nel file").arg(e.extendedCode());
@@ -105,9 +115,40 @@ void Store::forgetTellings() {
 }
 
 QString Store::failureText(const Sql::Error& error) {
+    if (error.extendedCode() == SQLITE_IOERR_DIR_FSYNC)
+        return QStringLiteral("Attenzione: il disco non ha confermato il salvataggio nel file delle impostazioni %1: "
+                              "le impostazioni potrebbero non essere state conservate. Controllate il disco e salvate "
+                              "di nuovo; %2")
+            .arg(storeName(), untouched());
+    if (error.readFailed())
+        return QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere ora (%2); le impostazioni "
+                              "non sono state salvate, %3 Riprovate fra qualche istante.")
+            .arg(storeName(), systemReason(error), untouched());
     return QStringLiteral("Attenzione: il file delle impostazioni %1 non si può scrivere (%2); le impostazioni non "
                           "sono state salvate, %3")
         .arg(storeName(), systemReason(error), untouched());
+}
+
+QString Store::failureTextHere(const Sql::Error& error) {
+    if (!error.readFailed() && readFailure(error))
+        return failureText(Sql::Error(SQLITE_IOERR_READ, error.message()));
+    return failureText(error);
+}
+
+bool Store::readFailure(const Sql::Error& error) {
+    return error.readFailed() || (error.damaged() && stillSound());
+}
+
+// After a damaged answer met while working: the file read whole and checked again. Sound, when the
+// answer came from a page the disk would not give back that once.
+bool Store::stillSound() {
+    if (!m_db.isOpen() || !readsWhole())
+        return false;
+    try {
+        return m_db.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
+    } catch (const Sql::Error&) {
+        return false;
+    }
 }
 
 QString StoreText::reason(const Sql::Error& error) {
@@ -128,7 +169,37 @@ void Store::configure() {
     m_db.exec("PRAGMA secure_delete = ON");
 }
 
+// A page the disk would not give back looks, to the library, like a damaged one: an answer of
+// "damaged" counts only once the file has been read whole without a read error and opened and checked
+// again with the same answer. A disk that failed once, or fails always, leaves the store where it is.
 void Store::openExisting(Need need) {
+    if (!openChecked())
+        return;
+    m_db.close();
+    if (!readsWhole()) {
+        unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere ora (il disco non "
+                                   "ha letto i dati); %2 Riprovate fra qualche istante.")
+                        .arg(storeName(), untouched()));
+        return;
+    }
+    if (openChecked())
+        setAside();
+    Q_UNUSED(need);
+}
+
+bool Store::readsWhole() const {
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (qint64 n; (n = file.read(block.data(), block.size())) != 0;)
+        if (n < 0)
+            return false;
+    return true;
+}
+
+// Opens and checks the file; true when it answered "damaged" (nothing else is decided then).
+bool Store::openChecked() {
     bool readOnly = false;
     try {
         try {
@@ -144,33 +215,35 @@ void Store::openExisting(Need need) {
             readOnly = true;
         configure();
         if (!checkAndMigrate())
-            return;
+            return false;
     } catch (const Sql::Error& e) {
-        if (e.damaged()) {
-            setAside(e.message());
-            return;
+        if (e.damaged())
+            return true;
+        if (e.readFailed()) {
+            unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere ora (%2); %3 "
+                                       "Riprovate fra qualche istante.")
+                            .arg(storeName(), systemReason(e), untouched()));
+            return false;
         }
         if (e.busy()) {
             unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 è in uso da un'altra copia del "
                                        "programma e non si può leggere ora; %2 Riprovate fra qualche istante.")
                             .arg(storeName(), untouched()));
-            return;
+            return false;
         }
-        const QString reason =
-            QFileInfo(m_path).isDir() ? QStringLiteral("al suo posto c'è una cartella") : systemReason(e);
         unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile (%2); %3")
-                        .arg(storeName(), reason, untouched()));
-        return;
+                        .arg(storeName(), systemReason(e), untouched()));
+        return false;
     }
     if (m_state == State::Unavailable)
-        return;
+        return false;
     m_state = readOnly ? State::ReadOnly : State::Ready;
     if (readOnly)
         m_problem = QStringLiteral("Attenzione: il file delle impostazioni %1 non si può scrivere (il file o la sua "
                                    "cartella sono di sola lettura): le impostazioni si possono vedere ma non "
                                    "salvare; %2")
                         .arg(storeName(), untouched());
-    Q_UNUSED(need);
+    return false;
 }
 
 // The integrity check reads every page. A store of settings alone is small and checked whole at every
@@ -195,11 +268,8 @@ bool Store::checkAndMigrate() {
                         .arg(storeName(), untouched()));
         return false;
     }
-    const QString integrity = checkIntegrity();
-    if (integrity != QStringLiteral("ok")) {
-        setAside(integrity);
-        return false;
-    }
+    if (checkIntegrity() != QStringLiteral("ok"))
+        throw Sql::Error(SQLITE_CORRUPT, QStringLiteral("integrity_check"));
     if (version < Version) {
         if (m_db.readOnly() || !QFileInfo(m_folder).isWritable()) {
             unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 va aggiornato ma non si può "
@@ -242,9 +312,12 @@ void Store::create() {
 // A file that is not a database, or is one whose pages do not hold together: it goes aside under a
 // new name, with its journal (which may hold what is needed to repair it), and the store starts
 // again. When it cannot be moved, it stays where it is and the store is unavailable.
-void Store::setAside(const QString& reason) {
-    m_db.close();
-    Q_UNUSED(reason);
+void Store::setAside() {
+    // Under the write lock when the file still gives it: a copy of the program writing into it now
+    // finishes first, and one that writes after finds it gone from its name (ensureStillAtItsName).
+    if (m_db.isOpen())
+        sqlite3_exec(m_db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const auto closing = qScopeGuard([this] { m_db.close(); });
     const QString target = setAsideName(m_folder);
     if (!QFile::rename(m_path, target)) {
         unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile e non si può mettere "

@@ -57,15 +57,23 @@ public:
 
     // The text for a failure met while working on an open store (a write refused, a full disk).
     static QString failureText(const Sql::Error& error);
+    // The same for a failure met on this store: a "damaged" that a second look finds sound is told as
+    // the read error it was.
+    QString failureTextHere(const Sql::Error& error);
+    // True when the failure was the disk's read, not the file's pages (see failureTextHere).
+    bool readFailure(const Sql::Error& error);
 
 private:
     void openExisting(Need need);
+    bool openChecked();
+    bool readsWhole() const;
+    bool stillSound();
     void create();
     void configure();
-    // Checks the file and brings its schema forward; false when it is damaged.
+    // Checks the file and brings its schema forward; throws a damaged error when it is damaged.
     bool checkAndMigrate();
     QString checkIntegrity();
-    void setAside(const QString& reason);
+    void setAside();
     void unavailable(const QString& sentence);
 
     QString m_folder;

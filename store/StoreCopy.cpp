@@ -2,6 +2,7 @@
 
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreText.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -74,7 +75,7 @@ QString check(const QString& path) {
     } catch (const Sql::Error& e) {
         if (e.damaged()) // SQLite's own words are English: say it plainly
             return QStringLiteral("la copia delle impostazioni è danneggiata");
-        return QStringLiteral("la copia delle impostazioni non si può leggere (%1)").arg(e.message());
+        return QStringLiteral("la copia delle impostazioni non si può leggere (%1)").arg(StoreText::reason(e));
     }
     return {};
 }

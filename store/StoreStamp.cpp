@@ -2,6 +2,8 @@
 
 #include "store/Store.h"
 
+#include "archive/PosixFile.h"
+
 #include <QFile>
 
 #include <fcntl.h>
@@ -9,8 +11,7 @@
 #include <unistd.h>
 
 std::optional<StoreStamp> StoreStamp::of(const QString& folder) {
-    const QByteArray path = QFile::encodeName(Store::pathIn(folder));
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = PosixFile::openRegular(Store::pathIn(folder), O_RDONLY); // never a pipe's endless wait
     if (fd < 0)
         return std::nullopt;
     struct stat st {};

@@ -12,6 +12,7 @@
 #include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/RealMessageBox.h"
+#include "support/UnwritableFile.h"
 
 #include <QAbstractItemView>
 #include <QPlainTextEdit>
@@ -156,6 +157,59 @@ private slots:
         QCOMPARE(Editor::boxes(), QStringList{kSavedInPlace});
         QCOMPARE(editor.sandbox.archiveBytes(), expected);
         QCOMPARE(Raw::readFile(Store::pathIn(editor.sandbox.folder())), storeBytes);
+    }
+
+    // A store that can be read but not written: the outcome stays on show and says why at the control
+    // (hover, status line); choosing one, closing or not, tells the owner and writes nothing anywhere;
+    // Storico says that what is saved now leaves no line in it.
+    void aStoreThatCannotBeWrittenSaysSo() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(cards(3)));
+        {
+            Store store(editor.sandbox.folder(), Store::Need::Write);
+            Outcomes::set(store.db(), 2, Archivio::readAt(editor.sandbox.folder(), 2), Outcome::Confermata, QString(),
+                          QDateTime(QDate(2021, 12, 1), QTime(12, 0)));
+        }
+        const QByteArray storeBytes = Raw::readFile(Store::pathIn(editor.sandbox.folder()));
+        UnwritableFile unwritable(Store::pathIn(editor.sandbox.folder()));
+        QVERIFY(unwritable.ok());
+        editor.window()->hide();
+        editor.open();
+        show(editor, 2);
+        QComboBox* combo = editor.combo("cboEsito");
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->currentIndex(), int(Outcome::Confermata));
+        const QString why = QStringLiteral("L'esito non si può registrare: il file Archivio_Prenotazioni.sqlite è di "
+                                           "sola lettura.");
+        QCOMPARE(combo->toolTip(), why);
+        QCOMPARE(combo->accessibleDescription(), why);
+        QTest::mouseMove(combo);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), combo->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(combo, &move);
+        QCOMPARE(editor.label("panInfo")->text(), why);
+
+        for (Outcome tried : {Outcome::NonPresentata, Outcome::None}) {
+            chooseOutcome(editor, tried);
+            const QStringList told = Editor::boxes();
+            QCOMPARE(told.size(), 1);
+            QVERIFY2(told[0].startsWith(QStringLiteral("warning|L'esito non è stato registrato.")) &&
+                         told[0].contains(QStringLiteral("sola lettura")),
+                     qPrintable(told[0]));
+            QCOMPARE(combo->currentIndex(), int(Outcome::Confermata));
+            QVERIFY(!editor.check()->isChecked());
+        }
+        QCOMPARE(editor.sandbox.archiveBytes(), cards(3));
+        QCOMPARE(Raw::readFile(Store::pathIn(editor.sandbox.folder())), storeBytes);
+
+        QString notice;
+        Modal::onNext([&](QDialog* d) {
+            if (auto* label = d->findChild<QLabel*>(QStringLiteral("lblNonRegistrate")))
+                notice = label->text();
+        });
+        editor.click("cmdStorico");
+        QCOMPARE(notice, QStringLiteral("Le modifiche salvate ora non si registrano nello storico: il file "
+                                        "Archivio_Prenotazioni.sqlite è di sola lettura."));
     }
 
     // Storico lists what a save changed and the outcome set, after the creation time.

@@ -40,13 +40,24 @@
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QDate kToday(2026, 12, 16);
 
-enum class Fault { FullDisk, ReadOnlyMount, Immutable, FolderInItsPlace, Garbage, CutShort, WriteErrors };
+enum class Fault {
+    FullDisk,
+    ReadOnlyMount,
+    Immutable,
+    FolderInItsPlace,
+    PipeInItsPlace,
+    FolderForTheJournal,
+    Garbage,
+    CutShort,
+    WriteErrors
+};
 
 template <typename T = QWidget> T* child(QWidget* window, const char* name) {
     T* w = window->findChild<T*>(QString::fromLatin1(name));
@@ -198,6 +209,33 @@ private slots:
         QCOMPARE(Raw::readFile(storePath()), storeBefore);
     }
 
+    // The editor's outcome when the disk refuses the store's writes: the owner hears it, and the
+    // control says why until the card is shown again.
+    void editorOutcomeTheDiskRefuses() {
+        QVERIFY(Raw::writeFile(Archivio::pathIn(m_folder), Raw::card("17/12/2026", "2", Raw::No)));
+        QCOMPARE(SettingsStore::saveAllTo(m_folder, Settings::defaults()), QString());
+        WindowSetGuard windows;
+        frmArchivio_Scadenze->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        frmArchivio_Scadenze->MostraScheda(Archivio::readAt(m_folder, 1), 1);
+        auto* combo = child<QComboBox>(frmArchivio_Scadenze, "cboEsito");
+        QVERIFY(combo->isVisible());
+        QCOMPARE(combo->toolTip(), QString());
+        writesFail = true;
+        combo->setCurrentIndex(1); // Confermata, as the list chooses it
+        emit combo->activated(1);
+        QApplication::processEvents();
+        writesFail = false;
+        const QStringList told = boxTexts();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].startsWith(QStringLiteral("L'esito non è stato registrato.")) && speaksItalian(told[0]),
+                 qPrintable(told[0]));
+        QCOMPARE(combo->currentIndex(), 0);
+        QVERIFY2(combo->toolTip().startsWith(QStringLiteral("L'esito non si può registrare: ")),
+                 qPrintable(combo->toolTip()));
+        frmArchivio_Scadenze->hide();
+    }
+
     void windowsThatWriteTheStore_data() {
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<bool>("setAside"); // a damaged file goes aside and a new store takes the writes
@@ -205,6 +243,8 @@ private slots:
         QTest::newRow("read-only file system") << Fault::ReadOnlyMount << false;
         QTest::newRow("immutable store") << Fault::Immutable << false;
         QTest::newRow("a folder in the store's place") << Fault::FolderInItsPlace << false;
+        QTest::newRow("a pipe in the store's place") << Fault::PipeInItsPlace << false;
+        QTest::newRow("a folder with the journal's name") << Fault::FolderForTheJournal << false;
         QTest::newRow("garbage bytes") << Fault::Garbage << true;
         QTest::newRow("cut short") << Fault::CutShort << true;
         QTest::newRow("write errors") << Fault::WriteErrors << false;
@@ -253,6 +293,13 @@ private slots:
         case Fault::FolderInItsPlace:
             QVERIFY(QFile::rename(storePath(), m_folder + QStringLiteral("/salvato.sqlite")));
             QVERIFY(QDir().mkdir(storePath()));
+            break;
+        case Fault::PipeInItsPlace:
+            QVERIFY(QFile::rename(storePath(), m_folder + QStringLiteral("/salvato.sqlite")));
+            QCOMPARE(::mkfifo(QFile::encodeName(storePath()).constData(), 0644), 0);
+            break;
+        case Fault::FolderForTheJournal:
+            QVERIFY(QDir().mkdir(storePath() + QStringLiteral("-journal")));
             break;
         case Fault::Garbage:
             QVERIFY(Raw::writeFile(storePath(), QByteArray("\x01\xff rovinato ", 12).repeated(700)));
@@ -361,6 +408,13 @@ private slots:
             QVERIFY(QDir().rmdir(storePath()));
             QVERIFY(QFile::rename(m_folder + QStringLiteral("/salvato.sqlite"), storePath()));
             break;
+        case Fault::PipeInItsPlace:
+            QVERIFY(QFile::remove(storePath()));
+            QVERIFY(QFile::rename(m_folder + QStringLiteral("/salvato.sqlite"), storePath()));
+            break;
+        case Fault::FolderForTheJournal:
+            QVERIFY(QDir().rmdir(storePath() + QStringLiteral("-journal")));
+            break;
         default:
             break;
         }
@@ -370,9 +424,15 @@ private slots:
             const SettingsStore::Loaded loaded = SettingsStore::loadFrom(m_folder);
             QCOMPARE(loaded.problem, QString());
             QCOMPARE(loaded.settings, settings);
-            if (fault == Fault::FolderInItsPlace) // said as what it is
-                QVERIFY2(settingsTexts.first().contains(QStringLiteral("al suo posto c'è una cartella")),
-                         qPrintable(settingsTexts.first()));
+            // Said as what it is.
+            const QString said = fault == Fault::FolderInItsPlace ? QStringLiteral("al suo posto c'è una cartella")
+                                 : fault == Fault::PipeInItsPlace ? QStringLiteral("al suo posto c'è un file speciale")
+                                 : fault == Fault::FolderForTheJournal
+                                     ? QStringLiteral("accanto c'è una cartella di nome "
+                                                      "Archivio_Prenotazioni.sqlite-journal")
+                                     : QString();
+            if (!said.isEmpty())
+                QVERIFY2(settingsTexts.first().contains(said), qPrintable(settingsTexts.first()));
         }
     }
 };
