@@ -1,4 +1,5 @@
 #include "app/Avvio.h"
+#include "app/StripNotice.h"
 #include "ui_Avvio.h"
 
 #include "app/AutoBackup.h"
@@ -113,20 +114,17 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     // the icons.
     ui->lblAvvisoCopie->setFont(Look::font(QStringLiteral("Tahoma"), 10));
     // After the service: the bookings still without an outcome, in the same place of the strip.
-    m_afterService = new QPushButton(ui->lblAvvisoCopie->parentWidget());
+    m_afterService = new WrappingCommand(ui->lblAvvisoCopie->parentWidget());
     m_afterService->setObjectName(QStringLiteral("btnSenzaEsito"));
-    m_afterService->setGeometry(ui->lblAvvisoCopie->geometry());
     m_afterService->setFont(Look::font(QStringLiteral("Tahoma"), 10, true));
-    m_afterService->setFlat(true);
-    m_afterService->setCursor(Qt::PointingHandCursor);
-    m_afterService->setStyleSheet(QStringLiteral("QPushButton#btnSenzaEsito { color: #b00020; text-align: left; "
-                                                 "border: none; background: transparent; }"
-                                                 "QPushButton#btnSenzaEsito:focus { text-decoration: underline; }"));
+    m_afterService->setTextColor(QColor(0xb0, 0x00, 0x20));
     m_afterService->setToolTip(QStringLiteral("Segna com'è andata: arrivata o non presentata."));
     m_afterService->setAccessibleDescription(m_afterService->toolTip());
     m_afterService->hide();
     connect(m_afterService, &QPushButton::clicked, this, &TfrmAvvio::afterServiceClick);
     ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
+    ui->lblAvvisoCopie->setWordWrap(true);
+    ui->lblAvvisoCartella->setWordWrap(true);
     FolderWatch* watch = FolderWatch::forDataFolder();
     connect(watch, &FolderWatch::archiveChanged, this, &TfrmAvvio::followArchive);
     connect(watch, &FolderWatch::storeChanged, this, [this] {
@@ -240,7 +238,7 @@ void TfrmAvvio::btnCaricaListaClick() {
 void TfrmAvvio::showAfterServiceNotice() {
     const QString text = AfterService::notice(m_withoutOutcome, AppEnv::today());
     m_afterService->setText(text);
-    m_afterService->setVisible(!text.isEmpty() && !ui->lblAvvisoCopie->isVisible());
+    placeNotices();
 }
 
 void TfrmAvvio::afterServiceClick() {
@@ -359,7 +357,7 @@ void TfrmAvvio::imgEsciClick() {
 }
 
 void TfrmAvvio::imgCopieClick() {
-    ui->lblAvvisoCopie->hide();
+    m_backupNotice = false;
     placeNotices();
     TfrmCopie window(this, m_backups);
     Modal::exec(&window);
@@ -417,7 +415,8 @@ void TfrmAvvio::showReminderNote(const std::vector<DayCard>& tomorrow) {
     ui->lblPromemoriaDomani->setText(note);
     ui->lblPromemoriaDomani->setAccessibleName(note);
     ui->lblPromemoriaDomani->setToolTip(QStringLiteral("Apre la finestra Promemoria sulle prenotazioni di domani"));
-    ui->lblPromemoriaDomani->setVisible(count > 0 && ui->lblAvvisoCopie->isHidden());
+    m_remindersToSend = count;
+    placeNotices();
     ui->imgPromemoria->setPicture(count > 0 ? QStringLiteral(":/art/promemoria/imgPromemoriaAvviso.svg")
                                             : QStringLiteral(":/art/promemoria/imgPromemoria.svg"));
     const QString hint = QStringLiteral("Promemoria ai clienti delle prenotazioni di domani") +
@@ -498,19 +497,16 @@ void TfrmAvvio::showBackupState() {
                                         "%1. Controllare la data e l'ora del computer.")
                              .arg(m_backups->copyAhead().toString(QStringLiteral("dd/MM/yyyy"))));
     } else {
-        ui->lblAvvisoCopie->hide();
-        showAfterServiceNotice();
+        m_backupNotice = false;
     }
     placeNotices();
 }
 
 void TfrmAvvio::showBackupNotice(const QString& text, const QString& detail) {
-    ui->lblPromemoriaDomani->hide(); // the same place in the strip
     ui->lblAvvisoCopie->setText(text);
     ui->lblAvvisoCopie->setToolTip(detail);
     ui->lblAvvisoCopie->setAccessibleDescription(detail);
-    ui->lblAvvisoCopie->show();
-    m_afterService->hide();
+    m_backupNotice = true;
     placeNotices();
 }
 
@@ -520,8 +516,20 @@ void TfrmAvvio::showFolderNotice(const QString& text) {
     placeNotices();
 }
 
+// The strip's one place holds one notice at a time, so none is drawn over another or cut: a failed
+// copy first, then the bookings still without an outcome (only this notice opens their window), the
+// shared folder's warning (Informazioni says it too), and tomorrow's reminders (the bell keeps their
+// mark and count). Each has both lines of the place.
 void TfrmAvvio::placeNotices() {
-    ui->lblAvvisoCartella->setVisible(!ui->lblAvvisoCartella->toolTip().isEmpty() && ui->lblAvvisoCopie->isHidden());
+    QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani};
+    const bool wanted[] = {m_backupNotice, !m_afterService->text().isEmpty(),
+                           !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0};
+    bool placed = false;
+    for (std::size_t i = 0; i < std::size(notices); ++i) {
+        notices[i]->setGeometry(StripNotice::kPlace);
+        notices[i]->setVisible(wanted[i] && !placed);
+        placed = placed || wanted[i];
+    }
 }
 
 // Shortcuts for the main commands, tooltips for the small icons, and Tab from the calendar through

@@ -16,6 +16,7 @@ class TfrmAvvio;
 class AlertPlayer;
 class AutoBackup;
 class QPushButton;
+class WrappingCommand;
 class QTimer;
 
 // The startup screen: the program's main window. Each time it is shown it lists the imminent
@@ -100,7 +101,9 @@ private:
         m_leftOut; // the cancelled and no-show bookings when the list was last filled
     std::vector<AfterService::Pending> m_withoutOutcome; // the last days' bookings without an outcome
     QDate m_withoutOutcomeOn;                            // the day they were gathered for
-    QPushButton* m_afterService = nullptr;               // the strip's notice of them
+    WrappingCommand* m_afterService = nullptr;           // the strip's notice of them
+    bool m_backupNotice = false; // a failed copy or the clock, told in the strip until the icon is clicked
+    int m_remindersToSend = 0;   // tomorrow's, from noon
     QTimer* m_noon;
     int m_readRecords = 0; // records of the archive read by the last filling of the list
     bool m_folderChecked = false;

@@ -10,13 +10,16 @@
 #include "platform/Dialogs.h"
 #include "platform/FolderWatch.h"
 #include "platform/Modal.h"
+#include "reminders/Promemoria.h"
 #include "store/Outcomes.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -60,6 +63,45 @@ TScheda editorSavesTicked(const ProgramSandbox& sandbox, int position) {
     frmArchivio_Scadenze->hide();
     return Archivio::readAt(sandbox.folder(), position);
 }
+
+// The right edge of what the site's address draws in the strip, from its own picture, in the
+// startup screen's coordinates.
+int addressEnd() {
+    const QWidget* address = frmAvvio->findChild<QWidget*>(QStringLiteral("imgQuilmarSoftware"));
+    QImage image(address->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(QStringLiteral(":/art/help/marchio.svg")).render(&painter, QRectF(QPointF(0, 0), address->size()));
+    painter.end();
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return address->x() + x;
+    return address->x();
+}
+
+// The notices of the strip that are showing; each must hold its words whole, wrapped in its own rect,
+// clear of the site's address and of the icons.
+QList<QWidget*> noticesShown() {
+    QList<QWidget*> shown;
+    for (const char* name : {"lblAvvisoCopie", "btnSenzaEsito", "lblAvvisoCartella", "lblPromemoriaDomani"}) {
+        QWidget* w = frmAvvio->findChild<QWidget*>(QString::fromLatin1(name));
+        if (!w->isVisible())
+            continue;
+        shown << w;
+        const QString text = w->property("text").toString();
+        const QRect words =
+            QFontMetrics(w->font()).boundingRect(QRect(0, 0, w->width(), 1000), Qt::TextWordWrap, text);
+        if (words.width() > w->width() || words.height() > w->height())
+            qWarning("%s: \"%s\" needs %dx%d, has %dx%d", name, qPrintable(text), words.width(), words.height(),
+                     w->width(), w->height());
+        if (words.width() > w->width() || words.height() > w->height())
+            return {};
+        if (w->x() <= addressEnd() || w->geometry().right() >= frmAvvio->findChild<QWidget*>("imgDati")->x())
+            return {};
+    }
+    return shown;
+}
 } // namespace
 
 class AfterServiceTest : public QObject {
@@ -89,6 +131,35 @@ private slots:
         showStartupScreen();
         QCOMPARE(strip()->isVisible(), !text.isEmpty());
         QCOMPARE(strip()->text(), text);
+    }
+
+    // Yesterday's booking without an outcome and tomorrow's reminders due at once: the strip shows one
+    // notice, whole and clear of the address and the icons, the one only it can open; once the
+    // bookings are marked, tomorrow's reminders take the place.
+    void theStripsNoticesShareOnePlace() {
+        ProgramSandbox sandbox;
+        QByteArray tomorrow = Raw::card("16/12/2021", "1", Raw::No, "Domani Ada", "20", "30");
+        Raw::put(tomorrow, "Tel", "333 1234567");
+        QVERIFY(sandbox.writeArchive(booking("14/12/2021", "Ieri Ugo") + booking("12/12/2021", "Prima Eva") + tomorrow));
+        TfrmPromemoria::setNow(QDateTime(QDate(2021, 12, 15), QTime(12, 30)));
+        WindowSetGuard windows;
+        showStartupScreen();
+        QCOMPARE(strip()->text(), QStringLiteral("2 prenotazioni degli ultimi 7 giorni senza esito"));
+        QCOMPARE(noticesShown(), QList<QWidget*>{strip()});
+
+        Dialogs::setScripted(true);
+        Modal::onNext([](QDialog* d) {
+            auto* list = d->findChild<QTreeWidget*>(QStringLiteral("lstSenzaEsito"));
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_A);
+            QTest::keyClick(list, Qt::Key_A);
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QTest::mouseClick(strip(), Qt::LeftButton);
+        QWidget* note = frmAvvio->findChild<QWidget*>(QStringLiteral("lblPromemoriaDomani"));
+        QTRY_COMPARE(noticesShown(), QList<QWidget*>{note});
+        QCOMPARE(note->property("text").toString(), QStringLiteral("Promemoria di domani: 1 da inviare"));
+        TfrmPromemoria::setNow({});
     }
 
     // A marks the first Arrivata, N the next Non presentata; a cancelled one is not listed; each
