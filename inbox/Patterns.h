@@ -8,6 +8,8 @@ inline const QRegularExpression& compiled(QRegularExpression& re, const char* pa
     if (re.pattern().isEmpty()) {
         re.setPattern(QString::fromUtf8(pattern));
         re.setPatternOptions(QRegularExpression::UseUnicodePropertiesOption);
+        if (!re.isValid())
+            qFatal("inbox pattern: %s at %lld: %s", qPrintable(re.errorString()), qlonglong(re.patternErrorOffset()), pattern);
     }
     return re;
 }

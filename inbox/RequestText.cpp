@@ -331,7 +331,7 @@ std::optional<DayFound> readDay(QString& s, QDate arrived) {
     }
     // "venerdì 13", "il 12", "per il 12", "on the 12th", "giorno 12"
     static const char* const kDayNumber =
-        R"(\b(?:()" WEEKDAYS R"()|(?:per\s+)?il|giorno|on\s+the|the(?=\s+\d{1,2}(?:st|nd|rd|th)))\s+(\d{1,2})(?:°|º|st|nd|rd|th)?\b(?!\s*(?:[:./]\d|persone|pers\b|pax|coperti|people|persons|guests|posti|adult|bambin|person))";
+        R"(\b(?:()" WEEKDAYS R"()|(?:per\s+)?il|giorno|on\s+the|the(?=\s+\d{1,2}(?:st|nd|rd|th)))\s+(\d{1,2})(?:°|º|st|nd|rd|th)?\b(?!\s*(?:[:./]\d|persone|pers\b|pax|coperti|people|persons|guests|posti|adult|bambin|person)))";
     for (auto it = RX(kDayNumber).globalMatch(s); it.hasNext();) {
         const auto m = it.next();
         const int day = m.captured(2).toInt();
@@ -552,12 +552,16 @@ std::optional<QString> nameSaid(QStringView original, const QString& s) {
         QStringList words;
         qsizetype i = m.capturedEnd(0);
         while (words.size() < 4) {
-            const auto w = RX(R"(\G[ ]*([\p{L}][\p{L}'\-.]*))").match(s, i, QRegularExpression::NormalMatch,
+            const auto w = RX(R"(\G[ ]*([\p{L}][\p{L}'\-]*)(\.?))").match(s, i, QRegularExpression::NormalMatch,
                                            QRegularExpression::AnchorAtOffsetMatchOption);
             if (!w.hasMatch() || stopWord(w.captured(1)))
                 break;
-            words << original.mid(w.capturedStart(1), w.capturedLength(1)).toString();
+            // A full stop ends the name; it stays only after an initial ("Mario R.").
+            const bool initial = w.capturedLength(1) == 1 && !w.captured(2).isEmpty();
+            words << original.mid(w.capturedStart(1), w.capturedLength(1) + (initial ? 1 : 0)).toString();
             i = w.capturedEnd(0);
+            if (!w.captured(2).isEmpty() && !initial)
+                break;
         }
         const QString name = trimName(words.join(u' '));
         if (!name.isEmpty())
@@ -808,6 +812,7 @@ Request read(QStringView input, const Context& context) {
     const Settings::All* settings = context.settings;
 
     // Form lines first: what they hold exactly is taken, and their lines leave the free text.
+    std::vector<FormLine> unreadForm; // in no form the free reading finds either: said in a warning
     QString text = input.toString();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const FormLine& f : formLines(text)) {
@@ -818,9 +823,7 @@ Request read(QStringView input, const Context& context) {
                 if (text[i] != u'\n')
                     text[i] = u' ';
         } else if (!f.value.isEmpty()) {
-            r.warnings << Warning{WarningKind::FormValue,
-                                  QString::fromUtf8("Il campo «%1» del modulo non è nella forma attesa: «%2».")
-                                      .arg(fieldLabel(f.field), f.value.left(60))};
+            unreadForm.push_back(f);
         }
     }
 
@@ -878,6 +881,11 @@ Request read(QStringView input, const Context& context) {
         r.sources[size_t(Field::Email)] = Source::Sender;
     }
 
+    for (const FormLine& f : unreadForm)
+        if (!r.found(f.field))
+            r.warnings << Warning{WarningKind::FormValue,
+                                  QString::fromUtf8("Il campo «%1» del modulo non è nella forma attesa: «%2».")
+                                      .arg(fieldLabel(f.field), f.value.left(60))};
     if (r.day && today.isValid() && *r.day < today)
         r.warnings << Warning{WarningKind::PastDay,
                               QString::fromUtf8("Il giorno richiesto, %1, è già passato.").arg(dateText(*r.day))};

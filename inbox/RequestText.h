@@ -32,7 +32,7 @@ enum class WarningKind {
     ClosedDay,       // a closure, a meal closed on that weekday or an hour outside every meal
     HourRead,        // "alle 8" with nothing saying morning or evening: read as the evening
     WeekdayMismatch, // "venerdì 13" where the 13th is another weekday: the date's number is kept
-    FormValue,       // a form line whose value is not in the form's format: read as free text
+    FormValue,       // a form line whose value is in no form the form or the free reading knows
 };
 
 struct Warning {
