@@ -383,6 +383,14 @@ QString cutText(QString text, qsizetype& budget, bool& truncated) {
     return text;
 }
 
+// Base64 holds its alphabet, blanks and line ends only; anything else is not a text to show.
+bool base64Damaged(QByteArrayView raw) {
+    return std::any_of(raw.begin(), raw.end(), [](char c) {
+        return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+                 c == '=' || c == ' ' || c == '\t' || c == '\r' || c == '\n');
+    });
+}
+
 QByteArray decodeBody(QByteArrayView raw, const QByteArray& encoding) {
     const QByteArray e = lowerTrimmed(encoding);
     if (e == "base64")
@@ -396,24 +404,36 @@ struct Forward {
     QString name, address;
 };
 
-// The "Messaggio inoltrato" lines a mail program writes above a mail forwarded inline: the first
-// "Da:" or "From:" within a few lines after them.
-std::optional<Forward> inlineForward(const QString& text) {
-    const QRegularExpression& marker = INBOX_RX(
-        R"((?im)^[\s>]*(?:-+\s*(?:messaggio inoltrato|forwarded message|original message|messaggio originale)\s*-+|inizio messaggio inoltrato:|begin forwarded message:)\s*$)");
-    const auto m = marker.match(text);
+// The "Messaggio inoltrato" lines a mail program writes above a mail forwarded inline: the sender
+// from the first "Da:" or "From:" among the header lines that follow, and the text with those lines
+// left out (their date and hour are the mail's, not the booking's).
+std::optional<Forward> inlineForward(QString& text) {
+    const auto m = INBOX_RX(
+        R"((?im)^[ \t>]*(?:-+\s*(?:messaggio inoltrato|forwarded message)\s*-+|inizio messaggio inoltrato:|begin forwarded message:)[ \t]*$)")
+                       .match(text);
     if (!m.hasMatch())
         return std::nullopt;
-    const QStringList after = text.mid(m.capturedEnd(0)).split(u'\n');
-    for (int i = 0; i < after.size() && i < 8; ++i) {
-        const QString line = after[i].trimmed();
-        const auto f = INBOX_RX(R"((?i)^(?:\*?(?:da|from|mittente)\*?)\s*:\s*(.+)$)").match(line);
-        if (f.hasMatch()) {
-            const Address a = parseAddress(f.captured(1).toUtf8());
-            return Forward{a.name, a.address};
+    Forward forward;
+    qsizetype end = m.capturedEnd(0);
+    for (int lines = 0; lines < 12 && end < text.size(); ++lines) {
+        qsizetype next = text.indexOf(u'\n', end + 1);
+        if (next < 0)
+            next = text.size();
+        const QString line = text.mid(end + 1, next - end - 1).trimmed();
+        const auto h = INBOX_RX(
+            R"((?i)^\*?(da|from|mittente|a|to|cc|data|date|sent|inviato|oggetto|subject)\*?\s*:\s*(.*)$)").match(line);
+        if (!h.hasMatch())
+            break;
+        const QString name = h.captured(1).toLower();
+        if ((name == u"da" || name == u"from" || name == u"mittente") && forward.address.isEmpty() &&
+            forward.name.isEmpty()) {
+            const Address a = parseAddress(h.captured(2).toUtf8());
+            forward = {a.name, a.address};
         }
+        end = next;
     }
-    return std::nullopt;
+    text.remove(m.capturedStart(0), end - m.capturedStart(0));
+    return forward;
 }
 
 void say(QStringList& problems, const QString& text) {
@@ -678,7 +698,7 @@ Message read(QByteArrayView raw, const Limits& limits) {
     std::vector<Pending> stack{{raw, -1, 0, "text/plain"}};
     std::deque<QByteArray> owned; // decoded forwarded mails, which their parts point into
     qsizetype budget = limits.maxTextChars;
-    bool tooDeep = false, tooMany = false, unknownCharset = false;
+    bool tooDeep = false, tooMany = false, unknownCharset = false, damaged = false;
     QByteArray unknownName;
 
     while (!stack.empty()) {
@@ -755,6 +775,10 @@ Message read(QByteArrayView raw, const Limits& limits) {
         const qsizetype rawCap = (html ? 16 : 4) * budget + 16;
         if (body.size() > rawCap)
             message.truncated = true;
+        if (lowerTrimmed(node.encoding) == "base64" && base64Damaged(left(body, rawCap))) {
+            damaged = true;
+            continue;
+        }
         const QByteArray bytes = decodeBody(left(body, rawCap), node.encoding);
         bool known = true;
         QString text = textIn(bytes, node.type.charset, &known);
@@ -805,7 +829,7 @@ Message read(QByteArrayView raw, const Limits& limits) {
             nodes[size_t(c)].text.clear(); // given up to the parent; the memory goes back at once
     }
 
-    const QString text = nodes.empty() ? QString() : nodes.front().text;
+    QString text = nodes.empty() ? QString() : nodes.front().text;
     if (message.forwardedFromAddress.isEmpty() && message.forwardedFromName.isEmpty())
         if (const auto f = inlineForward(text)) {
             message.forwardedFromName = f->name;
@@ -826,6 +850,8 @@ Message read(QByteArrayView raw, const Limits& limits) {
         say(message.problems, QString::fromUtf8("Il testo dichiara un set di caratteri sconosciuto («%1»): è stato letto "
                                                 "come UTF-8 o Windows-1252.")
                                   .arg(QString::fromLatin1(unknownName)));
+    if (damaged)
+        say(message.problems, QString::fromUtf8("Una parte del messaggio è danneggiata e non è stata letta."));
     if (message.body.trimmed().isEmpty())
         say(message.problems, QString::fromUtf8("Il messaggio non contiene un testo da leggere."));
     return message;
