@@ -47,6 +47,8 @@ const char* const kOrder[] = {
     "core-customer-index-distinct",
     "core-fresh-memory",
     "core-customer-index-distinct-again",
+    "inbox-request-text",
+    "inbox-request-mail",
     "startup-list",
     "startup-show",
     "startup-show-backup",

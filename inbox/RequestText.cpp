@@ -663,7 +663,8 @@ std::optional<QString> readNotes(QStringView original, const QString& s) {
 // "Email: mario.rossi@example.com", "Note: …" (the rest of its line and the lines after it up to the
 // next field or a blank line). The names are written exactly so, capital and colon. A value in the
 // form's format is taken as it is; any other value stays in the text and is read as the free text is,
-// with a warning. docs/richieste-modulo.md describes the same for whoever builds a site's form.
+// with a warning when that finds nothing either. docs/richieste-modulo.md says the same for whoever
+// builds a site's form.
 struct FormLine {
     Field field;
     QString value;
