@@ -459,7 +459,7 @@ bool inOpenMeal(const Settings::All& settings, int minutes) { return Availabilit
 // See the comment at the top: which of "8" and "20" an unqualified hour is.
 QTime decideHour(const TimeFound& t, const QString& plain, const Settings::All* settings, QString& warning) {
     int h = t.hour;
-    if (t.whole || h == 12)
+    if (t.whole || h == 0 || h >= 12) // "20pm" is 20:00 all the same
         return QTime(h, t.minute);
     if (t.part == Part::Evening || t.part == Part::Afternoon)
         return QTime(h + 12, t.minute);

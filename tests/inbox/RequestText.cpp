@@ -172,6 +172,8 @@ const std::vector<Case>& cases() {
          {.text = "Good evening, booking for 4 on 12 March at 20:00 for a birthday dinner. Name: Emma Brown, phone 07700 900456"},
          {.day = "12/03/2026", .time = "20:00", .persons = "4", .name = "Emma Brown", .telephone = "07700 900456",
           .notes = "booking for 4 on 12 March at 20:00 for a birthday dinner"}},
+        {"en 20pm is still 20:00", {.text = "Table for 2 tomorrow at 20pm"},
+         {.day = "11/03/2026", .time = "20:00", .persons = "2"}},
         {"en today at 1pm", {.text = "Table for 3 today at 1pm"}, {.day = "10/03/2026", .time = "13:00", .persons = "3"}},
         {"en party of 7 for dinner", {.text = "Party of 7 for dinner on March 28 at 8"},
          {.day = "28/03/2026", .time = "20:00", .persons = "7"}},
