@@ -44,7 +44,7 @@ QByteArray decodeQuotedPrintable(QByteArrayView encoded);
 QByteArray decodeBase64(QByteArrayView encoded); // blanks and stray characters skipped, padding optional
 QString htmlToText(QStringView html, qsizetype maxChars = 256 * 1024);
 // The text without a reply's quoted lines ("> …") and the line that introduces them
-// ("Il giorno … ha scritto:", "On … wrote:"), and without an original message below the reply.
+// ("Il giorno … ha scritto:", "On … wrote:", wrapped over two lines at most).
 QString withoutQuotedReply(QStringView text);
 
 } // namespace Mime
