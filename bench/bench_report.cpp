@@ -50,6 +50,8 @@ const char* const kOrder[] = {
     "reminder-text-braces",
     "reminder-text-empty",
     "reminder-text-joined",
+    "inbox-request-text",
+    "inbox-request-mail",
     "startup-list",
     "startup-show",
     "startup-show-backup",
