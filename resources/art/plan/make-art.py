@@ -73,12 +73,12 @@ SMALL = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 92 18" width="92
   </defs>
   <rect x="0.5" y="0.5" width="91" height="17" rx="5" fill="url(#face)" stroke="#24557f"/>
   <rect x="2" y="1.5" width="88" height="7" rx="4" fill="#ffffff" fill-opacity="0.13"/>
-  <!-- a small plan -->
+  <!-- a small plan, clear of the border and of the words -->
   <g fill="none" stroke="#ffffff" stroke-width="1.1" stroke-linecap="round">
-    <rect x="5.5" y="4" width="10" height="10" rx="1"/>
-    <path d="M5.5 7.5h10M5.5 10.8h10"/>
+    <rect x="5.5" y="4.5" width="9" height="9" rx="1"/>
+    <path d="M5.5 7.5h9M5.5 10.5h9"/>
   </g>
-  <text x="53" y="12.6" text-anchor="middle" font-family="DejaVu Sans" font-size="8.5" font-weight="bold" fill="#ffffff">PIANO DI SALA</text>
+  <text x="53.5" y="12.4" text-anchor="middle" font-family="DejaVu Sans" font-size="7.6" font-weight="bold" fill="#ffffff">PIANO DI SALA</text>
 </svg>
 '''
 with open("../avvio/btnPianoSala.svg", "w", encoding="utf-8") as f:
