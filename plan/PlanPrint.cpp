@@ -41,14 +41,24 @@ QString title(QDate date) {
 
 std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::All& settings) {
     auto report = std::make_unique<Template>(QStringLiteral("Piano di sala"));
-    const int rows = int(layout.rows.size());
-    const auto heightOf = [&](int r) { return kRow + (layout.rows[size_t(r)].lanes - 1) * kLane; };
+    // A row as printed: all its lanes, or, for a row with more overlapping bookings than one page
+    // holds, as many lanes as fit, the others on the following pages.
+    struct Piece {
+        int row, firstLane, lanes;
+    };
+    const int lanesPerPage = 1 + int((kRowsPerPage - 1) * kRow / kLane);
+    std::vector<Piece> pieces;
+    for (int r = 0; r < int(layout.rows.size()); ++r)
+        for (int lane = 0, lanes = std::max(1, layout.rows[size_t(r)].lanes); lane < lanes; lane += lanesPerPage)
+            pieces.push_back({r, lane, std::min(lanesPerPage, lanes - lane)});
+    const int count = int(pieces.size());
+    const auto heightOf = [&](int i) { return kRow + (pieces[size_t(i)].lanes - 1) * kLane; };
     // Rows page by page, as many as fit: kRowsPerPage single-lane rows fill one.
     std::vector<std::pair<int, int>> spans;
-    for (int r = 0; r < rows;) {
+    for (int r = 0; r < count;) {
         int last = r;
         double used = heightOf(r);
-        while (last + 1 < rows && used + heightOf(last + 1) <= kRowsPerPage * kRow + 0.01)
+        while (last + 1 < count && used + heightOf(last + 1) <= kRowsPerPage * kRow + 0.01)
             used += heightOf(++last);
         spans.push_back({r, last});
         r = last + 1;
@@ -65,8 +75,9 @@ std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::Al
         first = layout.first;
         last = layout.last;
     }
+    // Up to the next whole hour, so the last hour has the width of its name.
     first = std::max(first, layout.first);
-    last = std::min(layout.last, last % 60 ? last + 60 - last % 60 : last);
+    last = last % 60 ? last + 60 - last % 60 : last;
     const int columns = std::max(1, (last - first) / PlanDay::kStep);
     const double slot = (kWidth - kLabel) / columns;
     const auto xOf = [&](int minute) { return kLabel + double(minute - first) / PlanDay::kStep * slot; };
@@ -114,8 +125,8 @@ std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::Al
         // The rows, their tables' names at the left.
         for (int r = firstRow; r <= lastRow; ++r) {
             const double top = tops[size_t(r - firstRow)];
-            const PlanDay::Row& row = layout.rows[size_t(r)];
-            const double height = kRow + (row.lanes - 1) * kLane;
+            const PlanDay::Row& row = layout.rows[size_t(pieces[size_t(r)].row)];
+            const double height = heightOf(r);
             if ((r - firstRow) % 2 || row.unassigned)
                 body.addShape(QStringLiteral("shpRiga"), QRectF(0, top, kLabel, height),
                               row.unassigned ? QColor(0xFFFFF6E0u) : QColor(0xFFF1F4F8u));
@@ -123,18 +134,24 @@ std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::Al
             QString text = row.name;
             if (!row.room.isEmpty())
                 text += QStringLiteral("  (") + row.room + QLatin1Char(')');
+            if (pieces[size_t(r)].firstLane > 0)
+                text += QStringLiteral("\n(segue)"); // under the name: the label column is narrow
             body.addMemo(QStringLiteral("txtTavolo"), QRectF(0, top, kLabel, height), label).setText(text);
             body.addLine(QStringLiteral("linRiga"), QPointF(0, top + height), QPointF(kWidth, top + height), kRule,
                          0.4);
         }
         // The blocks of these rows.
         for (const PlanDay::Block& b : layout.blocks) {
-            if (b.row < firstRow || b.row > lastRow)
+            int at = firstRow;
+            while (at <= lastRow && (pieces[size_t(at)].row != b.row || b.lane < pieces[size_t(at)].firstLane ||
+                                     b.lane >= pieces[size_t(at)].firstLane + pieces[size_t(at)].lanes))
+                ++at;
+            if (at > lastRow)
                 continue;
             const PlanDay::Booking& booking = layout.bookings[size_t(b.booking)];
-            const int lanes = layout.rows[size_t(b.row)].lanes;
-            const double lane = (kRow + (lanes - 1) * kLane - mm(1.6)) / lanes;
-            const double top = tops[size_t(b.row - firstRow)] + mm(0.8) + b.lane * lane;
+            const int lanes = pieces[size_t(at)].lanes;
+            const double lane = (heightOf(at) - mm(1.6)) / lanes;
+            const double top = tops[size_t(at - firstRow)] + mm(0.8) + (b.lane - pieces[size_t(at)].firstLane) * lane;
             const double left = xOf(b.start), right = std::max(xOf(b.end), left + slot);
             const QRectF box(left, top, std::min(right, kWidth) - left, lane - (lanes > 1 ? mm(0.4) : 0));
             const QColor fill = b.conflict ? QColor(0xFFF6D5D5u) : planBlockColour(booking);

@@ -5,9 +5,6 @@
 #include "editor/EditorHarness.h"
 
 #include "app/Avvio.h"
-#include "waitlist/ListaAttesa.h"
-#include "reminders/Promemoria.h"
-#include "waitlist/SenzaPrenotazione.h"
 #include "archive/Archivio.h"
 #include "plan/PianoSala.h"
 #include "plan/PlanPrint.h"
@@ -16,11 +13,14 @@
 #include "platform/FolderWatch.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "reminders/Promemoria.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
+#include "waitlist/ListaAttesa.h"
+#include "waitlist/SenzaPrenotazione.h"
 
 #include <QComboBox>
 #include <QGraphicsItem>
@@ -472,6 +472,43 @@ private slots:
         for (const QString& name : names)
             QVERIFY2(text.contains(name), qPrintable(name + text));
         QVERIFY(!text.contains(QStringLiteral("Altro Giorno")));
+    }
+
+    // Forty parties without a table at 20:00 fill more lanes than one sheet holds, and a late one runs
+    // past midnight: every block on paper lies inside the margins, each once, and every hour's name
+    // inside the bar of the hours.
+    void printKeepsEverythingOnThePage() {
+        QByteArray day = booking("Cena", "23", "15", "10", "Tardi Ugo", "2");
+        for (int i = 0; i < 40; ++i)
+            day += booking("Cena", "20", "00", "", "Ospite " + QByteArray::number(i), "2");
+        Fixture f(true, day);
+        Plan plan;
+        const auto report = PlanPrint::make(plan.layout(), restaurant());
+        const Report::Prepared& paper = report->prepared();
+        QVERIFY(paper.pageCount() >= 2);
+        int blocks = 0;
+        for (const Report::PreparedPage& page : paper.pages) {
+            const QRectF inside = QRectF(QPointF(0, 0), page.paperSize())
+                                      .adjusted(Report::mm(10), Report::mm(10), -Report::mm(10), -Report::mm(10));
+            const Report::PreparedItem* hours = page.find(QStringLiteral("shpOre"));
+            QVERIFY(hours);
+            for (const Report::PreparedItem& item : page.items) {
+                if (item.name == QStringLiteral("shpBlocco")) {
+                    ++blocks;
+                    QVERIFY2(inside.contains(item.rect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(item.rect.x())
+                                                                        .arg(item.rect.y())
+                                                                        .arg(item.rect.width())
+                                                                        .arg(item.rect.height())));
+                }
+                if (item.name == QStringLiteral("txtOra"))
+                    QVERIFY2(item.rect.right() <= hours->rect.right() + 0.01, qPrintable(item.lines.join(' ')));
+            }
+        }
+        QCOMPARE(blocks, 41);
+        const QString text = paper.texts().join(QLatin1Char('\n'));
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(text.contains(QStringLiteral("Ospite %1 ·").arg(i)));
     }
 
     // A card saved meanwhile (here written straight into the file, as another computer would) shows
