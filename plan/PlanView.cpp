@@ -62,6 +62,24 @@ public:
         m_selected = on;
         update();
     }
+    // While a move is proposed the block tells the time it would get; -1: the booking's own.
+    void showStart(int minute) {
+        m_shownStart = minute;
+        update();
+    }
+    QString text() const {
+        const PlanDay::Block& b = m_layout.blocks[size_t(m_block)];
+        const PlanDay::Booking& booking = m_layout.bookings[size_t(b.booking)];
+        const QString time = m_shownStart >= 0            ? PlanDay::clock(m_shownStart)
+                             : booking.timeText.isEmpty() ? QStringLiteral("?")
+                                                          : booking.timeText;
+        QString text = QStringLiteral("%1 · %2 · %3").arg(booking.name, QString::number(booking.persons), time);
+        if (b.joined)
+            text = QStringLiteral("\u2194 ") + text; // joined tables
+        if (booking.status == PlanDay::Status::Fulfilled)
+            text = QStringLiteral("\u2713 ") + text;
+        return text;
+    }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         const PlanDay::Block& b = m_layout.blocks[size_t(m_block)];
@@ -91,13 +109,7 @@ public:
         painter->setPen(light ? kInk : Qt::white);
         QFont font = Look::font(QStringLiteral("Tahoma"), 11, true);
         painter->setFont(font);
-        QString text = QStringLiteral("%1 · %2 · %3")
-                           .arg(booking.name, QString::number(booking.persons),
-                                booking.timeText.isEmpty() ? QStringLiteral("?") : booking.timeText);
-        if (b.joined)
-            text = QStringLiteral("\u2194 ") + text; // joined tables
-        if (booking.status == PlanDay::Status::Fulfilled)
-            text = QStringLiteral("\u2713 ") + text;
+        const QString text = this->text();
         const QRectF textRect = r.adjusted(5, 0, -4, 0);
         painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                           painter->fontMetrics().elidedText(text, Qt::ElideRight, int(textRect.width())));
@@ -108,6 +120,7 @@ private:
     int m_block;
     QSizeF m_size;
     bool m_selected = false;
+    int m_shownStart = -1;
 };
 
 PlanView::PlanView(QWidget* parent) : QGraphicsView(parent) {
@@ -153,6 +166,10 @@ QRectF PlanView::blockRect(int block) const {
 
 QGraphicsItem* PlanView::blockItem(int block) const {
     return m_blocks[size_t(block)];
+}
+
+QString PlanView::blockText(int block) const {
+    return m_blocks[size_t(block)]->text();
 }
 
 void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& settings, QDate today, int nowMinute) {
@@ -396,6 +413,7 @@ void PlanView::placeMoved() {
     m_blocks[size_t(m_move->block)]->setPos(xOf(m_move->start), rowTop(m_move->row) + 3);
     m_blocks[size_t(m_move->block)]->setVisible(true);
     m_blocks[size_t(m_move->block)]->setZValue(4);
+    m_blocks[size_t(m_move->block)]->showStart(m_move->start);
     emit hoverText(QStringLiteral("Spostamento: tavolo %1 alle %2 (Invio conferma, Esc annulla)")
                        .arg(m_layout.rows[size_t(m_move->row)].unassigned ? QStringLiteral("da assegnare")
                                                                           : m_layout.rows[size_t(m_move->row)].name,
@@ -410,6 +428,7 @@ bool PlanView::cancelMove() {
     m_move.reset();
     m_blocks[size_t(block)]->setPos(blockRect(block).topLeft());
     m_blocks[size_t(block)]->setZValue(2);
+    m_blocks[size_t(block)]->showStart(-1);
     emit hoverText(QStringLiteral("Spostamento annullato."));
     return true;
 }
@@ -465,6 +484,7 @@ void PlanView::mouseReleaseEvent(QMouseEvent* event) {
     const PlanDay::Block& b = m_layout.blocks[size_t(move.block)];
     if (!move.started || (move.row == b.row && move.start == b.start)) {
         m_move.reset();
+        m_blocks[size_t(move.block)]->showStart(-1);
         return;
     }
     emit moveRequested(move.block, move.row, move.start); // the window saves it, or puts it back

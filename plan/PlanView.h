@@ -40,6 +40,8 @@ public:
     QRectF blockRect(int block) const;
     // The block items, in the order of the layout's blocks.
     QGraphicsItem* blockItem(int block) const;
+    // What a block says: "Rossi Mario · 4 · 20:30", the time it would get while it is being moved.
+    QString blockText(int block) const;
     QGraphicsLineItem* nowLine() const { return m_nowLine; }
 
     int selectedBlock() const { return m_selected; }
