@@ -326,11 +326,13 @@ void TfrmPianoSala::saveMove(int blockIndex, int toRow, int toStart) {
     refresh();
     if (at > 0) {
         const QString tables = Trimmed(card.get(Campo::Causale));
-        ui->panInfo->setText(
-            QStringLiteral("%1: %2, alle %3.")
-                .arg(booking.name.isEmpty() ? QStringLiteral("Prenotazione") : booking.name,
-                     tables.isEmpty() ? QStringLiteral("nessun tavolo") : QStringLiteral("tavoli ") + tables,
-                     Trimmed(card.get(Campo::Ora))));
+        ui->panInfo->setText(QStringLiteral("%1: %2, alle %3.")
+                                 .arg(booking.name.isEmpty() ? QStringLiteral("Prenotazione") : booking.name,
+                                      tables.isEmpty() ? QStringLiteral("nessun tavolo")
+                                      : Availability::tablesNamed(m_settings, tables).size() > 1
+                                          ? QStringLiteral("tavoli ") + tables
+                                          : QStringLiteral("tavolo ") + tables,
+                                      Trimmed(card.get(Campo::Ora))));
     }
 }
 

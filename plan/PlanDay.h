@@ -31,6 +31,7 @@ struct Booking {
     int minutes = 0;  // how long the party holds its tables
     int mealIndex = -1;
     Status status = Status::Open;
+    int tables = 0; // how many tables its text names
 };
 
 struct Row {

@@ -5,6 +5,9 @@
 #include "editor/EditorHarness.h"
 
 #include "app/Avvio.h"
+#include "waitlist/ListaAttesa.h"
+#include "reminders/Promemoria.h"
+#include "waitlist/SenzaPrenotazione.h"
 #include "archive/Archivio.h"
 #include "plan/PianoSala.h"
 #include "plan/PlanPrint.h"
@@ -13,14 +16,11 @@
 #include "platform/FolderWatch.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
-#include "reminders/Promemoria.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
-#include "waitlist/ListaAttesa.h"
-#include "waitlist/SenzaPrenotazione.h"
 
 #include <QComboBox>
 #include <QGraphicsItem>
@@ -418,11 +418,16 @@ private slots:
         QTest::keyClick(view, Qt::Key_Up);
         QCOMPARE(plan.view->selectedBlock(), plan.blockOf(QStringLiteral("Rossi Mario")));
 
+        // The moving block tells the time it would get; taken back, its own again.
+        const int rossi = plan.view->selectedBlock();
+        QCOMPARE(plan.view->blockText(rossi), QStringLiteral("Rossi Mario · 4 · 20:00"));
         QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
         QVERIFY(plan.view->moving());
+        QCOMPARE(plan.view->blockText(rossi), QStringLiteral("Rossi Mario · 4 · 20:15"));
         QTest::keyClick(plan.window, Qt::Key_Escape);
         QVERIFY(!plan.view->moving() && plan.window->isVisible());
+        QCOMPARE(plan.view->blockText(rossi), QStringLiteral("Rossi Mario · 4 · 20:00"));
         QCOMPARE(f.sandbox.archiveBytes(), kDay);
 
         QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);  // table 10
@@ -431,6 +436,15 @@ private slots:
         QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);  // 20:15
         QTest::keyClick(view, Qt::Key_Return);
         noBox();
+        // One table is "tavolo", more are "tavoli".
+        auto* status = plan.window->findChild<QLabel*>(QStringLiteral("panInfo"));
+        QCOMPARE(status->text(), QStringLiteral("Rossi Mario: tavolo 10, alle 20:15."));
+        plan.view->selectBlock(plan.blockOf(QStringLiteral("Bianchi Luca")));
+        QVERIFY2(status->text().startsWith(QStringLiteral("Bianchi Luca, 6 persone, 19:30, Cena, tavoli: 8+9")),
+                 qPrintable(status->text()));
+        plan.view->selectBlock(plan.blockOf(QStringLiteral("Rossi Mario")));
+        QVERIFY2(status->text().startsWith(QStringLiteral("Rossi Mario, 4 persone, 20:15, Cena, tavolo: 10")),
+                 qPrintable(status->text()));
         const TScheda card = Archivio::readAt(f.sandbox.folder(), 1);
         QCOMPARE(card.get(Campo::Causale), QStringLiteral("10"));
         QCOMPARE(card.get(Campo::Ora), QStringLiteral("20:15"));
