@@ -136,6 +136,8 @@ Layout build(const Settings::All& settings, QDate date, const std::vector<DayCar
     for (Booking& b : layout.bookings) {
         named.push_back(Availability::tablesNamed(settings, b.tablesText));
         b.tables = int(named.back().size());
+        if (holdsTable(b.status) && b.status != Status::Fulfilled)
+            b.seatsProblem = Availability::seatsLine(settings, named.back(), b.persons);
     }
 
     // The rows.

@@ -1,5 +1,6 @@
 #include "plan/PlanPrint.h"
 
+#include "plan/PlanLegend.h"
 #include "plan/PlanView.h"
 
 #include <QLocale>
@@ -14,6 +15,7 @@ const QColor kRule(0xFFB8C0CCu);
 const QColor kHourRule(0xFF7F8FA6u);
 const QColor kDim(0xFF5A6270u);
 const QColor kConflict(0xFFC62828u);
+const QColor kShort(0xFFF57C00u);
 
 // A4 landscape with 10 mm margins.
 const double kWidth = mm(277);
@@ -155,8 +157,12 @@ std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::Al
             const double left = xOf(b.start), right = std::max(xOf(b.end), left + slot);
             const QRectF box(left, top, std::min(right, kWidth) - left, lane - (lanes > 1 ? mm(0.4) : 0));
             const QColor fill = b.conflict ? QColor(0xFFF6D5D5u) : planBlockColour(booking);
-            body.addShape(QStringLiteral("shpBlocco"), box, fill, b.conflict ? kConflict : fill.darker(140),
-                          b.conflict ? 1.5 : 0.6);
+            const bool small = !booking.seatsProblem.isEmpty();
+            body.addShape(QStringLiteral("shpBlocco"), box, fill,
+                          b.conflict ? kConflict
+                          : small    ? kShort
+                                     : fill.darker(140),
+                          b.conflict || small ? 1.5 : 0.6);
             const bool dark = !b.conflict && booking.status == PlanDay::Status::Open;
             TextStyle t = style(7, true, dark ? Qt::white : kInk);
             QString text = QStringLiteral("%1 · %2 · %3")
@@ -164,15 +170,32 @@ std::unique_ptr<Template> make(const PlanDay::Layout& layout, const Settings::Al
                                     booking.timeText.isEmpty() ? QStringLiteral("?") : booking.timeText);
             if (b.conflict)
                 text = QStringLiteral("! ") + text;
+            if (small)
+                text = QStringLiteral("\u26A0 ") + text;
             if (b.joined)
                 text += QStringLiteral(" (") + booking.tablesText + QLatin1Char(')');
             body.addMemo(QStringLiteral("txtBlocco"), box, t).setText(text);
         }
 
-        Band& foot = page.addBand(BandKind::Footer, QStringLiteral("Footer"), mm(8));
+        Band& foot = page.addBand(BandKind::Footer, QStringLiteral("Footer"), mm(12));
+        // What the colours mean: the day's meals, then the outcomes and the marks.
+        TextStyle key = style(7, false, kInk);
+        double x = 0;
+        for (const PlanLegend::Meal& meal : PlanLegend::meals(settings, layout)) {
+            foot.addShape(QStringLiteral("shpLegenda"), QRectF(x, mm(2.8), mm(3), mm(3)), meal.colour,
+                          meal.colour.darker(140), 0.6);
+            foot.addMemo(QStringLiteral("txtLegenda"), QRectF(x + mm(3.5), mm(2), mm(30), mm(4.5)), key)
+                .setText(meal.name);
+            x += mm(6) + mm(1.5) * meal.name.size();
+        }
+        foot.addMemo(QStringLiteral("txtLegendaEsiti"), QRectF(x + mm(2), mm(2), kWidth * 0.75 - x, mm(4.5)), key)
+            .setText(PlanLegend::outcomeLines().join(QStringLiteral(" · ")));
+        foot.addMemo(QStringLiteral("txtLegendaSegni"), QRectF(0, mm(6.5), kWidth * 0.75, mm(4.5)), key)
+            .setText(PlanLegend::markLines().join(QStringLiteral(" · ")));
         TextStyle small = style(8, false, kDim);
         small.alignment = Qt::AlignRight | Qt::AlignVCenter;
-        Memo& printed = foot.addMemo(QStringLiteral("txtStampa"), QRectF(0, mm(2), kWidth, mm(5)), small);
+        Memo& printed =
+            foot.addMemo(QStringLiteral("txtStampa"), QRectF(kWidth * 0.75, mm(2), kWidth * 0.25, mm(5)), small);
         printed.setText(QStringLiteral("Stampa eseguita in data [DATE]"));
         printed.setExpressions(true);
     }

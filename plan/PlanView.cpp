@@ -22,6 +22,7 @@ const QColor kInk(0xFF1B365Du);
 const QColor kGrid(0xFFD5DCE6u);
 const QColor kHourLine(0xFF9DB0C6u);
 const QColor kConflict(0xFFC62828u);
+const QColor kShort(0xFFF57C00u); // the frame of a party its tables cannot seat
 
 QColor mix(QColor a, QColor b, double share) {
     return QColor::fromRgbF(float(a.redF() * (1 - share) + b.redF() * share),
@@ -32,10 +33,14 @@ QColor mix(QColor a, QColor b, double share) {
 } // namespace
 
 // The one place a block's colour is chosen: by its meal, and by what became of the booking.
-QColor planBlockColour(const PlanDay::Booking& booking) {
+QColor planMealColour(int mealIndex) {
     static const QColor meals[] = {QColor(0xFF3F7FBFu), QColor(0xFFE0803Au), QColor(0xFF3FAE5Au),
                                    QColor(0xFF8E6CC0u), QColor(0xFFC9A227u), QColor(0xFF2E9C9Cu)};
-    const QColor base = booking.mealIndex >= 0 ? meals[booking.mealIndex % 6] : QColor(0xFF7A8CA0u);
+    return mealIndex >= 0 ? meals[mealIndex % 6] : QColor(0xFF7A8CA0u);
+}
+
+QColor planBlockColour(const PlanDay::Booking& booking) {
+    const QColor base = planMealColour(booking.mealIndex);
     switch (booking.status) {
     case PlanDay::Status::Open:
         return base;
@@ -78,6 +83,8 @@ public:
             text = QStringLiteral("\u2194 ") + text; // joined tables
         if (booking.status == PlanDay::Status::Fulfilled)
             text = QStringLiteral("\u2713 ") + text;
+        if (!booking.seatsProblem.isEmpty())
+            text = QStringLiteral("\u26A0 ") + text; // too few seats
         return text;
     }
 
@@ -93,6 +100,11 @@ public:
         if (b.conflict) { // hatched red: two bookings on one table at once
             painter->setBrush(QBrush(kConflict, Qt::BDiagPattern));
             painter->drawRoundedRect(r, 4, 4);
+        }
+        if (!booking.seatsProblem.isEmpty()) { // its tables seat fewer than the party
+            painter->setPen(QPen(kShort, 2.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
         }
         if (booking.arrival < 0) { // no time to place it by: drawn at the start, dashed
             painter->setPen(QPen(kInk, 1, Qt::DashLine));
@@ -250,6 +262,8 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
         QString tip = PlanDay::describe(booking);
         if (b.conflict)
             tip += QStringLiteral("\nSovrapposta a un'altra prenotazione dello stesso tavolo.");
+        if (!booking.seatsProblem.isEmpty())
+            tip += QLatin1Char('\n') + booking.seatsProblem;
         if (booking.arrival >= 0)
             tip += QLatin1Char('\n') + PlanDay::coversLine(m_layout, m_settings, booking.arrival);
         item->setToolTip(tip);

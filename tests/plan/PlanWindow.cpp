@@ -488,6 +488,28 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Altro Giorno")));
     }
 
+    // A party of 11 on a table for 4 is marked on the plan and on paper, and says why; the legend
+    // beside the plan names the day's meals and the marks.
+    void marksTooFewSeatsAndExplainsTheColours() {
+        Fixture f(true, kDay + booking("Cena", "22", "00", "10", "Grande Tavolata", "11"));
+        Plan plan;
+        const int big = plan.blockOf(QStringLiteral("Grande Tavolata"));
+        QCOMPARE(plan.view->blockText(big), QStringLiteral("\u26A0 Grande Tavolata · 11 · 22:00"));
+        QVERIFY2(
+            plan.view->blockItem(big)->toolTip().contains(QStringLiteral("Il tavolo 10 ha 4 posti per 11 persone.")),
+            qPrintable(plan.view->blockItem(big)->toolTip()));
+        // Bianchi's 6 fit the 4 + 2 seats of 8 and 9.
+        QCOMPARE(plan.view->blockText(plan.blockOf(QStringLiteral("Bianchi Luca"))),
+                 QStringLiteral("\u2194 Bianchi Luca · 6 · 19:30"));
+        const QString paper = PlanPrint::make(plan.layout(), restaurant())->prepared().texts().join(QLatin1Char('\n'));
+        QVERIFY2(paper.contains(QStringLiteral("\u26A0 Grande Tavolata · 11 · 22:00")), qPrintable(paper));
+        QVERIFY(paper.contains(QStringLiteral("posti insufficienti")));
+        auto* legend = plan.window->findChild<QLabel*>(QStringLiteral("lblLegenda"));
+        QVERIFY(legend && legend->isVisible());
+        for (const char* words : {"Pranzo", "Cena", "arrivata", "posti insufficienti"})
+            QVERIFY2(legend->text().contains(QLatin1String(words)), words);
+    }
+
     // Forty parties without a table at 20:00 fill more lanes than one sheet holds, and a late one runs
     // past midnight: every block on paper lies inside the margins, each once, and every hour's name
     // inside the bar of the hours.
