@@ -206,7 +206,7 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     });
     connect(m_profiles, &CustomerProfiles::profileChanged, m_completion, &CustomerCompletion::showCustomerLine);
     // When the table is free again, beside the time.
-    new StayHint(this, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
+    new StayHint(this, ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
     // The tables free for the stay, offered under the tables field once the tables are configured.
     new TableOffers(
         {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale},
