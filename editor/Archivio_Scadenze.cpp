@@ -347,7 +347,7 @@ std::array<std::pair<Campo, QWidget*>, 15> TfrmArchivio_Scadenze::textControls()
 }
 
 void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
-    m_waitingEntry = 0;
+    forgetWaitingEntry();
     for (const auto& [campo, control] : textControls()) {
         if (control == ui->lblOra)
             ui->lblOra->setText(Trimmed(card.get(campo)));
@@ -366,8 +366,15 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     m_outcomes->cardShown(position, card);
 }
 
-void TfrmArchivio_Scadenze::resetBlankCard() {
+// The card on screen is no longer the one prepared from the waiting list: neither is its status line.
+void TfrmArchivio_Scadenze::forgetWaitingEntry() {
+    if (m_waitingEntry != 0)
+        setStatus(QString());
     m_waitingEntry = 0;
+}
+
+void TfrmArchivio_Scadenze::resetBlankCard() {
+    forgetWaitingEntry();
     ui->txtOreApp->setCurrentIndex(-1);
     ui->txtMinutiApp->setCurrentIndex(-1);
     ui->txtData->clear();
@@ -673,8 +680,7 @@ bool TfrmArchivio_Scadenze::saveCard() {
     if (m_waitingEntry != 0) { // the request it was made from is booked now
         const QString closed = WaitlistOffer::closeBy(m_waitingEntry, position().toInt(), card);
         m_waitingEntry = 0;
-        if (!closed.isEmpty())
-            setStatus(closed);
+        setStatus(closed); // the card is filed: "Nuova scheda …" no longer stands
     }
     Dialogs::information(this, done);             // the record is on disk by now
     WaitlistOffer::afterSave(this, before, card); // a box that waits for nobody

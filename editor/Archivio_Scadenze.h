@@ -72,6 +72,7 @@ private:
     void FormShow();
     void FormClose();
     void FormMouseMove();
+    void forgetWaitingEntry();
     void resetBlankCard();
 
     // Commands
