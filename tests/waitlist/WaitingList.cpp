@@ -153,7 +153,7 @@ private slots:
         QVERIFY(!box->isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(child<QLabel>(box, "lblTesto")->text(),
-                 QString::fromUtf8("Si è liberato un posto per cena di sabato 19/12: 1 persona in lista d'attesa ci "
+                 QString::fromUtf8("Si è liberato un posto per cena di sabato 19/12: 1 richiesta in lista d'attesa ci "
                                    "sta (Verdi Anna, 4 persone, 20:00–21:00)."));
         auto* list = child<QTreeWidget>(box, "lstAttesa");
         QCOMPARE(list->topLevelItemCount(), 1);
