@@ -41,3 +41,30 @@ ICON = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 22 22" width="22"
 '''
 with open("imgStatistiche.svg", "w", encoding="utf-8") as f:
     f.write(ICON)
+
+# The window's print, preview and save commands: each icon of the program's family with its word
+# under it, so the three say what they do without a hover.
+import re
+
+
+def captioned(source, word, out, width=64, height=50, icon=37):
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    box = [float(v) for v in re.search(r'viewBox="([^"]+)"', text).group(1).split()]
+    inner = re.sub(r"^.*?<svg[^>]*>", "", text, count=1, flags=re.S)
+    inner = inner[: inner.rindex("</svg>")]
+    scale = icon / box[3]
+    left = (width - box[2] * scale) / 2
+    svg = (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {width} {height}" width="{width}" '
+           f'height="{height}">\n'
+           f'  <g transform="translate({left:.2f},0) scale({scale:.4f})">{inner}</g>\n'
+           f'  <text x="{width / 2}" y="{height - 2.5}" text-anchor="middle" font-family="DejaVu Sans, Arial, '
+           f'sans-serif" font-size="9.5" font-weight="bold" fill="#1F3A5F">{word}</text>\n'
+           f'</svg>\n')
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(svg)
+
+
+captioned("../print/stampante.svg", "Stampa", "cmdStampa.svg")
+captioned("../print/anteprima.svg", "Anteprima", "cmdAnteprima.svg")
+captioned("../export/salva_come.svg", "Salva come", "cmdSalvaCome.svg")
