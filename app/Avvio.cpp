@@ -547,14 +547,31 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::bind(ui->imgPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::bind(ui->btnListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_T));
-    Keyboard::tabOrder({ui->calAppuntamenti, ui->btnFoglioSala,        ui->btnGiorno,
-                        ui->btnMese,         ui->appApriArchivio,      ui->btnArchivio,
-                        ui->btnListaAttesa,  ui->btnSenzaPrenotazione, ui->btnStampa,
-                        ui->btnExcel,        ui->lstRecords,           ui->imgInfo,
-                        ui->imgImpostazioni, ui->imgPromemoria,        ui->imgGuida,
-                        ui->imgCopyright,    ui->imgQuilmarSoftware,   ui->imgDati,
-                        ui->imgCopie,        ui->lblPromemoriaDomani,  ui->imgEsci,
-                        ui->btnPianoSala,    ui->imgStatistiche});
+    // As the screen reads: the left column, the day's panel, the top bar and the bottom strip from
+    // left to right; Piano di sala, under the calendar, closes the round back to it.
+    Keyboard::tabOrder({ui->calAppuntamenti,
+                        ui->btnFoglioSala,
+                        ui->btnGiorno,
+                        ui->btnMese,
+                        ui->appApriArchivio,
+                        ui->btnArchivio,
+                        ui->btnListaAttesa,
+                        ui->btnSenzaPrenotazione,
+                        ui->btnStampa,
+                        ui->btnExcel,
+                        ui->lstRecords,
+                        ui->imgInfo,
+                        ui->imgImpostazioni,
+                        ui->imgPromemoria,
+                        ui->imgStatistiche,
+                        ui->imgGuida,
+                        ui->imgCopyright,
+                        ui->imgQuilmarSoftware,
+                        ui->lblPromemoriaDomani,
+                        ui->imgDati,
+                        ui->imgCopie,
+                        ui->imgEsci,
+                        ui->btnPianoSala});
 }
 
 // A month calendar small enough for its place, in the program's one calendar look.

@@ -208,7 +208,7 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     });
     connect(m_profiles, &CustomerProfiles::profileChanged, m_completion, &CustomerCompletion::showCustomerLine);
     // When the table is free again, beside the time.
-    new StayHint(this, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
+    new StayHint(this, ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
     // The tables free for the stay, offered under the tables field once the tables are configured.
     new TableOffers(
         {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale},
@@ -355,7 +355,7 @@ std::array<std::pair<Campo, QWidget*>, 15> TfrmArchivio_Scadenze::textControls()
 }
 
 void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
-    m_waitingEntry = 0;
+    forgetWaitingEntry();
     for (const auto& [campo, control] : textControls()) {
         if (control == ui->lblOra)
             ui->lblOra->setText(Trimmed(card.get(campo)));
@@ -374,8 +374,15 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     m_outcomes->cardShown(position, card);
 }
 
-void TfrmArchivio_Scadenze::resetBlankCard() {
+// The card on screen is no longer the one prepared from the waiting list: neither is its status line.
+void TfrmArchivio_Scadenze::forgetWaitingEntry() {
+    if (m_waitingEntry != 0)
+        setStatus(QString());
     m_waitingEntry = 0;
+}
+
+void TfrmArchivio_Scadenze::resetBlankCard() {
+    forgetWaitingEntry();
     ui->txtOreApp->setCurrentIndex(-1);
     ui->txtMinutiApp->setCurrentIndex(-1);
     ui->txtData->clear();
@@ -681,8 +688,7 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     if (m_waitingEntry != 0) { // the request it was made from is booked now
         const QString closed = WaitlistOffer::closeBy(m_waitingEntry, position().toInt(), card);
         m_waitingEntry = 0;
-        if (!closed.isEmpty())
-            setStatus(closed);
+        setStatus(closed); // the card is filed: "Nuova scheda …" no longer stands
     }
     Dialogs::information(this, done);             // the record is on disk by now
     WaitlistOffer::afterSave(this, before, card); // a box that waits for nobody

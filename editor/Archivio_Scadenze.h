@@ -73,6 +73,7 @@ private:
     void FormShow();
     void FormClose();
     void FormMouseMove();
+    void forgetWaitingEntry();
     void resetBlankCard();
 
     // Commands

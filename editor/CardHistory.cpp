@@ -15,6 +15,8 @@
 #include <QShortcut>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 QString CardHistory::fieldCaption(int field) {
     static const char* const captions[] = {
         "Data arrivo",
@@ -106,9 +108,16 @@ TfrmStorico::TfrmStorico(QWidget* owner, EditorStore* store, int position, const
         notice->setFont(Look::font(QStringLiteral("Verdana"), 10, false));
         notice->setStyleSheet(QStringLiteral("color: #8b1a1a;"));
     }
+    // A new time is kept as its hour, its minutes and the time they make: the time alone is shown.
+    const auto sameSaveHasTime = [&](const History::Entry& e) {
+        return std::any_of(entries.begin(), entries.end(), [&](const History::Entry& other) {
+            return other.when == e.when && other.field == int(Campo::Ora);
+        });
+    };
     for (const History::Entry& e : entries)
-        new QTreeWidgetItem(list,
-                            {e.when.toString(format), CardHistory::fieldCaption(e.field), shown(e.from), shown(e.to)});
+        if ((e.field != int(Campo::OreApp) && e.field != int(Campo::MinutiApp)) || !sameSaveHasTime(e))
+            new QTreeWidgetItem(
+                list, {e.when.toString(format), CardHistory::fieldCaption(e.field), shown(e.from), shown(e.to)});
     setTabOrder(list, close);
     fixFrame();
 }

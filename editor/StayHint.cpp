@@ -27,8 +27,9 @@ int whole(const QString& text, int below) {
 
 } // namespace
 
-StayHint::StayHint(QWidget* window, QComboBox* hours, QComboBox* minutes, QLineEdit* persons)
-    : QObject(window), m_hours(hours), m_minutes(minutes), m_persons(persons), m_label(new QLabel(window)) {
+StayHint::StayHint(QWidget* window, QLineEdit* date, QComboBox* hours, QComboBox* minutes, QLineEdit* persons)
+    : QObject(window), m_date(date), m_hours(hours), m_minutes(minutes), m_persons(persons),
+      m_label(new QLabel(window)) {
     m_label->setObjectName(QStringLiteral("lblFinoAlle"));
     // Right of the reminder's days, in the free space of the first row of fields.
     m_label->setGeometry(610, 114, 150, 30);
@@ -39,6 +40,7 @@ StayHint::StayHint(QWidget* window, QComboBox* hours, QComboBox* minutes, QLineE
     connect(hours, &QComboBox::editTextChanged, this, &StayHint::refresh);
     connect(minutes, &QComboBox::editTextChanged, this, &StayHint::refresh);
     connect(persons, &QLineEdit::textChanged, this, &StayHint::refresh);
+    connect(date, &QLineEdit::textChanged, this, &StayHint::refresh);
     window->installEventFilter(this);
 }
 
@@ -63,7 +65,8 @@ void StayHint::refresh() {
     const int hour = whole(m_hours->currentText(), 24);
     const int minute = whole(m_minutes->currentText(), 60);
     const int persons = whole(m_persons->text(), 10000);
-    if (!m_settings || hour < 0 || minute < 0 || persons <= 0) {
+    const bool untold = hour == 0 && minute == 0 && m_date->text().trimmed().isEmpty();
+    if (!m_settings || hour < 0 || minute < 0 || persons <= 0 || untold) {
         m_label->clear();
         m_label->hide();
         return;

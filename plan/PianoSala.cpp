@@ -14,6 +14,7 @@
 #include "editor/SaveGuard.h"
 #include "help/HelpTopics.h"
 #include "plan/PlanCards.h"
+#include "plan/PlanLegend.h"
 #include "plan/PlanPrint.h"
 #include "plan/PlanView.h"
 #include "plan/PlanWaiting.h"
@@ -47,6 +48,8 @@ const QString kListaAttesaHint = QStringLiteral("Lista d'attesa: i clienti che a
 const QString kSenzaPrenotazioneHint = QStringLiteral("Clienti senza prenotazione: fai accomodare chi arriva adesso");
 const QString kAttesaHint =
     QStringLiteral("Chi aspetta un tavolo in questo giorno: Invio o doppio clic apre la richiesta.");
+const QString kLegendaHint = QStringLiteral("I colori dei blocchi: il pasto, che cosa è stato della prenotazione, "
+                                            "i tavoli sovrapposti o troppo piccoli.");
 const QString kPlanHint =
     QStringLiteral("Trascinate un blocco per spostare la prenotazione; doppio clic per aprire la scheda.");
 
@@ -71,6 +74,8 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     ui->lblAttesa->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
     ui->lblAttesaVuota->setFont(Look::font(QStringLiteral("Tahoma"), 11));
     ui->lstAttesa->setFont(Look::font(QStringLiteral("Tahoma"), 11));
+    ui->lblLegenda->setFont(Look::font(QStringLiteral("Tahoma"), 10));
+    ui->lblLegenda->setAccessibleName(QStringLiteral("Legenda dei colori"));
     Look::markFocus(ui->lstAttesa);
     m_waiting = new PlanWaiting(ui->lstAttesa, ui->lblAttesa, ui->lblAttesaVuota, this);
     connect(m_waiting, &PlanWaiting::openRequested, this, &TfrmPianoSala::openWaiting);
@@ -117,6 +122,7 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
                         ui->cmdAnteprima, ui->cmdStampa, ui->cmdGuida, ui->cmdEsci});
     connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->setText(kPlanHint); });
     clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->lblGiorno}, [this] { ui->panInfo->clear(); });
+    clearStatusOver({ui->lblLegenda}, [this] { ui->panInfo->setText(kLegendaHint); });
     ui->lstAttesa->setMouseTracking(true);
     connect(ui->lstAttesa, &QListWidget::itemEntered, this, [this] { ui->panInfo->setText(kAttesaHint); });
 
@@ -229,6 +235,7 @@ void TfrmPianoSala::showCards() {
                                .arg(covers)
                                .arg(covers == 1 ? QStringLiteral("coperto") : QStringLiteral("coperti")) +
                            m_trouble);
+    ui->lblLegenda->setText(PlanLegend::html(m_settings, layout));
     m_waiting->show(m_date);
 }
 
@@ -327,11 +334,13 @@ void TfrmPianoSala::saveMove(int blockIndex, int toRow, int toStart) {
     refresh();
     if (at > 0) {
         const QString tables = Trimmed(card.get(Campo::Causale));
-        ui->panInfo->setText(
-            QStringLiteral("%1: %2, alle %3.")
-                .arg(booking.name.isEmpty() ? QStringLiteral("Prenotazione") : booking.name,
-                     tables.isEmpty() ? QStringLiteral("nessun tavolo") : QStringLiteral("tavoli ") + tables,
-                     Trimmed(card.get(Campo::Ora))));
+        ui->panInfo->setText(QStringLiteral("%1: %2, alle %3.")
+                                 .arg(booking.name.isEmpty() ? QStringLiteral("Prenotazione") : booking.name,
+                                      tables.isEmpty() ? QStringLiteral("nessun tavolo")
+                                      : Availability::tablesNamed(m_settings, tables).size() > 1
+                                          ? QStringLiteral("tavoli ") + tables
+                                          : QStringLiteral("tavolo ") + tables,
+                                      Trimmed(card.get(Campo::Ora))));
     }
 }
 

@@ -133,8 +133,12 @@ Layout build(const Settings::All& settings, QDate date, const std::vector<DayCar
     // The tables each booking names.
     std::vector<QStringList> named;
     named.reserve(layout.bookings.size());
-    for (const Booking& b : layout.bookings)
+    for (Booking& b : layout.bookings) {
         named.push_back(Availability::tablesNamed(settings, b.tablesText));
+        b.tables = int(named.back().size());
+        if (holdsTable(b.status) && b.status != Status::Fulfilled)
+            b.seatsProblem = Availability::seatsLine(settings, named.back(), b.persons);
+    }
 
     // The rows.
     if (layout.configured) {
@@ -304,7 +308,9 @@ QString describe(const Booking& b) {
     parts << (b.timeText.isEmpty() ? QStringLiteral("ora non indicata") : b.timeText);
     if (!b.meal.isEmpty())
         parts << b.meal;
-    parts << (b.tablesText.isEmpty() ? QStringLiteral("nessun tavolo") : QStringLiteral("tavoli: ") + b.tablesText);
+    parts << (b.tablesText.isEmpty() ? QStringLiteral("nessun tavolo")
+              : b.tables > 1         ? QStringLiteral("tavoli: ") + b.tablesText
+                                     : QStringLiteral("tavolo: ") + b.tablesText);
     return parts.join(QStringLiteral(", "));
 }
 

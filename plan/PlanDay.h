@@ -31,6 +31,9 @@ struct Booking {
     int minutes = 0;  // how long the party holds its tables
     int mealIndex = -1;
     Status status = Status::Open;
+    int tables = 0; // how many tables its text names
+    // "Il tavolo 2 ha 2 posti per 11 persone." when its configured tables seat fewer than the party.
+    QString seatsProblem;
 };
 
 struct Row {

@@ -23,6 +23,7 @@ const QColor kInk(0xFF1B365Du);
 const QColor kGrid(0xFFD5DCE6u);
 const QColor kHourLine(0xFF9DB0C6u);
 const QColor kConflict(0xFFC62828u);
+const QColor kShort(0xFFF57C00u); // the frame of a party its tables cannot seat
 
 QColor mix(QColor a, QColor b, double share) {
     return QColor::fromRgbF(float(a.redF() * (1 - share) + b.redF() * share),
@@ -33,10 +34,14 @@ QColor mix(QColor a, QColor b, double share) {
 } // namespace
 
 // The one place a block's colour is chosen: by its meal, and by what became of the booking.
-QColor planBlockColour(const PlanDay::Booking& booking) {
+QColor planMealColour(int mealIndex) {
     static const QColor meals[] = {QColor(0xFF3F7FBFu), QColor(0xFFE0803Au), QColor(0xFF3FAE5Au),
                                    QColor(0xFF8E6CC0u), QColor(0xFFC9A227u), QColor(0xFF2E9C9Cu)};
-    const QColor base = booking.mealIndex >= 0 ? meals[booking.mealIndex % 6] : QColor(0xFF7A8CA0u);
+    return mealIndex >= 0 ? meals[mealIndex % 6] : QColor(0xFF7A8CA0u);
+}
+
+QColor planBlockColour(const PlanDay::Booking& booking) {
+    const QColor base = planMealColour(booking.mealIndex);
     switch (booking.status) {
     case PlanDay::Status::Open:
         return base;
@@ -63,6 +68,26 @@ public:
         m_selected = on;
         update();
     }
+    // While a move is proposed the block tells the time it would get; -1: the booking's own.
+    void showStart(int minute) {
+        m_shownStart = minute;
+        update();
+    }
+    QString text() const {
+        const PlanDay::Block& b = m_layout.blocks[size_t(m_block)];
+        const PlanDay::Booking& booking = m_layout.bookings[size_t(b.booking)];
+        const QString time = m_shownStart >= 0            ? PlanDay::clock(m_shownStart)
+                             : booking.timeText.isEmpty() ? QStringLiteral("?")
+                                                          : booking.timeText;
+        QString text = QStringLiteral("%1 · %2 · %3").arg(booking.name, QString::number(booking.persons), time);
+        if (b.joined)
+            text = QStringLiteral("\u2194 ") + text; // joined tables
+        if (booking.status == PlanDay::Status::Fulfilled)
+            text = QStringLiteral("\u2713 ") + text;
+        if (!booking.seatsProblem.isEmpty())
+            text = QStringLiteral("\u26A0 ") + text; // too few seats
+        return text;
+    }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         const PlanDay::Block& b = m_layout.blocks[size_t(m_block)];
@@ -76,6 +101,11 @@ public:
         if (b.conflict) { // hatched red: two bookings on one table at once
             painter->setBrush(QBrush(kConflict, Qt::BDiagPattern));
             painter->drawRoundedRect(r, 4, 4);
+        }
+        if (!booking.seatsProblem.isEmpty()) { // its tables seat fewer than the party
+            painter->setPen(QPen(kShort, 2.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
         }
         if (booking.arrival < 0) { // no time to place it by: drawn at the start, dashed
             painter->setPen(QPen(kInk, 1, Qt::DashLine));
@@ -92,13 +122,7 @@ public:
         painter->setPen(light ? kInk : Qt::white);
         QFont font = Look::font(QStringLiteral("Tahoma"), 11, true);
         painter->setFont(font);
-        QString text = QStringLiteral("%1 · %2 · %3")
-                           .arg(booking.name, QString::number(booking.persons),
-                                booking.timeText.isEmpty() ? QStringLiteral("?") : booking.timeText);
-        if (b.joined)
-            text = QStringLiteral("\u2194 ") + text; // joined tables
-        if (booking.status == PlanDay::Status::Fulfilled)
-            text = QStringLiteral("\u2713 ") + text;
+        const QString text = this->text();
         const QRectF textRect = r.adjusted(5, 0, -4, 0);
         painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                           painter->fontMetrics().elidedText(text, Qt::ElideRight, int(textRect.width())));
@@ -109,6 +133,7 @@ private:
     int m_block;
     QSizeF m_size;
     bool m_selected = false;
+    int m_shownStart = -1;
 };
 
 PlanView::PlanView(QWidget* parent) : QGraphicsView(parent) {
@@ -154,6 +179,10 @@ QRectF PlanView::blockRect(int block) const {
 
 QGraphicsItem* PlanView::blockItem(int block) const {
     return m_blocks[size_t(block)];
+}
+
+QString PlanView::blockText(int block) const {
+    return m_blocks[size_t(block)]->text();
 }
 
 void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& settings, QDate today, int nowMinute) {
@@ -234,6 +263,8 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
         QString tip = PlanDay::describe(booking);
         if (b.conflict)
             tip += QStringLiteral("\nSovrapposta a un'altra prenotazione dello stesso tavolo.");
+        if (!booking.seatsProblem.isEmpty())
+            tip += QLatin1Char('\n') + booking.seatsProblem;
         if (booking.arrival >= 0)
             tip += QLatin1Char('\n') + PlanDay::coversLine(m_layout, m_settings, booking.arrival);
         item->setToolTip(tip);
@@ -397,6 +428,7 @@ void PlanView::placeMoved() {
     m_blocks[size_t(m_move->block)]->setPos(xOf(m_move->start), rowTop(m_move->row) + 3);
     m_blocks[size_t(m_move->block)]->setVisible(true);
     m_blocks[size_t(m_move->block)]->setZValue(4);
+    m_blocks[size_t(m_move->block)]->showStart(m_move->start);
     emit hoverText(QStringLiteral("Spostamento: tavolo %1 alle %2 (Invio conferma, Esc annulla)")
                        .arg(m_layout.rows[size_t(m_move->row)].unassigned ? QStringLiteral("da assegnare")
                                                                           : m_layout.rows[size_t(m_move->row)].name,
@@ -411,6 +443,7 @@ bool PlanView::cancelMove() {
     m_move.reset();
     m_blocks[size_t(block)]->setPos(blockRect(block).topLeft());
     m_blocks[size_t(block)]->setZValue(2);
+    m_blocks[size_t(block)]->showStart(-1);
     emit hoverText(QStringLiteral("Spostamento annullato."));
     return true;
 }
@@ -466,6 +499,7 @@ void PlanView::mouseReleaseEvent(QMouseEvent* event) {
     const PlanDay::Block& b = m_layout.blocks[size_t(move.block)];
     if (!move.started || (move.row == b.row && move.start == b.start)) {
         m_move.reset();
+        m_blocks[size_t(move.block)]->showStart(-1);
         return;
     }
     emit moveRequested(move.block, move.row, move.start); // the window saves it, or puts it back

@@ -15,6 +15,8 @@ class BlockItem;
 // The one place a block's colour is chosen, on screen and on paper: by its meal, and by what became
 // of the booking (served ones paler, cancelled and no-show grey).
 QColor planBlockColour(const PlanDay::Booking& booking);
+// A meal's colour, by its place among the restaurant's meals (-1: a booking of no known meal).
+QColor planMealColour(int mealIndex);
 
 // The plan on screen: table rows down the side, quarters of an hour across, a block per booking and
 // table. A block is moved with the mouse (Esc or a drop where it was leaves it) or with Ctrl and the
@@ -40,6 +42,8 @@ public:
     QRectF blockRect(int block) const;
     // The block items, in the order of the layout's blocks.
     QGraphicsItem* blockItem(int block) const;
+    // What a block says: "Rossi Mario · 4 · 20:30", the time it would get while it is being moved.
+    QString blockText(int block) const;
     QGraphicsLineItem* nowLine() const { return m_nowLine; }
 
     int selectedBlock() const { return m_selected; }

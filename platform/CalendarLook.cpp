@@ -1,6 +1,8 @@
 #include "platform/CalendarLook.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTextCharFormat>
 #include <QToolButton>
 
@@ -38,6 +40,12 @@ void apply(QCalendarWidget* cal, const QFont& days) {
         prev->setText(QStringLiteral("‹"));
     if (auto* next = cal->findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth")))
         next->setText(QStringLiteral("›"));
+    // The days' columns share what the frame leaves; the header's font-sized minimum would push
+    // Sunday past the right edge of a small calendar.
+    if (auto* days = cal->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        days->horizontalHeader()->setMinimumSectionSize(1);
+        days->verticalHeader()->setMinimumSectionSize(1);
+    }
 }
 
 } // namespace CalendarLook

@@ -146,8 +146,9 @@ QString notice(const QString& mealName, QDate date, const std::vector<WaitingLis
     const QString when =
         mealName.trimmed().isEmpty() ? day : inSentence(mealName.trimmed()) + QStringLiteral(" di ") + day;
     const int n = int(entries.size());
-    const QString who = n == 1 ? QStringLiteral("1 persona in lista d'attesa ci sta")
-                               : QStringLiteral("%1 persone in lista d'attesa ci stanno").arg(n);
+    // Counted as requests: each names its own party's persons in the brackets.
+    const QString who = n == 1 ? QStringLiteral("1 richiesta in lista d'attesa ci sta")
+                               : QStringLiteral("%1 richieste in lista d'attesa ci stanno").arg(n);
     return QString::fromUtf8("Si è liberato un posto per %1: %2 (%3).")
         .arg(when, who, parties.join(QStringLiteral("; ")));
 }

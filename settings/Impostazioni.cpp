@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
@@ -111,7 +112,11 @@ void TfrmImpostazioni::setUpGrids() {
     ui->grdTavoli->setColumnWidth(Column::TableRoom, 100);
     ui->grdTavoli->setColumnWidth(Column::SeatsMin, 72);
     ui->grdTavoli->setColumnWidth(Column::SeatsMax, 76);
-    ui->grdTavoli->setColumnWidth(Column::Joinable, 120);
+    // "Unibili con" takes what is left, so "In uso" keeps its width beside the scroll bar that many
+    // tables bring.
+    ui->grdTavoli->horizontalHeader()->setStretchLastSection(false);
+    ui->grdTavoli->horizontalHeader()->setSectionResizeMode(Column::Joinable, QHeaderView::Stretch);
+    ui->grdTavoli->setColumnWidth(Column::InUse, 70);
     ui->grdTavoli->setItemDelegateForColumn(
         Column::TableRoom, new RoomDelegate(this, [this] { return SettingsGrids::readRooms(ui->lstSale); }));
     ui->grdPasti->setColumnWidth(Column::MealName, 130);
@@ -200,6 +205,8 @@ void TfrmImpostazioni::setUpCommands() {
         auto* item = new QListWidgetItem(QString(), ui->lstSale);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         ui->lstSale->setCurrentItem(item);
+        ui->lstSale->scrollToItem(item); // below the last room the list shows, it would open out of sight
+        ui->lstSale->setFocus();
         ui->lstSale->editItem(item);
         markChanged(Section::Tables);
     });
@@ -249,6 +256,21 @@ void TfrmImpostazioni::setUpCommands() {
                         ui->cmdImporta,
                         ui->cmdGuida,
                         ui->cmdEsci});
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab turn the pages from the commands under them too (inside the pages
+// the tab widget turns them itself).
+void TfrmImpostazioni::keyPressEvent(QKeyEvent* event) {
+    const bool turn =
+        (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && event->modifiers() & Qt::ControlModifier;
+    if (!turn) {
+        ModalForm::keyPressEvent(event);
+        return;
+    }
+    const int pages = ui->tabSezioni->count();
+    const int step = event->key() == Qt::Key_Backtab || event->modifiers() & Qt::ShiftModifier ? -1 : 1;
+    ui->tabSezioni->setCurrentIndex((ui->tabSezioni->currentIndex() + step + pages) % pages);
+    event->accept();
 }
 
 void TfrmImpostazioni::showEvent(QShowEvent* event) {
@@ -552,10 +574,15 @@ void TfrmImpostazioni::cmdEsciClick() {
     QStringList unsaved;
     for (Section s : kSections)
         if (m_changed[size_t(s)])
-            unsaved << Settings::sectionTitle(s);
+            unsaved << QLatin1Char('"') + Settings::sectionTitle(s) + QLatin1Char('"');
+    // The sections by their titles in quotes: "alla sezione "Il ristorante"", never "a Il ristorante".
+    const QString sections = unsaved.size() == 1
+                                 ? QStringLiteral("alla sezione ") + unsaved.front()
+                                 : QStringLiteral("alle sezioni ") + unsaved.mid(0, unsaved.size() - 1).join(", ") +
+                                       QStringLiteral(" e ") + unsaved.value(unsaved.size() - 1);
     if (!unsaved.isEmpty() && Dialogs::show(this, Dialogs::Kind::Confirmation,
-                                            QStringLiteral("Le modifiche a %1 non sono salvate. Uscire senza salvarle?")
-                                                .arg(unsaved.join(QStringLiteral(", "))),
+                                            QStringLiteral("Le modifiche %1 non sono salvate. Uscire senza salvarle?")
+                                                .arg(sections),
                                             Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes)
         return;
     close();

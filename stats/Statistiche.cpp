@@ -277,6 +277,7 @@ void TfrmStatistiche::showFigures(const Figures& f) {
     table(m_leads, StatsCharts::leadsTable(f));
     if (f.withCreation == 0)
         m_leads->setNote(QStringLiteral("Nessuna prenotazione del periodo ha la data in cui è stata registrata."));
+    m_leads->setFootnote(StatsCharts::leadsLeftOut(f));
     m_occupancy->setChart(StatsCharts::occupancyChart(f));
     table(m_occupancy, StatsCharts::occupancyTable(f));
     if (f.seats == 0)

@@ -171,6 +171,19 @@ Table outcomesTable(const Figures& f) {
     return t;
 }
 
+QString leadsLeftOut(const Figures& f) {
+    const int unknown = f.totals.bookings - f.withCreation;
+    if (f.withCreation == 0 || unknown <= 0)
+        return {};
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    return unknown == 1 ? QStringLiteral("1 prenotazione su %1 non è contata: registrata prima che il programma ne "
+                                         "annotasse la data.")
+                              .arg(italian.toString(f.totals.bookings))
+                        : QStringLiteral("%1 prenotazioni su %2 non sono contate: registrate prima che il programma "
+                                         "ne annotasse la data.")
+                              .arg(italian.toString(unknown), italian.toString(f.totals.bookings));
+}
+
 Table leadsTable(const Figures& f) {
     Table t{{QStringLiteral("Anticipo"), QStringLiteral("Prenotazioni"), QStringLiteral("Quota")}, {}};
     for (int band = 0; band < LeadBands; ++band)

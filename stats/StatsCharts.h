@@ -24,6 +24,9 @@ Table heatTable(const Statistics::Figures& f); // average covers, meals by weekd
 Table sizesTable(const Statistics::Figures& f);
 Table outcomesTable(const Statistics::Figures& f);
 Table leadsTable(const Statistics::Figures& f);
+// "1.917 prenotazioni su 6.117 non sono contate: …", the bookings without a known creation time
+// that the lead-time chart leaves out; empty when it leaves none out (or has nothing to show).
+QString leadsLeftOut(const Statistics::Figures& f);
 Table occupancyTable(const Statistics::Figures& f);
 
 QChart* seriesChart(const Statistics::Figures& f);

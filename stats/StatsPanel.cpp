@@ -19,7 +19,7 @@ enum Page { PicturePage, TablePage, NotePage };
 StatsPanel::StatsPanel(const QString& key, const QString& title, QWidget* parent)
     : QFrame(parent), m_title(new QLabel(title, this)), m_toggle(new QToolButton(this)),
       m_stack(new QStackedWidget(this)), m_chartView(new QChartView(this)), m_table(new QTableWidget(this)),
-      m_note(new QLabel(this)) {
+      m_note(new QLabel(this)), m_footnote(new QLabel(this)) {
     setObjectName(QStringLiteral("pan") + key);
     setStyleSheet(
         QStringLiteral("#pan%1 { background: #FFFFFF; border: 1px solid #C9C6C6; border-radius: 4px; }").arg(key));
@@ -50,6 +50,11 @@ StatsPanel::StatsPanel(const QString& key, const QString& title, QWidget* parent
     m_note->setAlignment(Qt::AlignCenter);
     m_note->setFont(Look::font(QStringLiteral("Tahoma"), 12));
     m_note->setStyleSheet(QStringLiteral("color: #555555;"));
+    m_footnote->setObjectName(QStringLiteral("lblNota") + key);
+    m_footnote->setWordWrap(true);
+    m_footnote->setFont(Look::font(QStringLiteral("Tahoma"), 11));
+    m_footnote->setStyleSheet(QStringLiteral("color: #8F4F0C;"));
+    m_footnote->hide();
     m_stack->addWidget(m_chartView);
     m_stack->addWidget(m_table);
     m_stack->addWidget(m_note);
@@ -61,6 +66,7 @@ StatsPanel::StatsPanel(const QString& key, const QString& title, QWidget* parent
     column->setContentsMargins(8, 6, 8, 8);
     column->addLayout(top);
     column->addWidget(m_stack, 1);
+    column->addWidget(m_footnote);
     connect(m_toggle, &QToolButton::toggled, this, &StatsPanel::showTable);
 }
 
@@ -111,6 +117,11 @@ void StatsPanel::setNote(const QString& note) {
         m_stack->setCurrentIndex(NotePage);
     else
         showTable(m_toggle->isChecked());
+}
+
+void StatsPanel::setFootnote(const QString& text) {
+    m_footnote->setText(text);
+    m_footnote->setVisible(!text.isEmpty());
 }
 
 QString StatsPanel::title() const {

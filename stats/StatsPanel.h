@@ -29,6 +29,8 @@ public:
     QTableWidget* table() const { return m_table; }
     // Shown in the picture's place, the table's toggle hidden; empty: the picture again.
     void setNote(const QString& note);
+    // A line under the picture and the table about what they leave out; empty: none.
+    void setFootnote(const QString& text);
     QString title() const;
     bool showingTable() const;
     void showTable(bool table);
@@ -41,4 +43,5 @@ private:
     QWidget* m_picture = nullptr;
     QTableWidget* m_table;
     QLabel* m_note;
+    QLabel* m_footnote;
 };

@@ -3,6 +3,7 @@
 #include "platform/report/Template.h"
 #include "stats/StatsCharts.h"
 
+#include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
 
@@ -267,8 +268,13 @@ Report::Prepared prepare(const Figures& f, const QString& restaurant) {
         }
         if (f.withCreation > 0) {
             const StatsCharts::Table leads = StatsCharts::leadsTable(f);
-            y += barChart(w, QStringLiteral("Anticipo"), y, 190, QStringLiteral("Anticipo della prenotazione"),
-                          categories(leads), {single(leads, StatsCharts::thisYear())});
+            const int unknown = f.totals.bookings - f.withCreation;
+            const QString title = unknown > 0 ? QStringLiteral("Anticipo della prenotazione (%1 senza data di "
+                                                               "registrazione, non contate)")
+                                                    .arg(QLocale(QLocale::Italian, QLocale::Italy).toString(unknown))
+                                              : QStringLiteral("Anticipo della prenotazione");
+            y += barChart(w, QStringLiteral("Anticipo"), y, 190, title, categories(leads),
+                          {single(leads, StatsCharts::thisYear())});
             y += 18;
         }
         if (f.seats > 0) {

@@ -70,10 +70,15 @@ TfrmListaAttesa::TfrmListaAttesa(QWidget* owner, QDate day)
     ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
     ui->lblStato->setAccessibleName(QStringLiteral("Stato della richiesta"));
     Look::markFocus(ui->lstAttesa);
-    const std::pair<Column, int> widths[] = {{Giorno, 130},  {Pasto, 90},     {Orario, 110}, {Persone, 76},
-                                             {Cliente, 190}, {Telefono, 130}, {Note, 120}};
+    // The columns fit the list beside its scroll bar: the notes take what is left, the state keeps
+    // its width at the right (a long one shows whole in its tooltip).
+    const std::pair<Column, int> widths[] = {{Giorno, 146},  {Pasto, 76},     {Orario, 96}, {Persone, 68},
+                                             {Cliente, 160}, {Telefono, 124}, {Stato, 150}};
     for (const auto& [column, width] : widths)
         ui->lstAttesa->setColumnWidth(column, width);
+    ui->lstAttesa->header()->setStretchLastSection(false);
+    ui->lstAttesa->header()->setSectionResizeMode(Note, QHeaderView::Stretch);
+    ui->lstAttesa->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui->lstAttesa->headerItem()->setTextAlignment(Persone, Qt::AlignRight | Qt::AlignVCenter);
     ui->txtPersone->setAlignment(Qt::AlignCenter);
 
@@ -204,6 +209,9 @@ void TfrmListaAttesa::fill(bool showChosen) {
         row->setText(Telefono, e.telephone);
         row->setText(Note, e.note);
         row->setText(Stato, WaitlistOffer::state(e));
+        row->setToolTip(Stato, row->text(Stato));
+        row->setToolTip(Note, e.note);
+        row->setToolTip(Cliente, e.name);
         if (!e.isOpen())
             for (int c = 0; c <= Stato; ++c)
                 row->setForeground(c, QColor(0x6b, 0x6b, 0x6b));

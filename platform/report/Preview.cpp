@@ -226,6 +226,18 @@ void PreviewWindow::updateIndicators() {
 void PreviewWindow::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     updateIndicators(); // a fitted page changes its zoom with the window
+    fitToolBar();
+}
+
+// The words under the icons while the whole bar fits; in a narrower window (a small screen, a large
+// scale) the icons alone, each command's words still in its hover text, so no command hides behind
+// the bar's overflow arrow.
+void PreviewWindow::fitToolBar() {
+    if (m_toolBar->toolButtonStyle() == Qt::ToolButtonTextUnderIcon)
+        m_wordsWidth = m_toolBar->sizeHint().width();
+    const auto style = m_wordsWidth <= width() ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
+    if (style != m_toolBar->toolButtonStyle())
+        m_toolBar->setToolButtonStyle(style);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {

@@ -37,6 +37,7 @@ private:
     void toggleThumbnails(bool shown);
     QLabel* addIndicator(const QString& objectName, const QString& accessibleName);
     void updateIndicators(); // the page number and the zoom
+    void fitToolBar();
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -49,6 +50,7 @@ private:
     QLabel* m_pageLabel = nullptr;
     QLabel* m_zoomLabel = nullptr;
     bool m_thumbnailsFilled = false;
+    int m_wordsWidth = 0; // the tool bar's width with the words under the icons
 };
 
 } // namespace Report

@@ -448,6 +448,50 @@ private slots:
         QCOMPARE(shown, QStringLiteral("PreviewWindow"));
     }
 
+    // Tab goes round the startup screen as it reads, and Shift+Tab the same way back: the left
+    // column, the day's panel, the top bar's icons from left to right, the bottom strip, then Piano
+    // di sala under the calendar.
+    void startupTabOrderReadsTheScreen() {
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        activate(frmAvvio);
+        in(frmAvvio, "calAppuntamenti")->setFocus(Qt::TabFocusReason);
+        const QStringList round = {"btnFoglioSala",
+                                   "btnGiorno",
+                                   "btnMese",
+                                   "appApriArchivio",
+                                   "btnArchivio",
+                                   "btnListaAttesa",
+                                   "btnSenzaPrenotazione",
+                                   "btnStampa",
+                                   "btnExcel",
+                                   "lstRecords",
+                                   "imgInfo",
+                                   "imgImpostazioni",
+                                   "imgPromemoria",
+                                   "imgStatistiche",
+                                   "imgGuida",
+                                   "imgCopyright",
+                                   "imgQuilmarSoftware",
+                                   "imgDati",
+                                   "imgCopie",
+                                   "imgEsci",
+                                   "btnPianoSala",
+                                   "qt_calendar_calendarview"}; // the calendar's days
+        QStringList visited;
+        for (int i = 0; i < round.size(); ++i) {
+            press(Qt::Key_Tab);
+            visited << focused();
+        }
+        QCOMPARE(visited, round);
+        QStringList back;
+        for (int i = 0; i < round.size(); ++i) {
+            press(Qt::Key_Backtab);
+            back.prepend(focused());
+        }
+        QCOMPARE(back, QStringList(round.mid(round.size() - 1) + round.mid(0, round.size() - 1)));
+    }
+
     // Esc closes each modal window as its own exit command does; the date dialog's Esc is Annulla.
     void escClosesEveryModalWindow_data() {
         QTest::addColumn<QString>("command"); // the editor's or the startup screen's command opening it

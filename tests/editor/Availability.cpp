@@ -385,6 +385,18 @@ private slots:
         editor.setText("txtCel", QStringLiteral("x"));
         QVERIFY(!hint->isVisible());
 
+        // A duplicated card starts from 00:00 and no date: no time told, nothing shown for it.
+        editor.fillRequired();
+        editor.click("cmdSalva");
+        QVERIFY(!editor.text("lblPosizione").isEmpty());
+        QVERIFY(hint->isVisible());
+        editor.click("cmdDuplica");
+        QCOMPARE(editor.text("txtOreApp") + ':' + editor.text("txtMinutiApp"), QStringLiteral("00:00"));
+        QVERIFY2(!hint->isVisible(), qPrintable(hint->text()));
+        editor.setText("txtOreApp", QStringLiteral("13"));
+        QCOMPARE(hint->text(), QStringLiteral("fino alle 15:00")); // 4 persons: two hours
+        Editor::boxes();
+
         QCOMPARE(hint->focusPolicy(), Qt::NoFocus);
         for (QWidget* w : editor.window()->findChildren<QWidget*>()) {
             if (w == hint || !w->isVisible() || w->objectName().startsWith(QLatin1String("shp")) ||

@@ -218,6 +218,7 @@ private slots:
         editor.fillRequired();
         editor.click("cmdSalva");
         editor.setText("txtCel", QStringLiteral("6"));
+        editor.setText("txtMinutiApp", QStringLiteral("45"));
         editor.click("cmdSalva");
         Editor::boxes();
         chooseOutcome(editor, Outcome::Confermata);
@@ -232,7 +233,9 @@ private slots:
         });
         editor.click("cmdStorico");
         QVERIFY2(created.startsWith(QStringLiteral("Scheda creata il ")), qPrintable(created));
-        QCOMPARE(rows, (QStringList{QStringLiteral("Tot. persone|4|6"), QStringLiteral("Esito|—|Confermata")}));
+        // The new time once, as the time it makes.
+        QCOMPARE(rows, (QStringList{QStringLiteral("Ora|20:30|20:45"), QStringLiteral("Tot. persone|4|6"),
+                                    QStringLiteral("Esito|—|Confermata")}));
     }
 
     // The profile from the command beside the customer line: allergies in the red line, VIP on the

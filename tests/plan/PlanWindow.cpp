@@ -419,11 +419,16 @@ private slots:
         QTest::keyClick(view, Qt::Key_Up);
         QCOMPARE(plan.view->selectedBlock(), plan.blockOf(QStringLiteral("Rossi Mario")));
 
+        // The moving block tells the time it would get; taken back, its own again.
+        const int rossi = plan.view->selectedBlock();
+        QCOMPARE(plan.view->blockText(rossi), QStringLiteral("Rossi Mario · 4 · 20:00"));
         QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);
         QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
         QVERIFY(plan.view->moving());
+        QCOMPARE(plan.view->blockText(rossi), QStringLiteral("Rossi Mario · 4 · 20:15"));
         QTest::keyClick(plan.window, Qt::Key_Escape);
         QVERIFY(!plan.view->moving() && plan.window->isVisible());
+        QCOMPARE(plan.view->blockText(rossi), QStringLiteral("Rossi Mario · 4 · 20:00"));
         QCOMPARE(f.sandbox.archiveBytes(), kDay);
 
         QTest::keyClick(view, Qt::Key_Down, Qt::ControlModifier);  // table 10
@@ -432,6 +437,15 @@ private slots:
         QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);  // 20:15
         QTest::keyClick(view, Qt::Key_Return);
         noBox();
+        // One table is "tavolo", more are "tavoli".
+        auto* status = plan.window->findChild<QLabel*>(QStringLiteral("panInfo"));
+        QCOMPARE(status->text(), QStringLiteral("Rossi Mario: tavolo 10, alle 20:15."));
+        plan.view->selectBlock(plan.blockOf(QStringLiteral("Bianchi Luca")));
+        QVERIFY2(status->text().startsWith(QStringLiteral("Bianchi Luca, 6 persone, 19:30, Cena, tavoli: 8+9")),
+                 qPrintable(status->text()));
+        plan.view->selectBlock(plan.blockOf(QStringLiteral("Rossi Mario")));
+        QVERIFY2(status->text().startsWith(QStringLiteral("Rossi Mario, 4 persone, 20:15, Cena, tavolo: 10")),
+                 qPrintable(status->text()));
         const TScheda card = Archivio::readAt(f.sandbox.folder(), 1);
         QCOMPARE(card.get(Campo::Causale), QStringLiteral("10"));
         QCOMPARE(card.get(Campo::Ora), QStringLiteral("20:15"));
@@ -507,6 +521,65 @@ private slots:
         for (const QString& name : names)
             QVERIFY2(text.contains(name), qPrintable(name + text));
         QVERIFY(!text.contains(QStringLiteral("Altro Giorno")));
+    }
+
+    // A party of 11 on a table for 4 is marked on the plan and on paper, and says why; the legend
+    // beside the plan names the day's meals and the marks.
+    void marksTooFewSeatsAndExplainsTheColours() {
+        Fixture f(true, kDay + booking("Cena", "22", "00", "10", "Grande Tavolata", "11"));
+        Plan plan;
+        const int big = plan.blockOf(QStringLiteral("Grande Tavolata"));
+        QCOMPARE(plan.view->blockText(big), QStringLiteral("\u26A0 Grande Tavolata · 11 · 22:00"));
+        QVERIFY2(
+            plan.view->blockItem(big)->toolTip().contains(QStringLiteral("Il tavolo 10 ha 4 posti per 11 persone.")),
+            qPrintable(plan.view->blockItem(big)->toolTip()));
+        // Bianchi's 6 fit the 4 + 2 seats of 8 and 9.
+        QCOMPARE(plan.view->blockText(plan.blockOf(QStringLiteral("Bianchi Luca"))),
+                 QStringLiteral("\u2194 Bianchi Luca · 6 · 19:30"));
+        const QString paper = PlanPrint::make(plan.layout(), restaurant())->prepared().texts().join(QLatin1Char('\n'));
+        QVERIFY2(paper.contains(QStringLiteral("\u26A0 Grande Tavolata · 11 · 22:00")), qPrintable(paper));
+        QVERIFY(paper.contains(QStringLiteral("posti insufficienti")));
+        auto* legend = plan.window->findChild<QLabel*>(QStringLiteral("lblLegenda"));
+        QVERIFY(legend && legend->isVisible());
+        for (const char* words : {"Pranzo", "Cena", "arrivata", "posti insufficienti"})
+            QVERIFY2(legend->text().contains(QLatin1String(words)), words);
+    }
+
+    // Forty parties without a table at 20:00 fill more lanes than one sheet holds, and a late one runs
+    // past midnight: every block on paper lies inside the margins, each once, and every hour's name
+    // inside the bar of the hours.
+    void printKeepsEverythingOnThePage() {
+        QByteArray day = booking("Cena", "23", "15", "10", "Tardi Ugo", "2");
+        for (int i = 0; i < 40; ++i)
+            day += booking("Cena", "20", "00", "", "Ospite " + QByteArray::number(i), "2");
+        Fixture f(true, day);
+        Plan plan;
+        const auto report = PlanPrint::make(plan.layout(), restaurant());
+        const Report::Prepared& paper = report->prepared();
+        QVERIFY(paper.pageCount() >= 2);
+        int blocks = 0;
+        for (const Report::PreparedPage& page : paper.pages) {
+            const QRectF inside = QRectF(QPointF(0, 0), page.paperSize())
+                                      .adjusted(Report::mm(10), Report::mm(10), -Report::mm(10), -Report::mm(10));
+            const Report::PreparedItem* hours = page.find(QStringLiteral("shpOre"));
+            QVERIFY(hours);
+            for (const Report::PreparedItem& item : page.items) {
+                if (item.name == QStringLiteral("shpBlocco")) {
+                    ++blocks;
+                    QVERIFY2(inside.contains(item.rect), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                        .arg(item.rect.x())
+                                                                        .arg(item.rect.y())
+                                                                        .arg(item.rect.width())
+                                                                        .arg(item.rect.height())));
+                }
+                if (item.name == QStringLiteral("txtOra"))
+                    QVERIFY2(item.rect.right() <= hours->rect.right() + 0.01, qPrintable(item.lines.join(' ')));
+            }
+        }
+        QCOMPARE(blocks, 41);
+        const QString text = paper.texts().join(QLatin1Char('\n'));
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(text.contains(QStringLiteral("Ospite %1 ·").arg(i)));
     }
 
     // A card saved meanwhile (here written straight into the file, as another computer would) shows

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPrintPreviewWidget>
 #include <QTest>
+#include <QToolBar>
 
 using namespace Report;
 
@@ -132,6 +133,23 @@ private slots:
         // The page number is always in the tool bar; the zoom level wherever the zoom can change.
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Pagina 1 di 1"));
         QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblZoom")) != nullptr, offered.contains("actZoomIn"));
+    }
+
+    // Every command stays on the bar in a narrow window (icons alone), words under them in a wide one.
+    void previewToolBarFitsItsWindow() {
+        ProgramSandbox sandbox;
+        auto report = cardLike();
+        report->prepare();
+        PreviewWindow window(report->prepared(), report->name(), Prepared::PreviewAll);
+        window.show();
+        auto* bar = window.findChild<QToolBar*>(QStringLiteral("toolBar"));
+        for (const int width : {800, 1400}) {
+            window.resize(width, 600);
+            QTest::qWait(20);
+            QCOMPARE(bar->toolButtonStyle(), width < 1000 ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+            for (QAction* a : window.offeredActions())
+                QVERIFY2(bar->widgetForAction(a)->isVisible(), qPrintable(a->objectName()));
+        }
     }
 
     void previewIsModalMaximisedAndShowsEveryPage() {

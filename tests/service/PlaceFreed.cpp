@@ -185,11 +185,11 @@ private slots:
         const auto found = PlaceFreed::fitting(r, cards, open, 2, QStringLiteral("Cena"), 4);
         QCOMPARE(found.size(), size_t(2));
         QCOMPARE(PlaceFreed::notice(QStringLiteral("Cena"), QDate(2026, 12, 19), found),
-                 QString::fromUtf8("Si è liberato un posto per cena di sabato 19/12: 2 persone in lista d'attesa ci "
+                 QString::fromUtf8("Si è liberato un posto per cena di sabato 19/12: 2 richieste in lista d'attesa ci "
                                    "stanno (Verdi Anna, 4 persone, 20:00–21:00; Bianchi Luca, 2 persone, "
                                    "20:30–21:30)."));
         QCOMPARE(PlaceFreed::notice(QString(), QDate(2026, 12, 19), {found.back()}),
-                 QString::fromUtf8("Si è liberato un posto per sabato 19/12: 1 persona in lista d'attesa ci sta "
+                 QString::fromUtf8("Si è liberato un posto per sabato 19/12: 1 richiesta in lista d'attesa ci sta "
                                    "(Bianchi Luca, 2 persone, 20:30–21:30)."));
     }
 };

@@ -328,15 +328,74 @@ private slots:
             QCOMPARE(Dialogs::shown().size(), 1);
             QCOMPARE(Dialogs::shown().first().buttons, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No);
             QCOMPARE(Dialogs::shown().first().defaultButton, Dialogs::No);
-            QCOMPARE(boxTexts(),
-                     QStringList{QStringLiteral("Le modifiche a %1 non sono salvate. Uscire senza salvarle?")
-                                     .arg(Settings::sectionTitle(Section(section)))});
+            QCOMPARE(
+                boxTexts(),
+                QStringList{QStringLiteral("Le modifiche alla sezione \"%1\" non sono salvate. Uscire senza salvarle?")
+                                .arg(Settings::sectionTitle(Section(section)))});
             QVERIFY(w->isVisible());
             Dialogs::queueAnswer(Dialogs::Yes);
             QTest::keyClick(w, Qt::Key_Escape);
             QVERIFY(!w->isVisible());
         });
         QCOMPARE(fileBytes(storePath(sandbox)), before);
+    }
+
+    // The keyboard turns the pages from any field; a new room opens its name's box in sight, as tall
+    // as its row; leaving with two sections changed names both.
+    void pagesRoomsAndUnsavedSections() {
+        ProgramSandbox sandbox;
+        QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), restaurant()), QString());
+        WindowSetGuard windows;
+        frmAvvio->show();
+        withWindow([&](TfrmImpostazioni* w) {
+            QApplication::setActiveWindow(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            auto* tabs = child<QTabWidget>(w, "tabSezioni");
+            showSection(w, Section::Restaurant);
+            struct Step {
+                const char* focus;
+                Qt::KeyboardModifiers modifiers;
+                int page;
+            } steps[] = {{"txtNome", Qt::ControlModifier, 1},
+                         {"grdTavoli", Qt::ControlModifier, 2},
+                         {"grdPasti", Qt::ControlModifier | Qt::ShiftModifier, 1},
+                         {"lstSale", Qt::ControlModifier | Qt::ShiftModifier, 0},
+                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 4},
+                         {"cmdSalva", Qt::ControlModifier, 0},
+                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 4},
+                         {"cmdAggiungiDurata", Qt::ControlModifier, 0}};
+            for (const Step& step : steps) {
+                child(w, step.focus)->setFocus();
+                QCOMPARE(QApplication::focusWidget(), child(w, step.focus));
+                QTest::keyClick(QApplication::focusWidget(),
+                                step.modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab, step.modifiers);
+                QCOMPARE(tabs->currentIndex(), step.page);
+            }
+
+            showSection(w, Section::Tables);
+            auto* rooms = child<QListWidget>(w, "lstSale");
+            click(w, "cmdAggiungiSala");
+            QWidget* box = QApplication::focusWidget();
+            QVERIFY(box && box->parentWidget() == rooms->viewport());
+            QVERIFY(box->isVisible());
+            QVERIFY(rooms->viewport()->rect().contains(box->geometry()));
+            QVERIFY2(box->height() >= box->fontMetrics().height() + 6, qPrintable(QString::number(box->height())));
+            QTest::keyClicks(box, QStringLiteral("Terrazza"));
+            QTest::keyClick(box, Qt::Key_Return);
+            QTRY_COMPARE(rooms->item(rooms->count() - 1)->text(), QStringLiteral("Terrazza")); // committed queued
+
+            showSection(w, Section::Restaurant);
+            child<QLineEdit>(w, "txtNome")->setFocus();
+            QTest::keyClicks(child<QLineEdit>(w, "txtNome"), QStringLiteral(" nuova"));
+            Dialogs::clearShown();
+            Dialogs::queueAnswer(Dialogs::No);
+            QTest::keyClick(w, Qt::Key_Escape);
+            QCOMPARE(boxTexts(), QStringList{QStringLiteral("Le modifiche alle sezioni \"Il ristorante\" e \"Sale e "
+                                                            "tavoli\" non sono salvate. Uscire senza salvarle?")});
+            QVERIFY(w->isVisible());
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
     }
 
     // Export, then import into an empty store: the same settings; a file that is not Mensoria's

@@ -4,6 +4,7 @@
 #include "stats/Statistiche.h"
 #include "app/Avvio.h"
 #include "app/Windows.h"
+#include "archive/Archivio.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
@@ -11,7 +12,9 @@
 #include "stats/StatsCharts.h"
 #include "stats/StatsPanel.h"
 #include "stats/StatsPrint.h"
+#include "store/History.h"
 #include "store/SettingsStore.h"
+#include "store/Store.h"
 #include "support/TestSupport.h"
 
 #include <QChartView>
@@ -208,6 +211,32 @@ private slots:
             Modal::onNext([&](QDialog* d) { shown = d->objectName(); });
             QTest::mouseClick(child(w, "cmdAnteprima"), Qt::LeftButton);
             QCOMPARE(shown, QStringLiteral("PreviewWindow"));
+        });
+    }
+
+    // Two of March's five bookings have their creation time: the lead-time chart counts them and says
+    // how many it leaves out, on screen and on paper.
+    void leadTimesSayWhatTheyLeaveOut() {
+        ProgramSandbox sandbox(kToday);
+        QVERIFY(sandbox.writeArchive(march()));
+        saveRestaurant(sandbox.folder());
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            for (int position : {1, 3})
+                History::recordSave(store.db(), position, std::nullopt, Archivio::readAt(sandbox.folder(), position),
+                                    QDateTime(QDate(2026, 2, 20), QTime(10, 0)));
+        }
+        onWindow([&](TfrmStatistiche* w) {
+            QCOMPARE(w->figures()->withCreation, 2);
+            auto* note = child<QLabel>(w, "lblNotaAnticipo");
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), QStringLiteral("3 prenotazioni su 5 non sono contate: registrate prima che il "
+                                                  "programma ne annotasse la data."));
+            QVERIFY(child<QChartView>(w, "chtAnticipo")->isVisible());
+            const Report::Prepared pages = StatsPrint::prepare(*w->figures(), QStringLiteral("Trattoria da Gino"));
+            QVERIFY2(pages.texts().contains(
+                         QStringLiteral("Anticipo della prenotazione (3 senza data di registrazione, non contate)")),
+                     qPrintable(pages.texts().join('|')));
         });
     }
 

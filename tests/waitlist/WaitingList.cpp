@@ -154,7 +154,7 @@ private slots:
         QVERIFY(!box->isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(child<QLabel>(box, "lblTesto")->text(),
-                 QString::fromUtf8("Si è liberato un posto per cena di sabato 19/12: 1 persona in lista d'attesa ci "
+                 QString::fromUtf8("Si è liberato un posto per cena di sabato 19/12: 1 richiesta in lista d'attesa ci "
                                    "sta (Verdi Anna, 4 persone, 20:00–21:00)."));
         auto* list = child<QTreeWidget>(box, "lstAttesa");
         QCOMPARE(list->topLevelItemCount(), 1);
@@ -199,6 +199,40 @@ private slots:
         // Saving the card again changes nothing more of the entry.
         click(frmArchivio_Scadenze, "cmdSalva");
         QCOMPARE(entry(sandbox.folder(), verdi)->closed, closed->closed);
+    }
+
+    // The status line of a card prepared from the waiting list goes with it: over a filed card shown
+    // instead, and after a save that could not close the request (removed meanwhile on the other
+    // computer), it no longer says "Nuova scheda".
+    void preparedCardStatusGoesWithIt() {
+        ProgramSandbox sandbox(kToday);
+        QVERIFY(sandbox.writeArchive(booking("19/12/2026", "20:00", "3", "Rossi Mario", "4", "051 111111")));
+        const qint64 verdi = addEntry(sandbox.folder(), "Verdi Anna", QDate(2026, 12, 19), 4);
+        WindowSetGuard windows;
+        frmArchivio_Scadenze->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmArchivio_Scadenze));
+        auto* status = child<QLabel>(frmArchivio_Scadenze, "panInfo");
+        auto* position = child<QLabel>(frmArchivio_Scadenze, "lblPosizione");
+        const QString prepared =
+            QStringLiteral("Nuova scheda per Verdi Anna dalla lista d'attesa: premere Salva per registrarla.");
+
+        frmArchivio_Scadenze->prepareFromWaitingList(*entry(sandbox.folder(), verdi), 20 * 60);
+        QCOMPARE(status->text(), prepared);
+        Dialogs::queueAnswer(Dialogs::No); // the prepared card is not kept
+        click(frmArchivio_Scadenze, "cmdPrimo");
+        QCOMPARE(position->text(), QStringLiteral("1"));
+        QCOMPARE(status->text(), QString());
+
+        frmArchivio_Scadenze->prepareFromWaitingList(*entry(sandbox.folder(), verdi), 20 * 60);
+        QCOMPARE(status->text(), prepared);
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            QVERIFY(WaitingList::remove(store.db(), verdi));
+        }
+        click(frmArchivio_Scadenze, "cmdSalva");
+        QCOMPARE(position->text(), QStringLiteral("2"));
+        QCOMPARE(status->text(), QString());
+        boxTexts();
     }
 
     // The day is read through the program's cards by date; a card another computer appended after

@@ -52,12 +52,24 @@ LOGO = '''<svg xmlns="http://www.w3.org/2000/svg" width="360" height="55" viewBo
 write("logo_piano.svg", LOGO)
 
 # The startup screen's small command, beside the day sheet's.
-write("../avvio/btnPianoSala.svg", command(92, '''  <!-- a small plan -->
+SMALL = '''<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 92 18" width="92" height="18">
+  <defs>
+    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#5b9bd0"/>
+      <stop offset="1" stop-color="#2c6596"/>
+    </linearGradient>
+  </defs>
+  <rect x="0.5" y="0.5" width="91" height="17" rx="5" fill="url(#face)" stroke="#24557f"/>
+  <rect x="2" y="1.5" width="88" height="7" rx="4" fill="#ffffff" fill-opacity="0.13"/>
+  <!-- a small plan, clear of the border and of the words -->
   <g fill="none" stroke="#ffffff" stroke-width="1.1" stroke-linecap="round">
-    <rect x="5.5" y="4" width="10" height="10" rx="1"/>
-    <path d="M5.5 7.5h10M5.5 10.8h10"/>
+    <rect x="5.5" y="4.5" width="9" height="9" rx="1"/>
+    <path d="M5.5 7.5h9M5.5 10.5h9"/>
   </g>
-''', "PIANO DI SALA", 53, font_size=8.5))
+  <text x="53.5" y="12.4" text-anchor="middle" font-family="DejaVu Sans" font-size="7.6" font-weight="bold" fill="#ffffff">PIANO DI SALA</text>
+</svg>
+'''
+write("../avvio/btnPianoSala.svg", SMALL)
 
 # The export window's command, in the family of its other pictures (40 x 50).
 ICON = '''<svg xmlns="http://www.w3.org/2000/svg" width="40" height="50" viewBox="0 0 40 50">
