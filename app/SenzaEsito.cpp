@@ -14,8 +14,8 @@
 #include "service/DayFigures.h"
 #include "store/History.h"
 #include "store/Outcomes.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -77,7 +77,7 @@ std::vector<Pending> pendingIn(const QString& folder, QDate today, int days) {
         return collector.withoutOutcome(store.canRead() ? &store.db() : nullptr);
     } catch (const ArchiveError&) {
         return {};
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return {};
     }
 }
@@ -255,7 +255,7 @@ void TfrmSenzaEsito::follow(Change change) {
             return; // no outcome could be told: the list stays as it is
         try {
             now = m_collected->withoutOutcome(store.canRead() ? &store.db() : nullptr);
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
             return;
         }
     }
@@ -378,7 +378,7 @@ void TfrmSenzaEsito::mark(int outcome) {
                     return;
                 }
             }
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
         }
     }
     try {
@@ -401,7 +401,7 @@ void TfrmSenzaEsito::mark(int outcome) {
             RowQuestion::setOutcome(this, folder, store.db(), p.position, filed, loaded, Outcome(outcome), QString(),
                                     now, RowQuestion::bookingOf(p.card));
         }
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     } catch (const ArchiveError&) {
         // the card is ticked in the archive; its outcome is left unset, as when the store fails
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "archive/TScheda.h"
 #include "platform/Form.h"
+#include "store/Connection.h"
 #include "store/Outcomes.h"
 
 #include <QByteArray>
@@ -13,9 +14,6 @@
 #include <vector>
 
 class QLabel;
-namespace Sql {
-class Database;
-}
 class QTreeWidget;
 
 // After the service: the bookings of the last days that have neither the tick nor an outcome, so

@@ -18,8 +18,8 @@
 #include "platform/Look.h"
 #include "service/DayBook.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "store/StoreText.h"
 
 #include <QCalendarWidget>
@@ -471,7 +471,7 @@ bool TfrmPromemoria::recordSent(const Row& row, ReminderChannel channel) {
         settled = RowQuestion::whileFiled(this, AppEnv::dataFolder(), position, card, QStringLiteral("il promemoria"),
                                           RowQuestion::bookingOf(card),
                                           [&] { Reminders::record(store.db(), position, card, channel, now()); });
-    } catch (const Sql::Error& e) {
+    } catch (const StoreError& e) {
         Dialogs::error(this, QStringLiteral("Il promemoria per %1 non è stato registrato. %2")
                                  .arg(name, QStringLiteral("Motivo: %1.").arg(StoreText::reason(e))));
         return false;
@@ -509,7 +509,7 @@ void TfrmPromemoria::cmdConfermataClick() {
                                     Outcome::Confermata, QString(), now(),
                                     RowQuestion::bookingOf(row->card)) == RowQuestion::Settled::Cancelled)
             return;
-    } catch (const Sql::Error& e) {
+    } catch (const StoreError& e) {
         Dialogs::error(this, QStringLiteral("La conferma di %1 non è stata registrata. %2")
                                  .arg(row->name, QStringLiteral("Motivo: %1.").arg(StoreText::reason(e))));
         return;
