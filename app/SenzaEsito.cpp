@@ -192,16 +192,8 @@ TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending
     setTabOrder(noShow, close);
     fixFrame();
     // An evening marked on the other computer, or a card ticked there, leaves the list here too.
-    FolderWatch* watch = FolderWatch::forDataFolder();
-    connect(watch, &FolderWatch::archiveChanged, this, [this](qint64 previousSize, qint64 newSize) {
-        if (previousSize < 0)
-            follow(Change::AnotherFile);
-        else if (newSize > previousSize && m_readRecords >= 0 && newSize / TScheda::Size >= m_readRecords)
-            follow(Change::Appended);
-        else
-            follow(Change::Archive);
-    });
-    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(Change::Store); });
+    FolderWatch::follow(
+        this, [this] { return m_readRecords; }, [this](Change change) { follow(change); });
 }
 
 // The unticked bookings of the last days, as the archive holds them now: after an append to the same

@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "platform/FolderWatch.h"
 #include "platform/Form.h"
 #include "store/Connection.h"
 #include "store/Outcomes.h"
@@ -77,7 +78,7 @@ protected:
 private:
     void mark(int outcome); // Outcome as int, for the row chosen
     // Lists again what is still without an outcome after another copy of the program wrote.
-    enum class Change { Appended, Archive, AnotherFile, Store };
+    using Change = FolderWatch::Change;
     void follow(Change change);
     bool collect(Change change);
     void addRow(const AfterService::Pending& p, const QString& outcome);

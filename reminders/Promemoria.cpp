@@ -106,16 +106,8 @@ TfrmPromemoria::TfrmPromemoria(QWidget* owner, QDate day)
     connect(grid, &QTableWidget::currentCellChanged, this, [this] { showCurrent(); });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { sendAndMoveOn(); });
     // A booking taken, a reminder marked or an outcome set on the other computer shows here too.
-    FolderWatch* watch = FolderWatch::forDataFolder();
-    connect(watch, &FolderWatch::archiveChanged, this, [this](qint64 previousSize, qint64 newSize) {
-        if (previousSize < 0)
-            follow(Change::AnotherFile);
-        else if (newSize > previousSize && m_readRecords >= 0 && newSize / TScheda::Size >= m_readRecords)
-            follow(Change::Appended);
-        else
-            follow(Change::Archive);
-    });
-    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(Change::Store); });
+    FolderWatch::follow(
+        this, [this] { return m_readRecords; }, [this](Change change) { follow(change); });
 }
 
 TfrmPromemoria::~TfrmPromemoria() = default;
