@@ -44,8 +44,8 @@
 #include "service/DayFigures.h"
 #include "stats/Statistiche.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "store/WaitingList.h"
 
 #include <QApplication>
@@ -203,7 +203,7 @@ void TfrmAvvio::btnCaricaListaClick() {
         // Kept from the last showing, or read ahead, while the store is as it was.
         if (store && store->canRead())
             m_leftOut = AvvioLeftOut::current(folder, store->db());
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     }
     // At launch the pass is made ahead while the windows are built (main); it serves when the
     // archive is still the one it read.
@@ -227,7 +227,7 @@ void TfrmAvvio::btnCaricaListaClick() {
     try {
         if (storeUsable)
             m_withoutOutcome = pass.afterService.withoutOutcome(store && store->canRead() ? &store->db() : nullptr);
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     }
     showAfterServiceNotice();
     showReminderNote(pass.tomorrow);
@@ -455,7 +455,7 @@ void TfrmAvvio::loadWaiting() {
         Store store(AppEnv::dataFolder(), Store::Need::Read, 250);
         if (store.canRead())
             waiting = WaitingList::openCountsFrom(store.db(), AppEnv::today());
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     }
     ui->calAppuntamenti->setWaiting(std::move(waiting));
 }

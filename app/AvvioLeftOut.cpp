@@ -1,7 +1,7 @@
 #include "app/AvvioLeftOut.h"
 
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "store/StoreStamp.h"
 
 #include <chrono>
@@ -41,13 +41,12 @@ Kept readOn(const QString& folder) {
     if (!stamp)
         return out;
     try {
-        Sql::Database db(Store::pathIn(folder), Sql::Database::Mode::ReadOnly);
-        db.exec("PRAGMA busy_timeout = 250");
-        if (db.scalar("PRAGMA user_version") != Store::Version)
+        if (!Store::glance(folder, [&](Sql::Database& db) {
+                out.set = std::make_shared<const Outcomes::LeftOut>(Outcomes::LeftOut::load(db));
+            }))
             return out;
-        out.set = std::make_shared<const Outcomes::LeftOut>(Outcomes::LeftOut::load(db));
         out.stamp = *stamp;
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         out.set.reset();
     }
     return out;

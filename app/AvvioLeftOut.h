@@ -1,13 +1,10 @@
 #pragma once
+#include "store/Connection.h"
 #include "store/Outcomes.h"
 
 #include <QString>
 
 #include <memory>
-
-namespace Sql {
-class Database;
-}
 
 // The cancelled and no-show cards that the startup screen leaves out of its list and figures, kept
 // between its showings. Reading them joins every such row to its card, which takes a good part of
@@ -26,7 +23,7 @@ void readAhead(const QString& folder);
 
 // The set of the store of `folder`, open in `db`: the kept one while the file is as it was read,
 // else read now from `db` (waiting first for a reading under way, which may be the one needed).
-// Throws Sql::Error as Outcomes::LeftOut::load does.
+// Throws StoreError as Outcomes::LeftOut::load does.
 std::shared_ptr<const Outcomes::LeftOut> current(const QString& folder, Sql::Database& db);
 
 // Drops what is kept (waits for a reading under way).

@@ -4,8 +4,8 @@
 #include "archive/Archivio.h"
 #include "archive/RawField.h"
 #include "archive/Rules.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QFile>
 
@@ -87,12 +87,11 @@ std::optional<std::shared_ptr<const Outcomes::LeftOut>> leftOutFor(const QString
     if (!QFile::exists(Store::pathIn(folder)))
         return noneLeftOut();
     try {
-        Sql::Database db(Store::pathIn(folder), Sql::Database::Mode::ReadOnly);
-        db.exec("PRAGMA busy_timeout = 250");
-        if (db.scalar("PRAGMA user_version") != Store::Version)
+        std::shared_ptr<const Outcomes::LeftOut> set;
+        if (!Store::glance(folder, [&](Sql::Database& db) { set = AvvioLeftOut::current(folder, db); }))
             return std::nullopt;
-        return AvvioLeftOut::current(folder, db);
-    } catch (const Sql::Error&) {
+        return set;
+    } catch (const StoreError&) {
         return std::nullopt;
     }
 }

@@ -14,8 +14,8 @@
 #include "service/DayFigures.h"
 #include "store/History.h"
 #include "store/Outcomes.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -77,7 +77,7 @@ std::vector<Pending> pendingIn(const QString& folder, QDate today, int days) {
         return collector.withoutOutcome(store.canRead() ? &store.db() : nullptr);
     } catch (const ArchiveError&) {
         return {};
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return {};
     }
 }
@@ -192,16 +192,8 @@ TfrmSenzaEsito::TfrmSenzaEsito(QWidget* owner, std::vector<AfterService::Pending
     setTabOrder(noShow, close);
     fixFrame();
     // An evening marked on the other computer, or a card ticked there, leaves the list here too.
-    FolderWatch* watch = FolderWatch::forDataFolder();
-    connect(watch, &FolderWatch::archiveChanged, this, [this](qint64 previousSize, qint64 newSize) {
-        if (previousSize < 0)
-            follow(Change::AnotherFile);
-        else if (newSize > previousSize && m_readRecords >= 0 && newSize / TScheda::Size >= m_readRecords)
-            follow(Change::Appended);
-        else
-            follow(Change::Archive);
-    });
-    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(Change::Store); });
+    FolderWatch::follow(
+        this, [this] { return m_readRecords; }, [this](Change change) { follow(change); });
 }
 
 // The unticked bookings of the last days, as the archive holds them now: after an append to the same
@@ -255,7 +247,7 @@ void TfrmSenzaEsito::follow(Change change) {
             return; // no outcome could be told: the list stays as it is
         try {
             now = m_collected->withoutOutcome(store.canRead() ? &store.db() : nullptr);
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
             return;
         }
     }
@@ -378,7 +370,7 @@ void TfrmSenzaEsito::mark(int outcome) {
                     return;
                 }
             }
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
         }
     }
     try {
@@ -401,7 +393,7 @@ void TfrmSenzaEsito::mark(int outcome) {
             RowQuestion::setOutcome(this, folder, store.db(), p.position, filed, loaded, Outcome(outcome), QString(),
                                     now, RowQuestion::bookingOf(p.card));
         }
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     } catch (const ArchiveError&) {
         // the card is ticked in the archive; its outcome is left unset, as when the store fails
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "platform/FolderWatch.h"
 #include "platform/Form.h"
+#include "store/Connection.h"
 #include "store/Outcomes.h"
 
 #include <QByteArray>
@@ -13,9 +15,6 @@
 #include <vector>
 
 class QLabel;
-namespace Sql {
-class Database;
-}
 class QTreeWidget;
 
 // After the service: the bookings of the last days that have neither the tick nor an outcome, so
@@ -79,7 +78,7 @@ protected:
 private:
     void mark(int outcome); // Outcome as int, for the row chosen
     // Lists again what is still without an outcome after another copy of the program wrote.
-    enum class Change { Appended, Archive, AnotherFile, Store };
+    using Change = FolderWatch::Change;
     void follow(Change change);
     bool collect(Change change);
     void addRow(const AfterService::Pending& p, const QString& outcome);

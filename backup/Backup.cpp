@@ -437,7 +437,7 @@ bool writeStoreCopy(const QString& dataFolder, const QString& temp) {
         if (!StoreCopy::write(dataFolder, temp))
             return false;
         problem = StoreCopy::check(temp);
-    } catch (const Sql::Error& e) {
+    } catch (const StoreError& e) {
         problem = StoreText::reason(e);
     }
     if (problem.isEmpty())
@@ -683,10 +683,10 @@ bool storeChangedSince(const QString& dataFolder, const Entry& copy) {
         const QByteArray now = StoreCopy::digest(source);
         try {
             return StoreCopy::digest(copy.storePath) != now;
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
             return true; // the copy's store unreadable since it was checked: a new copy is due
         }
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return false;
     }
 }
@@ -940,7 +940,7 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
         if (putStoreBack) {
             try {
                 StoreCopy::restore(chosen.storePath, dataFolder);
-            } catch (const Sql::Error& e) {
+            } catch (const StoreError& e) {
                 throw ArchiveError(QStringLiteral("Impossibile ripristinare le impostazioni dalla copia %1: %2")
                                        .arg(QFileInfo(chosen.storePath).fileName(), StoreText::reason(e)));
             }
@@ -954,7 +954,7 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
                         StoreCopy::restore(saved.storePath, dataFolder);
                     else
                         removeStoreFile(storePath);
-                } catch (const Sql::Error&) {
+                } catch (const StoreError&) {
                 }
             }
             fail(QStringLiteral("Impossibile sostituire"), target, error);
@@ -968,7 +968,7 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
         Store store(dataFolder, Store::Need::Read);
         if (store.canWrite())
             CardLinks::reconcile(store.db(), dataFolder);
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     } catch (const ArchiveError&) {
     }
     try {

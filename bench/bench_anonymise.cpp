@@ -10,8 +10,8 @@
 
 #include "archive/Archivio.h"
 #include "customers/PersonalData.h"
+#include "store/Connection.h"
 #include "store/History.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 
 #include <QCoreApplication>

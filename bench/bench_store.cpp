@@ -21,8 +21,8 @@
 #include "store/CardLinks.h"
 #include "store/Outcomes.h"
 #include "store/Profiles.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "tests/store/ByHand.h"
 
 #include <QCoreApplication>
 #include <QDate>

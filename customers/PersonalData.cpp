@@ -7,8 +7,8 @@
 #include "store/CardLinks.h"
 #include "store/History.h"
 #include "store/Profiles.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -147,7 +147,7 @@ void forgetInStore(const QString& folder, const std::vector<Listed>& listed, con
 // The run is over: the marks of the cards it did not rewrite (a write that failed, a stop, a card
 // changed since it was listed) go. One whose record cannot be read again keeps its mark: that only
 // lets the rows go with an erased card of the same day and time at that position.
-void unmarkUnwritten(const QString& folder, std::optional<Sql::Database>& marks, const std::vector<int>& marked,
+void unmarkUnwritten(const QString& folder, std::optional<StoreConnection>& marks, const std::vector<int>& marked,
                      const QSet<int>& rewritten, const std::vector<Listed>& listed) noexcept {
     if (!marks || marked.empty())
         return;
@@ -161,7 +161,7 @@ void unmarkUnwritten(const QString& folder, std::optional<Sql::Database>& marks,
         QHash<int, const TScheda*> byPosition;
         for (const Listed& l : listed)
             byPosition.insert(l.position, &l.card);
-        Sql::Transaction transaction(*marks);
+        Sql::Transaction transaction(marks->db());
         for (int position : left) {
             const TScheda* before = byPosition.value(position);
             const TScheda after = erased(*before);
@@ -171,7 +171,7 @@ void unmarkUnwritten(const QString& folder, std::optional<Sql::Database>& marks,
             } catch (const ArchiveError&) {
             }
             if (now && CardLinks::checkOf(*now) != CardLinks::checkOf(after))
-                CardLinks::unmark(*marks, position, *before, after);
+                CardLinks::unmark(marks->db(), position, *before, after);
         }
         transaction.commit();
     } catch (...) {
@@ -190,7 +190,7 @@ bool inStore(const QString& folder, const std::function<void(Sql::Database&)>& c
             return false;
         change(store.db());
         return true;
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return false;
     }
 }
@@ -233,7 +233,7 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
     // rows forget the personal data, in one write of the store: a program stopped, or a store
     // failing, between the archive's writes and forgetInStore leaves each entry matching its card,
     // erased or not yet. Best effort: without the store the erase goes on as it would without one.
-    std::optional<Sql::Database> marks;
+    std::optional<StoreConnection> marks;
     std::vector<int> marked;
     try {
         marks = CardLinks::openForMarks(folder);
@@ -242,9 +242,9 @@ void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& ou
             cards.reserve(listed.size());
             for (const Listed& l : listed)
                 cards.emplace_back(l.position, &l.card);
-            marked = History::forgetBeforeErase(*marks, cards, &PersonalData::erased);
+            marked = History::forgetBeforeErase(marks->db(), cards, &PersonalData::erased);
         }
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         marks.reset();
         marked.clear();
     }

@@ -6,8 +6,8 @@
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "store/History.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -83,7 +83,7 @@ TfrmStorico::TfrmStorico(QWidget* owner, EditorStore* store, int position, const
         try {
             entries = History::of(readable->db(), position, *card);
             created = History::createdOf(readable->db(), position, *card);
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
             readable = nullptr;
         }
     }

@@ -8,8 +8,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Look.h"
 #include "store/History.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "store/StoreText.h"
 
 #include <QCheckBox>
@@ -73,7 +73,7 @@ void CardOutcomes::cardShown(int position, const std::optional<TScheda>& card) {
     if (position > 0 && card && store) {
         try {
             m_stored = Outcomes::get(store->db(), position, *card);
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
             store = nullptr; // read again when the window is next shown
         }
     }
@@ -96,7 +96,7 @@ void CardOutcomes::storeChanged() {
             return;
         m_stored = now;
         showOutcome(now.outcome);
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         // not readable now: the next choice reads it again and asks
     }
 }
@@ -182,7 +182,7 @@ void CardOutcomes::keep(int position, const TScheda& card, Outcome outcome) {
         }
         m_card = filed;
         m_stored = Outcomes::get(store->db(), position, filed);
-    } catch (const Sql::Error& e) {
+    } catch (const StoreError& e) {
         m_stored = {};
         cannotWrite(StoreText::reason(e));
         notRecorded(QStringLiteral("Motivo: %1.").arg(StoreText::reason(e)));
@@ -210,7 +210,7 @@ void CardOutcomes::cardSaved(int position, const std::optional<TScheda>& before,
     try {
         History::recordSave(store->db(), position, before, after, QDateTime::currentDateTime());
         now = Outcomes::get(store->db(), position, after);
-    } catch (const Sql::Error& e) {
+    } catch (const StoreError& e) {
         // The card is in the archive; its history misses this save, and an outcome chosen with it is told.
         if (shown() != m_stored.outcome) {
             cannotWrite(StoreText::reason(e));
@@ -241,7 +241,7 @@ std::optional<CardOutcome> CardOutcomes::changedElsewhere() {
         const CardOutcome now = Outcomes::get(store->db(), m_position, *m_card);
         if (!Outcomes::sameChoice(now, m_stored))
             return now;
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         // the write that follows meets the same trouble and keeps to what it did before
     }
     return std::nullopt;

@@ -1,8 +1,8 @@
 #include "editor/CardSave.h"
 #include "store/CardLinks.h"
 #include "store/History.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -110,7 +110,7 @@ void recordInStore(const QString& folder, int position, const std::optional<TSch
         Store store(folder, Store::Need::Write);
         if (store.canWrite())
             History::recordSave(store.db(), position, before, after, QDateTime::currentDateTime());
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     }
 }
 

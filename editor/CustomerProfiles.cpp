@@ -6,8 +6,8 @@
 #include "platform/Look.h"
 #include "platform/Picture.h"
 #include "store/Outcomes.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QDate>
 #include <QLabel>
@@ -35,7 +35,7 @@ CustomerProfiles::Known CustomerProfiles::knownOf(const QString& name) {
     try {
         known.noShows = Outcomes::noShowsOf(store->db(), key, QDate()).total;
         known.vip = Profiles::get(store->db(), key).vip;
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     }
     return known;
 }
@@ -47,7 +47,7 @@ void CustomerProfiles::refresh() {
     if (store) {
         try {
             profile = Profiles::get(store->db(), key);
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
         }
     }
     QStringList parts;

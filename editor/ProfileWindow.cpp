@@ -9,8 +9,8 @@
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -156,7 +156,7 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
         try {
             if (store.canRead())
                 profile = Profiles::get(store.db(), key);
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
             canSave = false;
         }
     }
@@ -191,7 +191,7 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
                 shown = ours;
                 break;
             }
-        } catch (const Sql::Error& e) {
+        } catch (const StoreError& e) {
             Dialogs::error(owner, Store::failureText(e));
             return changed;
         }

@@ -50,7 +50,7 @@ Settled whileFiled(QWidget* parent, const QString& folder, int position, TScheda
 // when another computer changed either, asks and does what the answer says (Sovrascrivi compares
 // again with theirs, under the locks). loaded becomes the store's outcome as last seen (Annulla
 // leaves it, so a new try asks again); card the archive's record, when the user took it.
-// Throws Sql::Error, ArchiveError.
+// Throws StoreError, ArchiveError.
 Settled setOutcome(QWidget* parent, const QString& folder, Sql::Database& db, int position, TScheda& card,
                    CardOutcome& loaded, Outcome outcome, const QString& reason, const QDateTime& when,
                    const QString& who);

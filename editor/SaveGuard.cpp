@@ -12,8 +12,8 @@
 #include "service/DayLoad.h"
 #include "store/Outcomes.h"
 #include "store/SettingsCache.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QFileInfo>
 
@@ -27,7 +27,7 @@ std::unique_ptr<Store> openStore(const QString& folder) {
     try {
         if (QFileInfo::exists(Store::pathIn(folder)))
             return std::make_unique<Store>(folder, Store::Need::Read, 1000);
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     }
     return nullptr;
 }
@@ -37,7 +37,7 @@ QStringList customerWarnings(Store* store, const TScheda& card) {
         return {};
     try {
         return Outcomes::customerWarnings(store->db(), Trimmed(card.get(Campo::Contatto)), AppEnv::today());
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return {}; // the question stays as it was without them
     }
 }

@@ -9,8 +9,8 @@
 #include "platform/PrintHeading.h"
 #include "service/DayFigures.h"
 #include "store/Profiles.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -246,7 +246,7 @@ Extras extrasOf(QDate date) {
             if (const QString allergies = Profiles::get(store.db(), key).allergies; !allergies.isEmpty())
                 extras.allergies.insert(key, allergies);
     } catch (const ArchiveError&) {
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         // The sheet is printed without what the store would have added.
     }
     std::stable_sort(

@@ -14,9 +14,9 @@
 #include "store/Profiles.h"
 #include "store/Reminders.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
+#include "tests/store/ByHand.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,7 +188,7 @@ void writeRows(const QString& path, Bytes& in) {
             for (int c = 1; c <= t.columns; ++c)
                 bindValue(s, c, in);
             s.run();
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
             // a NOT NULL without a default: that row is not written
         }
     }
@@ -299,7 +299,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         }
         readAll(store.db(), &store);
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         // refused while reading: the windows tell it as a store that cannot be read
     }
     return 0;

@@ -28,8 +28,8 @@
 #include "service/DayBook.h"
 #include "service/DayFigures.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -215,7 +215,7 @@ void TfrmPianoSala::showCards() {
             Store store(folder, Store::Need::Read, 250);
             if (store.canRead())
                 outcomes = Outcomes::ofCards(store.db(), m_cards);
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
         }
     }
     const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, m_cards, outcomes);

@@ -1,8 +1,8 @@
 #include "plan/PlanWaiting.h"
 
 #include "platform/AppEnv.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QColor>
 #include <QFileInfo>
@@ -55,7 +55,7 @@ void PlanWaiting::show(QDate day) {
                 m_entries = WaitingList::on(store.db(), day, true);
             else
                 emptyText = QStringLiteral("La lista d'attesa non si può leggere adesso.");
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
             emptyText = QStringLiteral("La lista d'attesa non si può leggere adesso.");
         }
     }

@@ -1,6 +1,7 @@
 #include "platform/FolderWatch.h"
 
 #include "archive/Archivio.h"
+#include "archive/TScheda.h"
 #include "platform/AppEnv.h"
 #include "store/Store.h"
 
@@ -99,4 +100,19 @@ void FolderWatch::checkNow() {
     }
     if (!(store == storeBefore))
         emit storeChanged();
+}
+
+void FolderWatch::follow(QObject* receiver, std::function<int()> readRecords, std::function<void(Change)> onChange) {
+    FolderWatch* watch = forDataFolder();
+    connect(watch, &FolderWatch::archiveChanged, receiver,
+            [readRecords, onChange](qint64 previousSize, qint64 newSize) {
+                const int read = readRecords();
+                if (previousSize < 0)
+                    onChange(Change::AnotherFile);
+                else if (newSize > previousSize && read >= 0 && newSize / TScheda::Size >= read)
+                    onChange(Change::Appended);
+                else
+                    onChange(Change::Archive);
+            });
+    connect(watch, &FolderWatch::storeChanged, receiver, [onChange] { onChange(Change::Store); });
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 #include <sys/types.h>
 
 // Tells the windows when the archive or the store of the data folder changed, whoever changed them:
@@ -34,6 +36,14 @@ public:
 
     // Looks at both files now; tells what changed since the last look.
     void checkNow();
+
+    // A change as a window that keeps what it read of the archive takes it: records added at the end
+    // of the file it read (only those need reading), the archive changed otherwise, another file put
+    // under the archive's name (nothing read of it holds), or the store.
+    enum class Change { Appended, Archive, AnotherFile, Store };
+    // Connects receiver to the program's watcher: onChange hears every change, an archive's judged by
+    // the records receiver has read of it (readRecords(): -1 when not known).
+    static void follow(QObject* receiver, std::function<int()> readRecords, std::function<void(Change)> onChange);
 
 signals:
     // The archive changed. previousSize is its size at the last look, -1 when it was not there or

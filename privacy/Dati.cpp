@@ -15,8 +15,8 @@
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "store/StoreText.h"
 #include "store/WaitingList.h"
 
@@ -64,7 +64,7 @@ void eraseWaiting(QWidget* parent, const std::function<void(Sql::Database&)>& er
         try {
             erase(writable.db());
             return;
-        } catch (const Sql::Error& e) {
+        } catch (const StoreError& e) {
             failure = QStringLiteral("Motivo: %1.").arg(StoreText::reason(e));
         }
     }

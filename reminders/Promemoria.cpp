@@ -18,8 +18,8 @@
 #include "platform/Look.h"
 #include "service/DayBook.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "store/StoreText.h"
 
 #include <QCalendarWidget>
@@ -106,16 +106,8 @@ TfrmPromemoria::TfrmPromemoria(QWidget* owner, QDate day)
     connect(grid, &QTableWidget::currentCellChanged, this, [this] { showCurrent(); });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { sendAndMoveOn(); });
     // A booking taken, a reminder marked or an outcome set on the other computer shows here too.
-    FolderWatch* watch = FolderWatch::forDataFolder();
-    connect(watch, &FolderWatch::archiveChanged, this, [this](qint64 previousSize, qint64 newSize) {
-        if (previousSize < 0)
-            follow(Change::AnotherFile);
-        else if (newSize > previousSize && m_readRecords >= 0 && newSize / TScheda::Size >= m_readRecords)
-            follow(Change::Appended);
-        else
-            follow(Change::Archive);
-    });
-    connect(watch, &FolderWatch::storeChanged, this, [this] { follow(Change::Store); });
+    FolderWatch::follow(
+        this, [this] { return m_readRecords; }, [this](Change change) { follow(change); });
 }
 
 TfrmPromemoria::~TfrmPromemoria() = default;
@@ -471,7 +463,7 @@ bool TfrmPromemoria::recordSent(const Row& row, ReminderChannel channel) {
         settled = RowQuestion::whileFiled(this, AppEnv::dataFolder(), position, card, QStringLiteral("il promemoria"),
                                           RowQuestion::bookingOf(card),
                                           [&] { Reminders::record(store.db(), position, card, channel, now()); });
-    } catch (const Sql::Error& e) {
+    } catch (const StoreError& e) {
         Dialogs::error(this, QStringLiteral("Il promemoria per %1 non è stato registrato. %2")
                                  .arg(name, QStringLiteral("Motivo: %1.").arg(StoreText::reason(e))));
         return false;
@@ -509,7 +501,7 @@ void TfrmPromemoria::cmdConfermataClick() {
                                     Outcome::Confermata, QString(), now(),
                                     RowQuestion::bookingOf(row->card)) == RowQuestion::Settled::Cancelled)
             return;
-    } catch (const Sql::Error& e) {
+    } catch (const StoreError& e) {
         Dialogs::error(this, QStringLiteral("La conferma di %1 non è stata registrata. %2")
                                  .arg(row->name, QStringLiteral("Motivo: %1.").arg(StoreText::reason(e))));
         return;

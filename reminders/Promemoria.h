@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FolderWatch.h"
 #include "platform/Form.h"
 #include "service/ReminderDay.h"
 #include "service/Settings.h"
@@ -58,7 +59,7 @@ private:
     // Reads the day again after another copy of the program wrote, keeping the chosen row, the rows
     // in view and the focus; quiet when the archive cannot be read (the rows shown stay).
     // After an append to the same file only the new records are read; after a store change, none.
-    enum class Change { Appended, Archive, AnotherFile, Store };
+    using Change = FolderWatch::Change;
     void follow(Change change);
     // nearRow: the grid row to stay near when the kept card is no longer listed.
     void fill(std::optional<int> keepPosition, int nearRow = -1);

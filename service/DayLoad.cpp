@@ -1,7 +1,7 @@
 #include "service/DayLoad.h"
 #include "store/Outcomes.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include "archive/Archivio.h"
 #include "archive/RawField.h"
@@ -59,7 +59,7 @@ std::vector<DayCard> standingIn(const QString& folder, std::vector<DayCard> card
     std::optional<Store> store;
     try {
         store.emplace(folder, Store::Need::Read, 250);
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return standing(std::move(cards));
     }
     return standingIn(&*store, std::move(cards));
@@ -72,7 +72,7 @@ std::vector<DayCard> standingIn(Store* store, std::vector<DayCard> cards) {
         // Ticked cards too: an arrived party holds its table though its card is ticked.
         const QHash<int, CardOutcome> outcomes = Outcomes::ofCards(store->db(), cards);
         std::erase_if(cards, [&](const DayCard& c) { return !holds(c.card, outcomes.value(c.position).outcome); });
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return standing(std::move(cards));
     }
     return cards;

@@ -5,8 +5,8 @@
 #include "archive/Text.h"
 #include "messages/WhatsApp.h"
 #include "store/History.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <algorithm>
 
@@ -84,7 +84,7 @@ Known knownIn(const QString& dataFolder, const std::vector<DayCard>& cards) {
         known.outcomes = Outcomes::of(store.db(), refs);
         known.reminders = Reminders::of(store.db(), refs);
         known.created = History::createdOf(store.db(), refs);
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return {};
     }
     return known;

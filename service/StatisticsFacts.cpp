@@ -2,8 +2,8 @@
 
 #include "store/CardLinks.h"
 #include "store/Outcomes.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 #include <QHash>
 
@@ -56,26 +56,20 @@ FactsLookup factsIn(const QString& dataFolder) {
         // by position in one array, which the scan walks in the same order as the archive.
         auto known = std::make_shared<std::vector<Known>>();
         LocalDays days;
-        Sql::Statement s = store.db().prepare(
-            "SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), o.outcome, c.created "
-            "FROM cards AS c "
-            "LEFT JOIN outcomes AS o ON o.card_id = c.id "
-            "WHERE c.set_aside = 0 AND (o.outcome IS NOT NULL OR c.created IS NOT NULL) ORDER BY c.position");
-        while (s.step()) {
-            const qint64 position = s.integer(0);
-            if (position < 1 || position > kMostPositions)
-                continue; // no archive holds that many cards
+        Outcomes::eachKnown(store.db(), [&](const Outcomes::KnownCard& row) {
+            if (row.position < 1 || row.position > kMostPositions)
+                return; // no archive holds that many cards
             Known k;
             k.known = true;
-            k.checks = {s.integer(1), s.integer(2)};
-            if (!s.isNull(3))
-                k.facts.fate = fateOf(s.integer(3));
-            if (!s.isNull(4))
-                k.facts.created = days.of(s.integer(4));
-            if (known->size() <= size_t(position))
-                known->resize(size_t(position) + 1);
-            (*known)[size_t(position)] = k;
-        }
+            k.checks = row.checks;
+            if (row.outcome)
+                k.facts.fate = fateOf(*row.outcome);
+            if (row.created)
+                k.facts.created = days.of(*row.created);
+            if (known->size() <= size_t(row.position))
+                known->resize(size_t(row.position) + 1);
+            (*known)[size_t(row.position)] = k;
+        });
         if (known->empty())
             return {};
         return [known](int position, const TScheda& card) -> std::optional<CardFacts> {
@@ -86,7 +80,7 @@ FactsLookup factsIn(const QString& dataFolder) {
                 return std::nullopt; // nothing known, or a row kept for another card
             return k.facts;
         };
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return {}; // a store that cannot be read leaves the figures to the archive alone
     }
 }

@@ -179,7 +179,7 @@ int setAsideCount(Sql::Database& db) {
 // file, its schema brought forward) is the step after the archive's write; this one only writes to a
 // store already of this version, so a save opens the store fully once, as it did before the mark.
 // None when there is no store, or it is of another version or cannot be written.
-std::optional<Sql::Database> CardLinks::openForMarks(const QString& dataFolder) {
+std::optional<StoreConnection> CardLinks::openForMarks(const QString& dataFolder) {
     const QString path = Store::pathIn(dataFolder);
     if (!QFileInfo(path).isFile())
         return std::nullopt; // nothing kept about cards yet
@@ -188,7 +188,7 @@ std::optional<Sql::Database> CardLinks::openForMarks(const QString& dataFolder) 
     db.exec("PRAGMA synchronous = FULL");
     if (db.readOnly() || db.scalar("PRAGMA user_version") != Store::Version)
         return std::nullopt;
-    return db;
+    return StoreConnection(std::move(db));
 }
 
 bool CardLinks::markRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after) {
@@ -196,7 +196,7 @@ bool CardLinks::markRewrite(const QString& dataFolder, int position, const TSche
         return false; // most saves (covers, tables, notes): the store is not even opened
     try {
         auto db = openForMarks(dataFolder);
-        return db && mark(*db, position, before, after);
+        return db && mark(db->db(), position, before, after);
     } catch (const Sql::Error&) {
         return false;
     }
@@ -205,7 +205,7 @@ bool CardLinks::markRewrite(const QString& dataFolder, int position, const TSche
 void CardLinks::unmarkRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after) {
     try {
         if (auto db = openForMarks(dataFolder))
-            unmark(*db, position, before, after);
+            unmark(db->db(), position, before, after);
     } catch (const Sql::Error&) {
     }
 }

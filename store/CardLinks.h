@@ -1,6 +1,7 @@
 #pragma once
 #include "archive/Archivio.h"
 #include "archive/TScheda.h"
+#include "store/Connection.h"
 
 #include <QString>
 
@@ -8,10 +9,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace Sql {
-class Database;
-}
 
 // Rows about one card hang on the card's entry in the store: its position in the archive and a
 // check of the card (its date, time and name as this program last wrote them). A row never attaches
@@ -61,7 +58,7 @@ QString positionList(const std::vector<std::pair<int, qint64>>& cards);
 
 // Compares every entry in use with the archive in the folder and sets aside those whose card no
 // longer matches (or is gone). Returns how many were set aside now. Throws ArchiveError when the
-// archive cannot be read, Sql::Error when the store cannot be written.
+// archive cannot be read, StoreError when the store cannot be written.
 int reconcile(Sql::Database& db, const QString& dataFolder);
 // Entries set aside so far.
 int setAsideCount(Sql::Database& db);
@@ -76,8 +73,8 @@ bool markRewrite(const QString& dataFolder, int position, const TScheda& before,
 void unmarkRewrite(const QString& dataFolder, int position, const TScheda& before, const TScheda& after);
 // The connection markRewrite writes through, for a run that marks many cards (erasing personal data,
 // batch by batch). None when there is no store, or it is of another version or cannot be written.
-// Throws Sql::Error.
-std::optional<Sql::Database> openForMarks(const QString& dataFolder);
+// Throws StoreError.
+std::optional<StoreConnection> openForMarks(const QString& dataFolder);
 
 // Every write in the store about a card a window shows (its outcome, a reminder sent) runs through
 // here: write() runs while the archive in the folder is held under its exclusive lock and still has,

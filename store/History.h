@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "store/Connection.h"
 #include "store/Outcomes.h"
 
 #include <QDateTime>
@@ -10,10 +11,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace Sql {
-class Database;
-}
 
 // A card's history in the store: every save by this program and every outcome change appends what
 // changed, field by field, from what to what. A new card is not written out field by field: its
@@ -39,11 +36,11 @@ bool isPersonal(int field);
 
 // The program wrote the card at position: a new card (no before) or a rewrite of `before`, at `when`.
 // The card's entry follows it, a new card's creation time is recorded, what changed is appended;
-// unticking Impegno assolto clears an outcome that had ticked it. One transaction. Throws Sql::Error.
+// unticking Impegno assolto clears an outcome that had ticked it. One transaction. Throws StoreError.
 void recordSave(Sql::Database& db, int position, const std::optional<TScheda>& before, const TScheda& after,
                 const QDateTime& when);
 
-// Appends entries to the card's history (its entry made when it has none). Throws Sql::Error; call
+// Appends entries to the card's history (its entry made when it has none). Throws StoreError; call
 // inside a transaction when it goes with other rows.
 void append(Sql::Database& db, int position, const TScheda& card, const std::vector<Entry>& entries);
 
@@ -61,7 +58,7 @@ void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TS
 // (as CardLinks::mark) and their rows forget the personal data as forgetPersonal does, so that a
 // program stopped, or a store failing, after the archive's write leaves the rows with the erased card
 // and nothing of what was erased in them. Only the cards' entries in use are read. Returns the
-// positions whose entries were marked (for unmarking, should the rewrite not happen). Throws Sql::Error.
+// positions whose entries were marked (for unmarking, should the rewrite not happen). Throws StoreError.
 std::vector<int> forgetBeforeErase(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
                                    TScheda (*eraseOf)(const TScheda&));
 
@@ -78,12 +75,12 @@ struct Traces {
 // whose no-show names the customer, forgets every personal value and its outcome's reason; an entry in
 // use (another card, whose history remembers the customer's name, telephone or address) loses just
 // those values. The entries in `keep` (the customer's cards not erased) are left whole. One
-// transaction; returns how many rows changed. Throws Sql::Error.
+// transaction; returns how many rows changed. Throws StoreError.
 int forgetTraces(Sql::Database& db, const Traces& traces, const QList<qint64>& keep);
 
 // Anonymising: the entries set aside with nothing recorded (creation, changes, outcome) from `limit` on
 // forget their personal values and their outcomes' reasons, as the old cards in use do. One
-// transaction; returns how many entries changed. Throws Sql::Error.
+// transaction; returns how many entries changed. Throws StoreError.
 int forgetSetAsideBefore(Sql::Database& db, const QDateTime& limit);
 
 // When the card was created (recorded at its first save from this version on); none when unknown.

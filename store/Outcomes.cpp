@@ -251,4 +251,22 @@ NoShows noShowsOf(Sql::Database& db, const QByteArray& customerKey, QDate since)
     return {int(s.integer(0)), int(s.integer(1))};
 }
 
+void eachKnown(Sql::Database& db, const std::function<void(const KnownCard&)>& row) {
+    Sql::Statement s =
+        db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), o.outcome, c.created "
+                   "FROM cards AS c "
+                   "LEFT JOIN outcomes AS o ON o.card_id = c.id "
+                   "WHERE c.set_aside = 0 AND (o.outcome IS NOT NULL OR c.created IS NOT NULL) ORDER BY c.position");
+    while (s.step()) {
+        KnownCard k;
+        k.position = s.integer(0);
+        k.checks = {s.integer(1), s.integer(2)};
+        if (!s.isNull(3))
+            k.outcome = s.integer(3);
+        if (!s.isNull(4))
+            k.created = s.integer(4);
+        row(k);
+    }
+}
+
 } // namespace Outcomes

@@ -1,6 +1,7 @@
 #pragma once
 #include "archive/TScheda.h"
 #include "store/CardLinks.h"
+#include "store/Connection.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -9,13 +10,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace Sql {
-class Database;
-}
 
 // What became of a booking. The card's own tick (Impegno assolto) stays as it is; this is kept in the
 // store beside it.
@@ -41,10 +39,10 @@ namespace Outcomes {
 // A card's position and its check (CardLinks::checkOf), for the look-ups of many cards at once.
 using CardRef = std::pair<int, qint64>;
 
-// The card's outcome (None when it has none, or its entry belongs to another card). Throws Sql::Error.
+// The card's outcome (None when it has none, or its entry belongs to another card). Throws StoreError.
 CardOutcome get(Sql::Database& db, int position, const TScheda& card);
 // Gives the card this outcome (None clears it) at `when`, and appends the change to its history, in
-// one transaction. Nothing is written when the outcome and reason are already these. Throws Sql::Error.
+// one transaction. Nothing is written when the outcome and reason are already these. Throws StoreError.
 void set(Sql::Database& db, int position, const TScheda& card, Outcome outcome, const QString& reason,
          const QDateTime& when);
 
@@ -129,6 +127,17 @@ NoShows noShowsOf(Sql::Database& db, const QByteArray& customerKey, QDate since)
 // What the save's question adds about the customer named: two or more no-shows of bookings in the
 // last 12 months, and a customer marked not to be accepted (with the note). Empty when nothing.
 QStringList customerWarnings(Sql::Database& db, const QString& name, QDate today);
+
+// Each card in use that the store knows an outcome or a creation of, in position order, for the
+// figures: its entry's checks, its outcome as stored and when it was written down (seconds since the
+// epoch); none where the store holds none. Throws StoreError.
+struct KnownCard {
+    qint64 position = 0;
+    CardLinks::Checks checks;
+    std::optional<qint64> outcome;
+    std::optional<qint64> created;
+};
+void eachKnown(Sql::Database& db, const std::function<void(const KnownCard&)>& row);
 
 // A day as the store keeps it on no-shows: yyyymmdd; a card's arrival day (0 when it cannot be read).
 qint64 dayNumber(QDate date);

@@ -1,6 +1,7 @@
 #include "store/SettingsStore.h"
 
 #include "store/SettingsCache.h"
+#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/StoreText.h"
 

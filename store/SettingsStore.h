@@ -13,9 +13,9 @@ namespace SettingsStore {
 
 // saved, when given, is told which sections the owner has saved.
 Settings::All load(Store& store, Settings::Saved* saved = nullptr);
-// What the checks go by (Settings::inForce of what load reads). Throws Sql::Error.
+// What the checks go by (Settings::inForce of what load reads). Throws StoreError.
 Settings::All inForce(Store& store);
-// Throws Sql::Error when the store cannot be written; nothing of the section changes then.
+// Throws StoreError when the store cannot be written; nothing of the section changes then.
 void save(Store& store, Settings::Section section, const Settings::All& settings);
 // The same, only while the store's copy of the section is still the one in `loaded` (what the window
 // showed): another copy of the program may have saved it meanwhile. Compared and written under the

@@ -25,26 +25,6 @@ struct Database::Name {
     }
 };
 
-bool Error::busy() const {
-    return code() == SQLITE_BUSY || code() == SQLITE_LOCKED;
-}
-
-bool Error::damaged() const {
-    return code() == SQLITE_NOTADB || code() == SQLITE_CORRUPT;
-}
-
-// A disk that failed to read is not a file without the right to write: that is told as what it is.
-bool Error::readOnly() const {
-    return code() == SQLITE_READONLY || code() == SQLITE_CANTOPEN || code() == SQLITE_PERM || code() == SQLITE_FULL;
-}
-
-// The library tells a read that the system refused with EIO as a file system that may be damaged
-// (IOERR_CORRUPTFS): a read error all the same, which says nothing about the file's own pages.
-bool Error::readFailed() const {
-    return extendedCode() == SQLITE_IOERR_READ || extendedCode() == SQLITE_IOERR_SHORT_READ ||
-           extendedCode() == SQLITE_IOERR_CORRUPTFS;
-}
-
 namespace {
 // What lies at the file's name and at its journal's, when it is not a regular file (or nothing).
 void refuseWhatIsNotAFile(const QString& path) {
@@ -321,3 +301,8 @@ void Database::syncFolder() const {
 }
 
 } // namespace Sql
+
+StoreConnection::StoreConnection(Sql::Database&& db) : m_db(std::make_unique<Sql::Database>(std::move(db))) {}
+StoreConnection::~StoreConnection() = default;
+StoreConnection::StoreConnection(StoreConnection&& other) noexcept = default;
+StoreConnection& StoreConnection::operator=(StoreConnection&& other) noexcept = default;

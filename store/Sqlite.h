@@ -1,10 +1,12 @@
 #pragma once
+#include "store/Connection.h"
+#include "store/StoreError.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -14,30 +16,8 @@ struct sqlite3_stmt;
 // caller can tell a busy file from a damaged one.
 namespace Sql {
 
-class Error : public std::runtime_error {
-public:
-    Error(int code, const QString& message)
-        : std::runtime_error(message.toStdString()), m_code(code), m_message(message) {}
-    int code() const { return m_code & 0xff; } // primary result code (SQLITE_BUSY, SQLITE_CORRUPT …)
-    int extendedCode() const { return m_code; }
-    QString message() const { return m_message; }
-    bool busy() const;       // locked by another connection beyond the busy timeout
-    bool damaged() const;    // not a database, or a database whose pages do not hold together
-    bool readOnly() const;   // the file or its folder cannot be written
-    bool readFailed() const; // the disk did not give back what was asked (perhaps only this once)
-    // Why, in Italian, when this layer found it out itself (what lies at the file's name); empty otherwise.
-    QString explanation() const { return m_explanation; }
-    static Error explained(int code, const QString& explanation) {
-        Error e(code, explanation);
-        e.m_explanation = explanation;
-        return e;
-    }
-
-private:
-    int m_code;
-    QString m_message;
-    QString m_explanation;
-};
+// Every failure of this layer is the store's one error, under the name this layer gives it.
+using Error = StoreError;
 
 class Statement;
 
@@ -114,21 +94,6 @@ public:
 private:
     Database* m_db;
     sqlite3_stmt* m_stmt = nullptr;
-};
-
-// BEGIN IMMEDIATE (the write lock is taken at once, so a busy file fails here and not half-way);
-// rolled back on destruction unless committed.
-class Transaction {
-public:
-    explicit Transaction(Database& db);
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit();
-
-private:
-    Database& m_db;
-    bool m_open = true;
 };
 
 } // namespace Sql

@@ -1,5 +1,6 @@
 #include "store/Store.h"
 #include "store/Schema.h"
+#include "store/Sqlite.h"
 #include "store/StoreText.h"
 
 #include <QDir>
@@ -86,7 +87,8 @@ QString Store::pathIn(const QString& folder) {
 }
 
 Store::Store(const QString& folder, Need need, int busyTimeoutMs)
-    : m_folder(folder), m_path(pathIn(folder)), m_busyTimeoutMs(busyTimeoutMs) {
+    : m_folder(folder), m_path(pathIn(folder)), m_busyTimeoutMs(busyTimeoutMs),
+      m_db(std::make_unique<Sql::Database>()) {
     if (QFileInfo::exists(m_path))
         openExisting(need);
     if (m_state == State::Absent && need == Need::Write)
@@ -114,7 +116,16 @@ void Store::forgetTellings() {
     setAsideNotices().clear();
 }
 
-QString Store::failureText(const Sql::Error& error) {
+bool Store::glance(const QString& folder, const std::function<void(Sql::Database&)>& read) {
+    Sql::Database db(pathIn(folder), Sql::Database::Mode::ReadOnly);
+    db.exec("PRAGMA busy_timeout = 250");
+    if (db.scalar("PRAGMA user_version") != Version)
+        return false;
+    read(db);
+    return true;
+}
+
+QString Store::failureText(const StoreError& error) {
     if (error.extendedCode() == SQLITE_IOERR_DIR_FSYNC)
         return QStringLiteral("Attenzione: il disco non ha confermato il salvataggio nel file delle impostazioni %1: "
                               "le impostazioni potrebbero non essere state conservate. Controllate il disco e salvate "
@@ -129,44 +140,44 @@ QString Store::failureText(const Sql::Error& error) {
         .arg(storeName(), systemReason(error), untouched());
 }
 
-QString Store::failureTextHere(const Sql::Error& error) {
+QString Store::failureTextHere(const StoreError& error) {
     if (!error.readFailed() && readFailure(error))
         return failureText(Sql::Error(SQLITE_IOERR_READ, error.message()));
     return failureText(error);
 }
 
-bool Store::readFailure(const Sql::Error& error) {
+bool Store::readFailure(const StoreError& error) {
     return error.readFailed() || (error.damaged() && stillSound());
 }
 
 // After a damaged answer met while working: the file read whole and checked again. Sound, when the
 // answer came from a page the disk would not give back that once.
 bool Store::stillSound() {
-    if (!m_db.isOpen() || !readsWhole())
+    if (!m_db->isOpen() || !readsWhole())
         return false;
     try {
-        return m_db.text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
+        return m_db->text("PRAGMA integrity_check(1)") == QStringLiteral("ok");
     } catch (const Sql::Error&) {
         return false;
     }
 }
 
-QString StoreText::reason(const Sql::Error& error) {
+QString StoreText::reason(const StoreError& error) {
     return systemReason(error);
 }
 
 void Store::unavailable(const QString& sentence) {
-    m_db.close();
+    m_db->close();
     m_state = State::Unavailable;
     m_problem = sentence;
 }
 
 void Store::configure() {
-    m_db.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs).toLatin1().constData());
-    m_db.exec("PRAGMA foreign_keys = ON");
-    m_db.exec("PRAGMA synchronous = FULL");
+    m_db->exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_busyTimeoutMs).toLatin1().constData());
+    m_db->exec("PRAGMA foreign_keys = ON");
+    m_db->exec("PRAGMA synchronous = FULL");
     // What is erased (a customer's profile, old values in histories) leaves no bytes behind in free pages.
-    m_db.exec("PRAGMA secure_delete = ON");
+    m_db->exec("PRAGMA secure_delete = ON");
 }
 
 // A page the disk would not give back looks, to the library, like a damaged one: an answer of
@@ -175,7 +186,7 @@ void Store::configure() {
 void Store::openExisting(Need need) {
     if (!openChecked())
         return;
-    m_db.close();
+    m_db->close();
     if (!readsWhole()) {
         unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non si può leggere ora (il disco non "
                                    "ha letto i dati); %2 Riprovate fra qualche istante.")
@@ -203,13 +214,13 @@ bool Store::openChecked() {
     bool readOnly = false;
     try {
         try {
-            m_db = Sql::Database(m_path, Sql::Database::Mode::ReadWrite);
+            *m_db = Sql::Database(m_path, Sql::Database::Mode::ReadWrite);
         } catch (const Sql::Error& e) {
             if (!e.readOnly())
                 throw;
-            m_db = Sql::Database(m_path, Sql::Database::Mode::ReadOnly);
+            *m_db = Sql::Database(m_path, Sql::Database::Mode::ReadOnly);
         }
-        readOnly = m_db.readOnly();
+        readOnly = m_db->readOnly();
         // Nor may the folder refuse the journal, or every save would fail half-way through the user's work.
         if (!readOnly && !QFileInfo(m_folder).isWritable())
             readOnly = true;
@@ -253,14 +264,14 @@ bool Store::openChecked() {
 // failed read, told as such, never a crash.
 QString Store::checkIntegrity() {
     if (QFileInfo(m_path).size() <= FullCheckBytes)
-        return m_db.text("PRAGMA integrity_check(1)");
-    m_db.scalar("SELECT count(*) FROM sqlite_schema");
+        return m_db->text("PRAGMA integrity_check(1)");
+    m_db->scalar("SELECT count(*) FROM sqlite_schema");
     return QStringLiteral("ok");
 }
 
 // Checks the file and brings its schema forward.
 bool Store::checkAndMigrate() {
-    const int version = int(m_db.scalar("PRAGMA user_version"));
+    const int version = int(m_db->scalar("PRAGMA user_version"));
     if (version > Version) {
         unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 è stato scritto da una versione più "
                                    "recente di Mensoria e questa non lo sa leggere; %2 Aggiornate il programma per "
@@ -271,19 +282,19 @@ bool Store::checkAndMigrate() {
     if (checkIntegrity() != QStringLiteral("ok"))
         throw Sql::Error(SQLITE_CORRUPT, QStringLiteral("integrity_check"));
     if (version < Version) {
-        if (m_db.readOnly() || !QFileInfo(m_folder).isWritable()) {
+        if (m_db->readOnly() || !QFileInfo(m_folder).isWritable()) {
             unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 va aggiornato ma non si può "
                                        "scrivere (il file o la sua cartella sono di sola lettura); %2")
                             .arg(storeName(), untouched()));
             return false;
         }
         // Rollback journal first: a file made elsewhere in WAL mode would not work on a network folder.
-        m_db.exec("PRAGMA journal_mode = DELETE");
-        Sql::Transaction migration(m_db);
+        m_db->exec("PRAGMA journal_mode = DELETE");
+        Sql::Transaction migration(*m_db);
         // Read again inside the write lock: another copy of the program may have migrated meanwhile.
-        for (int v = int(m_db.scalar("PRAGMA user_version")) + 1; v <= Version; ++v)
-            m_db.exec(Schema::stepTo(v));
-        m_db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Version).toLatin1().constData());
+        for (int v = int(m_db->scalar("PRAGMA user_version")) + 1; v <= Version; ++v)
+            m_db->exec(Schema::stepTo(v));
+        m_db->exec(QStringLiteral("PRAGMA user_version = %1").arg(Version).toLatin1().constData());
         migration.commit();
     }
     return true;
@@ -297,9 +308,9 @@ void Store::create() {
         return;
     }
     try {
-        m_db = Sql::Database(m_path, Sql::Database::Mode::ReadWriteCreate);
+        *m_db = Sql::Database(m_path, Sql::Database::Mode::ReadWriteCreate);
         configure();
-        m_db.exec("PRAGMA journal_mode = DELETE");
+        m_db->exec("PRAGMA journal_mode = DELETE");
         if (!checkAndMigrate())
             return;
         m_state = State::Ready;
@@ -315,9 +326,9 @@ void Store::create() {
 void Store::setAside() {
     // Under the write lock when the file still gives it: a copy of the program writing into it now
     // finishes first, and one that writes after finds it gone from its name (ensureStillAtItsName).
-    if (m_db.isOpen())
-        sqlite3_exec(m_db.handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    const auto closing = qScopeGuard([this] { m_db.close(); });
+    if (m_db->isOpen())
+        sqlite3_exec(m_db->handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    const auto closing = qScopeGuard([this] { m_db->close(); });
     const QString target = setAsideName(m_folder);
     if (!QFile::rename(m_path, target)) {
         unavailable(QStringLiteral("Attenzione: il file delle impostazioni %1 non è leggibile e non si può mettere "

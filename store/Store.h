@@ -1,8 +1,12 @@
 #pragma once
-#include "store/Sqlite.h"
+#include "store/Connection.h"
+#include "store/StoreError.h"
 
 #include <QDateTime>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 // The store: one SQLite file beside the archive, Archivio_Prenotazioni.sqlite, for everything the
 // archive's fixed records cannot hold. The archive never depends on it.
@@ -48,20 +52,25 @@ public:
     QString problem() const { return m_problem; }
     // Where a damaged file was set aside (empty when none was).
     QString setAsidePath() const { return m_setAside; }
-    Sql::Database& db() { return m_db; }
+    Sql::Database& db() { return *m_db; }
     QString folder() const { return m_folder; }
+
+    // A look at the folder's store without an opening's checks, for work done ahead of a window: read
+    // only, waiting at most a quarter of a second for another copy's write, and only when the file holds
+    // this program's schema. True when read ran. Throws StoreError (also what read throws).
+    static bool glance(const QString& folder, const std::function<void(Sql::Database&)>& read);
 
     // True the first time this run that this problem is to be told: each problem is said once.
     static bool firstTelling(const QString& problem);
     static void forgetTellings(); // for tests
 
     // The text for a failure met while working on an open store (a write refused, a full disk).
-    static QString failureText(const Sql::Error& error);
+    static QString failureText(const StoreError& error);
     // The same for a failure met on this store: a "damaged" that a second look finds sound is told as
     // the read error it was.
-    QString failureTextHere(const Sql::Error& error);
+    QString failureTextHere(const StoreError& error);
     // True when the failure was the disk's read, not the file's pages (see failureTextHere).
-    bool readFailure(const Sql::Error& error);
+    bool readFailure(const StoreError& error);
 
 private:
     void openExisting(Need need);
@@ -82,5 +91,5 @@ private:
     QString m_problem;
     QString m_setAside;
     int m_busyTimeoutMs;
-    Sql::Database m_db;
+    std::unique_ptr<Sql::Database> m_db; // always there; closed when the store is not open
 };

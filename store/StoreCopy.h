@@ -7,17 +7,17 @@
 namespace StoreCopy {
 
 // Writes the folder's store into path (a new file, flushed). Returns false when there is no store to
-// copy; throws Sql::Error on failure (path is then removed).
+// copy; throws StoreError on failure (path is then removed).
 bool write(const QString& dataFolder, const QString& path);
 // A copy that opens, passes integrity_check and has a schema this program knows: empty string;
 // otherwise the reason in words for the user.
 QString check(const QString& path);
-// Replaces the folder's store with the copy's content (checked first). Throws Sql::Error on failure;
+// Replaces the folder's store with the copy's content (checked first). Throws StoreError on failure;
 // the store is then as it was.
 void restore(const QString& path, const QString& dataFolder);
 // What a database holds, as a digest of its schema version and of every table's rows: equal for a
 // store and a copy taken of it, different once anything in it has been saved since. Throws
-// Sql::Error when the file cannot be read.
+// StoreError when the file cannot be read.
 QByteArray digest(const QString& path);
 
 } // namespace StoreCopy

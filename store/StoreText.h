@@ -1,12 +1,10 @@
 #pragma once
 #include <QString>
 
-namespace Sql {
-class Error;
-}
+class StoreError;
 
 namespace StoreText {
 // Why a store operation failed, in words for the user ("il disco è pieno"), never the database
 // library's own English message.
-QString reason(const Sql::Error& error);
+QString reason(const StoreError& error);
 } // namespace StoreText

@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/TScheda.h"
+#include "store/Connection.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -8,10 +9,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace Sql {
-class Database;
-}
 
 // The waiting list: people who asked for a table the restaurant could not give them, kept in the
 // store so that the owner can call them back when a place frees. An entry whose day is past stays
@@ -46,7 +43,7 @@ QString describe(const Entry& entry);
 // "20:00–21:00"
 QString window(const Entry& entry);
 
-// Every call below throws Sql::Error when the store cannot be read or written.
+// Every call below throws StoreError when the store cannot be read or written.
 
 // Stores a new entry and returns its id; entry.id is ignored.
 qint64 add(Sql::Database& db, const Entry& entry);

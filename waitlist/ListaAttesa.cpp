@@ -12,8 +12,8 @@
 #include "platform/Look.h"
 #include "service/Availability.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "store/StoreText.h"
 
 #include <QHeaderView>
@@ -191,7 +191,7 @@ void TfrmListaAttesa::fill(bool showChosen) {
             try {
                 m_entries = ui->chkTutti->isChecked() ? WaitingList::between(store.db(), today, QDate())
                                                       : WaitingList::on(store.db(), ui->txtGiorno->date());
-            } catch (const Sql::Error& e) {
+            } catch (const StoreError& e) {
                 problem = QStringLiteral("La lista d'attesa non si può leggere: %1.").arg(StoreText::reason(e));
             }
         }
@@ -339,7 +339,7 @@ bool TfrmListaAttesa::write(const std::function<void(Sql::Database&)>& change) {
         try {
             change(store.db());
             return true;
-        } catch (const Sql::Error& e) {
+        } catch (const StoreError& e) {
             reason = QStringLiteral("Motivo: %1.").arg(StoreText::reason(e));
         }
     }

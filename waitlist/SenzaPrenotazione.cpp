@@ -15,8 +15,8 @@
 #include "service/DayFigures.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "store/StoreText.h"
 
 #include <QLineEdit>
@@ -204,7 +204,7 @@ void TfrmSenzaPrenotazione::cmdSalvaClick() {
                           QString(), now);
         else
             note = store.problem();
-    } catch (const Sql::Error& e) {
+    } catch (const StoreError& e) {
         note = QStringLiteral("Motivo: %1.").arg(StoreText::reason(e));
     } catch (const ArchiveError& e) {
         note = e.message();

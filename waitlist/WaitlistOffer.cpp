@@ -17,8 +17,8 @@
 #include "service/DayLoad.h"
 #include "service/PlaceFreed.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 
 namespace WaitlistOffer {
 
@@ -83,7 +83,7 @@ void tell(QWidget* parent, const TScheda& freed, int freedPersons) {
         auto* box =
             new TfrmPostoLibero(parent, PlaceFreed::notice(mealName, *day, fitting), fitting, arrivals, settings);
         box->show();
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
     } catch (const ArchiveError&) {
     }
 }
@@ -95,7 +95,7 @@ std::vector<TScheda> cardsHoldingPlace(const QString& folder, QDate date) {
     if (store.canRead()) {
         try {
             return holdingPlace(store.db(), folder, date);
-        } catch (const Sql::Error&) {
+        } catch (const StoreError&) {
         }
     }
     // Without the store nothing is known of outcomes: the cards not yet dealt with count.
@@ -177,7 +177,7 @@ QString closeBy(qint64 entryId, int position, const TScheda& card) {
         return QStringLiteral("La richiesta di %1 in lista d'attesa è chiusa: ora è la scheda n. %2.")
             .arg(entry->name.trimmed())
             .arg(position);
-    } catch (const Sql::Error&) {
+    } catch (const StoreError&) {
         return {};
     }
 }

@@ -5,10 +5,10 @@
 #include "backup/Backup.h"
 #include "store/CardLinks.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
+#include "tests/store/ByHand.h"
 
 #include <QDir>
 #include <QProcess>

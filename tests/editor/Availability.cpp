@@ -9,6 +9,7 @@
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
+#include "tests/store/ByHand.h"
 
 #include <QFileInfo>
 #include <QListWidget>

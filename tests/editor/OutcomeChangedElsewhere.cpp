@@ -10,7 +10,6 @@
 #include "store/History.h"
 #include "store/Outcomes.h"
 #include "store/Reminders.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/ChildProcess.h"
 #include "support/OtherComputer.h"

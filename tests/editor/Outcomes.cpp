@@ -9,10 +9,10 @@
 #include "store/History.h"
 #include "store/Outcomes.h"
 #include "store/Profiles.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/RealMessageBox.h"
 #include "support/UnwritableFile.h"
+#include "tests/store/ByHand.h"
 
 #include <QAbstractItemView>
 #include <QPlainTextEdit>

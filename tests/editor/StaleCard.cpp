@@ -11,6 +11,7 @@
 #include "store/Outcomes.h"
 #include "store/Store.h"
 #include "support/ChildProcess.h"
+#include "tests/store/ByHand.h"
 
 #include <QDateTime>
 

@@ -20,6 +20,7 @@
 #include "store/WaitingList.h"
 #include "support/RawRecord.h"
 #include "support/RootOnly.h"
+#include "tests/store/ByHand.h"
 
 #include <QCoreApplication>
 #include <QDir>

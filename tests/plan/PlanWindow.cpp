@@ -18,7 +18,6 @@
 #include "platform/Picture.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
 

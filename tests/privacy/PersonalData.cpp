@@ -12,11 +12,11 @@
 #include "privacy/EraseQuestion.h"
 #include "store/CardLinks.h"
 #include "store/History.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
 #include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
+#include "tests/store/ByHand.h"
 
 #include <QAbstractItemModel>
 #include <QCompleter>

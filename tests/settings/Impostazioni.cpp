@@ -11,10 +11,10 @@
 #include "platform/Picture.h"
 #include "store/CardLinks.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/RealMessageBox.h"
 #include "support/TestSupport.h"
+#include "tests/store/ByHand.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,6 +11,7 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
+#include "tests/store/ByHand.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,8 +3,8 @@
 // customer or anonymising old days leaves none of their personal values in the file.
 #include "store/WaitingList.h"
 #include "store/CardLinks.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
+#include "store/StoreError.h"
 #include "support/RawRecord.h"
 
 #include <QFile>
@@ -135,7 +135,7 @@ private slots:
         e.name = name;
         QCOMPARE(WaitingList::check(e, QDate(2026, 12, 15)).value_or(QString()), message);
         if (!message.isEmpty() && (persons < 1 || to <= from))
-            QVERIFY_THROWS_EXCEPTION(Sql::Error, WaitingList::add(db(), e));
+            QVERIFY_THROWS_EXCEPTION(StoreError, WaitingList::add(db(), e));
     }
 
     // Closed by the card it became; the card rewritten by someone else keeps the entry closed but no

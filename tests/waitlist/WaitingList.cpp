@@ -18,7 +18,6 @@
 #include "service/DayBook.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "support/RealMessageBox.h"
 #include "support/TestSupport.h"

@@ -7,7 +7,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
-#include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
 #include "support/ChildProcess.h"
