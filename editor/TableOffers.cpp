@@ -2,8 +2,7 @@
 
 #include "app/Windows.h"
 #include "archive/Archivio.h"
-#include "archive/RawField.h"
-#include "archive/Windows1252.h"
+#include "archive/CardReading.h"
 #include "editor/PopupListKeys.h"
 #include "platform/AppEnv.h"
 #include "platform/Look.h"
@@ -35,12 +34,10 @@ int whole(QStringView text, int below, int longest = 4) {
     return n < below ? n : -1;
 }
 
-int wholeRaw(QByteArrayView digits, int below) {
-    return whole(QString::fromLatin1(digits), below, 2);
-}
-
-int personsRaw(QByteArrayView digits) {
-    return std::max(0, whole(QString::fromLatin1(digits), 1'000'000, 7));
+// Another card's persons as the offers have always read them: at most seven digits, below a million.
+int personsOf(const TScheda& card) {
+    const auto n = WholeOf(card, Campo::Cel, 7, Leniency::NoBreakBlanks);
+    return n && *n < 1'000'000 ? int(*n) : 0;
 }
 
 } // namespace
@@ -104,12 +101,9 @@ void TableOffers::offer() {
              DayLoad::standingIn(folder, DayBook::cardsDated(dayBook, folder, dateText.toLatin1()))) {
             if (other.position == own)
                 continue;
-            const int h = wholeRaw(TrimmedRaw(other.card, Campo::OreApp), 24);
-            const int m = wholeRaw(TrimmedRaw(other.card, Campo::MinutiApp), 60);
-            const Availability::Stay stay{h >= 0 && m >= 0 ? h * 60 + m : -1,
-                                          settings.minutesFor(personsRaw(TrimmedRaw(other.card, Campo::Cel)))};
-            QStringList tables =
-                Availability::tablesNamed(settings, Cp1252::decode(TrimmedRaw(other.card, Campo::Causale)));
+            const Availability::Stay stay{ArrivalOf(other.card, Leniency::NoBreakBlanks),
+                                          settings.minutesFor(personsOf(other.card))};
+            QStringList tables = Availability::tablesOf(settings, other.card);
             if (!tables.isEmpty())
                 held.push_back({stay, std::move(tables)});
         }
