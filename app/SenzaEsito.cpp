@@ -3,6 +3,7 @@
 #include "editor/RowQuestion.h"
 
 #include "archive/Archivio.h"
+#include "archive/CardReading.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "help/HelpTopics.h"
@@ -108,11 +109,8 @@ namespace {
 // The arrival in minutes from the hour and minute fields, else from the time as written; -1 when
 // neither reads.
 int arrivalOf(const TScheda& card) {
-    bool hourRead = false, minuteRead = false;
-    const int hour = TrimmedBytes(card.raw(Campo::OreApp)).toInt(&hourRead);
-    const int minute = TrimmedBytes(card.raw(Campo::MinutiApp)).toInt(&minuteRead);
-    if (hourRead && minuteRead && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
-        return hour * 60 + minute;
+    if (const int minutes = ArrivalOf(card, Leniency::Signed); minutes >= 0)
+        return minutes;
     const QTime written = QTime::fromString(Trimmed(card.get(Campo::Ora)), QStringLiteral("H:mm"));
     return written.isValid() ? written.hour() * 60 + written.minute() : -1;
 }

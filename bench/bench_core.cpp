@@ -179,9 +179,7 @@ int main(int argc, char** argv) {
     const double offersMs = bestOf(runs * 5, [&] {
         std::vector<Availability::Held> held;
         for (const DayCard& c : DayLoad::standing(DayIndex::cardsOn(folder, days->positionsOn(busiest))))
-            if (QStringList tables =
-                    Availability::tablesNamed(restaurant, Cp1252::decode(TrimmedRaw(c.card, Campo::Causale)));
-                !tables.isEmpty())
+            if (QStringList tables = Availability::tablesOf(restaurant, c.card); !tables.isEmpty())
                 held.push_back({{-1, 90}, std::move(tables)}); // no time read: every stay overlaps, the most work
         offers = Availability::freeTables(restaurant, 4, {20 * 60, 120}, held);
     });

@@ -4,9 +4,8 @@
 #include "customers/CustomerKey.h"
 #include "customers/ErasedCustomers.h"
 
-#include <QThread>
-
-CustomerBook::CustomerBook(QObject* parent) : QObject(parent) {
+CustomerBook::CustomerBook(QObject* parent)
+    : QObject(parent), m_build([this] { return buildWork(); }, [this](auto built) { buildEnded(std::move(built)); }) {
     // A customer erased anywhere in the program: the index in use forgets at once (a build under
     // way leaves the customer out when its scan ends).
     connect(ErasedCustomers::notifier(), &ErasedCustomers::Notifier::erased, this, [this] {
@@ -15,66 +14,31 @@ CustomerBook::CustomerBook(QObject* parent) : QObject(parent) {
     });
 }
 
-CustomerBook::~CustomerBook() {
-    if (m_thread) {
-        m_cancel->store(true);
-        m_thread->wait();
-        delete m_thread;
-    }
-}
+CustomerBook::~CustomerBook() = default;
 
 void CustomerBook::rebuild(const QString& folder) {
     m_folder = folder;
-    if (m_thread) { // the one under way may have read part of an older file: start again after it
-        m_cancel->store(true);
-        m_again = true;
-        return;
-    }
-    startBuild();
+    m_build.start();
 }
 
-void CustomerBook::startBuild() {
-    m_again = false;
-    m_sinceBuildStarted.clear();
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
-    m_result = std::make_shared<std::optional<CustomerIndex>>();
-    m_thread = QThread::create([folder = m_folder, cancel = m_cancel, result = m_result] {
-        try {
-            *result = CustomerIndex::build(folder, cancel.get());
-        } catch (const ArchiveError&) {
-            // An archive that cannot be read leaves the index as it was; nothing to report.
-        }
-    });
-    connect(m_thread, &QThread::finished, this, &CustomerBook::buildEnded); // queued: it ends on the worker
-    m_thread->start(QThread::LowPriority);
+IndexBuild<CustomerIndex>::Work CustomerBook::buildWork() const {
+    return [folder = m_folder](const std::atomic<bool>* cancel) { return CustomerIndex::build(folder, cancel); };
 }
 
-void CustomerBook::buildEnded() {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    if (m_again) {
-        startBuild();
-        return;
-    }
-    if (m_result->has_value()) {
-        m_index = std::move(**m_result);
-        for (const auto& what : std::as_const(m_sinceBuildStarted))
-            what(m_index);
-    }
-    m_sinceBuildStarted.clear();
-    m_result.reset();
+void CustomerBook::buildEnded(std::optional<CustomerIndex> built) {
+    if (built) // an archive that could not be read leaves the index as it was; nothing to report
+        m_index = std::move(*built);
     emit ready();
     if (m_index.needsRebuild())
-        startBuild();
+        m_build.start();
 }
 
 void CustomerBook::change(std::function<void(CustomerIndex&)> what) {
     what(m_index);
-    if (m_thread)
-        m_sinceBuildStarted << std::move(what);
+    if (m_build.running())
+        m_build.note(std::move(what));
     else if (m_index.needsRebuild() && !m_folder.isEmpty())
-        startBuild();
+        m_build.start();
     emit changed();
 }
 

@@ -1,15 +1,11 @@
 #pragma once
+#include "archive/IndexBuild.h"
 #include "customers/CustomerIndex.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
 #include <functional>
-#include <memory>
-#include <optional>
-
-class QThread;
 
 // The program's customer index, built off the user-interface thread and kept up to date by saves.
 //
@@ -24,7 +20,7 @@ public:
     ~CustomerBook() override; // stops a build under way and waits for its thread
 
     void rebuild(const QString& folder);
-    bool building() const { return m_thread != nullptr; }
+    bool building() const { return m_build.running(); }
 
     const CustomerIndex& index() const { return m_index; }
     // After a save: the card now at this position.
@@ -36,15 +32,11 @@ signals:
     void changed(); // a save or a forget changed the index in use
 
 private:
-    void startBuild();
-    void buildEnded();
+    IndexBuild<CustomerIndex>::Work buildWork() const;
+    void buildEnded(std::optional<CustomerIndex> built);
     void change(std::function<void(CustomerIndex&)> what);
 
     CustomerIndex m_index;
     QString m_folder;
-    QThread* m_thread = nullptr;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    std::shared_ptr<std::optional<CustomerIndex>> m_result;
-    QList<std::function<void(CustomerIndex&)>> m_sinceBuildStarted;
-    bool m_again = false; // another build asked for while one runs
+    IndexBuild<CustomerIndex> m_build;
 };

@@ -6,9 +6,9 @@
 #include <functional>
 
 class CustomerBook;
+class DropDownList;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QWidget;
 
 // The name field's help with regular customers: while the owner types a name, a list under the
@@ -43,21 +43,16 @@ public:
     // counts the customer's other cards.
     void cardShown(int position);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void nameChanged();
     void indexReady();
     void offerNames();
-    void moveChoice(int step);
     void choose(int row);
 
     Fields m_fields;
     std::function<Facts(const QString&)> m_facts;
     const CustomerBook* m_book;
-    QWidget* m_window;
-    QListWidget* m_list;
+    DropDownList* m_list;
     QList<CustomerInfo> m_offered;
     int m_position = 0;
 };

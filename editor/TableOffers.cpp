@@ -2,19 +2,15 @@
 
 #include "app/Windows.h"
 #include "archive/Archivio.h"
-#include "archive/RawField.h"
-#include "archive/Windows1252.h"
-#include "editor/PopupListKeys.h"
+#include "archive/CardReading.h"
+#include "editor/DropDownList.h"
 #include "platform/AppEnv.h"
-#include "platform/Look.h"
 #include "service/DayBook.h"
 #include "service/DayLoad.h"
 #include "store/SettingsCache.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -35,49 +31,32 @@ int whole(QStringView text, int below, int longest = 4) {
     return n < below ? n : -1;
 }
 
-int wholeRaw(QByteArrayView digits, int below) {
-    return whole(QString::fromLatin1(digits), below, 2);
-}
-
-int personsRaw(QByteArrayView digits) {
-    return std::max(0, whole(QString::fromLatin1(digits), 1'000'000, 7));
+// Another card's persons as the offers have always read them: at most seven digits, below a million.
+int personsOf(const TScheda& card) {
+    const auto n = WholeOf(card, Campo::Cel, 7, Leniency::NoBreakBlanks);
+    return n && *n < 1'000'000 ? int(*n) : 0;
 }
 
 } // namespace
 
 TableOffers::TableOffers(const Fields& fields, std::function<int()> position, QWidget* window)
-    : QObject(window), m_fields(fields), m_position(std::move(position)), m_window(window),
-      m_list(new QListWidget(window)) {
-    m_list->setObjectName(QStringLiteral("lstTavoli"));
-    m_list->setAccessibleName(QStringLiteral("Tavoli liberi"));
-    m_list->setFocusPolicy(Qt::NoFocus); // the tables field keeps the keyboard
-    m_list->setMouseTracking(true);
-    m_list->viewport()->setMouseTracking(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setFont(Look::font(QStringLiteral("Verdana"), 12, false, QFont::SansSerif));
-    m_list->setCursor(Qt::PointingHandCursor);
-    m_list->setStyleSheet(
-        QStringLiteral("QListWidget#lstTavoli { background: #ffffff; border: 1px solid #4682b4; }"
-                       "QListWidget#lstTavoli::item { padding: 2px 4px; color: #1b365d; }"
-                       "QListWidget#lstTavoli::item:selected { background: #1b365d; color: #ffffff; }"));
-    m_list->hide();
-    connect(m_list, &QListWidget::itemEntered, this, [this](QListWidgetItem* item) { m_list->setCurrentItem(item); });
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { choose(m_list->row(item)); });
+    : QObject(window), m_fields(fields), m_position(std::move(position)),
+      m_list(new DropDownList(fields.tables, window, QStringLiteral("lstTavoli"), QStringLiteral("Tavoli liberi"),
+                              {[this](int row) { choose(row); }, [this] { m_offered.clear(); }, [this] { offer(); }},
+                              this)) {
     // Typed by the owner the text narrows the list; put there by the program it closes it.
     connect(m_fields.tables, &QLineEdit::textEdited, this, [this] {
         if (m_fields.tables->hasFocus())
             narrow();
     });
-    // As the name field's list does: on the application, so that the open list's keys go no further.
-    qApp->installEventFilter(this);
-    m_window->installEventFilter(this);
+}
+
+QListWidget* TableOffers::list() const {
+    return m_list->list();
 }
 
 void TableOffers::closeList() {
-    m_list->hide();
-    m_list->clear();
-    m_offered.clear();
+    m_list->close();
 }
 
 // What is free for the stay on screen, read afresh: the settings, then the other cards of the date.
@@ -104,12 +83,9 @@ void TableOffers::offer() {
              DayLoad::standingIn(folder, DayBook::cardsDated(dayBook, folder, dateText.toLatin1()))) {
             if (other.position == own)
                 continue;
-            const int h = wholeRaw(TrimmedRaw(other.card, Campo::OreApp), 24);
-            const int m = wholeRaw(TrimmedRaw(other.card, Campo::MinutiApp), 60);
-            const Availability::Stay stay{h >= 0 && m >= 0 ? h * 60 + m : -1,
-                                          settings.minutesFor(personsRaw(TrimmedRaw(other.card, Campo::Cel)))};
-            QStringList tables =
-                Availability::tablesNamed(settings, Cp1252::decode(TrimmedRaw(other.card, Campo::Causale)));
+            const Availability::Stay stay{ArrivalOf(other.card, Leniency::NoBreakBlanks),
+                                          settings.minutesFor(personsOf(other.card))};
+            QStringList tables = Availability::tablesOf(settings, other.card);
             if (!tables.isEmpty())
                 held.push_back({stay, std::move(tables)});
         }
@@ -129,25 +105,10 @@ void TableOffers::narrow() {
             m_offered.push_back(o);
     if (m_offered.empty())
         return;
+    QStringList lines;
     for (const Availability::Offer& o : m_offered)
-        m_list->addItem(o.text());
-    m_list->setCurrentRow(-1);
-    const QRect field = m_fields.tables->geometry();
-    const int rows = int(m_offered.size());
-    m_list->setGeometry(field.x(), field.bottom() + 1, field.width(),
-                        rows * m_list->sizeHintForRow(0) + 2 * m_list->frameWidth());
-    m_list->show();
-    m_list->raise();
-}
-
-void TableOffers::moveChoice(int step) {
-    const int rows = m_list->count();
-    int row = m_list->currentRow() + step;
-    if (row < -1)
-        row = rows - 1; // up from the typed text: the last line
-    if (row >= rows)
-        row = rows - 1;
-    m_list->setCurrentRow(row);
+        lines << o.text();
+    m_list->show(lines);
 }
 
 void TableOffers::choose(int row) {
@@ -156,29 +117,4 @@ void TableOffers::choose(int row) {
     const QString name = m_offered[size_t(row)].name;
     closeList();
     m_fields.tables->setText(name);
-}
-
-bool TableOffers::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_window) {
-        if (event->type() == QEvent::Hide)
-            closeList();
-        return false;
-    }
-    if (watched != m_fields.tables)
-        return false;
-    if (popupListKey(
-            event, m_list, [this](int step) { moveChoice(step); }, [this](int row) { choose(row); },
-            [this] { closeList(); }))
-        return true;
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        offer();
-        break;
-    case QEvent::FocusOut:
-        closeList();
-        break;
-    default:
-        break;
-    }
-    return false;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+class DropDownList;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -30,21 +31,16 @@ public:
     TableOffers(const Fields& fields, std::function<int()> position, QWidget* window);
 
     void closeList();
-    QListWidget* list() const { return m_list; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    QListWidget* list() const;
 
 private:
     void offer();
     void narrow();
-    void moveChoice(int step);
     void choose(int row);
 
     Fields m_fields;
     std::function<int()> m_position;
-    QWidget* m_window;
-    QListWidget* m_list;
+    DropDownList* m_list;
     std::vector<Availability::Offer> m_free;    // free for the stay on screen
     std::vector<Availability::Offer> m_offered; // those shown, as the typed text narrows them
 };

@@ -1,6 +1,7 @@
 #include "export/DaySheet.h"
 
 #include "archive/Archivio.h"
+#include "archive/CardReading.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
@@ -276,7 +277,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, 
                          [](const TScheda& a, const TScheda& b) { return timeCode(a) < timeCode(b); });
         for (const TScheda& card : list) {
             ++dayBookings;
-            dayCovers += CoversOf(Trimmed(card.get(Campo::Cel)));
+            dayCovers += CoversOf(card);
         }
     }
 
@@ -302,7 +303,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, 
         const QList<TScheda>& list = byMeal[meal];
         int covers = 0;
         for (const TScheda& card : list)
-            covers += CoversOf(Trimmed(card.get(Campo::Cel)));
+            covers += CoversOf(card);
         builder.heading((meal.isEmpty() ? MealOrder::noMeal() : Cp1252::decode(spellings[meal].shown())) +
                         QStringLiteral(" — ") + DayFigures::counts(int(list.size()), covers));
         for (const TScheda& card : list)

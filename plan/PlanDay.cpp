@@ -1,9 +1,9 @@
 #include "plan/PlanDay.h"
 
+#include "archive/CardReading.h"
 #include "archive/Rules.h"
 #include "archive/Text.h"
 #include "service/Availability.h"
-#include "service/DayFigures.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -15,18 +15,6 @@ namespace PlanDay {
 namespace {
 
 constexpr int kDay = 24 * 60;
-
-// A whole number below `below`, of at most two digits; -1 otherwise.
-int clockPart(const QString& text, int below) {
-    const QString t = Trimmed(text);
-    if (t.isEmpty() || t.size() > 2)
-        return -1;
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return -1;
-    const int n = t.toInt();
-    return n < below ? n : -1;
-}
 
 int floorStep(int minutes) {
     return minutes - ((minutes % kStep) + kStep) % kStep;
@@ -106,10 +94,9 @@ Layout build(const Settings::All& settings, QDate date, const std::vector<DayCar
         b.card = c.card;
         b.name = Trimmed(c.card.get(Campo::Contatto));
         b.meal = Trimmed(c.card.get(Campo::Tipologia));
-        b.tablesText = Trimmed(c.card.get(Campo::Causale));
-        b.persons = CoversOf(Trimmed(c.card.get(Campo::Cel)));
-        const int h = clockPart(c.card.get(Campo::OreApp), 24), m = clockPart(c.card.get(Campo::MinutiApp), 60);
-        b.arrival = h >= 0 && m >= 0 ? h * 60 + m : -1;
+        b.tablesText = TablesOf(c.card);
+        b.persons = CoversOf(c.card);
+        b.arrival = ArrivalOf(c.card);
         b.timeText = b.arrival >= 0 ? clock(b.arrival) : Trimmed(c.card.get(Campo::Ora));
         b.minutes = settings.minutesFor(b.persons);
         b.mealIndex = Availability::mealOf(settings, TrimmedBytes(c.card.raw(Campo::Tipologia)), b.arrival);

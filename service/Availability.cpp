@@ -1,5 +1,6 @@
 #include "service/Availability.h"
 
+#include "archive/CardReading.h"
 #include "customers/CustomerKey.h"
 #include "service/Tables.h"
 
@@ -18,16 +19,6 @@ std::pair<int, int> span(const Settings::Meal& meal) {
 
 QString dateText(QDate date) {
     return date.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-// "Cena" reads "cena" inside a sentence; "CRAL" stays as it is.
-QString inSentence(const QString& name) {
-    if (name.size() >= 2 && name[1].isUpper())
-        return name;
-    QString out = name;
-    if (!out.isEmpty())
-        out[0] = out[0].toLower();
-    return out;
 }
 
 QString joined(const QStringList& names) {
@@ -131,6 +122,19 @@ QStringList tablesNamed(const Settings::All& settings, const QString& text) {
         if (named[i])
             out << tables[i].name;
     return out;
+}
+
+QString inSentence(const QString& name) {
+    if (name.size() >= 2 && name[1].isUpper())
+        return name;
+    QString out = name;
+    if (!out.isEmpty())
+        out[0] = out[0].toLower();
+    return out;
+}
+
+QStringList tablesOf(const Settings::All& settings, const TScheda& card) {
+    return tablesNamed(settings, TablesOf(card));
 }
 
 QString weekdayName(QDate date) {

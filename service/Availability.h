@@ -1,4 +1,5 @@
 #pragma once
+#include "archive/TScheda.h"
 #include "service/Settings.h"
 
 #include <QByteArrayView>
@@ -35,6 +36,8 @@ int mealOf(const Settings::All& settings, QByteArrayView storedMeal, int minutes
 // read as ever ("4-6" names "5" when there is a table "5"). With none configured: the numbers read
 // as ever ("4", "5"). In the configured order, or ascending, each once.
 QStringList tablesNamed(const Settings::All& settings, const QString& text);
+// The tables a card's "Tavoli assegnati" names, as above.
+QStringList tablesOf(const Settings::All& settings, const TScheda& card);
 
 // "Il ristorante è chiuso il 24/12/2026 (Vigilia: evento privato).", the meal closed on that
 // weekday, or the time outside every meal's hours; empty when the restaurant is open then.
@@ -71,5 +74,8 @@ std::vector<Offer> freeTables(const Settings::All& settings, qint64 persons, Sta
 
 // "sabato"
 QString weekdayName(QDate date);
+
+// A meal's name inside a sentence: "Cena" reads "cena"; a name in capitals ("CRAL") stays as it is.
+QString inSentence(const QString& name);
 
 } // namespace Availability

@@ -1,6 +1,7 @@
 #include "service/Conflicts.h"
 
 #include "archive/Archivio.h"
+#include "archive/CardReading.h"
 #include "archive/RawField.h"
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
@@ -12,7 +13,6 @@
 #include <QStringList>
 
 #include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -20,58 +20,13 @@ QString text(const TScheda& card, Campo field) {
     return Cp1252::decode(TrimmedRaw(card, field));
 }
 
-std::optional<int> number(QByteArrayView digits, int below) {
-    if (digits.isEmpty() || digits.size() > 2)
-        return std::nullopt;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n < below ? std::optional<int>(n) : std::nullopt;
-}
-
-int minutesOf(const TScheda& card) {
-    const auto hour = number(TrimmedRaw(card, Campo::OreApp), 24);
-    const auto minute = number(TrimmedRaw(card, Campo::MinutiApp), 60);
-    return hour && minute ? *hour * 60 + *minute : -1;
-}
-
-bool isWhole(QByteArrayView digits) {
-    if (digits.isEmpty())
-        return false;
-    for (char c : digits)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
-
 // Times that cannot be read might be any: they count as close.
 bool lessThanTwoHoursApart(int a, int b) {
     return a < 0 || b < 0 || std::abs(a - b) < 120;
 }
 
-// Persons as a whole number; anything else counts none.
-qint64 personsOf(const TScheda& card) {
-    const QByteArrayView digits = TrimmedRaw(card, Campo::Cel);
-    if (!isWhole(digits))
-        return 0;
-    qint64 n = 0;
-    for (char c : digits)
-        n = std::min<qint64>(n * 10 + (c - '0'), 1'000'000'000);
-    return n;
-}
-
-// "Cena" reads "cena" inside a sentence; "CRAL" stays as it is.
-QString inSentence(const QString& meal) {
-    if (meal.size() >= 2 && meal[1].isUpper())
-        return meal;
-    QString out = meal;
-    if (!out.isEmpty())
-        out[0] = out[0].toLower();
-    return out;
-}
+using Availability::inSentence;
+using DayLoad::personsOf;
 
 QString tablesText(const std::vector<qint64>& tables) {
     QStringList numbers;
@@ -142,7 +97,7 @@ ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition, const Setting
     : m_own(ownPosition), m_date(TrimmedRaw(card, Campo::Data).toByteArray()),
       m_meal(CustomerKey::ofName(card.raw(Campo::Tipologia))),
       m_name(CustomerKey::ofCustomer(card.raw(Campo::Contatto))), m_phone(CustomerKey::ofPhone(card.raw(Campo::Tel))),
-      m_tables(TableNumbers(text(card, Campo::Causale))), m_minutes(minutesOf(card)) {
+      m_tables(TableNumbers(TablesOf(card))), m_minutes(ArrivalOf(card)) {
     m_report.date = text(card, Campo::Data);
     m_report.meal = text(card, Campo::Tipologia);
     m_report.coversWithThis = personsOf(card);
@@ -153,7 +108,7 @@ ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition, const Setting
     if (!m_day.isValid())
         m_day = QDate::fromString(m_report.date, QStringLiteral("d/M/yyyy"));
     m_persons = personsOf(card);
-    m_tableNames = Availability::tablesNamed(*restaurant, text(card, Campo::Causale));
+    m_tableNames = Availability::tablesNamed(*restaurant, TablesOf(card));
     m_stayMinutes = restaurant->minutesFor(int(std::min<qint64>(m_persons, 1'000'000)));
     m_mealIndex = Availability::mealOf(*restaurant, card.raw(Campo::Tipologia), m_minutes);
     if (m_mealIndex >= 0)
@@ -177,7 +132,7 @@ void ConflictCheck::consider(const TScheda& other, int position) {
     c.position = position;
     if (m_restaurant) {
         // The stays decide, whatever the meals are called.
-        const int minutes = minutesOf(other);
+        const int minutes = ArrivalOf(other);
         const qint64 persons = personsOf(other);
         const int mealIndex = Availability::mealOf(*m_restaurant, other.raw(Campo::Tipologia), minutes);
         if (m_mealIndex >= 0 && mealIndex == m_mealIndex) {
@@ -192,7 +147,7 @@ void ConflictCheck::consider(const TScheda& other, int position) {
             const Availability::Stay theirs{minutes,
                                             m_restaurant->minutesFor(int(std::min<qint64>(persons, 1'000'000)))};
             if (Availability::overlaps(mine, theirs)) {
-                const QStringList others = Availability::tablesNamed(*m_restaurant, text(other, Campo::Causale));
+                const QStringList others = Availability::tablesNamed(*m_restaurant, TablesOf(other));
                 for (const QString& name : m_tableNames)
                     if (others.contains(name))
                         c.tableNames << name;
@@ -207,9 +162,9 @@ void ConflictCheck::consider(const TScheda& other, int position) {
     } else {
         // A blank meal says nothing of the sitting: the arrival times decide.
         const bool blankMeal = meal.isEmpty() || m_meal.isEmpty();
-        const bool sameSitting = blankMeal ? lessThanTwoHoursApart(minutesOf(other), m_minutes) : meal == m_meal;
+        const bool sameSitting = blankMeal ? lessThanTwoHoursApart(ArrivalOf(other), m_minutes) : meal == m_meal;
         if (sameSitting && !m_tables.empty())
-            c.tables = SharedTables(m_tables, TableNumbers(text(other, Campo::Causale)));
+            c.tables = SharedTables(m_tables, TableNumbers(TablesOf(other)));
     }
     const bool sameName = !m_name.isEmpty() && CustomerKey::ofName(other.raw(Campo::Contatto)) == m_name;
     const bool samePhone = !m_phone.isEmpty() && CustomerKey::ofPhone(other.raw(Campo::Tel)) == m_phone;
@@ -220,7 +175,7 @@ void ConflictCheck::consider(const TScheda& other, int position) {
     c.customer = text(other, Campo::Contatto);
     c.time = text(other, Campo::OreApp) + QLatin1Char(':') + text(other, Campo::MinutiApp);
     c.meal = text(other, Campo::Tipologia);
-    c.persons = isWhole(TrimmedRaw(other, Campo::Cel)) ? text(other, Campo::Cel) : QString();
+    c.persons = PersonsOf(other) ? text(other, Campo::Cel) : QString();
     m_report.conflicts.append(std::move(c));
 }
 

@@ -8,79 +8,45 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <QThread>
-
 #include <sys/stat.h>
 
-DayBook::DayBook(QObject* parent) : QObject(parent) {}
+DayBook::DayBook(QObject* parent)
+    : QObject(parent), m_build([this] { return buildWork(); }, [this](auto built) { buildEnded(std::move(built)); }) {}
 
-DayBook::~DayBook() {
-    if (m_thread) {
-        m_cancel->store(true);
-        m_thread->wait();
-        delete m_thread;
-    }
-}
+DayBook::~DayBook() = default;
 
 void DayBook::rebuild(const QString& folder) {
     if (folder != m_folder)
         m_ready = false; // what the index knows is another archive's
     m_folder = folder;
-    if (m_thread) { // the one under way may have read part of an older file: start again after it
-        m_cancel->store(true);
-        m_again = true;
-        return;
-    }
-    startBuild();
+    m_build.start();
 }
 
 void DayBook::refresh(const QString& folder) {
-    if (folder == m_folder && (m_thread || upToDate()))
+    if (folder == m_folder && (m_build.running() || upToDate()))
         return;
     rebuild(folder);
 }
 
-void DayBook::startBuild() {
-    m_again = false;
-    m_sinceBuildStarted.clear();
-    m_cancel = std::make_shared<std::atomic<bool>>(false);
-    m_result = std::make_shared<std::optional<DayIndex>>();
+IndexBuild<DayIndex>::Work DayBook::buildWork() {
     m_resultStamp = std::make_shared<Stamp>();
-    m_thread = QThread::create([folder = m_folder, cancel = m_cancel, result = m_result, stamp = m_resultStamp] {
+    return [folder = m_folder, stamp = m_resultStamp](const std::atomic<bool>* cancel) {
         // Before the scan: a write made while it reads makes the index out of date at once.
         *stamp = stampOf(folder);
-        try {
-            *result = DayIndex::build(folder, cancel.get());
-        } catch (const ArchiveError&) {
-            // An archive that cannot be read leaves the index as it was; its readers meet the
-            // failure themselves and report it.
-        }
-    });
-    connect(m_thread, &QThread::finished, this, &DayBook::buildEnded); // queued: it ends on the worker
-    m_thread->start(QThread::LowPriority);
+        return DayIndex::build(folder, cancel);
+    };
 }
 
-void DayBook::buildEnded() {
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    if (m_again) {
-        startBuild();
-        return;
-    }
-    if (m_result->has_value()) {
-        m_index = std::move(**m_result);
-        m_stamp = *m_resultStamp;
-        for (const auto& [position, card] : m_sinceBuildStarted)
-            m_index.update(position, card);
+void DayBook::buildEnded(std::optional<DayIndex> built) {
+    if (built) {
+        m_index = std::move(*built);
         // Saves made during the scan changed the file too, and nothing tells them from another's:
         // the stamp stays as before the scan, so the next question reads the archive again.
+        m_stamp = *m_resultStamp;
         m_ready = true;
     } else {
         m_ready = false; // the archive could not be read: its readers read it themselves, and meet why
     }
-    m_sinceBuildStarted.clear();
-    m_result.reset();
     emit ready();
 }
 
@@ -99,8 +65,7 @@ void DayBook::cardSaved(int position, const TScheda& card) {
             m_stamp = now;
     }
     m_index.update(position, card);
-    if (m_thread)
-        m_sinceBuildStarted.emplace_back(position, card);
+    m_build.note([position, card](DayIndex& index) { index.update(position, card); });
     emit changed();
 }
 

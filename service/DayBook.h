@@ -1,15 +1,12 @@
 #pragma once
+#include "archive/IndexBuild.h"
 #include "service/DayIndex.h"
 
 #include <QObject>
 #include <QString>
 
-#include <atomic>
-#include <functional>
 #include <memory>
 #include <optional>
-
-class QThread;
 
 // The program's cards by date, built off the user-interface thread and kept up to date by saves.
 //
@@ -26,7 +23,7 @@ public:
     // Builds again only when the archive has changed since the index in use was made (or it is
     // another folder's): what a window calls each time it is shown.
     void refresh(const QString& folder);
-    bool building() const { return m_thread != nullptr; }
+    bool building() const { return m_build.running(); }
     // True once a build of the folder last asked for has ended: before, the index may know nothing
     // of the archive and callers read it themselves.
     bool isReady() const { return m_ready; }
@@ -57,8 +54,8 @@ signals:
     void changed(); // a save changed the index in use
 
 private:
-    void startBuild();
-    void buildEnded();
+    IndexBuild<DayIndex>::Work buildWork();
+    void buildEnded(std::optional<DayIndex> built);
 
     // What tells the archive file from its earlier self: identity, size, times of change.
     struct Stamp {
@@ -72,10 +69,6 @@ private:
     bool m_current = false; // upToDate() said so last time it was asked, and no save came since
     QString m_folder;
     bool m_ready = false;
-    QThread* m_thread = nullptr;
-    std::shared_ptr<std::atomic<bool>> m_cancel;
-    std::shared_ptr<std::optional<DayIndex>> m_result;
     std::shared_ptr<Stamp> m_resultStamp; // taken before the build's scan
-    std::vector<std::pair<int, TScheda>> m_sinceBuildStarted;
-    bool m_again = false; // another build asked for while one runs
+    IndexBuild<DayIndex> m_build;
 };

@@ -56,11 +56,6 @@ QString noMeal() {
 }
 } // namespace MealOrder
 
-int CoversOf(QStringView persons) {
-    const auto n = Formats::StrToInt(persons);
-    return n && *n > 0 ? int(*n) : 0;
-}
-
 std::optional<QDate> DayOfCard(const TScheda& card) {
     return dateOf(TrimmedBytes(card.raw(Campo::Data)));
 }
@@ -87,14 +82,7 @@ void DayFigures::add(const TScheda& card) {
     const auto date = DayOfCard(card);
     if (!date)
         return;
-    int covers = 0;
-    const QByteArrayView persons = TrimmedBytes(card.raw(Campo::Cel));
-    if (!persons.isEmpty() && persons.size() <= 9 && std::all_of(persons.begin(), persons.end(), isDigit)) {
-        for (const char c : persons)
-            covers = covers * 10 + (c - '0');
-    } else if (!persons.isEmpty()) {
-        covers = CoversOf(Cp1252::decode(persons));
-    }
+    const int covers = CoversOf(card);
     if (Rules::fulfilled(card)) {
         Served& served = m_served[date->toJulianDay()];
         ++served.bookings;

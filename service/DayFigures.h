@@ -1,4 +1,5 @@
 #pragma once
+#include "archive/CardReading.h"
 #include "archive/TScheda.h"
 
 #include <QByteArray>
@@ -91,6 +92,3 @@ bool before(const QString& a, const QString& b);
 // The heading of the cards without a meal.
 QString noMeal();
 } // namespace MealOrder
-
-// The covers a card's persons text gives: the whole number it holds, 0 when it holds none (or less).
-int CoversOf(QStringView persons);

@@ -4,6 +4,7 @@
 #include "store/StoreError.h"
 
 #include "archive/Archivio.h"
+#include "archive/CardReading.h"
 #include "archive/RawField.h"
 #include "archive/Rules.h"
 #include "service/Availability.h"
@@ -16,30 +17,8 @@
 
 namespace DayLoad {
 
-namespace {
-// A whole number below `below` of at most `longest` digits, or -1.
-qint64 whole(QByteArrayView digits, qint64 below, int longest) {
-    if (digits.isEmpty() || digits.size() > longest)
-        return -1;
-    qint64 n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return -1;
-        n = n * 10 + (c - '0');
-    }
-    return n < below ? n : -1;
-}
-} // namespace
-
 qint64 personsOf(const TScheda& card) {
-    const QByteArrayView digits = TrimmedRaw(card, Campo::Cel);
-    qint64 n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return 0;
-        n = std::min<qint64>(n * 10 + (c - '0'), 1'000'000'000);
-    }
-    return n;
+    return PersonsOf(card).value_or(0);
 }
 
 bool holds(const TScheda& card, Outcome outcome) {
@@ -102,10 +81,7 @@ std::vector<DayCard> dated(std::vector<DayCard> cards, QByteArrayView date) {
 std::vector<qint64> coversByMeal(const Settings::All& settings, const std::vector<DayCard>& standing) {
     std::vector<qint64> covers(settings.meals.size(), 0);
     for (const DayCard& c : standing) {
-        const qint64 hour = whole(TrimmedRaw(c.card, Campo::OreApp), 24, 2);
-        const qint64 minute = whole(TrimmedRaw(c.card, Campo::MinutiApp), 60, 2);
-        const int minutes = hour >= 0 && minute >= 0 ? int(hour * 60 + minute) : -1;
-        const int meal = Availability::mealOf(settings, c.card.raw(Campo::Tipologia), minutes);
+        const int meal = Availability::mealOf(settings, c.card.raw(Campo::Tipologia), ArrivalOf(c.card));
         if (meal >= 0 && size_t(meal) < covers.size())
             covers[size_t(meal)] += personsOf(c.card);
     }
@@ -122,11 +98,7 @@ double DayState::share() const {
 QString DayState::limitsText() const {
     QStringList parts;
     for (const MealShare& m : limited) {
-        // "Pranzo" reads "pranzo"; a name in capitals ("CRAL") stays as it is.
-        QString name = m.name.trimmed();
-        if (!name.isEmpty() && !(name.size() >= 2 && name[1].isUpper()))
-            name[0] = name[0].toLower();
-        parts << QStringLiteral("%1 %2/%3").arg(name).arg(m.covers).arg(m.limit);
+        parts << QStringLiteral("%1 %2/%3").arg(Availability::inSentence(m.name.trimmed())).arg(m.covers).arg(m.limit);
     }
     return parts.join(QStringLiteral(", "));
 }

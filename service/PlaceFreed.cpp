@@ -1,56 +1,20 @@
 #include "service/PlaceFreed.h"
 
+#include "archive/CardReading.h"
 #include "archive/RawField.h"
 #include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
 #include "service/Availability.h"
-#include "service/DayFigures.h"
 
 namespace PlaceFreed {
 
 namespace {
-
-std::optional<int> twoDigits(QByteArrayView digits, int below) {
-    if (digits.isEmpty() || digits.size() > 2)
-        return std::nullopt;
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n < below ? std::optional<int>(n) : std::nullopt;
-}
-
-int minutesOf(const TScheda& card) {
-    const auto hour = twoDigits(TrimmedRaw(card, Campo::OreApp), 24);
-    const auto minute = twoDigits(TrimmedRaw(card, Campo::MinutiApp), 60);
-    return hour && minute ? *hour * 60 + *minute : -1;
-}
-
-int personsOf(const TScheda& card) {
-    return CoversOf(Cp1252::decode(TrimmedRaw(card, Campo::Cel)));
-}
-
-QString tablesOf(const TScheda& card) {
-    return Cp1252::decode(TrimmedRaw(card, Campo::Causale));
-}
 
 bool anyTable(const Settings::All& settings) {
     for (const Settings::Table& t : settings.tables.tables)
         if (t.inUse)
             return true;
     return false;
-}
-
-// "Cena" reads "cena" inside a sentence; "CRAL" stays as it is.
-QString inSentence(const QString& name) {
-    if (name.size() >= 2 && name[1].isUpper())
-        return name;
-    QString out = name;
-    if (!out.isEmpty())
-        out[0] = out[0].toLower();
-    return out;
 }
 
 } // namespace
@@ -61,11 +25,11 @@ bool frees(const TScheda& before, const TScheda& after) {
             return true;
     if (CustomerKey::ofName(before.raw(Campo::Tipologia)) != CustomerKey::ofName(after.raw(Campo::Tipologia)))
         return true;
-    return personsOf(after) < personsOf(before);
+    return CoversOf(after) < CoversOf(before);
 }
 
 int mealOfCard(const Settings::All& settings, const TScheda& card) {
-    return Availability::mealOf(settings, card.raw(Campo::Tipologia), minutesOf(card));
+    return Availability::mealOf(settings, card.raw(Campo::Tipologia), ArrivalOf(card));
 }
 
 int mealOfEntry(const Settings::All& settings, const WaitingList::Entry& entry) {
@@ -90,16 +54,16 @@ std::optional<Fit> fit(const Settings::All& settings, const std::vector<TScheda>
     std::vector<Availability::Held> held;
     QHash<int, qint64> quarters;
     for (const TScheda& card : dayCards) {
-        const int minutes = minutesOf(card);
-        const int persons = personsOf(card);
+        const int minutes = ArrivalOf(card);
+        const int persons = CoversOf(card);
         if (meal >= 0 && mealOfCard(settings, card) == meal) {
             covers += persons;
             if (minutes >= 0)
                 quarters[minutes / 15] += persons;
         }
         if (tables)
-            held.push_back({{minutes, settings.minutesFor(std::max(persons, 1))},
-                            Availability::tablesNamed(settings, tablesOf(card))});
+            held.push_back(
+                {{minutes, settings.minutesFor(std::max(persons, 1))}, Availability::tablesOf(settings, card)});
     }
     if (limit >= 0 && covers + entry.persons > limit)
         return std::nullopt;
@@ -143,8 +107,9 @@ QString notice(const QString& mealName, QDate date, const std::vector<WaitingLis
     for (const WaitingList::Entry& e : entries)
         parties << WaitingList::describe(e);
     const QString day = Availability::weekdayName(date) + QLatin1Char(' ') + date.toString(QStringLiteral("dd/MM"));
-    const QString when =
-        mealName.trimmed().isEmpty() ? day : inSentence(mealName.trimmed()) + QStringLiteral(" di ") + day;
+    const QString when = mealName.trimmed().isEmpty()
+                             ? day
+                             : Availability::inSentence(mealName.trimmed()) + QStringLiteral(" di ") + day;
     const int n = int(entries.size());
     // Counted as requests: each names its own party's persons in the brackets.
     const QString who = n == 1 ? QStringLiteral("1 richiesta in lista d'attesa ci sta")

@@ -1,9 +1,9 @@
 #include "service/Statistics.h"
 
 #include "archive/Archivio.h"
+#include "archive/CardReading.h"
 #include "archive/Formats.h"
 #include "archive/RawField.h"
-#include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
 #include "service/Availability.h"
 #include "service/DayFigures.h"
@@ -20,42 +20,6 @@ namespace {
 
 constexpr int kLunchUntil = 17 * 60; // with no meals configured: lunch before 17:00, dinner after
 constexpr int kMostMealNames = 64;   // distinct spellings remembered; past them each card is looked up
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The persons as a whole number above 0; 0 when the text gives none.
-qint64 personsOf(const TScheda& card) {
-    const QByteArrayView persons = TrimmedRaw(card, Campo::Cel);
-    if (persons.isEmpty())
-        return 0;
-    if (persons.size() <= 9 && std::all_of(persons.begin(), persons.end(), isDigit)) {
-        qint64 n = 0;
-        for (const char c : persons)
-            n = n * 10 + (c - '0');
-        return n;
-    }
-    return CoversOf(Cp1252::decode(persons));
-}
-
-std::optional<int> twoDigits(QByteArrayView digits, int below) {
-    if (digits.isEmpty() || digits.size() > 2)
-        return std::nullopt;
-    int n = 0;
-    for (const char c : digits) {
-        if (!isDigit(c))
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n < below ? std::optional<int>(n) : std::nullopt;
-}
-
-int minutesOf(const TScheda& card) {
-    const auto hour = twoDigits(TrimmedRaw(card, Campo::OreApp), 24);
-    const auto minute = twoDigits(TrimmedRaw(card, Campo::MinutiApp), 60);
-    return hour && minute ? *hour * 60 + *minute : -1;
-}
 
 QDate mondayOf(QDate date) {
     return date.addDays(1 - date.dayOfWeek());
@@ -253,7 +217,7 @@ int Counter::mealOf(const TScheda& card) {
     }
     if (named >= 0)
         return named;
-    const int minutes = minutesOf(card);
+    const int minutes = ArrivalOf(card);
     if (m_settings.meals.empty())
         return minutes < 0 ? m_otherRow : (minutes < kLunchUntil ? 0 : 1);
     const int meal = Availability::mealAt(m_settings, minutes);
@@ -274,7 +238,7 @@ void Counter::add(const TScheda& card, int position) {
     if (m_facts)
         facts = m_facts(position, card);
     const Fate fate = facts ? facts->fate : Fate::Kept;
-    const qint64 persons = personsOf(card);
+    const qint64 persons = CoversOf(card);
     const qint64 covers = fate == Fate::Kept ? std::max<qint64>(0, persons) : 0;
     Figures& f = m_figures;
 

@@ -4,15 +4,13 @@
 #include "waitlist/WaitlistOffer.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
-#include "archive/RawField.h"
-#include "archive/Windows1252.h"
+#include "archive/CardReading.h"
 #include "editor/Archivio_Scadenze.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
-#include "service/DayFigures.h"
 #include "store/Outcomes.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
@@ -31,13 +29,6 @@ std::function<QDateTime()>& wallClock() {
 
 int minutesOf(QTime time) {
     return time.hour() * 60 + time.minute();
-}
-
-int minutesOf(const TScheda& card) {
-    bool h = false, m = false;
-    const int hour = Cp1252::decode(TrimmedRaw(card, Campo::OreApp)).toInt(&h);
-    const int minute = Cp1252::decode(TrimmedRaw(card, Campo::MinutiApp)).toInt(&m);
-    return h && m && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 ? hour * 60 + minute : -1;
 }
 
 constexpr int kNameRole = Qt::UserRole + 1; // what choosing an offer writes
@@ -133,9 +124,9 @@ void TfrmSenzaPrenotazione::FormShow() {
     m_held.clear();
     try {
         for (const TScheda& card : WaitlistOffer::cardsHoldingPlace(AppEnv::dataFolder(), today)) {
-            const int persons = CoversOf(Cp1252::decode(TrimmedRaw(card, Campo::Cel)));
-            m_held.push_back({{minutesOf(card), m_settings.minutesFor(std::max(persons, 1))},
-                              Availability::tablesNamed(m_settings, Cp1252::decode(TrimmedRaw(card, Campo::Causale)))});
+            // The hour and minute fields read as typed numbers are, a sign and all.
+            m_held.push_back({{ArrivalOf(card, Leniency::Signed), m_settings.minutesFor(std::max(CoversOf(card), 1))},
+                              Availability::tablesOf(m_settings, card)});
         }
     } catch (const ArchiveError&) {
         // The offers then know nothing of the day: the save's question still checks the tables.

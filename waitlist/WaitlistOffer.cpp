@@ -4,6 +4,7 @@
 #include "waitlist/PostoLibero.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
+#include "archive/CardReading.h"
 #include "archive/RawField.h"
 #include "archive/Windows1252.h"
 #include "editor/Archivio_Scadenze.h"
@@ -48,10 +49,6 @@ std::vector<TScheda> holdingPlace(Sql::Database& db, const QString& folder, QDat
         if (DayLoad::holds(c.card, outcomes.value(c.position).outcome))
             out.push_back(c.card);
     return out;
-}
-
-int personsOf(const TScheda& card) {
-    return CoversOf(Cp1252::decode(TrimmedRaw(card, Campo::Cel)));
 }
 
 // The place `freed` (a card as it was) gave back, with `freedPersons` seats: tell the entries that fit.
@@ -118,13 +115,13 @@ void afterSave(QWidget* parent, const std::optional<TScheda>& before, const TSch
         return;
     const bool sameSitting = TrimmedRaw(*before, Campo::Data) == TrimmedRaw(after, Campo::Data) &&
                              TrimmedRaw(*before, Campo::Tipologia) == TrimmedRaw(after, Campo::Tipologia);
-    tell(parent, *before, sameSitting ? std::max(0, personsOf(*before) - personsOf(after)) : personsOf(*before));
+    tell(parent, *before, sameSitting ? std::max(0, CoversOf(*before) - CoversOf(after)) : CoversOf(*before));
 }
 
 void afterOutcome(QWidget* parent, const TScheda& card, Outcome outcome) {
     if (countsInCovers(outcome))
         return;
-    tell(parent, card, personsOf(card));
+    tell(parent, card, CoversOf(card));
 }
 
 void afterMove(QWidget* parent, const TScheda& before, const TScheda& after) {
