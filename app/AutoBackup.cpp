@@ -1,3 +1,4 @@
+// The start-of-day copy of the archive, made on a worker thread.
 #include "app/AutoBackup.h"
 
 #include "backup/Backup.h"

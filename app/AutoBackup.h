@@ -1,3 +1,4 @@
+// The start-of-day copy of the archive, made on a worker thread.
 #pragma once
 #include <QDate>
 #include <QDateTime>

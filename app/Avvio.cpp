@@ -1,3 +1,4 @@
+// The startup screen: the imminent list, the alert, the calendar and the commands.
 #include "app/Avvio.h"
 #include "app/StripNotice.h"
 #include "ui_Avvio.h"

@@ -1,3 +1,4 @@
+// The startup screen, the program's main window.
 #pragma once
 #include "app/SenzaEsito.h"
 #include "service/DayIndex.h"

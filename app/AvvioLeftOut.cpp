@@ -1,3 +1,4 @@
+// The cancelled and no-show cards the startup screen leaves out, read on a worker.
 #include "app/AvvioLeftOut.h"
 
 #include "store/Store.h"

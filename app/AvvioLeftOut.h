@@ -1,3 +1,4 @@
+// The cancelled and no-show cards the startup screen leaves out.
 #pragma once
 #include "store/Connection.h"
 #include "store/Outcomes.h"

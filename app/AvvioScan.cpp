@@ -1,3 +1,4 @@
+// The startup screen's one pass over the archive, made on a worker.
 #include "app/AvvioScan.h"
 
 #include "app/AvvioLeftOut.h"

@@ -1,3 +1,4 @@
+// The startup screen's one pass over the archive.
 #pragma once
 #include "app/SenzaEsito.h"
 #include "platform/SummaryList.h"

@@ -1,3 +1,4 @@
+// The startup screen's calendar of busy and closed days.
 #include "app/BusyCalendar.h"
 
 #include "app/Windows.h"

@@ -1,3 +1,4 @@
+// The startup screen's calendar of busy and closed days.
 #pragma once
 #include "service/DayFigures.h"
 #include "service/DayLoad.h"

@@ -1,3 +1,4 @@
+// After the service: the last days' bookings without an outcome, marked one key each.
 #include "app/SenzaEsito.h"
 #include "waitlist/WaitlistOffer.h"
 #include "editor/RowQuestion.h"

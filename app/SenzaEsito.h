@@ -1,3 +1,4 @@
+// After the service: the last days' bookings without an outcome.
 #pragma once
 #include "archive/TScheda.h"
 #include "platform/FolderWatch.h"

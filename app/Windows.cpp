@@ -1,3 +1,4 @@
+// The two windows that live for the whole run.
 #include "app/Windows.h"
 
 #include "app/Avvio.h"

@@ -1,3 +1,4 @@
+// The two windows that live for the whole run.
 #pragma once
 // The two windows that live for the whole run; the others reach them only through these references.
 class TfrmAvvio;

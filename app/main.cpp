@@ -1,3 +1,4 @@
+// The program's start: a display or a plain refusal, the two lasting windows, the startup screen.
 #include "app/Avvio.h"
 #include "app/AvvioScan.h"
 #include "app/Windows.h"

@@ -1,3 +1,4 @@
+// The backups window: list, make, restore and carry copies of the archive.
 #include "backups/Copie.h"
 #include "ui_Copie.h"
 

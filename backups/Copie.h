@@ -1,3 +1,4 @@
+// The backups window.
 #pragma once
 #include "backup/Backup.h"
 #include "platform/Form.h"

@@ -1,3 +1,4 @@
+// The day sheet "Foglio di sala", laid out for the report engine.
 #include "export/DaySheet.h"
 
 #include "archive/Archivio.h"

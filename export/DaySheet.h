@@ -1,3 +1,4 @@
+// The day sheet "Foglio di sala".
 #pragma once
 // The day sheet "Foglio di sala": one day's bookings still to be fulfilled, for the dining room staff,
 // on A4 portrait through the report engine: the day in the title, one section per meal (Colazione,

@@ -1,3 +1,4 @@
+// The export window of the day chosen in the calendar.
 #include "export/ExpGiornaliere.h"
 
 #include "archive/Formats.h"

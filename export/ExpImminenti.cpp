@@ -1,3 +1,4 @@
+// The export window of the imminent reservations.
 #include "export/ExpImminenti.h"
 
 #include "export/ExportGridModel.h"

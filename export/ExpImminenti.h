@@ -1,3 +1,4 @@
+// The export window of the imminent reservations.
 #pragma once
 #include "export/ExportWindow.h"
 

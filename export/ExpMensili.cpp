@@ -1,3 +1,4 @@
+// The export window of the month chosen in the calendar.
 #include "export/ExpMensili.h"
 
 #include "archive/Formats.h"

@@ -1,3 +1,4 @@
+// The export window of the month chosen in the calendar.
 #pragma once
 #include "export/ExportWindow.h"
 

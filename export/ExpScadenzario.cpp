@@ -1,3 +1,4 @@
+// The export window of the whole archive.
 #include "export/ExpScadenzario.h"
 
 #include "export/ExportGridModel.h"

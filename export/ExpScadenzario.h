@@ -1,3 +1,4 @@
+// The export window of the whole archive.
 #pragma once
 #include "export/ExportWindow.h"
 

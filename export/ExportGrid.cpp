@@ -1,3 +1,4 @@
+// The export command: the grid written to its spreadsheet file.
 #include "export/ExportGrid.h"
 
 #include "export/ExportGridView.h"

@@ -1,3 +1,4 @@
+// The export command: the grid written to its spreadsheet file.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The export grid's model: the cards' fields in fifteen columns.
 #include "export/ExportGridModel.h"
 
 #include "archive/Rules.h"

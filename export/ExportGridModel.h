@@ -1,3 +1,4 @@
+// The export grid's model: the cards' fields in fifteen columns.
 #pragma once
 #include "archive/TScheda.h"
 #include "platform/LargeMemory.h"

@@ -1,3 +1,4 @@
+// The export grid on screen: its columns, sorting and editing.
 #include "export/ExportGridView.h"
 
 #include <QHeaderView>

@@ -1,3 +1,4 @@
+// The export grid on screen.
 #pragma once
 #include "export/ExportGridModel.h"
 

@@ -1,3 +1,4 @@
+// The one design of the four export windows.
 #include "export/ExportWindow.h"
 #include "ui_ExportWindow.h"
 

@@ -1,3 +1,4 @@
+// The one design of the four export windows.
 #pragma once
 #include "archive/Rules.h"
 #include "help/HelpTopics.h"

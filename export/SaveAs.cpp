@@ -1,3 +1,4 @@
+// "Salva come…" of the export windows: xlsx, CSV or the .xls page.
 #include "export/SaveAs.h"
 
 #include "export/ExportGrid.h"

@@ -1,3 +1,4 @@
+// "Salva come…" of the export windows.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The files an export writes: the .xls page, CSV and xlsx.
 #include "export/SheetFiles.h"
 
 #include "archive/Formats.h"

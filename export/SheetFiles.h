@@ -1,3 +1,4 @@
+// The files an export writes.
 #pragma once
 #include "archive/SpreadsheetWriter.h"
 

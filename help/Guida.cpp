@@ -1,3 +1,4 @@
+// The help window.
 #include "help/Guida.h"
 #include "ui_Guida.h"
 

@@ -1,3 +1,4 @@
+// The help window.
 #pragma once
 #include "platform/Form.h"
 

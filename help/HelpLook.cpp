@@ -1,3 +1,4 @@
+// The look the help, information and credits windows share.
 #include "help/HelpLook.h"
 
 #include "platform/Keyboard.h"

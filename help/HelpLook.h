@@ -1,3 +1,4 @@
+// The look the help, information and credits windows share.
 #pragma once
 #include <QColor>
 #include <QFont>

@@ -1,3 +1,4 @@
+// The help texts and the topics of the windows that have help.
 #include "help/HelpTopics.h"
 
 #include "help/Guida.h"

@@ -1,3 +1,4 @@
+// The help topics of the windows that have help.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// The information window.
 #include "help/Info.h"
 #include "ui_Info.h"
 

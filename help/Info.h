@@ -1,3 +1,4 @@
+// The information window.
 #pragma once
 #include "platform/Form.h"
 

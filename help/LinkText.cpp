@@ -1,3 +1,4 @@
+// A clickable text, as links are drawn across the program.
 #include "help/LinkText.h"
 
 #include <QKeyEvent>

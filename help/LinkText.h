@@ -1,3 +1,4 @@
+// A clickable text, as links are drawn across the program.
 #pragma once
 #include "platform/ClickTracker.h"
 

@@ -1,3 +1,4 @@
+// Who makes Mensoria and how to reach them.
 #pragma once
 #include <QString>
 

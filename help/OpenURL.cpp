@@ -1,3 +1,4 @@
+// Files and addresses handed to the desktop's own programs.
 #include "help/OpenURL.h"
 
 #include <QProcess>

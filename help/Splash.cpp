@@ -1,3 +1,4 @@
+// The credits window.
 #include "help/Splash.h"
 #include "ui_Splash.h"
 

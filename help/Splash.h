@@ -1,3 +1,4 @@
+// The credits window.
 #pragma once
 #include "platform/Form.h"
 

@@ -1,3 +1,4 @@
+// Anonymising the old cards on a worker thread, with its progress.
 #include "privacy/AnonymiseRun.h"
 
 #include "backup/Backup.h"

@@ -1,3 +1,4 @@
+// Anonymising the old cards on a worker thread.
 #pragma once
 #include "customers/PersonalData.h"
 

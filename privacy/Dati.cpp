@@ -1,3 +1,4 @@
+// The personal data window: erase a customer, anonymise the old cards.
 #include "privacy/Dati.h"
 #include "ui_Dati.h"
 

@@ -1,3 +1,4 @@
+// The personal data window.
 #pragma once
 #include "customers/CustomerIndex.h"
 #include "customers/PersonalData.h"

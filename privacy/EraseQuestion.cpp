@@ -1,3 +1,4 @@
+// The question before erasing cards of which some are still to come.
 #include "privacy/EraseQuestion.h"
 
 #include "archive/Formats.h"

@@ -1,3 +1,4 @@
+// The question before erasing cards of which some are still to come.
 #pragma once
 #include "customers/PersonalData.h"
 

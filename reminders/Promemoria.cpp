@@ -1,3 +1,4 @@
+// The reminders window: the day's round of messages to the guests.
 #include "reminders/Promemoria.h"
 #include "editor/RowQuestion.h"
 #include "ui_Promemoria.h"

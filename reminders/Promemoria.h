@@ -1,3 +1,4 @@
+// The reminders window.
 #pragma once
 #include "platform/FolderWatch.h"
 #include "platform/Form.h"

@@ -1,3 +1,4 @@
+// The summary of the fulfilled cards.
 #include "summaries/Assolti.h"
 
 #include "archive/Rules.h"

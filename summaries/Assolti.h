@@ -1,3 +1,4 @@
+// The summary of the fulfilled cards.
 #pragma once
 #include "summaries/SummaryWindow.h"
 

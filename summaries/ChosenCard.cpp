@@ -1,3 +1,4 @@
+// A chosen list line traced back to its card.
 #include "summaries/ChosenCard.h"
 
 #include "app/Windows.h"

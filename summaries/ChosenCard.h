@@ -1,3 +1,4 @@
+// A chosen list line traced back to its card.
 #pragma once
 #include "archive/TScheda.h"
 

@@ -1,3 +1,4 @@
+// The summary of the cards still to be fulfilled.
 #include "summaries/Confermati.h"
 
 #include "archive/Rules.h"

@@ -1,3 +1,4 @@
+// The summary of the cards still to be fulfilled.
 #pragma once
 #include "summaries/SummaryWindow.h"
 

@@ -1,3 +1,4 @@
+// The text tests of find-next and of the search.
 #pragma once
 #include <QString>
 #include <QStringView>

@@ -1,3 +1,4 @@
+// The summary of the expired cards.
 #include "summaries/Scaduti.h"
 
 #include "archive/Rules.h"

@@ -1,3 +1,4 @@
+// The summary of the expired cards.
 #pragma once
 #include "summaries/SummaryWindow.h"
 

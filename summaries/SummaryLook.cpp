@@ -1,3 +1,4 @@
+// The look the summary windows and the search share.
 #include "summaries/SummaryLook.h"
 #include "platform/Look.h"
 

@@ -1,3 +1,4 @@
+// The look the summary windows and the search share.
 #pragma once
 #include <QFont>
 #include <QString>

@@ -1,3 +1,4 @@
+// The working area the summaries and the search's results share.
 #include "summaries/SummaryPanel.h"
 #include "ui_SummaryPanel.h"
 

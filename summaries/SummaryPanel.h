@@ -1,3 +1,4 @@
+// The working area the summaries and the search's results share.
 #pragma once
 #include <QWidget>
 

@@ -1,3 +1,4 @@
+// The one design of the three status summaries.
 #include "summaries/SummaryWindow.h"
 #include "ui_SummaryWindow.h"
 

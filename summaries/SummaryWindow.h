@@ -1,3 +1,4 @@
+// The one design of the three status summaries.
 #pragma once
 #include "archive/TScheda.h"
 #include "platform/Form.h"

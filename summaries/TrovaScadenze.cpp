@@ -1,3 +1,4 @@
+// The advanced search window.
 #include "summaries/TrovaScadenze.h"
 #include "ui_TrovaScadenze.h"
 

@@ -1,3 +1,4 @@
+// The advanced search window.
 #pragma once
 #include "archive/TScheda.h"
 #include "platform/Form.h"

@@ -1,3 +1,4 @@
+// The waiting list window.
 #include "waitlist/ListaAttesa.h"
 #include "editor/RowQuestion.h"
 #include "ui_ListaAttesa.h"

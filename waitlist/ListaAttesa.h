@@ -1,3 +1,4 @@
+// The waiting list window.
 #pragma once
 #include "platform/Form.h"
 #include "service/Settings.h"

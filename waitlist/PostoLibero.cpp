@@ -1,3 +1,4 @@
+// The box that tells a place has come free for someone waiting.
 #include "waitlist/PostoLibero.h"
 #include "ui_PostoLibero.h"
 

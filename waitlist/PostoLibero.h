@@ -1,3 +1,4 @@
+// The box that tells a place has come free for someone waiting.
 #pragma once
 #include "service/Settings.h"
 #include "store/WaitingList.h"

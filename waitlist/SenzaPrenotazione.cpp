@@ -1,3 +1,4 @@
+// The walk-in window: guests seated without a booking.
 #include "waitlist/SenzaPrenotazione.h"
 #include "ui_SenzaPrenotazione.h"
 

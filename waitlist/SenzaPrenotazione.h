@@ -1,3 +1,4 @@
+// The walk-in window: guests seated without a booking.
 #pragma once
 #include "platform/Form.h"
 #include "service/Availability.h"

@@ -1,3 +1,4 @@
+// When a change gives a place back, the waiting-list entries that now fit.
 #include "waitlist/WaitlistOffer.h"
 
 #include "app/Avvio.h"

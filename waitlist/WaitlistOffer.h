@@ -1,3 +1,4 @@
+// When a change gives a place back, the waiting-list entries that now fit.
 #pragma once
 #include "archive/TScheda.h"
 #include "service/Settings.h"

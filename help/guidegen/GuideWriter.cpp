@@ -1,3 +1,4 @@
+// The guide's PDF laid out from its Markdown source.
 #include "help/guidegen/GuideWriter.h"
 
 #include "help/Maker.h"

@@ -1,3 +1,4 @@
+// The guide's PDF laid out from its Markdown source.
 #pragma once
 #include <QImage>
 #include <QMap>

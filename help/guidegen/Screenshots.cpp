@@ -1,3 +1,4 @@
+// The guide's pictures of the real windows, taken offscreen.
 #include "help/guidegen/Screenshots.h"
 
 #include "app/Avvio.h"

@@ -1,3 +1,4 @@
+// The guide's pictures of the real windows, taken offscreen.
 #pragma once
 #include <QImage>
 #include <QMap>
