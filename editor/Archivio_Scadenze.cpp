@@ -2,32 +2,33 @@
 #include "ui_Archivio_Scadenze.h"
 
 #include "app/Avvio.h"
-#include "waitlist/WaitlistOffer.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
 #include "archive/Text.h"
-#include "customers/CustomerBook.h"
 #include "editor/Calendario.h"
+#include "editor/CardControls.h"
 #include "editor/CardHistory.h"
 #include "editor/CardOutcomes.h"
-#include "editor/CardSave.h"
-#include "editor/ChangedElsewhere.h"
-#include "editor/CustomerCompletion.h"
-#include "editor/CustomerProfiles.h"
+#include "editor/Confirmation.h"
+#include "editor/EditorCustomers.h"
 #include "editor/EditorKeys.h"
+#include "editor/EditorLook.h"
+#include "editor/EditorStatusLine.h"
 #include "editor/EditorStore.h"
 #include "editor/FieldRules.h"
+#include "editor/FiledCard.h"
+#include "editor/SaveFocus.h"
 #include "editor/SaveGuard.h"
 #include "editor/StampaScadenza.h"
 #include "editor/Startup.h"
 #include "editor/StayHint.h"
 #include "editor/TableOffers.h"
+#include "editor/UnsavedTyping.h"
+#include "editor/WaitingHandOver.h"
 #include "export/ExpScadenzario.h"
 #include "help/HelpTopics.h"
 #include "help/OpenURL.h"
-#include "messages/Mailto.h"
-#include "messages/WhatsApp.h"
 #include "plan/PianoSala.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
@@ -40,32 +41,17 @@
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
 #include "summaries/TrovaScadenze.h"
+#include "waitlist/WaitlistOffer.h"
 
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
-#include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
 
 namespace {
 
 const QString kEmptyArchive = QStringLiteral("L'archivio non contiene nessuna scheda.");
-
-QString textOf(const QWidget* control) {
-    if (auto* edit = qobject_cast<const QLineEdit*>(control))
-        return edit->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(control))
-        return combo->currentText();
-    if (auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
-    return {};
-}
-
-QFont makeFont(const char* family, int pixels, bool bold, QFont::StyleHint hint = QFont::SansSerif) {
-    return Look::font(QString::fromLatin1(family), pixels, bold, hint);
-}
 
 } // namespace
 
@@ -76,82 +62,36 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     setMouseTracking(true);
     ui->lblOra->hide();
 
-    // Fonts: the fields in bold Verdana, the captions a little smaller, the status line in Tahoma.
-    const QFont fieldFont = makeFont("Verdana", 12, true);
-    for (QWidget* w : {static_cast<QWidget*>(ui->txtData), static_cast<QWidget*>(ui->txtOreApp),
-                       static_cast<QWidget*>(ui->txtMinutiApp), static_cast<QWidget*>(ui->txtAvviso),
-                       static_cast<QWidget*>(ui->txtTipologia), static_cast<QWidget*>(ui->txtCausale),
-                       static_cast<QWidget*>(ui->txtDettagli), static_cast<QWidget*>(ui->txtContatto),
-                       static_cast<QWidget*>(ui->txtTel), static_cast<QWidget*>(ui->txtCel),
-                       static_cast<QWidget*>(ui->txtEmail), static_cast<QWidget*>(ui->txtLuogo),
-                       static_cast<QWidget*>(ui->txtImporto), static_cast<QWidget*>(ui->txtNote)})
-        w->setFont(fieldFont);
-    const QFont captionFont = makeFont("Verdana", 11, true);
-    for (QLabel* l : findChildren<QLabel*>()) {
-        if (l->buddy()) {
-            l->setFont(captionFont);
-            l->setStyleSheet(QStringLiteral("color: #1b365d;"));
-        }
-    }
-    ui->lblDuePunti->setFont(makeFont("Verdana", 16, true));
-    ui->lblDuePunti->setStyleSheet(QStringLiteral("color: #1b365d;"));
-    ui->chkOttemperata->setFont(makeFont("Verdana", 12, true));
-    ui->chkOttemperata->setCursor(Qt::PointingHandCursor);
-    ui->chkOttemperata->setStyleSheet(QStringLiteral("QCheckBox#chkOttemperata { color: #1e6b3c; }"));
-    // The tick badge beside the box says "fulfilled" only while the box is ticked.
-    ui->icoEffettuata->setMuted(true);
-    connect(ui->chkOttemperata, &QCheckBox::toggled, this, [this](bool on) { ui->icoEffettuata->setMuted(!on); });
-    ui->lblPosizione->setFont(makeFont("Verdana", 16, true));
-    ui->lblPosizione->setStyleSheet(QStringLiteral("color: #1b365d;"));
-    ui->panInfo->setFont(makeFont("Tahoma", 12, false));
+    EditorLook::apply(this, ui.get());
+    m_status = new EditorStatusLine(ui->panInfo, this);
+    m_waiting = std::make_unique<WaitingHandOver>(ui.get());
+    m_typing = std::make_unique<UnsavedTyping>(ui.get(), [this] { return saveCard(); });
 
-    // Commands: handler, status-line text and a name for screen readers.
-    struct Command {
-        ClickablePicture* picture;
-        void (TfrmArchivio_Scadenze::*handler)();
-        const char* name;
-        const char* status;
+    // Commands: what each does; what each says is the status line's.
+    const std::pair<ClickablePicture*, void (TfrmArchivio_Scadenze::*)()> commands[] = {
+        {ui->cmdNuovo, &TfrmArchivio_Scadenze::cmdNuovoClick},
+        {ui->cmdDuplica, &TfrmArchivio_Scadenze::cmdDuplicaClick},
+        {ui->cmdSalva, &TfrmArchivio_Scadenze::cmdSalvaClick},
+        {ui->cmdTrova, &TfrmArchivio_Scadenze::cmdTrovaClick},
+        {ui->cmdAnteprima, &TfrmArchivio_Scadenze::cmdAnteprimaClick},
+        {ui->cmdStampa, &TfrmArchivio_Scadenze::cmdStampaClick},
+        {ui->cmdAssolti, &TfrmArchivio_Scadenze::cmdAssoltiClick},
+        {ui->cmdDaAssolvere, &TfrmArchivio_Scadenze::cmdDaAssolvereClick},
+        {ui->cmdScaduti, &TfrmArchivio_Scadenze::cmdScadutiClick},
+        {ui->cmdEsporta, &TfrmArchivio_Scadenze::cmdEsportaClick},
+        {ui->cmdGuida, &TfrmArchivio_Scadenze::cmdGuidaClick},
+        {ui->cmdEsci, &TfrmArchivio_Scadenze::cmdEsciClick},
+        {ui->cmdPrimo, &TfrmArchivio_Scadenze::cmdPrimoClick},
+        {ui->cmdIndietro, &TfrmArchivio_Scadenze::cmdIndietroClick},
+        {ui->cmdAvanti, &TfrmArchivio_Scadenze::cmdAvantiClick},
+        {ui->cmdUltimo, &TfrmArchivio_Scadenze::cmdUltimoClick},
+        {ui->impData, &TfrmArchivio_Scadenze::impDataClick},
+        {ui->btnEmail, &TfrmArchivio_Scadenze::btnEmailClick},
+        {ui->btnWhatsApp, &TfrmArchivio_Scadenze::btnWhatsAppClick},
     };
-    const Command commands[] = {
-        {ui->cmdNuovo, &TfrmArchivio_Scadenze::cmdNuovoClick, "Nuovo",
-         "Prepara la schermata per la registrazione di una nuova scheda."},
-        {ui->cmdDuplica, &TfrmArchivio_Scadenze::cmdDuplicaClick, "Duplica",
-         "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
-        {ui->cmdSalva, &TfrmArchivio_Scadenze::cmdSalvaClick, "Salva", "Salva la scheda corrente in archivio."},
-        {ui->cmdTrova, &TfrmArchivio_Scadenze::cmdTrovaClick, "Trova", "Trova una scheda in archivio."},
-        {ui->cmdAnteprima, &TfrmArchivio_Scadenze::cmdAnteprimaClick, "Anteprima",
-         "Visualizza l'anteprima di stampa della scheda corrente."},
-        {ui->cmdStampa, &TfrmArchivio_Scadenze::cmdStampaClick, "Stampa", "Stampa la scheda corrente."},
-        {ui->cmdAssolti, &TfrmArchivio_Scadenze::cmdAssoltiClick, "Assolti",
-         "Visualizza il riepilogo degli impegni assolti."},
-        {ui->cmdDaAssolvere, &TfrmArchivio_Scadenze::cmdDaAssolvereClick, "Da assolvere",
-         "Visualizza il riepilogo degli impegni da assolvere, sia scaduti che non."},
-        {ui->cmdScaduti, &TfrmArchivio_Scadenze::cmdScadutiClick, "Scaduti",
-         "Visualizza il riepilogo degli impegni scaduti e non assolti."},
-        {ui->cmdEsporta, &TfrmArchivio_Scadenze::cmdEsportaClick, "Esporta", "Esporta l'archivio in un file di Excel."},
-        {ui->cmdGuida, &TfrmArchivio_Scadenze::cmdGuidaClick, "Guida", "Visualizza la guida in linea."},
-        {ui->cmdEsci, &TfrmArchivio_Scadenze::cmdEsciClick, "Esci", "Esci da questa schermata di lavoro."},
-        {ui->cmdPrimo, &TfrmArchivio_Scadenze::cmdPrimoClick, "Prima scheda",
-         "Visualizza la prima scheda in archivio."},
-        {ui->cmdIndietro, &TfrmArchivio_Scadenze::cmdIndietroClick, "Scheda precedente",
-         "Visualizza la scheda precedente in archivio."},
-        {ui->cmdAvanti, &TfrmArchivio_Scadenze::cmdAvantiClick, "Scheda successiva",
-         "Visualizza la scheda successiva in archivio."},
-        {ui->cmdUltimo, &TfrmArchivio_Scadenze::cmdUltimoClick, "Ultima scheda",
-         "Visualizza l'ultima scheda in archivio."},
-        {ui->impData, &TfrmArchivio_Scadenze::impDataClick, "Calendario", "Importa la data dal calendario."},
-        {ui->btnEmail, &TfrmArchivio_Scadenze::btnEmailClick, "E-mail di conferma",
-         "Invia al cliente una e-mail di conferma prenotazione."},
-        {ui->btnWhatsApp, &TfrmArchivio_Scadenze::btnWhatsAppClick, "WhatsApp di conferma",
-         "Invia al cliente un messaggio WhatsApp di conferma prenotazione."},
-    };
-    for (const Command& c : commands) {
-        connect(c.picture, &ClickablePicture::clicked, this, c.handler);
-        c.picture->setAccessibleName(QString::fromUtf8(c.name));
-        c.picture->setAccessibleDescription(QString::fromUtf8(c.status));
-        c.picture->installEventFilter(this);
-        m_statusText.insert(c.picture, QString::fromUtf8(c.status));
-    }
+    for (const auto& [picture, handler] : commands)
+        connect(picture, &ClickablePicture::clicked, this, handler);
+    m_status->watchCommands(ui.get());
     // The card's outcome and history, kept in the store beside the archive.
     m_store = std::make_unique<EditorStore>();
     m_outcomes = new CardOutcomes(
@@ -159,36 +99,11 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     connect(m_outcomes, &CardOutcomes::theirsTaken, this,
             [this](int at, const TScheda& theirs) { MostraScheda(theirs, at); });
     connect(ui->cmdStorico, &ClickablePicture::clicked, this, &TfrmArchivio_Scadenze::cmdStoricoClick);
-    const std::pair<QWidget*, const char*> storeControls[] = {
-        {ui->cboEsito, "Indica l'esito della prenotazione: confermata, arrivata, non presentata o annullata."},
-        {ui->cmdStorico, "Visualizza lo storico delle modifiche della scheda corrente."},
-        {ui->cmdProfilo,
-         "Visualizza e modifica il profilo del cliente: allergie, cliente VIP, da non accettare, note."},
-    };
-    for (const auto& [control, status] : storeControls) {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
-        m_statusText.insert(control, QString::fromUtf8(status));
-    }
-    ui->cmdStorico->setAccessibleName(QStringLiteral("Storico"));
-    ui->cmdStorico->setAccessibleDescription(m_statusText.value(ui->cmdStorico));
+    m_status->watchStoreControls(ui.get());
     EditorKeys::setUp(ui.get()); // shortcuts and the Tab order
-    ui->chkOttemperata->setMouseTracking(true);
-    ui->chkOttemperata->installEventFilter(this);
-    m_statusText.insert(ui->chkOttemperata,
-                        QString::fromUtf8("Spunta questa casella per indicare che l'impegno è stato assolto."));
-
+    m_status->watchBox(ui->chkOttemperata);
     // Decoration: moving over it empties the status line, as over the window's background.
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const QString name = w->objectName();
-        if (name.startsWith(QLatin1String("shp")) || name.startsWith(QLatin1String("bkg")) ||
-            name.startsWith(QLatin1String("ico")) || name.startsWith(QLatin1String("rec")) ||
-            name == QLatin1String("panControlli") || name == QLatin1String("lblPosizione")) {
-            w->setMouseTracking(true);
-            w->installEventFilter(this);
-            m_statusText.insert(w, QString());
-        }
-    }
+    m_status->watchDecoration(this);
 
     // Field rules: keys, leaving and the Enter ring.
     m_rules = new FieldRules(
@@ -197,16 +112,7 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
 
     // Regular customers: the names of past cards offered while typing, after the field rules so
     // that it sees the name field's keys first.
-    m_customers = new CustomerBook(this);
-    m_completion =
-        new CustomerCompletion({ui->txtContatto, ui->txtTel, ui->txtEmail, ui->lblCliente}, m_customers, this);
-    // What the store knows of the customer: no-shows and VIP on the customer line, allergies under it.
-    m_profiles = new CustomerProfiles(ui->txtContatto, ui->lblAllergie, ui->cmdProfilo, m_store.get(), this);
-    m_completion->setFacts([this](const QString& name) {
-        const CustomerProfiles::Known known = m_profiles->knownOf(name);
-        return CustomerCompletion::Facts{known.noShows, known.vip};
-    });
-    connect(m_profiles, &CustomerProfiles::profileChanged, m_completion, &CustomerCompletion::showCustomerLine);
+    m_customers = std::make_unique<EditorCustomers>(this, ui.get(), m_store.get());
     // When the table is free again, beside the time.
     new StayHint(this, ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
     // The tables free for the stay, offered under the tables field once the tables are configured.
@@ -214,16 +120,8 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale},
         [this] { return position().toInt(); }, this);
     // A change to the card on screen made by another copy of the program is told as it lands.
-    m_changedElsewhere = new ChangedElsewhere(this, [this]() -> std::optional<ChangedElsewhere::Filed> {
-        if (!m_filed)
-            return std::nullopt;
-        return ChangedElsewhere::Filed{m_filed->position, m_filed->record};
-    });
-    connect(FolderWatch::forDataFolder(), &FolderWatch::archiveChanged, this, [this] {
-        if (isVisible())
-            m_changedElsewhere->check();
-    });
-    connect(m_changedElsewhere, &ChangedElsewhere::reloadAsked, this, &TfrmArchivio_Scadenze::reloadFiled);
+    m_filed = std::make_unique<FiledCard>(this);
+    connect(m_filed->line(), &ChangedElsewhere::reloadAsked, this, &TfrmArchivio_Scadenze::reloadFiled);
     connect(FolderWatch::forDataFolder(), &FolderWatch::storeChanged, this, [this] {
         if (isVisible())
             m_outcomes->storeChanged();
@@ -239,7 +137,7 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
 TfrmArchivio_Scadenze::~TfrmArchivio_Scadenze() {
     // While the controls are taken down the focus may still move between them: nothing is to be
     // shown or checked any more.
-    m_statusText.clear();
+    m_status->forget();
     delete m_rules;
 }
 
@@ -249,23 +147,7 @@ TfrmArchivio_Scadenze::~TfrmArchivio_Scadenze() {
 void TfrmArchivio_Scadenze::FormCreate() {
     Formats::applyProgramFormats();
     // Limits on typing: a stored card whose meal or persons is longer still loads whole.
-    const std::pair<QLineEdit*, int> limits[] = {
-        {ui->txtData, 10},
-        {ui->txtOreApp->lineEdit(), 2},
-        {ui->txtMinutiApp->lineEdit(), 2},
-        {ui->txtAvviso, 3},
-        {ui->txtTipologia->lineEdit(), 25},
-        {ui->txtCausale, 250},
-        {ui->txtDettagli, 250},
-        {ui->txtContatto, 50},
-        {ui->txtTel, 30},
-        {ui->txtCel, 4},
-        {ui->txtEmail, 50},
-        {ui->txtLuogo, 250},
-        {ui->txtImporto, 15},
-        {ui->txtNote, 250},
-    };
-    for (const auto& [edit, limit] : limits)
+    for (const auto& [edit, limit] : CardControls::typingLimits(ui.get()))
         FieldRules::setTypingLimit(edit, limit);
     ui->txtTipologia->setCurrentIndex(-1); // the design leaves the meal empty, with nothing chosen
 }
@@ -317,46 +199,12 @@ void TfrmArchivio_Scadenze::setStatus(const QString& text) {
     ui->panInfo->setText(text);
 }
 
-bool TfrmArchivio_Scadenze::eventFilter(QObject* watched, QEvent* event) {
-    // The mouse over a command shows its text, over the decoration nothing; the move is used up here
-    // so that it does not travel on to the background below.
-    if (event->type() == QEvent::MouseMove) {
-        if (auto it = m_statusText.constFind(watched); it != m_statusText.cend()) {
-            // A control that cannot do its work now says why (the outcome when the store cannot be written).
-            const auto* control = qobject_cast<const QWidget*>(watched);
-            setStatus(control && !control->statusTip().isEmpty() ? control->statusTip() : *it);
-            return watched != ui->chkOttemperata || static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Loading a card, the blank card, navigation, duplicating
 
-std::array<std::pair<Campo, QWidget*>, 15> TfrmArchivio_Scadenze::textControls() const {
-    return {{
-        {Campo::Data, ui->txtData},
-        {Campo::OreApp, ui->txtOreApp},
-        {Campo::MinutiApp, ui->txtMinutiApp},
-        {Campo::Ora, ui->lblOra},
-        {Campo::Avviso, ui->txtAvviso},
-        {Campo::Tipologia, ui->txtTipologia},
-        {Campo::Causale, ui->txtCausale},
-        {Campo::Dettagli, ui->txtDettagli},
-        {Campo::Contatto, ui->txtContatto},
-        {Campo::Tel, ui->txtTel},
-        {Campo::Cel, ui->txtCel},
-        {Campo::Email, ui->txtEmail},
-        {Campo::Luogo, ui->txtLuogo},
-        {Campo::Importo, ui->txtImporto},
-        {Campo::Note, ui->txtNote},
-    }};
-}
-
 void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
-    forgetWaitingEntry();
-    for (const auto& [campo, control] : textControls()) {
+    m_waiting->forget();
+    for (const auto& [campo, control] : CardControls::fields(ui.get())) {
         if (control == ui->lblOra)
             ui->lblOra->setText(Trimmed(card.get(campo)));
         else
@@ -368,21 +216,13 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     else if (fulfilled == QLatin1String("No"))
         ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->setText(QString::number(position));
-    m_filed = Filed{position, card};
-    m_changedElsewhere->hide();
+    m_filed->set(position, card);
     rememberShownCard();
     m_outcomes->cardShown(position, card);
 }
 
-// The card on screen is no longer the one prepared from the waiting list: neither is its status line.
-void TfrmArchivio_Scadenze::forgetWaitingEntry() {
-    if (m_waitingEntry != 0)
-        setStatus(QString());
-    m_waitingEntry = 0;
-}
-
 void TfrmArchivio_Scadenze::resetBlankCard() {
-    forgetWaitingEntry();
+    m_waiting->forget();
     ui->txtOreApp->setCurrentIndex(-1);
     ui->txtMinutiApp->setCurrentIndex(-1);
     ui->txtData->clear();
@@ -397,8 +237,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->txtNote->clear();
     ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->clear();
-    m_filed.reset();
-    m_changedElsewhere->hide();
+    m_filed->clear();
     ui->txtData->setFocus(Qt::OtherFocusReason);
     rememberShownCard();
     m_outcomes->cardShown(0, std::nullopt);
@@ -407,48 +246,22 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
 // ---------------------------------------------------------------------------------------------------
 // Unsaved typing
 
-// What the user sees of the card: every field as a save would store it, and the box.
-QStringList TfrmArchivio_Scadenze::shownCard() const {
-    QStringList texts;
-    for (const auto& [campo, control] : textControls())
-        if (control != ui->lblOra) // composed afresh by each save
-            texts << Trimmed(textOf(control));
-    texts << (ui->chkOttemperata->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    return texts;
-}
-
 void TfrmArchivio_Scadenze::rememberShownCard() {
-    m_lastShown = shownCard();
-    if (m_completion) // the customer line counts the customer's cards besides this one
-        m_completion->cardShown(position().toInt());
-}
-
-bool TfrmArchivio_Scadenze::hasUnsavedChanges() const {
-    return shownCard() != m_lastShown;
+    m_typing->remember();
+    if (m_customers) // the customer line counts the customer's cards besides this one
+        m_customers->cardShown(position().toInt());
 }
 
 bool TfrmArchivio_Scadenze::mayReplaceCard(QWidget* asker) {
-    if (!hasUnsavedChanges())
-        return true;
-    switch (Dialogs::show(asker ? asker : this, Dialogs::Kind::Confirmation,
-                          QStringLiteral("La scheda corrente contiene modifiche non salvate. "
-                                         "Salvarle prima di continuare?"),
-                          Dialogs::Buttons(Dialogs::Yes) | Dialogs::No | Dialogs::Cancel)) {
-    case Dialogs::Yes:
-        return saveCard();
-    case Dialogs::No:
-        return true;
-    default:
-        return false;
-    }
+    return m_typing->mayLetGo(asker ? asker : this);
 }
 
 void TfrmArchivio_Scadenze::reloadFiled() {
-    if (!m_filed || !mayReplaceCard())
+    if (!m_filed->get() || !mayReplaceCard())
         return;
-    if (m_changedElsewhere->isHidden())
+    if (m_filed->line()->isHidden())
         return; // the user chose to save first: the card on screen is the archive's now
-    const int at = m_filed->position;
+    const int at = m_filed->get()->position;
     try {
         MostraScheda(Archivio::readAt(AppEnv::dataFolder(), at), at);
     } catch (const ArchiveError&) {
@@ -569,8 +382,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
     }
     // From here on the fields form a new card, which a save appends.
     ui->lblPosizione->clear();
-    m_filed.reset();
-    m_changedElsewhere->hide();
+    m_filed->clear();
     try {
         Archivio archive(AppEnv::dataFolder());
         archive.open();
@@ -594,56 +406,29 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
 // ---------------------------------------------------------------------------------------------------
 // Saving
 
-bool TfrmArchivio_Scadenze::requireFilled(const QList<std::pair<QWidget*, QString>>& checks) {
-    for (const auto& [control, message] : checks) {
-        if (Trimmed(textOf(control)).isEmpty()) {
-            Dialogs::warning(this, message);
-            control->setFocus(Qt::OtherFocusReason);
-            return false;
-        }
-    }
-    return true;
-}
-
-TScheda TfrmArchivio_Scadenze::cardFromControls() const {
-    TScheda card;
-    for (const auto& [campo, control] : textControls())
-        card.set(campo, textOf(control)); // trimmed, single-byte and cut to the field's width
-    card.set(Campo::Ottemperata, ui->chkOttemperata->isChecked() ? QString::fromUtf8("Sì") : QStringLiteral("No"));
-    return card;
-}
-
 void TfrmArchivio_Scadenze::cmdSalvaClick() {
     saveCard();
 }
 
 bool TfrmArchivio_Scadenze::saveCard(bool seated) {
-    // Leave the field being edited first, so that its leave rule has run on what is saved. In a
-    // window that is not active Qt moves the focus without telling the field, so apply the rule here.
-    QWidget* left = focusWidget();
-    ui->btnFocus->setFocus(Qt::OtherFocusReason);
-    if (!isActiveWindow() && left && left != ui->btnFocus)
-        m_rules->leaveField(left);
-    // Afterwards the keyboard is back where it was, unless a check sent it to a field to fill.
-    const auto giveBack = qScopeGuard([this, left = QPointer<QWidget>(left)] {
-        if (focusWidget() == ui->btnFocus && left && left != ui->btnFocus && left->isVisible())
-            left->setFocus(Qt::ActiveWindowFocusReason);
-    });
+    // The field being edited is left first, so that its leave rule has run on what is saved.
+    const SaveFocus focus(this, ui->btnFocus, m_rules);
 
-    if (!requireFilled({
-            {ui->txtData, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare la data per la "
-                                            "quale si è prenotato.")},
-            {ui->txtAvviso, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare i giorni di "
-                                              "preavviso rispetto alla data per la quale si è prenotato.")},
-            {ui->txtTipologia,
-             QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare la tipologia di pasto.")},
-            {ui->txtContatto, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare il nome del "
-                                                "cliente che ha effettuato la prenotazione.")},
-            {ui->txtCel, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare il numero totale "
-                                           "delle persone per cui si è prenotato.")},
-        }))
+    const QList<std::pair<QWidget*, QString>> required = {
+        {ui->txtData, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare la data per la "
+                                        "quale si è prenotato.")},
+        {ui->txtAvviso, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare i giorni di "
+                                          "preavviso rispetto alla data per la quale si è prenotato.")},
+        {ui->txtTipologia,
+         QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare la tipologia di pasto.")},
+        {ui->txtContatto, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare il nome del "
+                                            "cliente che ha effettuato la prenotazione.")},
+        {ui->txtCel, QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare il numero totale "
+                                       "delle persone per cui si è prenotato.")},
+    };
+    if (!CardControls::requireFilled(this, required))
         return false;
-    if (!SaveGuard::mayWrite(this, cardFromControls(), position().toInt(), seated))
+    if (!SaveGuard::mayWrite(this, CardControls::card(ui.get()), position().toInt(), seated))
         return false;
 
     if (Trimmed(ui->txtImporto->text()).isEmpty())
@@ -651,14 +436,16 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     ui->lblOra->setText(Trimmed(ui->txtOreApp->currentText()) + QLatin1Char(':') +
                         Trimmed(ui->txtMinutiApp->currentText()));
 
-    const TScheda card = cardFromControls();
+    const TScheda card = CardControls::card(ui.get());
     const QString p = position();
     QString done;
     std::optional<TScheda> overwritten;
     try {
         if (!p.isEmpty()) {
             bool appended = false;
-            const int at = saveInPlace(p.toInt(), card, appended, overwritten);
+            const int at =
+                m_filed->saveInPlace(p.toInt(), card, captions(), appended, overwritten,
+                                     [this, at = p.toInt()](const TScheda& theirs) { MostraScheda(theirs, at); });
             if (at == 0)
                 return false; // the user kept the screen, or took the archive's card
             ui->lblPosizione->setText(QString::number(at));
@@ -676,45 +463,22 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     }
     // What the record was before, for the waiting list: a smaller or moved booking may free a place.
     std::optional<TScheda> before;
-    if (m_filed && m_filed->position == position().toInt())
-        before = m_filed->record;
-    m_filed = Filed{position().toInt(), card};
-    m_changedElsewhere->hide();
+    if (m_filed->get() && m_filed->get()->position == position().toInt())
+        before = m_filed->get()->record;
+    m_filed->set(position().toInt(), card);
     rememberShownCard();
     m_customers->cardSaved(position().toInt(), card);
     if (dayBook)
         dayBook->cardSaved(position().toInt(), card);
     m_outcomes->cardSaved(position().toInt(), overwritten, card);
-    if (m_waitingEntry != 0) { // the request it was made from is booked now
-        const QString closed = WaitlistOffer::closeBy(m_waitingEntry, position().toInt(), card);
-        m_waitingEntry = 0;
-        setStatus(closed); // the card is filed: "Nuova scheda …" no longer stands
-    }
-    Dialogs::information(this, done);             // the record is on disk by now
-    WaitlistOffer::afterSave(this, before, card); // a box that waits for nobody
+    m_waiting->cardSaved(position().toInt(), card); // the request it was made from is booked now
+    Dialogs::information(this, done);               // the record is on disk by now
+    WaitlistOffer::afterSave(this, before, card);   // a box that waits for nobody
     return true;
 }
 
-int TfrmArchivio_Scadenze::saveInPlace(int position, const TScheda& card, bool& appended,
-                                       std::optional<TScheda>& overwritten) {
-    const QString folder = AppEnv::dataFolder();
-    if (!m_filed || m_filed->position != position) // not read from there: nothing to compare with
-        return Archivio::rewriteAt(folder, position, card);
-    return CardSave::inPlace(
-        this, folder, position, m_filed->record, card, captions(), appended,
-        [this, position](const TScheda& theirs) { MostraScheda(theirs, position); }, &overwritten);
-}
-
 QHash<Campo, QString> TfrmArchivio_Scadenze::captions() const {
-    QHash<Campo, QString> out;
-    for (const auto& [campo, control] : textControls()) {
-        for (const QLabel* l : findChildren<QLabel*>())
-            if (l->buddy() == control)
-                out.insert(campo, Trimmed(l->text()));
-    }
-    out.insert(Campo::Ottemperata, ui->chkOttemperata->text() + QLatin1Char(':'));
-    out.insert(Campo::Ora, QStringLiteral("Ora:"));
-    return out;
+    return CardControls::captions(this, ui.get());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -764,7 +528,7 @@ void TfrmArchivio_Scadenze::cmdPianoSalaClick() {
 void TfrmArchivio_Scadenze::NuovaSchedaCon(const QList<std::pair<Campo, QString>>& fields) {
     resetBlankCard();
     for (const auto& [campo, text] : fields)
-        for (const auto& [field, control] : textControls())
+        for (const auto& [field, control] : CardControls::fields(ui.get()))
             if (field == campo && control != ui->lblOra)
                 FieldRules::showText(control, text);
     ui->txtContatto->setFocus(Qt::OtherFocusReason); // the customer's name is what is still to write
@@ -779,8 +543,9 @@ void TfrmArchivio_Scadenze::cmdEsciClick() {
 }
 
 void TfrmArchivio_Scadenze::cmdStoricoClick() {
-    CardHistory::show(this, m_store.get(), m_filed ? m_filed->position : 0,
-                      m_filed ? std::optional<TScheda>(m_filed->record) : std::nullopt);
+    const auto& filed = m_filed->get();
+    CardHistory::show(this, m_store.get(), filed ? filed->position : 0,
+                      filed ? std::optional<TScheda>(filed->record) : std::nullopt);
 }
 
 void TfrmArchivio_Scadenze::impDataClick() {
@@ -790,70 +555,28 @@ void TfrmArchivio_Scadenze::impDataClick() {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The confirmation e-mail
-
-// The fields every confirmation needs besides the address, with their warnings.
-QList<std::pair<QWidget*, QString>> TfrmArchivio_Scadenze::confirmationChecks() const {
-    return {
-        {ui->txtContatto, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione è necessario "
-                                            "indicare il nome del cliente.")},
-        {ui->txtData, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
-                                        "necessario indicare la data di arrivo.")},
-        {ui->txtCel, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al cliente è "
-                                       "necessario indicare il numero totale delle persone per cui si è "
-                                       "prenotato.")},
-    };
-}
+// The confirmation to the customer
 
 void TfrmArchivio_Scadenze::btnEmailClick() {
-    if (!requireFilled(QList<std::pair<QWidget*, QString>>{
-                           {ui->txtEmail, QString::fromUtf8("Attenzione: per inviare la conferma di prenotazione al "
-                                                            "cliente è necessario indicare l'indirizzo di posta "
-                                                            "elettronica.")}} +
-                       confirmationChecks()))
+    if (!CardControls::requireFilled(this, Confirmation::emailChecks(ui.get())))
         return;
-
-    const QString subject = QStringLiteral("Conferma prenotazione tavoli");
-    const QString body = confirmationBody();
-    // Each part is percent-encoded on its own, so the mail program gets back exactly these texts.
-    const QString address = MailtoAddress(Trimmed(ui->txtEmail->text()), subject, body);
-    TMisc::Open(QLatin1Char('"') + address + QLatin1Char('"'));
-}
-
-QString TfrmArchivio_Scadenze::confirmationBody() const {
-    return ConfirmationBody(ui->txtContatto->text(), ui->txtCel->text(), ui->txtData->text(),
-                            ui->txtOreApp->currentText(), ui->txtMinutiApp->currentText());
+    TMisc::Open(Confirmation::emailAddress(ui.get()));
 }
 
 // The same confirmation by WhatsApp: a chat with the customer's number opens with the message
 // ready to send.
 void TfrmArchivio_Scadenze::btnWhatsAppClick() {
-    const std::optional<QString> number = WhatsAppNumber(ui->txtTel->text());
-    if (!number) {
-        Dialogs::warning(this, QStringLiteral("Attenzione: inserire un numero di telefono valido."));
-        ui->txtTel->setFocus(Qt::OtherFocusReason);
+    const std::optional<QString> number = Confirmation::whatsAppNumber(this, ui.get());
+    if (!number || !CardControls::requireFilled(this, Confirmation::whatsAppChecks(ui.get())))
         return;
-    }
-    if (!requireFilled(confirmationChecks()))
-        return;
-    TMisc::Open(WhatsAppAddress(*number, confirmationBody()));
+    TMisc::Open(Confirmation::whatsAppAddress(ui.get(), *number));
 }
 
 void TfrmArchivio_Scadenze::prepareFromWaitingList(const WaitingList::Entry& entry, int arrival) {
     if (!mayReplaceCard())
         return;
     resetBlankCard();
-    ui->txtData->setText(entry.date.toString(QStringLiteral("dd/MM/yyyy")));
-    ui->txtOreApp->setEditText(QStringLiteral("%1").arg(arrival / 60, 2, 10, QLatin1Char('0')));
-    ui->txtMinutiApp->setEditText(QStringLiteral("%1").arg(arrival % 60, 2, 10, QLatin1Char('0')));
-    ui->txtTipologia->setEditText(entry.meal);
-    ui->txtCel->setText(QString::number(entry.persons));
-    ui->txtContatto->setText(entry.name);
-    ui->txtTel->setText(entry.telephone);
-    m_waitingEntry = entry.id;
-    ui->txtCausale->setFocus(Qt::OtherFocusReason);
-    setStatus(QStringLiteral("Nuova scheda per %1 dalla lista d'attesa: premere Salva per registrarla.")
-                  .arg(entry.name.trimmed()));
+    m_waiting->fill(entry, arrival);
 }
 
 int TfrmArchivio_Scadenze::saveNewCard(const TScheda& fields, bool seated) {
@@ -861,7 +584,7 @@ int TfrmArchivio_Scadenze::saveNewCard(const TScheda& fields, bool seated) {
     if (isVisible() && !mayReplaceCard())
         return 0;
     resetBlankCard();
-    for (const auto& [campo, control] : textControls())
+    for (const auto& [campo, control] : CardControls::fields(ui.get()))
         if (control != ui->lblOra) // composed by the save
             FieldRules::showText(control, Trimmed(fields.get(campo)));
     ui->chkOttemperata->setChecked(Trimmed(fields.get(Campo::Ottemperata)) == QString::fromUtf8("Sì"));

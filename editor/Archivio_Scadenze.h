@@ -6,18 +6,18 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <utility>
 
 class CardOutcomes;
-class ChangedElsewhere;
-class CustomerBook;
-class CustomerProfiles;
+class EditorCustomers;
+class EditorStatusLine;
 class EditorStore;
-class CustomerCompletion;
 class FieldRules;
+class FiledCard;
+class UnsavedTyping;
+class WaitingHandOver;
 
 namespace Ui {
 class TfrmArchivio_Scadenze;
@@ -66,14 +66,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
     void FormClose();
     void FormMouseMove();
-    void forgetWaitingEntry();
     void resetBlankCard();
 
     // Commands
@@ -81,10 +79,6 @@ private:
     void cmdDuplicaClick();
     void cmdSalvaClick();
     bool saveCard(bool seated = false); // the save; true when the card is in the archive
-    // Writes the card back at its position unless the record there changed since it was read; then
-    // asks. Returns the position the card is now at, or 0 when nothing was written.
-    // overwritten: the record the card was written over (none when it was appended).
-    int saveInPlace(int position, const TScheda& card, bool& appended, std::optional<TScheda>& overwritten);
     void cmdPrimoClick();
     void cmdIndietroClick();
     void cmdAvantiClick();
@@ -104,36 +98,20 @@ private:
     void cmdStoricoClick();
 
     // Helpers
-    std::array<std::pair<Campo, QWidget*>, 15> textControls() const; // every text field of the card, in record order
-    TScheda cardFromControls() const;
     QString position() const; // lblPosizione trimmed
-    bool requireFilled(const QList<std::pair<QWidget*, QString>>& checks);
-    QList<std::pair<QWidget*, QString>> confirmationChecks() const;
-    QString confirmationBody() const; // the confirmation for the customer, e-mail or WhatsApp
     void setStatus(const QString& text);
-    QStringList shownCard() const;
     void rememberShownCard();
-    bool hasUnsavedChanges() const;
     // The card as it is now in the archive, after the line said another copy changed it.
     void reloadFiled();
 
     std::unique_ptr<Ui::TfrmArchivio_Scadenze> ui;
-    // What the status line shows while the mouse is over a command (its text) or a decoration (nothing).
-    QHash<QObject*, QString> m_statusText;
+    EditorStatusLine* m_status = nullptr; // what the line says over a command or a decoration
     FieldRules* m_rules = nullptr;
-    QStringList m_lastShown; // the card as last loaded, saved, prepared or reset
-    // The record as read from (or last written to) the archive, and its position: a save in place
-    // at that position writes only over this record. Empty for a new card.
-    struct Filed {
-        int position;
-        TScheda record;
-    };
-    std::optional<Filed> m_filed;
-    CustomerBook* m_customers = nullptr; // the customers of the archive, for the name field
-    CustomerCompletion* m_completion = nullptr;
-    std::unique_ptr<EditorStore> m_store; // outcomes, histories and profiles beside the archive
+    std::unique_ptr<UnsavedTyping> m_typing; // the card as last loaded, saved, prepared or reset
+    // The record as read from (or last written to) the archive, and its position.
+    std::unique_ptr<FiledCard> m_filed;
+    std::unique_ptr<EditorCustomers> m_customers; // the customers of the archive, for the name field
+    std::unique_ptr<EditorStore> m_store;         // outcomes, histories and profiles beside the archive
     CardOutcomes* m_outcomes = nullptr;
-    CustomerProfiles* m_profiles = nullptr;
-    qint64 m_waitingEntry = 0; // the waiting list's request this new card is made from; 0: none
-    ChangedElsewhere* m_changedElsewhere = nullptr;
+    std::unique_ptr<WaitingHandOver> m_waiting; // the waiting list's request this new card is made from
 };

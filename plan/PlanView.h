@@ -1,4 +1,5 @@
 #pragma once
+#include "plan/PlanBlock.h"
 #include "plan/PlanDay.h"
 #include "service/Settings.h"
 
@@ -10,13 +11,6 @@
 class QGraphicsItem;
 class QGraphicsItemGroup;
 class QGraphicsLineItem;
-class BlockItem;
-
-// The one place a block's colour is chosen, on screen and on paper: by its meal, and by what became
-// of the booking (served ones paler, cancelled and no-show grey).
-QColor planBlockColour(const PlanDay::Booking& booking);
-// A meal's colour, by its place among the restaurant's meals (-1: a booking of no known meal).
-QColor planMealColour(int mealIndex);
 
 // The plan on screen: table rows down the side, quarters of an hour across, a block per booking and
 // table. A block is moved with the mouse (Esc or a drop where it was leaves it) or with Ctrl and the

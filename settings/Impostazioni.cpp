@@ -6,6 +6,7 @@
 #include "archive/Archivio.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
+#include "platform/CommandHints.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
@@ -150,50 +151,41 @@ void TfrmImpostazioni::setUpGrids() {
 }
 
 void TfrmImpostazioni::setUpCommands() {
-    const std::pair<ClickablePicture*, QString> commands[] = {
-        {ui->cmdSalva, QStringLiteral("Salva questa sezione")},
-        {ui->cmdEsporta, QStringLiteral("Esporta le impostazioni")},
-        {ui->cmdImporta, QStringLiteral("Importa le impostazioni")},
-        {ui->cmdProponi, QStringLiteral("Proponi dai tavoli usati")},
-        {ui->cmdAggiungiSala, QStringLiteral("Aggiungi una sala")},
-        {ui->cmdTogliSala, QStringLiteral("Togli la sala scelta")},
-        {ui->cmdAggiungiTavolo, QStringLiteral("Aggiungi un tavolo")},
-        {ui->cmdTogliTavolo, QStringLiteral("Togli il tavolo scelto")},
-        {ui->cmdAggiungiPasto, QStringLiteral("Aggiungi un pasto")},
-        {ui->cmdTogliPasto, QStringLiteral("Togli il pasto scelto")},
-        {ui->cmdAggiungiChiusura, QStringLiteral("Aggiungi una chiusura")},
-        {ui->cmdTogliChiusura, QStringLiteral("Togli la chiusura scelta")},
-        {ui->cmdAggiungiDurata, QStringLiteral("Aggiungi una durata")},
-        {ui->cmdTogliDurata, QStringLiteral("Togli la durata scelta")},
-        {ui->cmdGuida, QStringLiteral("Guida")},
-        {ui->cmdEsci, QStringLiteral("Esci")},
-    };
-    for (const auto& [command, name] : commands)
-        command->setAccessibleName(name);
-    m_hints = {
-        {ui->cmdSalva, QStringLiteral("Salva la sezione mostrata, tutta insieme, dopo averne controllato i dati.")},
-        {ui->cmdEsporta, QStringLiteral("Salva in un file tutte le impostazioni salvate, per un altro computer.")},
-        {ui->cmdImporta, QStringLiteral("Sostituisce tutte le impostazioni con quelle di un file esportato.")},
-        {ui->cmdProponi, QStringLiteral("Aggiunge i tavoli nominati nelle prenotazioni dell'archivio; i posti restano "
-                                        "da scrivere.")},
-        {ui->cmdAggiungiSala, QStringLiteral("Aggiunge una sala (per esempio Sala, Veranda, Dehors).")},
-        {ui->cmdTogliSala, QStringLiteral("Toglie dall'elenco la sala scelta.")},
-        {ui->cmdAggiungiTavolo, QStringLiteral("Aggiunge un tavolo in fondo all'elenco.")},
-        {ui->cmdTogliTavolo, QStringLiteral("Toglie dall'elenco il tavolo scelto.")},
-        {ui->cmdAggiungiPasto, QStringLiteral("Aggiunge un pasto con i suoi orari.")},
-        {ui->cmdTogliPasto, QStringLiteral("Toglie il pasto scelto.")},
-        {ui->cmdAggiungiChiusura, QStringLiteral("Aggiunge un giorno o un periodo di chiusura.")},
-        {ui->cmdTogliChiusura, QStringLiteral("Toglie la chiusura scelta.")},
-        {ui->cmdAggiungiDurata, QStringLiteral("Aggiunge una durata per i gruppi più numerosi.")},
-        {ui->cmdTogliDurata, QStringLiteral("Toglie la durata scelta.")},
-        {ui->cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
-        {ui->cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
-    };
-    for (auto it = m_hints.cbegin(); it != m_hints.cend(); ++it)
-        connect(static_cast<ClickablePicture*>(it.key()), &ClickablePicture::hovered, this,
-                [this, text = it.value()] { ui->panInfo->setText(text); });
-    connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
-    clearStatusOver({this, ui->panContainer, ui->shpSfondo}, [this] { ui->panInfo->clear(); });
+    CommandHints::attach(
+        ui->panInfo,
+        {
+            {ui->cmdSalva, QStringLiteral("Salva questa sezione"),
+             QStringLiteral("Salva la sezione mostrata, tutta insieme, dopo averne controllato i dati.")},
+            {ui->cmdEsporta, QStringLiteral("Esporta le impostazioni"),
+             QStringLiteral("Salva in un file tutte le impostazioni salvate, per un altro computer.")},
+            {ui->cmdImporta, QStringLiteral("Importa le impostazioni"),
+             QStringLiteral("Sostituisce tutte le impostazioni con quelle di un file esportato.")},
+            {ui->cmdProponi, QStringLiteral("Proponi dai tavoli usati"),
+             QStringLiteral("Aggiunge i tavoli nominati nelle prenotazioni dell'archivio; i posti restano "
+                            "da scrivere.")},
+            {ui->cmdAggiungiSala, QStringLiteral("Aggiungi una sala"),
+             QStringLiteral("Aggiunge una sala (per esempio Sala, Veranda, Dehors).")},
+            {ui->cmdTogliSala, QStringLiteral("Togli la sala scelta"),
+             QStringLiteral("Toglie dall'elenco la sala scelta.")},
+            {ui->cmdAggiungiTavolo, QStringLiteral("Aggiungi un tavolo"),
+             QStringLiteral("Aggiunge un tavolo in fondo all'elenco.")},
+            {ui->cmdTogliTavolo, QStringLiteral("Togli il tavolo scelto"),
+             QStringLiteral("Toglie dall'elenco il tavolo scelto.")},
+            {ui->cmdAggiungiPasto, QStringLiteral("Aggiungi un pasto"),
+             QStringLiteral("Aggiunge un pasto con i suoi orari.")},
+            {ui->cmdTogliPasto, QStringLiteral("Togli il pasto scelto"), QStringLiteral("Toglie il pasto scelto.")},
+            {ui->cmdAggiungiChiusura, QStringLiteral("Aggiungi una chiusura"),
+             QStringLiteral("Aggiunge un giorno o un periodo di chiusura.")},
+            {ui->cmdTogliChiusura, QStringLiteral("Togli la chiusura scelta"),
+             QStringLiteral("Toglie la chiusura scelta.")},
+            {ui->cmdAggiungiDurata, QStringLiteral("Aggiungi una durata"),
+             QStringLiteral("Aggiunge una durata per i gruppi più numerosi.")},
+            {ui->cmdTogliDurata, QStringLiteral("Togli la durata scelta"), QStringLiteral("Toglie la durata scelta.")},
+            {ui->cmdGuida, QStringLiteral("Guida"),
+             QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+            {ui->cmdEsci, QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro.")},
+        },
+        ui->imgLogo, {this, ui->panContainer, ui->shpSfondo});
 
     connect(ui->cmdSalva, &ClickablePicture::clicked, this, &TfrmImpostazioni::cmdSalvaClick);
     connect(ui->cmdEsporta, &ClickablePicture::clicked, this, &TfrmImpostazioni::cmdEsportaClick);

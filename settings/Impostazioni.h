@@ -2,8 +2,6 @@
 #include "platform/Form.h"
 #include "service/Settings.h"
 
-#include <QHash>
-
 #include <array>
 #include <memory>
 
@@ -62,5 +60,4 @@ private:
     bool m_canSave = true;
     bool m_showing = false; // filling the fields from the settings is no change
     QString m_problem;
-    QHash<QObject*, QString> m_hints;
 };

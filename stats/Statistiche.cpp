@@ -7,6 +7,7 @@
 #include "help/OpenURL.h"
 #include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
+#include "platform/CommandHints.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
@@ -67,27 +68,19 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
         CalendarLook::apply(calendar, Look::font(QStringLiteral("Tahoma"), 11));
     buildPanels();
 
-    const std::pair<ClickablePicture*, QString> commands[] = {
-        {ui->cmdStampa, QStringLiteral("Stampa")},
-        {ui->cmdAnteprima, QStringLiteral("Anteprima di stampa")},
-        {ui->cmdSalvaCome, QStringLiteral("Salva come")},
-        {ui->cmdGuida, QStringLiteral("Guida")},
-        {ui->cmdEsci, QStringLiteral("Esci")},
-    };
-    for (const auto& [command, name] : commands)
-        command->setAccessibleName(name);
-    m_hints = {
-        {ui->cmdStampa, QStringLiteral("Stampa le statistiche del periodo su fogli A4.")},
-        {ui->cmdAnteprima, QStringLiteral("Mostra l'anteprima della stampa delle statistiche.")},
-        {ui->cmdSalvaCome, QStringLiteral("Salva le cifre e i grafici in una cartella di lavoro Excel (.xlsx).")},
-        {ui->cmdGuida, QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
-        {ui->cmdEsci, QStringLiteral("Esci da questo ambiente di lavoro.")},
-    };
-    for (auto it = m_hints.cbegin(); it != m_hints.cend(); ++it)
-        connect(static_cast<ClickablePicture*>(it.key()), &ClickablePicture::hovered, this,
-                [this, text = it.value()] { ui->panInfo->setText(text); });
-    connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->clear(); });
-    clearStatusOver({this, ui->panContainer, ui->shpSfondo}, [this] { ui->panInfo->clear(); });
+    CommandHints::attach(
+        ui->panInfo,
+        {
+            {ui->cmdStampa, QStringLiteral("Stampa"), QStringLiteral("Stampa le statistiche del periodo su fogli A4.")},
+            {ui->cmdAnteprima, QStringLiteral("Anteprima di stampa"),
+             QStringLiteral("Mostra l'anteprima della stampa delle statistiche.")},
+            {ui->cmdSalvaCome, QStringLiteral("Salva come"),
+             QStringLiteral("Salva le cifre e i grafici in una cartella di lavoro Excel (.xlsx).")},
+            {ui->cmdGuida, QStringLiteral("Guida"),
+             QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
+            {ui->cmdEsci, QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro.")},
+        },
+        ui->imgLogo, {this, ui->panContainer, ui->shpSfondo});
 
     connect(ui->cmdStampa, &ClickablePicture::clicked, this, &TfrmStatistiche::cmdStampaClick);
     connect(ui->cmdAnteprima, &ClickablePicture::clicked, this, &TfrmStatistiche::cmdAnteprimaClick);

@@ -2,8 +2,6 @@
 #include "platform/Form.h"
 #include "service/Statistics.h"
 
-#include <QHash>
-
 #include <memory>
 #include <optional>
 
@@ -67,6 +65,5 @@ private:
     StatsPanel* m_leads = nullptr;
     StatsPanel* m_occupancy = nullptr;
     QTableWidget* m_heatGrid = nullptr;
-    QHash<QObject*, QString> m_hints;
     bool m_settingDates = false; // the list is filling the date fields: no switch to "Dal… al…"
 };
