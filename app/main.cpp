@@ -2,6 +2,7 @@
 #include "app/Avvio.h"
 #include "app/AvvioScan.h"
 #include "app/Windows.h"
+#include "phone/SingleInstance.h"
 #include "platform/AppEnv.h"
 #include "platform/ToolkitTexts.h"
 
@@ -42,6 +43,18 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.mensoria.Mensoria"));
     QApplication::setQuitOnLastWindowClosed(false); // the startup screen's close ends the program
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/mensoria.svg")));
+
+    // A call handed in by the phone system (--chiamata NUMERO, a tel: address) goes to the copy that
+    // already runs for this user, and this one leaves. Started without a number, the program starts
+    // as it always has, and the first copy listens for the calls handed in later.
+    SingleInstance instance;
+    const QString calling = SingleInstance::callNumberOf(QCoreApplication::arguments());
+    if (!calling.isEmpty()) {
+        if (instance.claim({QStringLiteral("chiamata"), calling}) == SingleInstance::Role::HandedOver)
+            return 0;
+    } else {
+        instance.listen();
+    }
 
     // The startup screen's reading of the archive starts now, on a worker, while the windows are
     // built: on a large archive the screen then waits for little of it.
