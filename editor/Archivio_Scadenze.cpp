@@ -1,3 +1,4 @@
+// The reservation editor: one card at a time, its specified handlers.
 #include "editor/Archivio_Scadenze.h"
 #include "ui_Archivio_Scadenze.h"
 

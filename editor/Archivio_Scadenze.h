@@ -1,3 +1,4 @@
+// The reservation editor: one card at a time.
 #pragma once
 #include "archive/TScheda.h"
 #include "store/WaitingList.h"

@@ -1,3 +1,4 @@
+// The editor's date dialog "Importazione data".
 #include "editor/Calendario.h"
 #include "ui_Calendario.h"
 

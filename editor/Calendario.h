@@ -1,3 +1,4 @@
+// The editor's date dialog "Importazione data".
 #pragma once
 #include "platform/Form.h"
 

@@ -1,3 +1,4 @@
+// Storico: what the store remembers of the card on screen.
 #include "editor/CardHistory.h"
 
 #include "editor/EditorStore.h"

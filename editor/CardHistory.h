@@ -1,3 +1,4 @@
+// Storico: what the store remembers of the card on screen.
 #pragma once
 #include "archive/TScheda.h"
 #include "platform/Form.h"

@@ -1,3 +1,4 @@
+// The outcome of the card on screen, beside Impegno assolto.
 #include "editor/CardOutcomes.h"
 #include "waitlist/WaitlistOffer.h"
 

@@ -1,3 +1,4 @@
+// The outcome of the card on screen, beside Impegno assolto.
 #pragma once
 #include "archive/TScheda.h"
 #include "store/Outcomes.h"

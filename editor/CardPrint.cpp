@@ -1,3 +1,4 @@
+// The printed card "Scheda Prenotazione".
 #include "editor/CardPrint.h"
 
 #include "app/Windows.h"

@@ -1,3 +1,4 @@
+// The printed card "Scheda Prenotazione".
 #pragma once
 // The printed card: the template "Scheda Prenotazione" (one A4 portrait sheet, objects placed
 // directly on the page), its filling from the editor's controls, and the part the two card print

@@ -1,3 +1,4 @@
+// The one way a filed card is written back, with its store entry marked first.
 #include "editor/CardSave.h"
 #include "store/CardLinks.h"
 #include "store/History.h"

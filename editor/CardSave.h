@@ -1,3 +1,4 @@
+// The one way a filed card is written back.
 #pragma once
 #include "archive/TScheda.h"
 

@@ -1,3 +1,4 @@
+// The editor's line telling that the card on screen changed on another computer.
 #include "editor/ChangedElsewhere.h"
 
 #include "archive/Archivio.h"

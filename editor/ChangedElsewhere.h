@@ -1,3 +1,4 @@
+// The editor's line telling that the card on screen changed on another computer.
 #pragma once
 #include "archive/TScheda.h"
 

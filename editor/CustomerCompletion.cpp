@@ -1,3 +1,4 @@
+// The name field's list of regular customers.
 #include "editor/CustomerCompletion.h"
 
 #include "archive/Text.h"

@@ -1,3 +1,4 @@
+// The name field's list of regular customers.
 #pragma once
 #include "customers/CustomerIndex.h"
 

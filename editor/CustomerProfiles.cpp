@@ -1,3 +1,4 @@
+// The customer on screen as the store knows them: no-shows, VIP, allergies.
 #include "editor/CustomerProfiles.h"
 
 #include "customers/CustomerKey.h"

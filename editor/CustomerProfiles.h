@@ -1,3 +1,4 @@
+// The customer on screen as the store knows them.
 #pragma once
 #include "store/Profiles.h"
 

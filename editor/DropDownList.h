@@ -1,3 +1,4 @@
+// The drop-down list under a field, shared by the name and tables fields.
 #pragma once
 // The drop-down list under a field that the name and tables fields offer their choices in.
 #include <QObject>

@@ -1,3 +1,4 @@
+// The editor from the keyboard: Tab order and shortcuts.
 #include "editor/EditorKeys.h"
 #include "ui_Archivio_Scadenze.h"
 

@@ -1,3 +1,4 @@
+// The editor from the keyboard: Tab order and shortcuts.
 #pragma once
 
 namespace Ui {

@@ -1,3 +1,4 @@
+// The editor's hold on the store beside the archive.
 #include "editor/EditorStore.h"
 
 #include "platform/AppEnv.h"

@@ -1,3 +1,4 @@
+// The editor's hold on the store beside the archive.
 #pragma once
 #include <QString>
 

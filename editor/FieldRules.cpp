@@ -1,3 +1,4 @@
+// The input rules of the editor's fields.
 #include "editor/FieldRules.h"
 #include "ui_Archivio_Scadenze.h"
 

@@ -1,3 +1,4 @@
+// The input rules of the editor's fields.
 #pragma once
 #include <QObject>
 

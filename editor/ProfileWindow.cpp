@@ -1,3 +1,4 @@
+// The customer profile window "Profilo del cliente".
 #include "editor/ProfileWindow.h"
 #include "editor/RowQuestion.h"
 

@@ -1,3 +1,4 @@
+// The customer profile window "Profilo del cliente".
 #pragma once
 #include "platform/Form.h"
 #include "store/Profiles.h"

@@ -1,3 +1,4 @@
+// The question asking why a booking was cancelled.
 #include "editor/ReasonQuestion.h"
 
 #include "archive/Text.h"

@@ -1,3 +1,4 @@
+// The question asking why a booking was cancelled.
 #pragma once
 #include "platform/Form.h"
 

@@ -1,3 +1,4 @@
+// The question when a store row changed on another computer after it was read.
 #include "editor/RowQuestion.h"
 
 #include "editor/CardSave.h"

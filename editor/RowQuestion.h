@@ -1,3 +1,4 @@
+// The question when a store row changed on another computer after it was read.
 #pragma once
 #include "editor/SaveGuard.h"
 #include "store/CardLinks.h"

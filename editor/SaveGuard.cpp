@@ -1,3 +1,4 @@
+// The questions a save asks before it writes.
 #include "editor/SaveGuard.h"
 
 #include "app/Windows.h"

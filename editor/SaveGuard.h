@@ -1,3 +1,4 @@
+// The questions a save asks before it writes.
 #pragma once
 #include "archive/TScheda.h"
 

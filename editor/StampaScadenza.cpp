@@ -1,3 +1,4 @@
+// "Stampa scheda": the card on screen printed through the print dialog.
 #include "editor/StampaScadenza.h"
 #include "ui_StampaScadenza.h"
 

@@ -1,3 +1,4 @@
+// "Stampa scheda": the card on screen printed through the print dialog.
 #pragma once
 #include "editor/CardPrint.h"
 

@@ -1,3 +1,4 @@
+// "Anteprima di stampa": the card on screen in the report preview.
 #include "editor/Startup.h"
 #include "ui_Startup.h"
 

@@ -1,3 +1,4 @@
+// "Anteprima di stampa": the card on screen in the report preview.
 #pragma once
 #include "editor/CardPrint.h"
 

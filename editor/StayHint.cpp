@@ -1,3 +1,4 @@
+// Beside the arrival time, when the table is free again.
 #include "editor/StayHint.h"
 
 #include "platform/AppEnv.h"

@@ -1,3 +1,4 @@
+// Beside the arrival time, when the table is free again.
 #pragma once
 #include "service/Settings.h"
 

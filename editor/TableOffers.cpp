@@ -1,3 +1,4 @@
+// The tables field's list of free tables.
 #include "editor/TableOffers.h"
 
 #include "app/Windows.h"

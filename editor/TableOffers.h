@@ -1,3 +1,4 @@
+// The tables field's list of free tables.
 #pragma once
 #include "service/Availability.h"
 

@@ -1,3 +1,4 @@
+// "Piano di sala": one day's bookings as a plan of the dining room.
 #include "plan/PianoSala.h"
 #include "waitlist/WaitlistOffer.h"
 #include "ui_PianoSala.h"

@@ -1,3 +1,4 @@
+// "Piano di sala": one day's bookings as a plan of the dining room.
 #pragma once
 #include "plan/PlanDay.h"
 #include "platform/Form.h"

@@ -1,3 +1,4 @@
+// The cards of one day for the plan, with their positions.
 #include "plan/PlanCards.h"
 
 #include "app/Windows.h"

@@ -1,3 +1,4 @@
+// One day's bookings laid out as rows of tables and quarters of an hour.
 #pragma once
 #include "archive/TScheda.h"
 #include "service/DayIndex.h"

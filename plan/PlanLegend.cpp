@@ -1,3 +1,4 @@
+// What the plan's colours and marks mean.
 #include "plan/PlanLegend.h"
 
 #include "plan/PlanView.h"

@@ -1,3 +1,4 @@
+// What the plan's colours and marks mean.
 #pragma once
 #include "plan/PlanDay.h"
 #include "service/Settings.h"

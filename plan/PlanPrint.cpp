@@ -1,3 +1,4 @@
+// The plan on paper.
 #include "plan/PlanPrint.h"
 
 #include "plan/PlanLegend.h"

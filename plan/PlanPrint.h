@@ -1,3 +1,4 @@
+// The plan on paper.
 #pragma once
 #include "plan/PlanDay.h"
 #include "platform/report/Template.h"

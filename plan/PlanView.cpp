@@ -1,3 +1,4 @@
+// The plan on screen, its mouse and its keys.
 #include "plan/PlanView.h"
 
 #include "platform/Look.h"

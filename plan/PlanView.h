@@ -1,3 +1,4 @@
+// The plan on screen.
 #pragma once
 #include "plan/PlanBlock.h"
 #include "plan/PlanDay.h"

@@ -1,3 +1,4 @@
+// The plan's side panel: who waits for a table that day.
 #include "plan/PlanWaiting.h"
 
 #include "platform/AppEnv.h"

@@ -1,3 +1,4 @@
+// The plan's side panel: who waits for a table that day.
 #pragma once
 #include "store/WaitingList.h"
 

@@ -1,3 +1,4 @@
+// The alert sound, played once in the background.
 #include "platform/AlertPlayer.h"
 
 #include <QAudioOutput>

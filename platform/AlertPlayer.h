@@ -1,3 +1,4 @@
+// The alert sound, played once in the background.
 #pragma once
 #include <QObject>
 #include <QString>

@@ -1,3 +1,4 @@
+// Where the program keeps its data, where its own files are, what day it is.
 #include "platform/AppEnv.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// The one look of the program's month calendars.
 #include "platform/CalendarLook.h"
 
 #include <QCalendarWidget>

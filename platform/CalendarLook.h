@@ -1,3 +1,4 @@
+// The one look of the program's month calendars.
 #pragma once
 #include <QFont>
 

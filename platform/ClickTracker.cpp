@@ -1,3 +1,4 @@
+// The press-release-click cycle of widgets that work like buttons.
 #include "platform/ClickTracker.h"
 
 #include <QKeyEvent>

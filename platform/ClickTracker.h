@@ -1,3 +1,4 @@
+// The press-release-click cycle of widgets that work like buttons.
 #pragma once
 class QKeyEvent;
 class QMouseEvent;

@@ -1,3 +1,4 @@
+// Every message box of the program.
 #include "platform/Dialogs.h"
 
 #include <QApplication>

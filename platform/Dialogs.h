@@ -1,3 +1,4 @@
+// Every message box of the program.
 #pragma once
 #include <QFlags>
 #include <QList>

@@ -1,3 +1,4 @@
+// The program's folder dialog.
 #include "platform/FolderChoice.h"
 
 #include <QFileDialog>

@@ -1,3 +1,4 @@
+// The program's folder dialog.
 #pragma once
 #include <QString>
 

@@ -1,3 +1,4 @@
+// Tells the windows when the archive or the store changed, whoever changed them.
 #include "platform/FolderWatch.h"
 
 #include "archive/Archivio.h"

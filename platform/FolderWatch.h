@@ -1,3 +1,4 @@
+// Tells the windows when the archive or the store changed, whoever changed them.
 #pragma once
 #include <QFileSystemWatcher>
 #include <QObject>

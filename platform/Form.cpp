@@ -1,3 +1,4 @@
+// The program's window frames.
 #include "platform/Form.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// The program's window frames.
 #pragma once
 #include <QDialog>
 

@@ -1,3 +1,4 @@
+// The keyboard's way to every command: shortcuts and Tab order.
 #include "platform/Keyboard.h"
 
 #include "platform/Picture.h"

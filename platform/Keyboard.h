@@ -1,3 +1,4 @@
+// The keyboard's way to every command: shortcuts and Tab order.
 #pragma once
 #include <QKeySequence>
 #include <QList>

@@ -1,3 +1,4 @@
+// Memory for the large arrays of lists and grids that hold a whole archive.
 #include "platform/LargeMemory.h"
 
 #include <cstdint>

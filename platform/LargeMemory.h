@@ -1,3 +1,4 @@
+// Memory for the large arrays of lists and grids that hold a whole archive.
 #pragma once
 #include <cstddef>
 #include <memory>

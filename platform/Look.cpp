@@ -1,3 +1,4 @@
+// The pieces of the windows' look every window uses the same way.
 #include "platform/Look.h"
 
 #include <QAbstractScrollArea>

@@ -1,3 +1,4 @@
+// The pieces of the windows' look every window uses the same way.
 #pragma once
 #include <QColor>
 #include <QFont>

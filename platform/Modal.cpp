@@ -1,3 +1,4 @@
+// Every modal window of the program is run through here.
 #include "platform/Modal.h"
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// Pictures from the program's artwork, plain and clickable.
 #pragma once
 #include "platform/ClickTracker.h"
 

@@ -1,3 +1,4 @@
+// The heading each page of the day's print-outs opens with.
 #include "platform/PrintHeading.h"
 
 #include <QLocale>

@@ -1,3 +1,4 @@
+// The heading each page of the day's print-outs opens with.
 #pragma once
 // The heading the day's print-outs (the day sheet, the printed plan) open each page with: the sheet's
 // name and the day in a slate-grey title bar across the top of the page's head band.

@@ -1,3 +1,4 @@
+// The list of summary lines, for a million of them too.
 #include "platform/SummaryList.h"
 
 #include "archive/Archivio.h"

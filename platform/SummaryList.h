@@ -1,3 +1,4 @@
+// The list of summary lines, for a million of them too.
 #pragma once
 #include "platform/LargeMemory.h"
 

@@ -1,3 +1,4 @@
+// The printed summary of a list window.
 #include "platform/SummaryPrint.h"
 
 namespace SummaryPrint {

@@ -1,3 +1,4 @@
+// The printed summary of a list window.
 #pragma once
 #include "platform/report/Template.h"
 

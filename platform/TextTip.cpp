@@ -1,3 +1,4 @@
+// A one-line field that shows its whole text as its tooltip when it is cut.
 #include "platform/TextTip.h"
 
 #include <QEvent>

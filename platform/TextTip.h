@@ -1,3 +1,4 @@
+// A one-line field that shows its whole text as its tooltip when it is cut.
 #pragma once
 
 class QLineEdit;

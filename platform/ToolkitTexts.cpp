@@ -1,3 +1,4 @@
+// The toolkit's own texts in Italian.
 #include "platform/ToolkitTexts.h"
 
 #include <QApplication>

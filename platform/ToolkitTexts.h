@@ -1,3 +1,4 @@
+// The toolkit's own texts in Italian.
 #pragma once
 
 class QFileDialog;

@@ -1,3 +1,4 @@
+// The settings window "Impostazioni".
 #include "settings/Impostazioni.h"
 #include "settings/SettingsChanged.h"
 #include "ui_Impostazioni.h"

@@ -1,3 +1,4 @@
+// The settings window "Impostazioni".
 #pragma once
 #include "platform/Form.h"
 #include "service/Settings.h"

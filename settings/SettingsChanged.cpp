@@ -1,3 +1,4 @@
+// The question when a section was saved on another computer after this window read it.
 #include "settings/SettingsChanged.h"
 
 #include "editor/RowQuestion.h"

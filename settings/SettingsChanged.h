@@ -1,3 +1,4 @@
+// The question when a section was saved on another computer after this window read it.
 #pragma once
 #include "editor/SaveGuard.h"
 #include "service/Settings.h"

@@ -1,3 +1,4 @@
+// The settings window's lists and grids, filled and read back.
 #include "settings/SettingsGrids.h"
 
 #include <QListWidget>

@@ -1,3 +1,4 @@
+// The settings window's lists and grids, filled and read back.
 #pragma once
 #include "service/Settings.h"
 

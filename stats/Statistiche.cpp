@@ -1,3 +1,4 @@
+// The statistics window "Statistiche".
 #include "stats/Statistiche.h"
 #include "ui_Statistiche.h"
 

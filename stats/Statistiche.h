@@ -1,3 +1,4 @@
+// The statistics window "Statistiche".
 #pragma once
 #include "platform/Form.h"
 #include "service/Statistics.h"

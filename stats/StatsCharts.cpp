@@ -1,3 +1,4 @@
+// The statistics' figures as charts and as tables.
 #include "stats/StatsCharts.h"
 
 #include "platform/Look.h"

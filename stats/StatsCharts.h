@@ -1,3 +1,4 @@
+// The statistics' figures as charts and as tables.
 #pragma once
 #include "service/Statistics.h"
 

@@ -1,3 +1,4 @@
+// One figure of the statistics window.
 #include "stats/StatsPanel.h"
 
 #include "platform/Look.h"

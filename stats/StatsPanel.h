@@ -1,3 +1,4 @@
+// One figure of the statistics window.
 #pragma once
 #include <QFrame>
 #include <QString>

@@ -1,3 +1,4 @@
+// The statistics on paper.
 #include "stats/StatsPrint.h"
 
 #include "platform/report/Template.h"

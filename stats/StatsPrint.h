@@ -1,3 +1,4 @@
+// The statistics on paper.
 #pragma once
 #include "platform/report/Prepared.h"
 #include "service/Statistics.h"

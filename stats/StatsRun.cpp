@@ -1,3 +1,4 @@
+// The statistics' scan of the archive on a worker thread.
 #include "stats/StatsRun.h"
 
 #include "archive/Archivio.h"

@@ -1,3 +1,4 @@
+// The statistics' scan of the archive on a worker thread.
 #pragma once
 #include "service/Statistics.h"
 

@@ -1,3 +1,4 @@
+// The statistics as an Excel workbook.
 #include "stats/StatsWorkbook.h"
 
 #include "archive/SpreadsheetWriter.h"

@@ -1,3 +1,4 @@
+// The statistics as an Excel workbook.
 #pragma once
 #include "service/Statistics.h"
 

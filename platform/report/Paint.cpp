@@ -1,3 +1,4 @@
+// The report engine's measuring and drawing of prepared pages.
 #include "platform/report/Paint.h"
 
 #include "platform/report/Prepared.h"

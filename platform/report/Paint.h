@@ -1,3 +1,4 @@
+// The report engine's measuring and drawing of prepared pages.
 #pragma once
 // Internal to the report engine: measuring and drawing prepared pages.
 #include <QFont>

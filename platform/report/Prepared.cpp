@@ -1,3 +1,4 @@
+// Prepared pages of a report, and printing them.
 #include "platform/report/Prepared.h"
 
 #include "platform/Dialogs.h"

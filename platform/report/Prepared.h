@@ -1,3 +1,4 @@
+// Prepared pages of a report, and printing them.
 #pragma once
 // Prepared pages of a report: what will be printed, object by object, in report units of 1/96 inch
 // measured from the top-left corner of the paper. Tests read them without a printer; printing,

@@ -1,3 +1,4 @@
+// The preview of prepared pages.
 #include "platform/report/Preview.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// The preview of prepared pages.
 #pragma once
 #include "platform/report/Prepared.h"
 

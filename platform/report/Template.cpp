@@ -1,3 +1,4 @@
+// The banded report engine's templates, filled by name and prepared into pages.
 #include "platform/report/Template.h"
 
 #include "archive/Formats.h"

@@ -1,3 +1,4 @@
+// The banded report engine's templates, filled by name and prepared into pages.
 #pragma once
 // The banded report engine: templates are plain data (pages, bands, named objects), filled by name,
 // prepared into pages, then printed, previewed or written to a PDF file.
