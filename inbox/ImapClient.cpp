@@ -18,8 +18,10 @@ constexpr qint64 kReadPiece = 256 * 1024;
 // Commands name at most this many UIDs, so that a line stays well within what servers accept.
 constexpr qsizetype kUidsPerCommand = 1000;
 
+// "1 secondo", "30 secondi".
 QString seconds(int ms) {
-    return QString::number((ms + 999) / 1000);
+    const int s = (ms + 999) / 1000;
+    return s == 1 ? QStringLiteral("1 secondo") : QStringLiteral("%1 secondi").arg(s);
 }
 
 QList<QList<qint64>> inGroups(const QList<qint64>& uids) {
@@ -116,7 +118,7 @@ static void waitUntil(QSslSocket& socket, const std::function<bool()>& done, int
             const QString host = account.host;
             if (phase == Phase::Encrypting || socket.error() == QAbstractSocket::SslHandshakeFailedError) {
                 const QString why = !sslProblem.isEmpty() ? sslProblem
-                                    : timedOut          ? QStringLiteral("il server non ha risposto in %1 secondi").arg(seconds(ms))
+                                    : timedOut          ? QStringLiteral("il server non ha risposto in %1").arg(seconds(ms))
                                                         : socket.errorString();
                 socket.abort();
                 throw Failure(Failure::Kind::Secure, QStringLiteral("Connessione sicura non riuscita con %1: %2.").arg(host, why));
@@ -142,7 +144,7 @@ static void waitUntil(QSslSocket& socket, const std::function<bool()>& done, int
             if (timedOut) {
                 socket.abort();
                 throw Failure(Failure::Kind::Stalled,
-                              QStringLiteral("Casella non raggiungibile: il server non risponde da %1 secondi.").arg(seconds(ms)));
+                              QStringLiteral("Casella non raggiungibile: il server non risponde da %1.").arg(seconds(ms)));
             }
             throw Failure(Failure::Kind::Unreachable,
                           QStringLiteral("Casella non raggiungibile: il server ha chiuso la connessione durante il controllo."));

@@ -6,6 +6,7 @@
 #include "store/Store.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QLocale>
 #include <QThread>
 
@@ -142,7 +143,9 @@ Report run(const Options& options, const QString& password, const QString& dataF
     }
     const QString key = mailboxKey(options.account);
     Imap::Limits limits = options.limits;
-    limits.maxLiteralBytes = std::max<qint64>(limits.maxLiteralBytes, options.maxMailBytes);
+    // A mail over the limit is read past even when the server said it was smaller; the headroom is
+    // for the other items of its answer.
+    limits.maxLiteralBytes = options.maxMailBytes + 64 * 1024;
     Imap::Client client(options.account, options.timeouts, limits, stop);
     try {
         Requests::Mailbox place = Requests::mailbox(store.db(), key);
@@ -177,11 +180,19 @@ Report run(const Options& options, const QString& password, const QString& dataF
                 bytes += info.size;
                 wanted.append(info.uid);
             }
+            QHash<qint64, Imap::MailInfo> known;
+            for (qsizetype i = first; i < last; ++i)
+                known.insert(infos[i].uid, infos[i]);
             std::vector<Requests::Entry> entries;
             client.fetch(wanted, [&](Imap::Mail&& mail) {
                 ++report.mailsRead;
+                // What the server said of the mail before, where its answer now leaves it out.
+                const Imap::MailInfo before = known.value(mail.info.uid);
+                if (!mail.info.arrived.isValid())
+                    mail.info.arrived = before.arrived;
+                mail.info.size = std::max(mail.info.size, before.size);
                 if (mail.dropped) {
-                    report.notes.append(tooLarge(mail.info, limits.maxLiteralBytes));
+                    report.notes.append(tooLarge(mail.info, options.maxMailBytes));
                     ++report.leftOut;
                     return;
                 }

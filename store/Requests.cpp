@@ -106,9 +106,11 @@ QString sourceName(Source source) {
 
 qint64 add(Sql::Database& db, const Entry& e) {
     Sql::Statement s = db.prepare(
-        "INSERT OR IGNORE INTO requests (source, arrived, sender_name, sender_address, subject, body, day, minute, "
+        "INSERT INTO requests (source, arrived, sender_name, sender_address, subject, body, day, minute, "
         "persons, children, name, telephone, email, notes, sources, problems, state, mail_key, name_key, phone_key) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20)");
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20) "
+        // Only a mail already there is passed over: any other failure is the caller's to know.
+        "ON CONFLICT (mail_key) WHERE mail_key IS NOT NULL DO NOTHING");
     const RequestText::Request& f = e.fields;
     s.bind(1, int(e.source))
         .bind(2, e.arrived.toString(Qt::ISODateWithMs))
@@ -121,8 +123,10 @@ qint64 add(Sql::Database& db, const Entry& e) {
     else
         s.bindNull(7);
     bindOptional(s, 8, f.time ? std::optional<int>(f.time->hour() * 60 + f.time->minute()) : std::nullopt);
-    bindOptional(s, 9, f.persons);
-    bindOptional(s, 10, f.children);
+    // Counts no reading gives are not stored as counts (the table refuses them, and one refused row
+    // would hold back every mail after it).
+    bindOptional(s, 9, f.persons && *f.persons >= 1 ? f.persons : std::nullopt);
+    bindOptional(s, 10, f.children && *f.children >= 0 ? f.children : std::nullopt);
     bindOptional(s, 11, f.name);
     bindOptional(s, 12, f.telephone);
     bindOptional(s, 13, f.email);
