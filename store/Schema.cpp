@@ -132,6 +132,45 @@ CREATE TABLE reminders (
 const char* const kVersion6 = R"sql(
 ALTER TABLE cards ADD COLUMN next_check INTEGER;
 )sql";
+
+// 7: booking requests as they arrived (source 1 e-mail, 2 message, 3 website), their whole text and
+// the fields read from it (the day as yyyy-MM-dd, the time as minutes from midnight; NULL: not found;
+// sources: one digit per field, RequestText::Source), their state (0 to read, 1 accepted, 2 refused,
+// 3 already booked) and, once accepted, the card. A mail is stored once: its Message-ID or its hash
+// (mail_key). The keys the personal-data erase finds a customer's requests by. Each mailbox's folder
+// keeps its UIDVALIDITY and the last UID read, so that a later check reads only what is new.
+const char* const kVersion7 = R"sql(
+CREATE TABLE requests (
+    id INTEGER PRIMARY KEY,
+    source INTEGER NOT NULL CHECK (source BETWEEN 1 AND 3),
+    arrived TEXT NOT NULL,
+    sender_name TEXT NOT NULL DEFAULT '',
+    sender_address TEXT NOT NULL DEFAULT '',
+    subject TEXT NOT NULL DEFAULT '',
+    body TEXT NOT NULL DEFAULT '',
+    day TEXT,
+    minute INTEGER CHECK (minute BETWEEN 0 AND 1439),
+    persons INTEGER CHECK (persons >= 1),
+    children INTEGER CHECK (children >= 0),
+    name TEXT,
+    telephone TEXT,
+    email TEXT,
+    notes TEXT,
+    sources TEXT NOT NULL DEFAULT '',
+    problems TEXT NOT NULL DEFAULT '',
+    state INTEGER NOT NULL DEFAULT 0 CHECK (state BETWEEN 0 AND 3),
+    card_id INTEGER REFERENCES cards(id),
+    mail_key TEXT,
+    name_key TEXT NOT NULL DEFAULT '',
+    phone_key TEXT NOT NULL DEFAULT '');
+CREATE UNIQUE INDEX requests_by_mail ON requests(mail_key) WHERE mail_key IS NOT NULL;
+CREATE INDEX requests_by_arrival ON requests(arrived);
+CREATE INDEX requests_to_read ON requests(state) WHERE state = 0;
+CREATE TABLE mailboxes (
+    mailbox TEXT PRIMARY KEY,
+    uid_validity INTEGER NOT NULL,
+    last_uid INTEGER NOT NULL) WITHOUT ROWID;
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -148,6 +187,8 @@ const char* stepTo(int version) {
         return kVersion5;
     case 6:
         return kVersion6;
+    case 7:
+        return kVersion7;
     default:
         return nullptr;
     }
