@@ -1,7 +1,7 @@
 #pragma once
 // Whether the archive's lock keeps two computers apart in the data folder.
 //
-// Every write to the archive takes an exclusive flock on it. On a local disk and on network shares
+// Every write to the archive takes an exclusive lock on it (system/Locks.h). On a local disk and on network shares
 // mounted with locking (NFS, SMB) that lock is seen by every computer; some shares refuse locks
 // outright ("not supported"), and others grant them but only among the programs of one computer
 // (NFS mounted with nolock, SMB with nobrl, FUSE file systems such as sshfs). The program works on

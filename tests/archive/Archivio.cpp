@@ -2,14 +2,18 @@
 // system says no. Fixture bytes are written by hand from the field table (support/RawRecord.h).
 #include "archive/Archivio.h"
 #include "support/RawRecord.h"
-#include "support/SysFaults.h"
-#include "support/UnwritableFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
+// The cases on failing system calls stand in for the C library's and fork a second process: POSIX only.
+#ifndef Q_OS_WIN
+#include "support/SysFaults.h"
+#include "support/UnwritableFile.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 class ArchivioTest : public QObject {
     Q_OBJECT
@@ -164,6 +168,7 @@ private slots:
 
         const QByteArray bytes = Raw::card("01/01/2022", "0", Raw::No);
         QVERIFY(Raw::writeFile(path(), bytes));
+#ifndef Q_OS_WIN
         {
             UnwritableFile locked(path());
             QVERIFY(locked.ok());
@@ -174,12 +179,17 @@ private slots:
                                      Archivio::scan(m_dir.path(), [&](const TScheda&, int) { scanned = true; }));
             QVERIFY(!scanned);
         }
+#endif
+        Archivio::openOnly(m_dir.path()); // an existing file is never truncated
         QCOMPARE(Raw::readFile(path()), bytes);
     }
 
     // A read error part way through a scan: every whole record read before it is handed on, then the
     // error ends the scan; a record cut by the error is not one.
     void readErrorInAScanKeepsTheRecordsBeforeIt() {
+#ifdef Q_OS_WIN
+        QSKIP("not on Windows: the read error comes from a stand-in for the C library's pread");
+#else
         QByteArray bytes;
         for (int i = 1; i <= 5; ++i)
             bytes += Raw::card("01/01/2022", "0", Raw::No, "Cliente " + QByteArray::number(i));
@@ -196,11 +206,15 @@ private slots:
         seen.clear();
         QVERIFY_THROWS_EXCEPTION(ArchiveError, Archivio::scan(m_dir.path(), [&](const TScheda&, int) { seen << ""; }));
         QVERIFY(seen.isEmpty());
+#endif
     }
 
     // Once a write has reached the device the card is saved: a failing close does not undo that. A
     // failure before the flush still fails the save.
     void closeErrorAfterTheFlushIsNoFailure() {
+#ifdef Q_OS_WIN
+        QSKIP("not on Windows: the close error comes from a stand-in for the C library's close");
+#else
         SysFaults::Guard guard;
         TScheda card;
         card.set(Campo::Contatto, QStringLiteral("Uno"));
@@ -213,6 +227,7 @@ private slots:
         QCOMPARE(int(SysFaults::closesToFail), 0);
         QCOMPARE(QFileInfo(path()).size(), Raw::RecordSize);
         QCOMPARE(Archivio::readAt(m_dir.path(), 1).get(Campo::Contatto), QStringLiteral("Due"));
+#endif
     }
 
     void errorsCarryTheSystemReason() {
@@ -227,6 +242,9 @@ private slots:
     }
 
     void twoProcessesAppendingKeepEveryRecord() {
+#ifdef Q_OS_WIN
+        QSKIP("not on Windows: the two appending processes are forked");
+#else
         Archivio::openOnly(m_dir.path());
         constexpr int perProcess = 150;
         auto appender = [&](const char* who) {
@@ -252,6 +270,7 @@ private slots:
         QSet<QString> names;
         Archivio::scan(m_dir.path(), [&](const TScheda& card, int) { names.insert(card.get(Campo::Contatto)); });
         QCOMPARE(names.size(), 2 * perProcess);
+#endif
     }
 };
 

@@ -6,7 +6,9 @@
 #include "backup/Backup.h"
 #include "customers/CustomerIndex.h"
 #include "support/RawRecord.h"
-#include "support/SysFaults.h"
+#ifndef Q_OS_WIN
+#include "support/SysFaults.h" // stands in for the C library's pread: POSIX only
+#endif
 
 #include <QDir>
 #include <QProcess>
@@ -147,6 +149,9 @@ private slots:
     }
 
     void aFailurePartWayLeavesAConsistentFile() {
+#ifdef Q_OS_WIN
+        QSKIP("not on Windows: the read error comes from a stand-in for the C library's pread");
+#else
         QTemporaryDir dir;
         const QString path = Archivio::pathIn(dir.path());
         QList<QByteArray> cards;
@@ -169,6 +174,7 @@ private slots:
         PersonalData::Outcome again;
         PersonalData::erase(dir.path(), PersonalData::ofCustomer(dir.path(), u"Rossi Mario"), again);
         QCOMPARE(again.erased, 2);
+#endif
     }
 
     void theBackupComesFirst() {
@@ -182,10 +188,12 @@ private slots:
         QCOMPARE(outcome.erased, 1);
         const QStringList copies = QDir(Backup::folderIn(dir.path())).entryList({"*.pro.gz"}, QDir::Files);
         QCOMPARE(copies.size(), 1);
+#ifndef Q_OS_WIN // read back with the system's gzip, which Windows has not
         QProcess gunzip;
         gunzip.start("gzip", {"-dc", Backup::folderIn(dir.path()) + "/" + copies[0]});
         QVERIFY(gunzip.waitForFinished());
         QCOMPARE(gunzip.readAllStandardOutput(), before); // the archive as it was before any rewrite
+#endif
 
         // A backup that cannot be made touches no card.
         QVERIFY(Raw::writeFile(path, before));
