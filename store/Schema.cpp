@@ -132,6 +132,24 @@ CREATE TABLE reminders (
 const char* const kVersion6 = R"sql(
 ALTER TABLE cards ADD COLUMN next_check INTEGER;
 )sql";
+
+// 7: deposits. The "Caparre" section is one row, in its JSON form (as the settings file carries it).
+// Each booking's deposit is one row on its card's entry: its state (1 Da richiedere … 6 Non
+// richiesta), the sum in cents (asked, then paid), when it was asked and paid, why it is not asked
+// (personal: erased with the customer's data) and when the state was set.
+const char* const kVersion7 = R"sql(
+CREATE TABLE deposit_rules (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    rules TEXT NOT NULL CHECK (json_valid(rules)));
+CREATE TABLE deposits (
+    card_id INTEGER PRIMARY KEY REFERENCES cards(id),
+    state INTEGER NOT NULL CHECK (state BETWEEN 1 AND 6),
+    cents INTEGER NOT NULL DEFAULT 0 CHECK (cents >= 0),
+    asked_at INTEGER,
+    paid_at INTEGER,
+    reason TEXT NOT NULL DEFAULT '',
+    at INTEGER NOT NULL);
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -148,6 +166,8 @@ const char* stepTo(int version) {
         return kVersion5;
     case 6:
         return kVersion6;
+    case 7:
+        return kVersion7;
     default:
         return nullptr;
     }
