@@ -56,6 +56,8 @@ QString sectionTitle(Section section) {
         return QStringLiteral("Chiusure");
     case Section::Durations:
         return QStringLiteral("Durata");
+    case Section::Deposits:
+        return QStringLiteral("Caparre");
     }
     return {};
 }
@@ -114,6 +116,8 @@ All inForce(All loaded, const Saved& saved) {
         loaded.closures.clear();
     if (!isSaved(Section::Durations))
         loaded.durations = defaultDurations();
+    if (!isSaved(Section::Deposits))
+        loaded.deposits = {};
     return loaded;
 }
 
@@ -295,7 +299,9 @@ std::optional<Problem> check(const All& all) {
         return p;
     if (auto p = check(all.closures))
         return p;
-    return check(all.durations);
+    if (auto p = check(all.durations))
+        return p;
+    return check(all.deposits);
 }
 
 } // namespace Settings

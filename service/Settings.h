@@ -1,4 +1,6 @@
 #pragma once
+#include "service/DepositRules.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,8 @@
 // defaults() is what every feature sees. Each section is saved whole.
 namespace Settings {
 
-enum class Section { Restaurant, Tables, Meals, Closures, Durations };
-inline constexpr int SectionCount = 5;
+enum class Section { Restaurant, Tables, Meals, Closures, Durations, Deposits };
+inline constexpr int SectionCount = 6;
 // The section's title as the window shows it.
 QString sectionTitle(Section section);
 
@@ -81,6 +83,7 @@ struct All {
     std::vector<Meal> meals;
     std::vector<Closure> closures;
     std::vector<Duration> durations;
+    Deposits::Rules deposits;
     friend bool operator==(const All&, const All&) = default;
 
     // How long a party of this size holds its table.
@@ -107,6 +110,7 @@ struct Problem {
     int row = -1;    // index in the section's list (tables, meals, closures, durations); -1: the section
     QString field;   // "name", "reminder", "seatsMin", "seatsMax", "joinable", "room", "starts", "ends", "first",
                      // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms"
+                     // (the deposits' own: service/DepositRules.cpp)
     QString message; // Italian, for the user
 };
 
@@ -117,6 +121,7 @@ std::optional<Problem> check(const Tables& tables);
 std::optional<Problem> check(const std::vector<Meal>& meals);
 std::optional<Problem> check(const std::vector<Closure>& closures);
 std::optional<Problem> check(const std::vector<Duration>& durations);
+std::optional<Problem> check(const Deposits::Rules& deposits); // service/DepositRules.cpp
 std::optional<Problem> check(const All& all);
 
 QString timeText(int minutes); // "07:00"

@@ -1,5 +1,7 @@
 #include "service/SettingsJson.h"
 
+#include "service/DepositsJson.h"
+#include "service/JsonRead.h"
 #include "system/Files.h"
 
 #include <QFile>
@@ -20,37 +22,8 @@ QJsonValue optional(const std::optional<int>& value) {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
-// Thrown while reading a file that is not as written: its reason is not shown, the file is damaged.
-struct Damaged {};
+using namespace JsonRead;
 
-QJsonObject object(const QJsonValue& v) {
-    if (!v.isObject())
-        throw Damaged{};
-    return v.toObject();
-}
-QJsonArray array(const QJsonValue& v) {
-    if (!v.isArray())
-        throw Damaged{};
-    return v.toArray();
-}
-QString string(const QJsonValue& v) {
-    if (!v.isString())
-        throw Damaged{};
-    return v.toString();
-}
-bool boolean(const QJsonValue& v) {
-    if (!v.isBool())
-        throw Damaged{};
-    return v.toBool();
-}
-int integer(const QJsonValue& v) {
-    if (!v.isDouble())
-        throw Damaged{};
-    const double d = v.toDouble();
-    if (d != double(qint64(d)) || d < -1e6 || d > 1e6)
-        throw Damaged{};
-    return int(d);
-}
 std::optional<int> optionalInteger(const QJsonValue& v) {
     if (v.isNull() || v.isUndefined())
         return std::nullopt;
@@ -62,12 +35,6 @@ int minutes(const QJsonValue& v) {
     if (!t.isValid())
         throw Damaged{};
     return t.hour() * 60 + t.minute();
-}
-QDate date(const QJsonValue& v) {
-    const QDate d = QDate::fromString(string(v), Qt::ISODate);
-    if (!d.isValid())
-        throw Damaged{};
-    return d;
 }
 } // namespace
 
@@ -115,6 +82,7 @@ QByteArray write(const Settings::All& s) {
         durations.append(
             QJsonObject{{QStringLiteral("daPersone"), d.fromPersons}, {QStringLiteral("minuti"), d.minutes}});
     root.insert(QStringLiteral("durate"), durations);
+    root.insert(QStringLiteral("caparre"), DepositsJson::write(s.deposits));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -200,6 +168,13 @@ Read read(const QByteArray& bytes) {
             const QJsonObject o = object(v);
             s.durations.push_back(
                 {integer(o.value(QStringLiteral("daPersone"))), integer(o.value(QStringLiteral("minuti")))});
+        }
+        // Files exported before deposits existed carry none: no deposit is asked.
+        if (root.contains(QStringLiteral("caparre"))) {
+            const auto deposits = DepositsJson::read(root.value(QStringLiteral("caparre")));
+            if (!deposits)
+                throw Damaged{};
+            s.deposits = *deposits;
         }
     } catch (const Damaged&) {
         result.settings = Settings::All{};

@@ -307,24 +307,8 @@ Figures Counter::result() const {
 
 std::optional<Figures> compute(const QString& folder, QDate from, QDate to, const Settings::All& settings,
                                const FactsLookup& facts, const std::atomic<bool>* cancel) {
-    struct Cancelled {};
     Counter counter(from, to, settings, facts);
-    if (!QFileInfo::exists(Archivio::pathIn(folder)))
-        return counter.result();
-    try {
-        int sinceCheck = 0;
-        Archivio::scan(folder, [&](const TScheda& card, int position) {
-            if (cancel && ++sinceCheck == 4096) {
-                sinceCheck = 0;
-                if (cancel->load(std::memory_order_relaxed))
-                    throw Cancelled{};
-            }
-            counter.add(card, position);
-        });
-    } catch (const Cancelled&) {
-        return std::nullopt;
-    }
-    if (cancel && cancel->load())
+    if (!eachCard(folder, cancel, [&](const TScheda& card, int position) { counter.add(card, position); }))
         return std::nullopt;
     return counter.result();
 }

@@ -1,9 +1,11 @@
 #pragma once
+#include "archive/Archivio.h"
 #include "archive/TScheda.h"
 #include "service/Settings.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
@@ -142,6 +144,29 @@ private:
     std::vector<unsigned char> m_served; // day of the period × meal row: served covers that day
     std::vector<MealName> m_mealNames;   // a small cache: most archives spell a few meals
 };
+
+// Hands each card of the folder's archive to add(card, position), looking at cancel every few
+// thousand cards; false when it was set meanwhile. No archive: nothing is handed (and true). Throws ArchiveError
+// when it cannot be read.
+template <typename Add> bool eachCard(const QString& folder, const std::atomic<bool>* cancel, Add&& add) {
+    struct Cancelled {};
+    if (!QFileInfo::exists(Archivio::pathIn(folder)))
+        return true;
+    try {
+        int sinceCheck = 0;
+        Archivio::scan(folder, [&](const TScheda& card, int position) {
+            if (cancel && ++sinceCheck == 4096) {
+                sinceCheck = 0;
+                if (cancel->load(std::memory_order_relaxed))
+                    throw Cancelled{};
+            }
+            add(card, position);
+        });
+    } catch (const Cancelled&) {
+        return false;
+    }
+    return !(cancel && cancel->load());
+}
 
 // Reads the archive in the folder once and returns the figures of the period; nothing when cancel
 // was set meanwhile. No archive: the figures of an empty book. Throws ArchiveError when it cannot

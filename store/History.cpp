@@ -3,6 +3,7 @@
 #include "archive/Rules.h"
 #include "customers/CustomerKey.h"
 #include "store/CardLinks.h"
+#include "store/DepositStore.h"
 #include "store/Sqlite.h"
 
 namespace History {
@@ -99,7 +100,8 @@ struct Forget {
         : db(db), blank(db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 "
                                    "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
           outcome(db.prepare("UPDATE outcomes SET reason = '', customer = NULL "
-                             "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")) {}
+                             "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")),
+          deposit(db.prepare(DepositStore::ForgetPersonalSql)) {}
     // Returns how many rows changed.
     int run(qint64 id) {
         blank.bind(1, id)
@@ -111,11 +113,14 @@ struct Forget {
             .run();
         const int blanked = db.changes();
         outcome.bind(1, id).run();
-        return blanked + db.changes();
+        const int outcomes = db.changes();
+        deposit.bind(1, id).run();
+        return blanked + outcomes + db.changes();
     }
     Sql::Database& db;
     Sql::Statement blank;
     Sql::Statement outcome;
+    Sql::Statement deposit;
 };
 } // namespace
 

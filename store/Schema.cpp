@@ -171,6 +171,24 @@ CREATE TABLE mailboxes (
     uid_validity INTEGER NOT NULL,
     last_uid INTEGER NOT NULL) WITHOUT ROWID;
 )sql";
+
+// 8: deposits. The "Caparre" section is one row, in its JSON form (as the settings file carries it).
+// Each booking's deposit is one row on its card's entry: its state (1 Da richiedere … 6 Non
+// richiesta), the sum in cents (asked, then paid), when it was asked and paid, why it is not asked
+// (personal: erased with the customer's data) and when the state was set.
+const char* const kVersion8 = R"sql(
+CREATE TABLE deposit_rules (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    rules TEXT NOT NULL CHECK (json_valid(rules)));
+CREATE TABLE deposits (
+    card_id INTEGER PRIMARY KEY REFERENCES cards(id),
+    state INTEGER NOT NULL CHECK (state BETWEEN 1 AND 6),
+    cents INTEGER NOT NULL DEFAULT 0 CHECK (cents >= 0),
+    asked_at INTEGER,
+    paid_at INTEGER,
+    reason TEXT NOT NULL DEFAULT '',
+    at INTEGER NOT NULL);
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -189,6 +207,8 @@ const char* stepTo(int version) {
         return kVersion6;
     case 7:
         return kVersion7;
+    case 8:
+        return kVersion8;
     default:
         return nullptr;
     }
