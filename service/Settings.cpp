@@ -1,6 +1,7 @@
 #include "service/Settings.h"
 
 #include "messages/Reminder.h"
+#include "service/RoomEdits.h"
 
 #include <QSet>
 
@@ -56,6 +57,8 @@ QString sectionTitle(Section section) {
         return QStringLiteral("Chiusure");
     case Section::Durations:
         return QStringLiteral("Durata");
+    case Section::Drawings:
+        return QStringLiteral("Pianta");
     }
     return {};
 }
@@ -114,6 +117,8 @@ All inForce(All loaded, const Saved& saved) {
         loaded.closures.clear();
     if (!isSaved(Section::Durations))
         loaded.durations = defaultDurations();
+    if (!isSaved(Section::Drawings))
+        loaded.drawings = {};
     return loaded;
 }
 
@@ -295,7 +300,9 @@ std::optional<Problem> check(const All& all) {
         return p;
     if (auto p = check(all.closures))
         return p;
-    return check(all.durations);
+    if (auto p = check(all.durations))
+        return p;
+    return RoomEdits::check(all.drawings);
 }
 
 } // namespace Settings

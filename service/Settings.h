@@ -1,4 +1,6 @@
 #pragma once
+#include "service/RoomDrawing.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -12,8 +14,8 @@
 // defaults() is what every feature sees. Each section is saved whole.
 namespace Settings {
 
-enum class Section { Restaurant, Tables, Meals, Closures, Durations };
-inline constexpr int SectionCount = 5;
+enum class Section { Restaurant, Tables, Meals, Closures, Durations, Drawings };
+inline constexpr int SectionCount = 6;
 // The section's title as the window shows it.
 QString sectionTitle(Section section);
 
@@ -81,6 +83,7 @@ struct All {
     std::vector<Meal> meals;
     std::vector<Closure> closures;
     std::vector<Duration> durations;
+    RoomDrawing::Drawings drawings; // the rooms drawn (RoomEdits), read against the tables
     friend bool operator==(const All&, const All&) = default;
 
     // How long a party of this size holds its table.

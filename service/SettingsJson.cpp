@@ -1,6 +1,7 @@
 #include "service/SettingsJson.h"
 
 #include "archive/PosixFile.h"
+#include "service/RoomDrawingJson.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,7 @@ QByteArray write(const Settings::All& s) {
         durations.append(
             QJsonObject{{QStringLiteral("daPersone"), d.fromPersons}, {QStringLiteral("minuti"), d.minutes}});
     root.insert(QStringLiteral("durate"), durations);
+    root.insert(QStringLiteral("pianta"), RoomDrawingJson::toJson(s.drawings));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -198,6 +200,13 @@ Read read(const QByteArray& bytes) {
             const QJsonObject o = object(v);
             s.durations.push_back(
                 {integer(o.value(QStringLiteral("daPersone"))), integer(o.value(QStringLiteral("minuti")))});
+        }
+        // Files exported before the rooms were drawn carry no drawing: nothing is drawn.
+        if (root.contains(QStringLiteral("pianta"))) {
+            const auto drawings = RoomDrawingJson::fromJson(root.value(QStringLiteral("pianta")));
+            if (!drawings)
+                throw Damaged{};
+            s.drawings = *drawings;
         }
     } catch (const Damaged&) {
         result.settings = Settings::All{};

@@ -327,6 +327,8 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Durations:
         SettingsGrids::fillDurations(ui->grdDurate, s.durations);
         break;
+    case Section::Drawings: // the rooms are drawn in a window of their own
+        break;
     }
     m_changed[size_t(section)] = false;
 }
@@ -352,6 +354,8 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Durations:
         problem = SettingsGrids::readDurations(ui->grdDurate, s.durations);
         return problem ? problem : Settings::check(s.durations);
+    case Section::Drawings:
+        break;
     }
     return std::nullopt;
 }
@@ -467,6 +471,9 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
         break;
     case Section::Durations:
         m_shown.durations = stored.durations;
+        break;
+    case Section::Drawings:
+        m_shown.drawings = stored.drawings;
         break;
     }
     showSection(section, m_saved);

@@ -132,6 +132,14 @@ CREATE TABLE reminders (
 const char* const kVersion6 = R"sql(
 ALTER TABLE cards ADD COLUMN next_check INTEGER;
 )sql";
+
+// 7: the room drawings, saved whole as one section: their JSON (RoomDrawingJson) in a single row,
+// so that a drawing's new details need no step of their own.
+const char* const kVersion7 = R"sql(
+CREATE TABLE room_drawings (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    drawing TEXT NOT NULL);
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -148,6 +156,8 @@ const char* stepTo(int version) {
         return kVersion5;
     case 6:
         return kVersion6;
+    case 7:
+        return kVersion7;
     default:
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "store/SettingsStore.h"
 
+#include "store/RoomDrawingStore.h"
 #include "store/SettingsCache.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -24,6 +25,8 @@ const char* sectionKey(Section section) {
         return "closures";
     case Section::Durations:
         return "durations";
+    case Section::Drawings:
+        return "drawings";
     }
     return "";
 }
@@ -215,6 +218,9 @@ void write(Sql::Database& db, Section section, const Settings::All& all) {
         }
         break;
     }
+    case Section::Drawings:
+        RoomDrawingStore::write(db, all.drawings);
+        break;
     }
     db.prepare("INSERT OR IGNORE INTO saved_sections (name) VALUES (?1)")
         .bind(1, QString::fromLatin1(sectionKey(section)))
@@ -241,11 +247,14 @@ void readSection(Sql::Database& db, Section section, Settings::All& all) {
     case Section::Durations:
         all.durations = isSaved ? loadDurations(db) : defaults.durations;
         break;
+    case Section::Drawings:
+        all.drawings = isSaved ? RoomDrawingStore::load(db) : defaults.drawings;
+        break;
     }
 }
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations};
+                                 Section::Durations,  Section::Drawings};
 } // namespace
 
 Settings::All load(Store& store, Settings::Saved* savedSections) {
@@ -272,6 +281,8 @@ Settings::All load(Store& store, Settings::Saved* savedSections) {
             all.closures = loadClosures(db);
         if (found[size_t(Section::Durations)])
             all.durations = loadDurations(db);
+        if (found[size_t(Section::Drawings)])
+            all.drawings = RoomDrawingStore::load(db);
     } catch (...) {
         db.exec("ROLLBACK");
         throw;
@@ -306,6 +317,8 @@ bool sameSection(const Settings::All& a, const Settings::All& b, Section section
         return a.closures == b.closures;
     case Section::Durations:
         return a.durations == b.durations;
+    case Section::Drawings:
+        return a.drawings == b.drawings;
     }
     return true;
 }
