@@ -1,6 +1,7 @@
 #include "service/Settings.h"
 
 #include "messages/Reminder.h"
+#include "service/RoomEdits.h"
 
 #include <QSet>
 
@@ -58,6 +59,8 @@ QString sectionTitle(Section section) {
         return QStringLiteral("Durata");
     case Section::Deposits:
         return QStringLiteral("Caparre");
+    case Section::Drawings:
+        return QStringLiteral("Pianta");
     }
     return {};
 }
@@ -118,6 +121,8 @@ All inForce(All loaded, const Saved& saved) {
         loaded.durations = defaultDurations();
     if (!isSaved(Section::Deposits))
         loaded.deposits = {};
+    if (!isSaved(Section::Drawings))
+        loaded.drawings = {};
     return loaded;
 }
 
@@ -301,7 +306,9 @@ std::optional<Problem> check(const All& all) {
         return p;
     if (auto p = check(all.durations))
         return p;
-    return check(all.deposits);
+    if (auto p = check(all.deposits))
+        return p;
+    return RoomEdits::check(all.drawings);
 }
 
 } // namespace Settings

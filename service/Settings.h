@@ -1,5 +1,6 @@
 #pragma once
 #include "service/DepositRules.h"
+#include "service/RoomDrawing.h"
 
 #include <QDate>
 #include <QString>
@@ -14,8 +15,8 @@
 // defaults() is what every feature sees. Each section is saved whole.
 namespace Settings {
 
-enum class Section { Restaurant, Tables, Meals, Closures, Durations, Deposits };
-inline constexpr int SectionCount = 6;
+enum class Section { Restaurant, Tables, Meals, Closures, Durations, Deposits, Drawings };
+inline constexpr int SectionCount = 7;
 // The section's title as the window shows it.
 QString sectionTitle(Section section);
 
@@ -84,6 +85,7 @@ struct All {
     std::vector<Closure> closures;
     std::vector<Duration> durations;
     Deposits::Rules deposits;
+    RoomDrawing::Drawings drawings; // the rooms drawn (RoomEdits), read against the tables
     friend bool operator==(const All&, const All&) = default;
 
     // How long a party of this size holds its table.

@@ -3,6 +3,7 @@
 #include "service/DepositsJson.h"
 #include "service/JsonRead.h"
 #include "system/Files.h"
+#include "service/RoomDrawingJson.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,7 @@ QByteArray write(const Settings::All& s) {
             QJsonObject{{QStringLiteral("daPersone"), d.fromPersons}, {QStringLiteral("minuti"), d.minutes}});
     root.insert(QStringLiteral("durate"), durations);
     root.insert(QStringLiteral("caparre"), DepositsJson::write(s.deposits));
+    root.insert(QStringLiteral("pianta"), RoomDrawingJson::toJson(s.drawings));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -175,6 +177,13 @@ Read read(const QByteArray& bytes) {
             if (!deposits)
                 throw Damaged{};
             s.deposits = *deposits;
+        }
+        // Files exported before the rooms were drawn carry no drawing: nothing is drawn.
+        if (root.contains(QStringLiteral("pianta"))) {
+            const auto drawings = RoomDrawingJson::fromJson(root.value(QStringLiteral("pianta")));
+            if (!drawings)
+                throw Damaged{};
+            s.drawings = *drawings;
         }
     } catch (const Damaged&) {
         result.settings = Settings::All{};

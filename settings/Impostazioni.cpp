@@ -320,6 +320,9 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Durations:
         SettingsGrids::fillDurations(ui->grdDurate, s.durations);
         break;
+    case Section::Deposits:
+    case Section::Drawings: // the rooms are drawn in a window of their own
+        break;
     }
     m_changed[size_t(section)] = false;
 }
@@ -345,6 +348,9 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Durations:
         problem = SettingsGrids::readDurations(ui->grdDurate, s.durations);
         return problem ? problem : Settings::check(s.durations);
+    case Section::Deposits:
+    case Section::Drawings:
+        break;
     }
     return std::nullopt;
 }
@@ -460,6 +466,10 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
         break;
     case Section::Durations:
         m_shown.durations = stored.durations;
+        break;
+    case Section::Deposits:
+    case Section::Drawings:
+        m_shown.drawings = stored.drawings;
         break;
     }
     showSection(section, m_saved);

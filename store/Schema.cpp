@@ -189,6 +189,14 @@ CREATE TABLE deposits (
     reason TEXT NOT NULL DEFAULT '',
     at INTEGER NOT NULL);
 )sql";
+
+// 9: the room drawings, saved whole as one section: their JSON (RoomDrawingJson) in a single row,
+// so that a drawing's new details need no step of their own.
+const char* const kVersion9 = R"sql(
+CREATE TABLE room_drawings (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    drawing TEXT NOT NULL);
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -209,6 +217,8 @@ const char* stepTo(int version) {
         return kVersion7;
     case 8:
         return kVersion8;
+    case 9:
+        return kVersion9;
     default:
         return nullptr;
     }

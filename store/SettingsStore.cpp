@@ -1,6 +1,7 @@
 #include "store/SettingsStore.h"
 
 #include "store/DepositStore.h"
+#include "store/RoomDrawingStore.h"
 #include "store/SettingsCache.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -27,6 +28,8 @@ const char* sectionKey(Section section) {
         return "durations";
     case Section::Deposits:
         return DepositStore::SectionKey;
+    case Section::Drawings:
+        return "drawings";
     }
     return "";
 }
@@ -221,6 +224,9 @@ void write(Sql::Database& db, Section section, const Settings::All& all) {
     case Section::Deposits:
         DepositStore::writeRules(db, all.deposits);
         break;
+    case Section::Drawings:
+        RoomDrawingStore::write(db, all.drawings);
+        break;
     }
     db.prepare("INSERT OR IGNORE INTO saved_sections (name) VALUES (?1)")
         .bind(1, QString::fromLatin1(sectionKey(section)))
@@ -250,11 +256,14 @@ void readSection(Sql::Database& db, Section section, Settings::All& all) {
     case Section::Deposits:
         all.deposits = isSaved ? DepositStore::loadRules(db).value_or(defaults.deposits) : defaults.deposits;
         break;
+    case Section::Drawings:
+        all.drawings = isSaved ? RoomDrawingStore::load(db) : defaults.drawings;
+        break;
     }
 }
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Deposits};
+                                 Section::Durations, Section::Deposits, Section::Drawings};
 } // namespace
 
 Settings::All load(Store& store, Settings::Saved* savedSections) {
@@ -287,6 +296,8 @@ Settings::All load(Store& store, Settings::Saved* savedSections) {
             found[size_t(Section::Deposits)] = deposits.has_value();
             all.deposits = deposits.value_or(all.deposits);
         }
+        if (found[size_t(Section::Drawings)])
+            all.drawings = RoomDrawingStore::load(db);
     } catch (...) {
         db.exec("ROLLBACK");
         throw;
@@ -323,6 +334,8 @@ bool sameSection(const Settings::All& a, const Settings::All& b, Section section
         return a.durations == b.durations;
     case Section::Deposits:
         return a.deposits == b.deposits;
+    case Section::Drawings:
+        return a.drawings == b.drawings;
     }
     return true;
 }
