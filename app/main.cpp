@@ -11,10 +11,14 @@
 #include <cstdio>
 
 namespace {
-// Without a display the toolkit would abort; say so plainly instead.
+// Without a display the toolkit would abort; say so plainly instead. Windows always has its desktop.
 bool hasDisplay() {
+#ifdef Q_OS_WIN
+    return true;
+#else
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
 }
 
 // The program works without its sound and its guide, but whoever installed it should hear of a

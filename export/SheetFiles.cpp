@@ -4,6 +4,7 @@
 #include "archive/Formats.h"
 #include "archive/Text.h"
 #include "export/ExportGridModel.h"
+#include "export/WorkbookOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,7 +146,8 @@ void writeXlsx(const QString& path, const SheetContent& sheet, const SheetProgre
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.constData());
-    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    WorkbookOutput output(path, options);
+    lxw_workbook* book = workbook_new_opt(output.libraryPath(), &options);
     if (!book)
         throw SpreadsheetError(QStringLiteral("workbook"));
     lxw_worksheet* ws = nullptr;
@@ -235,6 +237,7 @@ void writeXlsx(const QString& path, const SheetContent& sheet, const SheetProgre
     else
         close();
     check(closed);
+    output.finish();
 }
 
 } // namespace SheetFiles
