@@ -42,3 +42,7 @@ foreach(catalogue qt_it qtbase_it qtmultimedia_it)
     install(FILES ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}/${catalogue}.qm DESTINATION Mensoria/translations
             ${portable})
 endforeach()
+
+# What the installer says of the program (scripts/package-windows hands it to makensis).
+file(WRITE ${win}/Details.nsh "!define VERSION \"${VERSION}\"\n!define MAKER \"${MAKER}\"\n"
+           "!define HOMEPAGE \"${HOMEPAGE}\"\n")
