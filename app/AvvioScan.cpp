@@ -7,13 +7,13 @@
 #include "archive/Rules.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
+#include "system/Files.h"
 
 #include <QFile>
 
 #include <future>
 #include <mutex>
 
-#include <sys/stat.h>
 
 namespace AvvioScan {
 
@@ -43,20 +43,19 @@ const std::shared_ptr<const Outcomes::LeftOut>& noneLeftOut() {
 namespace {
 // The archive file as it is now: another file, another size or a write since changes it.
 struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
 std::optional<FileStamp> stampOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    const std::optional<Sys::Info> st = Sys::infoAt(path);
+    if (!st || st->kind != Sys::Kind::Regular)
         return std::nullopt;
-    return FileStamp{st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+    return FileStamp{st->device, st->inode, st->size, st->modifiedNs, st->changedNs};
 }
 
 struct Made {

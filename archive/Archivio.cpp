@@ -1,5 +1,7 @@
 #include "archive/Archivio.h"
-#include "archive/PosixFile.h"
+#include "system/Durable.h"
+#include "system/Files.h"
+#include "system/Locks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,21 +9,16 @@
 #include <algorithm>
 
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-using PosixFile::FileLock;
-using PosixFile::syncFolder;
-using PosixFile::systemReason;
+using Sys::FileLock;
+using Sys::syncFolder;
+using Sys::systemReason;
 
 Archivio::Archivio(QString folder) : m_path(pathIn(folder)), m_folder(std::move(folder)) {}
 
 Archivio::~Archivio() {
     if (m_fd >= 0)
-        ::close(m_fd);
+        Sys::close(m_fd);
 }
 
 QString Archivio::pathIn(const QString& folder) {
@@ -34,20 +31,19 @@ void Archivio::fail(const QString& what, int error) const {
 
 void Archivio::open() {
     close();
-    const QByteArray path = QFile::encodeName(m_path);
     for (int attempt = 0; attempt < 2; ++attempt) {
-        // Without waiting: a device at the archive's name may hold a plain open for ever (fstat refuses it below).
-        m_fd = ::open(path.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        // Without waiting: a device at the archive's name may hold a plain open for ever (refused below).
+        m_fd = Sys::open(m_path, Sys::ReadWrite | Sys::NoWait);
         if (m_fd >= 0)
             break;
         if (errno != ENOENT)
             fail(QStringLiteral("Impossibile aprire"), errno);
         // Missing: create it, never truncating a file that another process created meanwhile.
-        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = Sys::open(m_path, Sys::ReadWrite | Sys::Create | Sys::Exclusive, 0666);
         if (m_fd >= 0) {
-            if (::fsync(m_fd) != 0) {
+            if (!Sys::flushAll(m_fd)) {
                 int error = errno;
-                ::close(m_fd);
+                Sys::close(m_fd);
                 m_fd = -1;
                 fail(QStringLiteral("Impossibile creare"), error);
             }
@@ -59,23 +55,23 @@ void Archivio::open() {
     }
     if (m_fd < 0)
         fail(QStringLiteral("Impossibile aprire"), ENOENT);
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0)
+    const std::optional<Sys::Info> info = Sys::infoOf(m_fd);
+    if (!info)
         fail(QStringLiteral("Impossibile leggere"), errno);
-    if (!S_ISREG(st.st_mode)) {
-        ::close(m_fd);
+    if (info->kind != Sys::Kind::Regular) {
+        Sys::close(m_fd);
         m_fd = -1;
         fail(QStringLiteral("Impossibile aprire"), EISDIR);
     }
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    Sys::endNoWait(m_fd);
     m_index = 0;
 }
 
 int Archivio::count() const {
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0)
+    const std::optional<Sys::Info> info = Sys::infoOf(m_fd);
+    if (!info)
         fail(QStringLiteral("Impossibile leggere"), errno);
-    return int(st.st_size / TScheda::Size);
+    return int(info->size / TScheda::Size);
 }
 
 bool Archivio::atEnd() const {
@@ -96,7 +92,7 @@ int Archivio::readBlock(TScheda* records, int maxRecords) {
     const qint64 offset = m_index * TScheda::Size;
     int error = 0;
     while (have < want) {
-        ssize_t n = ::pread(m_fd, into + have, size_t(want - have), offset + have);
+        const qint64 n = Sys::readAt(m_fd, into + have, want - have, offset + have);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -132,7 +128,7 @@ TScheda Archivio::read() {
 void Archivio::writeBytes(const char* data, qint64 size, qint64 offset) {
     qint64 done = 0;
     while (done < size) {
-        ssize_t n = ::pwrite(m_fd, data + done, size_t(size - done), offset + done);
+        const qint64 n = Sys::writeAt(m_fd, data + done, size - done, offset + done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -143,7 +139,7 @@ void Archivio::writeBytes(const char* data, qint64 size, qint64 offset) {
 }
 
 void Archivio::flush() {
-    if (::fdatasync(m_fd) != 0)
+    if (!Sys::flushData(m_fd))
         fail(QStringLiteral("Impossibile scrivere"), errno);
 }
 
@@ -162,14 +158,14 @@ void Archivio::close() {
         return;
     int fd = m_fd;
     m_fd = -1;
-    if (::close(fd) != 0 && errno != EINTR)
+    if (Sys::close(fd) != 0 && errno != EINTR)
         fail(QStringLiteral("Impossibile chiudere"), errno);
 }
 
 void Archivio::closeAfterFlush() {
     if (m_fd < 0)
         return;
-    ::close(std::exchange(m_fd, -1));
+    Sys::close(std::exchange(m_fd, -1));
 }
 
 TScheda Archivio::readAt(const QString& folder, int position) {
@@ -183,21 +179,20 @@ TScheda Archivio::readAt(const QString& folder, int position) {
 
 // True when the path no longer names the open file: a restore renamed another file over it while
 // this one waited for the lock.
-static bool replacedMeanwhile(const QString& path, const struct stat& open) {
-    struct stat now {};
-    return ::stat(QFile::encodeName(path).constData(), &now) == 0 &&
-           (now.st_ino != open.st_ino || now.st_dev != open.st_dev);
+static bool replacedMeanwhile(const QString& path, const Sys::Info& open) {
+    const std::optional<Sys::Info> now = Sys::infoAt(path);
+    return now && (now->inode != open.inode || now->device != open.device);
 }
 
 qint64 Archivio::openLocked(std::optional<FileLock>& lock) {
     open();
     for (;;) {
         lock.emplace(m_fd);
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0)
+        const std::optional<Sys::Info> info = Sys::infoOf(m_fd);
+        if (!info)
             fail(QStringLiteral("Impossibile leggere"), errno);
-        if (!replacedMeanwhile(m_path, st))
-            return qint64(st.st_size);
+        if (!replacedMeanwhile(m_path, *info))
+            return info->size;
         lock.reset(); // released before its file is closed
         open();       // the file now under the name; its lock is taken on the next round
     }
@@ -295,8 +290,8 @@ int Archivio::append(const QString& folder, const TScheda& card) {
         archive.write(card);
     } catch (const ArchiveError&) {
         // Leave the file as it was: a half-written record would only be a fragment, but it is ours.
-        if (::ftruncate(archive.m_fd, size) == 0)
-            ::fdatasync(archive.m_fd);
+        if (Sys::truncate(archive.m_fd, size))
+            Sys::flushData(archive.m_fd);
         throw;
     }
     lock.reset();

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace PosixFile {
+namespace Sys {
 class FileLock;
 }
 
@@ -114,7 +114,7 @@ private:
     void flush();
     // Opens the file under the name and takes its exclusive lock, re-opening when the file was
     // replaced while this one waited. Returns the file's size under the lock.
-    qint64 openLocked(std::optional<PosixFile::FileLock>& lock);
+    qint64 openLocked(std::optional<Sys::FileLock>& lock);
 
     QString m_path;
     QString m_folder;

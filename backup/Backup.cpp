@@ -1,6 +1,8 @@
 // Writing, checking and restoring the copies of the archive.
 #include "backup/Backup.h"
-#include "archive/PosixFile.h"
+#include "system/Durable.h"
+#include "system/Files.h"
+#include "system/Locks.h"
 #include "store/CardLinks.h"
 #include "store/Store.h"
 #include "store/StoreCopy.h"
@@ -15,16 +17,16 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <sys/stat.h>
-#include <time.h>
 
-using PosixFile::Fd;
-using PosixFile::FileLock;
-using PosixFile::syncFolder;
-using PosixFile::systemReason;
+using Sys::Fd;
+using Sys::FileLock;
+using Sys::syncFolder;
+using Sys::systemReason;
 
 namespace Backup {
 namespace {
@@ -54,16 +56,15 @@ QString notRegular() {
 
 // Anything but a regular file where the archive should be (a folder, a pipe, a device) is an error,
 // never an empty archive.
-[[noreturn]] void failNotAFile(const QString& archivePath, mode_t mode) {
+[[noreturn]] void failNotAFile(const QString& archivePath, Sys::Kind kind) {
     fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath,
-         S_ISDIR(mode) ? systemReason(EISDIR) : notRegular());
+         kind == Sys::Kind::Folder ? systemReason(EISDIR) : notRegular());
 }
 
 // Opens for reading without ever waiting: a pipe under the name would block an ordinary open until
-// someone writes to it. The caller checks with fstat that what it got is a regular file.
+// someone writes to it. The caller checks that what it got is a regular file.
 int openForReading(const QString& path, bool followLink) {
-    return ::open(QFile::encodeName(path).constData(),
-                  O_RDONLY | O_NONBLOCK | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    return Sys::open(path, Sys::ReadOnly | Sys::NoWait | (followLink ? 0u : unsigned(Sys::NoFollow)));
 }
 
 // A copy being written lies under a hidden temporary name beside its final one.
@@ -78,14 +79,14 @@ bool isTemporary(const QString& name) {
 }
 
 void removeStoreFile(const QString& path) {
-    ::unlink(QFile::encodeName(path).constData());
-    ::unlink(QFile::encodeName(path + QStringLiteral("-journal")).constData());
+    Sys::remove(path);
+    Sys::remove(path + QStringLiteral("-journal"));
 }
 
 bool readAll(int fd, char* into, size_t want, qint64 offset, size_t& got) {
     got = 0;
     while (got < want) {
-        ssize_t n = ::pread(fd, into + got, want - got, offset + qint64(got));
+        const qint64 n = Sys::readAt(fd, into + got, qint64(want - got), offset + qint64(got));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -100,7 +101,7 @@ bool readAll(int fd, char* into, size_t want, qint64 offset, size_t& got) {
 
 bool writeAll(int fd, const char* data, size_t size) {
     while (size > 0) {
-        ssize_t n = ::write(fd, data, size);
+        const qint64 n = Sys::write(fd, data, qint64(size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -115,23 +116,13 @@ bool writeAll(int fd, const char* data, size_t size) {
 // Renames without replacing: a copy made in the same second as another moves on a second.
 // Returns the final name used.
 QString renameIntoPlace(const QString& folder, const QString& temp, QDateTime when) {
-    const QByteArray from = QFile::encodeName(temp);
     for (int attempt = 0; attempt < 120; ++attempt, when = when.addSecs(1)) {
         const QString target = QDir(folder).filePath(fileNameFor(when));
-        const QByteArray to = QFile::encodeName(target);
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        const int error = Sys::renameNoReplace(temp, target);
+        if (error == 0)
             return target;
-        if (errno == EEXIST)
-            continue;
-        if (errno != EINVAL && errno != ENOSYS)
-            fail(QStringLiteral("Impossibile rinominare"), temp, errno);
-        // A file system that cannot refuse to replace: look first.
-        struct stat st {};
-        if (::stat(to.constData(), &st) == 0)
-            continue;
-        if (::rename(from.constData(), to.constData()) == 0)
-            return target;
-        fail(QStringLiteral("Impossibile rinominare"), temp, errno);
+        if (error != EEXIST)
+            fail(QStringLiteral("Impossibile rinominare"), temp, error);
     }
     fail(QStringLiteral("Impossibile rinominare"), temp, EEXIST);
 }
@@ -230,28 +221,26 @@ Inflated inflateFile(int fd, const std::function<bool(const char*, size_t, QStri
 // A file under a temporary name, removed again unless kept (renamed into place).
 class TempFile {
 public:
-    explicit TempFile(const QString& path, const QString& what) : m_path(path), m_name(QFile::encodeName(path)) {
-        ::unlink(m_name.constData()); // a leftover of a run cut short
-        m_fd.reset(::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    explicit TempFile(const QString& path, const QString& what) : m_path(path) {
+        Sys::remove(path); // a leftover of a run cut short
+        m_fd.reset(Sys::open(path, Sys::WriteOnly | Sys::Create | Sys::Exclusive, 0666));
         if (!m_fd.valid())
             fail(what, path, errno);
     }
     ~TempFile() {
         if (!m_kept)
-            ::unlink(m_name.constData());
+            Sys::remove(m_path);
     }
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     int fd() const { return m_fd.get(); }
     const QString& path() const { return m_path; }
-    const QByteArray& name() const { return m_name; }
     // Flushes and closes; false (with errno) when either failed.
-    bool finish() { return ::fsync(m_fd.get()) == 0 && m_fd.close(); }
+    bool finish() { return Sys::flushAll(m_fd.get()) && m_fd.close(); }
     void keep() { m_kept = true; }
 
 private:
     QString m_path;
-    QByteArray m_name;
     Fd m_fd;
     bool m_kept = false;
 };
@@ -272,24 +261,17 @@ struct CacheKey {
 QMutex g_cacheMutex;
 QHash<QString, std::pair<CacheKey, Entry>> g_cache;
 
-qint64 nanoseconds(const struct timespec& t) {
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
 // The file itself, a link not followed.
-std::optional<struct stat> statOf(const QString& path) {
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return std::nullopt;
-    return st;
+std::optional<Sys::Info> statOf(const QString& path) {
+    return Sys::infoAt(path, Sys::Links::Kept);
 }
 
-CacheKey keyOf(const QString& path, const struct stat& st) {
-    CacheKey key{qint64(st.st_size), nanoseconds(st.st_mtim), quint64(st.st_ino)};
-    if (const std::optional<struct stat> store = statOf(storeCopyFor(path))) {
-        key.storeSize = qint64(store->st_size);
-        key.storeMtimeNs = nanoseconds(store->st_mtim);
-        key.storeInode = quint64(store->st_ino);
+CacheKey keyOf(const QString& path, const Sys::Info& st) {
+    CacheKey key{st.size, st.modifiedNs, st.inode};
+    if (const std::optional<Sys::Info> store = statOf(storeCopyFor(path))) {
+        key.storeSize = store->size;
+        key.storeMtimeNs = store->modifiedNs;
+        key.storeInode = store->inode;
     }
     return key;
 }
@@ -306,8 +288,8 @@ struct Stamp {
     bool operator==(const Stamp&) const = default;
 };
 
-Stamp stampOf(const struct stat& st) {
-    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size), nanoseconds(st.st_mtim)};
+Stamp stampOf(const Sys::Info& st) {
+    return {st.device, st.inode, st.size, st.modifiedNs};
 }
 
 // The whole records' length and CRC.
@@ -320,9 +302,9 @@ QMutex g_digestMutex;
 QHash<QString, std::pair<Stamp, Digest>> g_digests; // by the archive's path
 
 qint64 realTimeNs() {
-    struct timespec t {};
-    ::clock_gettime(CLOCK_REALTIME, &t);
-    return nanoseconds(t);
+    return qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::system_clock::now().time_since_epoch())
+                      .count());
 }
 
 // Keeps what a reading found, for as long as the archive keeps its stamp. Only a reading the file
@@ -345,19 +327,17 @@ void rememberDigest(const QString& archivePath, const Stamp& before, const Stamp
 class FolderGuard {
 public:
     explicit FolderGuard(const QString& folder) : m_folder(folder) {
-        const QByteArray path = QFile::encodeName(folder);
-        struct stat st {};
-        if (::stat(path.constData(), &st) == 0) {
-            if (!S_ISDIR(st.st_mode))
+        if (const std::optional<Sys::Info> st = Sys::infoAt(folder)) {
+            if (st->kind != Sys::Kind::Folder)
                 throw ArchiveError(
                     QStringLiteral("%1 non è una cartella ma un file: spostarlo o rinominarlo.").arg(shown(folder)));
-        } else if (::mkdir(path.constData(), 0777) != 0 && errno != EEXIST) {
+        } else if (!Sys::makeFolder(folder) && errno != EEXIST) {
             fail(QStringLiteral("Impossibile creare la cartella"), folder, errno);
         } else {
             syncFolder(QFileInfo(folder).absolutePath());
         }
         const QString lockPath = QDir(folder).filePath(QString::fromLatin1(kLockName));
-        m_fd.reset(::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+        m_fd.reset(Sys::open(lockPath, Sys::ReadWrite | Sys::Create | Sys::NoWait, 0666));
         if (!m_fd.valid())
             fail(QStringLiteral("Impossibile scrivere nella cartella"), folder, errno);
         m_lock.emplace(m_fd.get());
@@ -383,26 +363,28 @@ public:
                 return;
             fail(QStringLiteral("Impossibile leggere l'archivio"), m_path, errno);
         }
-        struct stat st {};
-        if (::fstat(m_fd.get(), &st) != 0)
+        const std::optional<Sys::Info> st = Sys::infoOf(m_fd.get());
+        if (!st)
             fail(QStringLiteral("Impossibile leggere l'archivio"), m_path, errno);
-        if (!S_ISREG(st.st_mode))
-            failNotAFile(m_path, st.st_mode);
+        if (st->kind != Sys::Kind::Regular)
+            failNotAFile(m_path, st->kind);
         m_lock.emplace(m_fd.get());
-        if (::fstat(m_fd.get(), &m_stat) != 0) // as it is now that appends wait
+        const std::optional<Sys::Info> locked = Sys::infoOf(m_fd.get()); // as it is now that appends wait
+        if (!locked)
             fail(QStringLiteral("Impossibile leggere l'archivio"), m_path, errno);
-        m_wholeBytes = (qint64(m_stat.st_size) / TScheda::Size) * TScheda::Size; // a trailing fragment stays out
+        m_stat = *locked;
+        m_wholeBytes = (m_stat.size / TScheda::Size) * TScheda::Size; // a trailing fragment stays out
     }
     bool exists() const { return m_fd.valid(); }
     int fd() const { return m_fd.get(); }
     qint64 wholeBytes() const { return m_wholeBytes; }
     const QString& path() const { return m_path; }
-    mode_t mode() const { return m_stat.st_mode & 07777; }
+    unsigned mode() const { return m_stat.permissions; }
     Stamp stamp() const { return stampOf(m_stat); }
-    // The stamp now, after a reading; a failing fstat gives one that matches nothing.
+    // The stamp now, after a reading; a failing look gives one that matches nothing.
     Stamp stampNow() const {
-        struct stat st {};
-        return ::fstat(m_fd.get(), &st) == 0 ? stampOf(st) : Stamp{};
+        const std::optional<Sys::Info> st = Sys::infoOf(m_fd.get());
+        return st ? stampOf(*st) : Stamp{};
     }
 
 private:
@@ -410,7 +392,7 @@ private:
     Fd m_fd;
     std::optional<FileLock> m_lock;
     qint64 m_wholeBytes = 0;
-    struct stat m_stat {};
+    Sys::Info m_stat;
 };
 
 // A copy written and renamed into place, with what it was made from.
@@ -429,8 +411,8 @@ struct Written {
 // A copy that cannot be written or fails its check from a sound store is an error: throws ArchiveError.
 bool writeStoreCopy(const QString& dataFolder, const QString& temp) {
     const QString source = Store::pathIn(dataFolder);
-    const std::optional<struct stat> st = statOf(source);
-    if (!st || !S_ISREG(st->st_mode))
+    const std::optional<Sys::Info> st = statOf(source);
+    if (!st || st->kind != Sys::Kind::Regular)
         return false;
     QString problem;
     try {
@@ -510,9 +492,9 @@ Written writeCopy(const LockedArchive& archive, const QString& dataFolder, const
     out.keep();
     if (withStore) {
         const QString storeTarget = storeCopyFor(target);
-        if (::rename(QFile::encodeName(storeTemp).constData(), QFile::encodeName(storeTarget).constData()) != 0) {
+        if (!Sys::rename(storeTemp, storeTarget)) {
             const int error = errno;
-            ::unlink(QFile::encodeName(target).constData());
+            Sys::remove(target);
             syncFolder(folder);
             fail(QStringLiteral("Impossibile rinominare"), storeTemp, error);
         }
@@ -566,12 +548,12 @@ Digest archiveDigest(const QString& archivePath, const std::atomic<bool>* cancel
     Fd fd(openForReading(archivePath, true));
     if (!fd.valid())
         fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath, errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
+    const std::optional<Sys::Info> st = Sys::infoOf(fd.get());
+    if (!st)
         fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath, errno);
-    if (!S_ISREG(st.st_mode))
-        failNotAFile(archivePath, st.st_mode);
-    const Stamp before = stampOf(st);
+    if (st->kind != Sys::Kind::Regular)
+        failNotAFile(archivePath, st->kind);
+    const Stamp before = stampOf(*st);
     {
         QMutexLocker lock(&g_digestMutex);
         auto it = g_digests.constFind(archivePath);
@@ -579,7 +561,7 @@ Digest archiveDigest(const QString& archivePath, const std::atomic<bool>* cancel
             return it->second;
     }
     Digest digest;
-    digest.bytes = (qint64(st.st_size) / TScheda::Size) * TScheda::Size;
+    digest.bytes = (st->size / TScheda::Size) * TScheda::Size;
     std::vector<char> in(kBlock);
     uLong crc = crc32(0, nullptr, 0);
     for (qint64 offset = 0; offset < digest.bytes;) {
@@ -597,9 +579,8 @@ Digest archiveDigest(const QString& archivePath, const std::atomic<bool>* cancel
         offset += qint64(got);
     }
     digest.crc = quint32(crc);
-    struct stat afterwards {};
-    if (::fstat(fd.get(), &afterwards) == 0)
-        rememberDigest(archivePath, before, stampOf(afterwards), started, digest);
+    if (const std::optional<Sys::Info> afterwards = Sys::infoOf(fd.get()))
+        rememberDigest(archivePath, before, stampOf(*afterwards), started, digest);
     return digest;
 }
 
@@ -613,8 +594,8 @@ std::vector<std::pair<QDateTime, QString>> copiesIn(const QString& folder) {
         if (!when.isValid())
             continue;
         const QString path = dir.filePath(name);
-        const std::optional<struct stat> st = statOf(path);
-        if (st && S_ISREG(st->st_mode))
+        const std::optional<Sys::Info> st = statOf(path);
+        if (st && st->kind == Sys::Kind::Regular)
             found.emplace_back(when, path);
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -630,17 +611,15 @@ QString restoreTemporaryIn(const QString& folder) {
 // a file would leave the other computers on the old archive.
 QString restoreTarget(const QString& dataFolder) {
     const QString path = Archivio::pathIn(dataFolder);
-    const std::optional<struct stat> st = statOf(path);
-    if (!st || !S_ISLNK(st->st_mode))
+    const std::optional<Sys::Info> st = statOf(path);
+    if (!st || st->kind != Sys::Kind::Link)
         return path;
-    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    const std::optional<QString> real = Sys::resolved(path);
     if (!real)
         throw ArchiveError(QStringLiteral("L'archivio %1 è un collegamento a un file che non si raggiunge (%2): "
                                           "il ripristino non può sostituirlo.")
                                .arg(shown(path), systemReason(errno)));
-    const QString target = QFile::decodeName(real);
-    ::free(real);
-    return target;
+    return *real;
 }
 
 // A restore killed before its rename leaves the decompressed copy (as large as the archive) beside
@@ -663,7 +642,7 @@ void removeLeftoverRestore(const QString& dataFolder) {
     try {
         LockedArchive archive(dataFolder, false);
         for (const QString& path : leftovers)
-            ::unlink(QFile::encodeName(path).constData());
+            Sys::remove(path);
     } catch (const ArchiveError&) {
         // The archive cannot be locked now: the next start tries again.
     }
@@ -674,8 +653,8 @@ void removeLeftoverRestore(const QString& dataFolder) {
 // nothing here.
 bool storeChangedSince(const QString& dataFolder, const Entry& copy) {
     const QString source = Store::pathIn(dataFolder);
-    const std::optional<struct stat> st = statOf(source);
-    if (!st || !S_ISREG(st->st_mode))
+    const std::optional<Sys::Info> st = statOf(source);
+    if (!st || st->kind != Sys::Kind::Regular)
         return false;
     try {
         if (copy.storePath.isEmpty())
@@ -697,13 +676,13 @@ Entry inspect(const QString& path, bool fresh, const std::atomic<bool>* cancel) 
     Entry e;
     e.path = path;
     e.when = timeFromName(QFileInfo(path).fileName());
-    const std::optional<struct stat> st = statOf(path);
+    const std::optional<Sys::Info> st = statOf(path);
     if (!st) {
         e.problem = QStringLiteral("file non trovato");
         return e;
     }
-    e.fileSize = qint64(st->st_size);
-    if (!S_ISREG(st->st_mode)) {
+    e.fileSize = st->size;
+    if (st->kind != Sys::Kind::Regular) {
         e.checked = true;
         e.problem = notRegular();
         return e;
@@ -720,8 +699,8 @@ Entry inspect(const QString& path, bool fresh, const std::atomic<bool>* cancel) 
         e.problem = QStringLiteral("lettura non riuscita: %1").arg(systemReason(errno));
         return e;
     }
-    struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    const std::optional<Sys::Info> opened = Sys::infoOf(fd.get());
+    if (!opened || opened->kind != Sys::Kind::Regular) {
         e.checked = true;
         e.problem = notRegular(); // put in place of the file just looked at
         return e;
@@ -733,9 +712,9 @@ Entry inspect(const QString& path, bool fresh, const std::atomic<bool>* cancel) 
     e.problem = r.problem;
     e.bytes = r.bytes;
     e.crc = r.crc;
-    if (const std::optional<struct stat> store = statOf(storeCopyFor(path))) {
+    if (const std::optional<Sys::Info> store = statOf(storeCopyFor(path))) {
         e.storePath = storeCopyFor(path);
-        const QString problem = S_ISREG(store->st_mode)
+        const QString problem = store->kind == Sys::Kind::Regular
                                     ? StoreCopy::check(e.storePath)
                                     : QStringLiteral("la copia delle impostazioni non è un file normale");
         if (!problem.isEmpty() && e.good) {
@@ -766,8 +745,8 @@ std::vector<Entry> listKnown(const QString& backupFolder) {
         Entry e;
         e.path = path;
         e.when = timeFromName(QFileInfo(path).fileName());
-        if (const std::optional<struct stat> st = statOf(path)) {
-            e.fileSize = qint64(st->st_size);
+        if (const std::optional<Sys::Info> st = statOf(path)) {
+            e.fileSize = st->size;
             QMutexLocker lock(&g_cacheMutex);
             auto it = g_cache.constFind(path);
             if (it != g_cache.cend() && it->first == keyOf(path, *st))
@@ -804,18 +783,18 @@ Entry copyTo(const QString& dataFolder, const QString& targetFolder, const QDate
 DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::atomic<bool>* cancel) {
     DailyResult result;
     const QString archivePath = Archivio::pathIn(dataFolder);
-    struct stat st {};
-    if (::stat(QFile::encodeName(archivePath).constData(), &st) != 0) {
+    const std::optional<Sys::Info> st = Sys::infoAt(archivePath);
+    if (!st) {
         if (errno == ENOENT) {
             result.outcome = Daily::NoArchive;
             return result;
         }
         fail(QStringLiteral("Impossibile leggere l'archivio"), archivePath, errno);
     }
-    if (!S_ISREG(st.st_mode))
-        failNotAFile(archivePath, st.st_mode);
+    if (st->kind != Sys::Kind::Regular)
+        failNotAFile(archivePath, st->kind);
     const QString folder = folderIn(dataFolder);
-    if (qint64(st.st_size) < TScheda::Size && !QFileInfo::exists(folder))
+    if (st->size < TScheda::Size && !QFileInfo::exists(folder))
         return result;         // no card and no copy yet: nothing to keep, and no folder made for nothing
     FolderGuard guard(folder); // a second copy of the program waits here, then finds today's copy made
     removeLeftoverRestore(dataFolder);
@@ -843,7 +822,7 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
     if (current && current->when.date() == now.date())
         return result;
     const std::optional<Entry>& last = current ? current : ahead;
-    const qint64 wholeBytes = (qint64(st.st_size) / TScheda::Size) * TScheda::Size;
+    const qint64 wholeBytes = (st->size / TScheda::Size) * TScheda::Size;
     bool unchanged = !last && wholeBytes == 0;
     if (last && last->bytes == wholeBytes) { // the same length: read through (or known) to compare
         const Digest seen = archiveDigest(archivePath, cancel);
@@ -865,10 +844,10 @@ DailyResult daily(const QString& dataFolder, const QDateTime& now, const std::at
 }
 
 int archiveCards(const QString& dataFolder) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(Archivio::pathIn(dataFolder)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    const std::optional<Sys::Info> st = Sys::infoAt(Archivio::pathIn(dataFolder));
+    if (!st || st->kind != Sys::Kind::Regular)
         return 0;
-    return int(qint64(st.st_size) / TScheda::Size);
+    return int(st->size / TScheda::Size);
 }
 
 Entry restore(const QString& dataFolder, const QString& backupPath, const QDateTime& now) {
@@ -914,8 +893,8 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
         Fd in(openForReading(backupPath, false));
         if (!in.valid())
             fail(QStringLiteral("Impossibile leggere"), backupPath, errno);
-        struct stat copyStat {};
-        if (::fstat(in.get(), &copyStat) != 0 || !S_ISREG(copyStat.st_mode))
+        const std::optional<Sys::Info> copyStat = Sys::infoOf(in.get());
+        if (!copyStat || copyStat->kind != Sys::Kind::Regular)
             fail(QStringLiteral("Impossibile leggere"), backupPath, notRegular());
         int writeError = 0;
         const Inflated r = inflateFile(in.get(), [&](const char* data, size_t size, QString& problem) {
@@ -932,7 +911,7 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
                 QStringLiteral("La copia %1 è cambiata durante il ripristino (%2).")
                     .arg(QFileInfo(backupPath).fileName(), r.good ? QStringLiteral("contenuto diverso") : r.problem));
         if (archive.exists())
-            ::fchmod(out.fd(), archive.mode()); // the restored archive keeps the permissions it had
+            Sys::setPermissions(out.fd(), archive.mode()); // the restored archive keeps the permissions it had
         if (!out.finish())
             fail(QStringLiteral("Impossibile scrivere"), temp, errno);
 
@@ -945,7 +924,7 @@ Entry restore(const QString& dataFolder, const QString& backupPath, const QDateT
                                        .arg(QFileInfo(chosen.storePath).fileName(), StoreText::reason(e)));
             }
         }
-        if (::rename(out.name().constData(), QFile::encodeName(target).constData()) != 0) {
+        if (!Sys::rename(out.path(), target)) {
             const int error = errno;
             // The archive stays as it was: so does the store.
             if (putStoreBack) {

@@ -5,6 +5,7 @@
 #include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
 #include "customers/PersonalData.h"
+#include "system/Memory.h"
 
 #include <QFileInfo>
 
@@ -14,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#include <sys/mman.h>
 
 namespace {
 
@@ -49,48 +48,29 @@ struct Cancelled {};
 
 } // namespace
 
-namespace {
-constexpr size_t kHugePage = size_t(2) << 20;
-
-size_t roundedToHugePages(size_t bytes) {
-    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
-}
-} // namespace
-
 // A large index is written all over (a look-up lands anywhere in the table), and small pages would
 // cost a fault and an address-cache miss nearly every time. Mapped on its own, the memory goes back
 // to the system the moment it is released, so a table left behind by a growth is not held on to.
 void* CustomerIndex::obtain(size_t bytes) {
-    if (bytes < kHugePage) {
+    if (bytes < Sys::LargePage) {
         void* p = std::malloc(bytes ? bytes : 1);
         if (!p)
             throw std::bad_alloc();
         return p;
     }
-    // One huge page more than needed, cut down to the part on huge-page boundaries.
-    const size_t size = roundedToHugePages(bytes);
-    void* mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
+    void* mapped = Sys::mapLarge(bytes);
+    if (!mapped)
         throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-    if (aligned > start)
-        ::munmap(mapped, aligned - start);
-    if (const size_t tail = start + kHugePage - aligned)
-        ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-#ifdef MADV_HUGEPAGE
-    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // a request: refused, small pages serve
-#endif
-    return reinterpret_cast<void*>(aligned);
+    return mapped;
 }
 
 void CustomerIndex::release(void* p, size_t bytes) noexcept {
     if (!p)
         return;
-    if (bytes < kHugePage)
+    if (bytes < Sys::LargePage)
         std::free(p);
     else
-        ::munmap(p, roundedToHugePages(bytes));
+        Sys::unmapLarge(p, bytes);
 }
 
 template <typename T, int FirstBits> void CustomerIndex::Pieces<T, FirstBits>::make(quint64 end) {
@@ -280,7 +260,7 @@ void CustomerIndex::makeRoom() {
     m_ids = std::unique_ptr<quint32[], Free>(static_cast<quint32*>(obtain(idBytes)), Free(idBytes));
     // Mapped memory comes cleared, and a cleared tag is an empty slot.
     static_assert(kEmpty == 0);
-    if (m_tableSize < kHugePage)
+    if (m_tableSize < Sys::LargePage)
         std::memset(m_tags.get(), kEmpty, m_tableSize);
     m_slotsFilled = 0;
     for (quint32 id = 0; id < m_entryCount; ++id)

@@ -5,6 +5,8 @@
 #include "archive/Text.h"
 #include "export/ExportGridModel.h"
 #include "export/WorkbookOutput.h"
+#include "system/Durable.h"
+#include "system/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,9 +19,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr int kProgressEvery = 512; // rows between two progress calls
@@ -261,13 +260,12 @@ QString pastLinks(const QString& path) {
 } // namespace
 
 FileReplacement::FileReplacement(const QString& target) : m_target(pastLinks(target)) {
-    const QByteArray targetName = QFile::encodeName(m_target);
-    struct stat existing {};
-    if (::stat(targetName.constData(), &existing) == 0) {
+    if (const std::optional<Sys::Info> existing = Sys::infoAt(m_target)) {
         // Renaming over a file takes no account of its own permissions: they are asked here.
-        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || ::access(targetName.constData(), W_OK) != 0)
-            throw TargetNotWritable(systemError(S_ISREG(existing.st_mode) ? EACCES : EISDIR));
-        m_mode = int(existing.st_mode & 07777);
+        const bool regular = existing->kind == Sys::Kind::Regular;
+        if (!regular || (existing->permissions & 0222) == 0 || !Sys::mayWrite(m_target))
+            throw TargetNotWritable(systemError(regular ? EACCES : EISDIR));
+        m_mode = int(existing->permissions);
     } else if (errno != ENOENT) {
         throw SpreadsheetError(systemError(errno));
     }
@@ -295,29 +293,23 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::commit() {
-    const QByteArray from = QFile::encodeName(m_temporary);
-    const QByteArray to = QFile::encodeName(m_target);
-    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = Sys::open(m_temporary, Sys::ReadOnly);
     if (fd < 0)
         throw SpreadsheetError(systemError(errno));
     // The file replaced keeps its permissions (the owner is the one writing it: the check asked).
-    if (m_mode >= 0 && ::fchmod(fd, mode_t(m_mode)) != 0) {
+    if (m_mode >= 0 && !Sys::setPermissions(fd, unsigned(m_mode))) {
         const int chmodError = errno;
-        ::close(fd);
+        Sys::close(fd);
         throw SpreadsheetError(systemError(chmodError));
     }
-    const bool synced = ::fsync(fd) == 0;
+    const bool synced = Sys::flushAll(fd);
     const int syncError = errno;
-    ::close(fd);
+    Sys::close(fd);
     if (!synced)
         throw SpreadsheetError(systemError(syncError));
-    if (std::rename(from.constData(), to.constData()) != 0)
+    if (!Sys::rename(m_temporary, m_target))
         throw SpreadsheetError(systemError(errno));
     m_committed = true;
     // The folder's entry on the disk too; a folder that cannot be synced changes nothing for the user.
-    const int dir = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    Sys::syncFolder(QFileInfo(m_target).absolutePath());
 }

@@ -4,6 +4,7 @@
 #include "archive/TScheda.h"
 #include "platform/AppEnv.h"
 #include "store/Store.h"
+#include "system/Files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,8 +13,6 @@
 #include <QPointer>
 
 #include <utility>
-
-#include <sys/stat.h>
 
 FolderWatch::FolderWatch(const QString& folder, QObject* parent) : QObject(parent) {
     m_poll.setInterval(PollMs);
@@ -57,15 +56,15 @@ void FolderWatch::setFolder(const QString& folder) {
 
 FolderWatch::Seen FolderWatch::look(const QString& path) {
     Seen seen;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const std::optional<Sys::Info> st = Sys::infoAt(path);
+    if (!st)
         return seen;
     seen.exists = true;
-    seen.size = qint64(st.st_size);
-    seen.mtimeNs = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
-    seen.ctimeNs = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
-    seen.inode = st.st_ino;
-    seen.device = st.st_dev;
+    seen.size = st->size;
+    seen.mtimeNs = st->modifiedNs;
+    seen.ctimeNs = st->changedNs;
+    seen.inode = st->inode;
+    seen.device = st->device;
     return seen;
 }
 

@@ -6,8 +6,6 @@
 
 #include <functional>
 
-#include <sys/types.h>
-
 // Tells the windows when the archive or the store of the data folder changed, whoever changed them:
 // this program, another copy on this computer, or another computer on a shared folder.
 //
@@ -60,8 +58,8 @@ private:
         qint64 size = 0;
         qint64 mtimeNs = 0;
         qint64 ctimeNs = 0;
-        ino_t inode = 0;
-        dev_t device = 0;
+        quint64 inode = 0;
+        quint64 device = 0;
         bool operator==(const Seen&) const = default;
     };
     static Seen look(const QString& path);

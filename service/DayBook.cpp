@@ -4,11 +4,10 @@
 #include "archive/Windows1252.h"
 #include "service/DayFigures.h"
 #include "service/DayLoad.h"
+#include "system/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <sys/stat.h>
 
 DayBook::DayBook(QObject* parent)
     : QObject(parent), m_build([this] { return buildWork(); }, [this](auto built) { buildEnded(std::move(built)); }) {}
@@ -76,12 +75,10 @@ std::optional<std::vector<DayCard>> DayBook::cardsOn(QDate date) const {
 }
 
 DayBook::Stamp DayBook::stampOf(const QString& folder) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(Archivio::pathIn(folder)).constData(), &st) != 0)
+    const std::optional<Sys::Info> st = Sys::infoAt(Archivio::pathIn(folder));
+    if (!st)
         return {};
-    return {qint64(st.st_dev), qint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec,
-            qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec};
+    return {qint64(st->device), qint64(st->inode), st->size, st->modifiedNs, st->changedNs};
 }
 
 bool DayBook::upToDate() {

@@ -1,8 +1,8 @@
 #include "service/DayIndex.h"
 
 #include "archive/Archivio.h"
-#include "archive/PosixFile.h"
 #include "service/DayFigures.h"
+#include "system/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,8 +12,6 @@
 #include <algorithm>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 struct Cancelled {};
@@ -100,11 +98,11 @@ std::vector<DayCard> DayIndex::cardsOn(const QString& folder, const std::vector<
     const QString path = Archivio::pathIn(folder);
     if (positions.empty() || !QFileInfo::exists(path))
         return cards;
-    const int fd = PosixFile::openRegular(path, O_RDONLY);
+    const int fd = Sys::openRegular(path, Sys::ReadOnly);
     if (fd < 0)
         throw ArchiveError(QStringLiteral("Impossibile aprire %1: %2")
-                               .arg(QDir::toNativeSeparators(path), PosixFile::systemReason(errno)));
-    const auto closing = qScopeGuard([fd] { ::close(fd); });
+                               .arg(QDir::toNativeSeparators(path), Sys::systemReason(errno)));
+    const auto closing = qScopeGuard([fd] { Sys::close(fd); });
     cards.reserve(positions.size());
     for (const int position : positions) {
         if (position < 1)
@@ -113,12 +111,12 @@ std::vector<DayCard> DayIndex::cardsOn(const QString& folder, const std::vector<
         const qint64 offset = qint64(position - 1) * TScheda::Size;
         qint64 have = 0;
         while (have < TScheda::Size) {
-            const ssize_t n = ::pread(fd, read.card.bytes() + have, size_t(TScheda::Size - have), offset + have);
+            const qint64 n = Sys::readAt(fd, read.card.bytes() + have, TScheda::Size - have, offset + have);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
                 throw ArchiveError(QStringLiteral("Impossibile leggere %1: %2")
-                                       .arg(QDir::toNativeSeparators(path), PosixFile::systemReason(errno)));
+                                       .arg(QDir::toNativeSeparators(path), Sys::systemReason(errno)));
             if (n == 0)
                 break;
             have += n;

@@ -1,6 +1,6 @@
 #include "service/SettingsJson.h"
 
-#include "archive/PosixFile.h"
+#include "system/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace SettingsJson {
 
@@ -217,10 +219,10 @@ Read read(const QByteArray& bytes) {
 
 QString writeFile(const QString& path, const Settings::All& settings) {
     // Saving over a pipe or a device would put a file in its place, or wait for ever.
-    const PosixFile::Kind kind = PosixFile::kindAt(path);
-    if (kind == PosixFile::Kind::Folder || kind == PosixFile::Kind::Special)
+    const Sys::Kind kind = Sys::kindAt(path);
+    if (kind == Sys::Kind::Folder || kind == Sys::Kind::Special)
         return QStringLiteral("Non è stato possibile salvare le impostazioni in %1: %2.")
-            .arg(path, kind == PosixFile::Kind::Folder ? QStringLiteral("con quel nome c'è una cartella")
+            .arg(path, kind == Sys::Kind::Folder ? QStringLiteral("con quel nome c'è una cartella")
                                                        : QStringLiteral("con quel nome c'è un file speciale (una coda "
                                                                         "o un dispositivo), non un file di dati"));
     QSaveFile file(path);
@@ -232,7 +234,7 @@ QString writeFile(const QString& path, const Settings::All& settings) {
 Read readFile(const QString& path) {
     Read result;
     // Only a regular file: a pipe or a device has no size and its reading never ends.
-    const int fd = PosixFile::openRegular(path, O_RDONLY);
+    const int fd = Sys::openRegular(path, Sys::ReadOnly);
     if (fd < 0 && (errno == EISDIR || errno == ENODEV)) {
         result.problem =
             QStringLiteral("Il file scelto non contiene impostazioni di Mensoria: %1 è %2, non un file "

@@ -129,6 +129,24 @@ QString positionList(const std::vector<std::pair<int, qint64>>& cards) {
     return list;
 }
 
+void eachCurrent(Sql::Database& db, const std::vector<std::pair<int, qint64>>& cards, const char* query,
+                 const std::function<void(int position, Sql::Statement& row)>& row) {
+    if (cards.empty())
+        return;
+    QHash<int, qint64> checks;
+    checks.reserve(qsizetype(cards.size()));
+    for (const auto& [position, check] : cards)
+        checks.insert(position, check);
+    Sql::Statement s = db.prepare(query);
+    s.bind(1, positionList(cards));
+    while (s.step()) {
+        const int position = int(s.integer(0));
+        const auto check = checks.constFind(position);
+        if (check != checks.cend() && Checks{s.integer(1), s.integer(2)}.match(*check))
+            row(position, s);
+    }
+}
+
 int reconcile(Sql::Database& db, const QString& dataFolder) {
     QHash<int, Entry> entries;
     std::vector<qint64> strays; // entries naming a position no card can have

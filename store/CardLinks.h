@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace Sql {
+class Statement;
+}
+
 // Rows about one card hang on the card's entry in the store: its position in the archive and a
 // check of the card (its date, time and name as this program last wrote them). A row never attaches
 // to a different card: when the card at that position no longer matches (a restored older archive,
@@ -55,6 +59,13 @@ void unmark(Sql::Database& db, int position, const TScheda& before, const TSched
 // The positions of cards as a JSON array, for a query joining json_each(?) with the entries: the
 // rows of many cards in one statement.
 QString positionList(const std::vector<std::pair<int, qint64>>& cards);
+
+// The rows about many cards in one statement, each only while its entry is still the card's with the
+// check given. `query` selects from `json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND
+// c.set_aside = 0` (and whatever it joins further) c.position, c.card_check and
+// coalesce(c.next_check, c.card_check) first; `row` reads its own columns from the fourth on.
+void eachCurrent(Sql::Database& db, const std::vector<std::pair<int, qint64>>& cards, const char* query,
+                 const std::function<void(int position, Sql::Statement& row)>& row);
 
 // Compares every entry in use with the archive in the folder and sets aside those whose card no
 // longer matches (or is gone). Returns how many were set aside now. Throws ArchiveError when the

@@ -302,20 +302,13 @@ std::optional<QDateTime> createdOf(Sql::Database& db, int position, const TSched
 
 QHash<int, QDateTime> createdOf(Sql::Database& db, const std::vector<Outcomes::CardRef>& cards) {
     QHash<int, QDateTime> found;
-    if (cards.empty())
-        return found;
-    QHash<int, qint64> checks;
-    for (const auto& [position, check] : cards)
-        checks.insert(position, check);
-    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), c.created "
-                                  "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
-                                  "WHERE c.created IS NOT NULL");
-    s.bind(1, CardLinks::positionList(cards));
-    while (s.step()) {
-        const auto check = checks.constFind(int(s.integer(0)));
-        if (check != checks.cend() && CardLinks::Checks{s.integer(1), s.integer(2)}.match(*check))
-            found.insert(int(s.integer(0)), QDateTime::fromSecsSinceEpoch(s.integer(3)));
-    }
+    CardLinks::eachCurrent(db, cards,
+                           "SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), c.created "
+                           "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
+                           "WHERE c.created IS NOT NULL",
+                           [&](int position, Sql::Statement& s) {
+                               found.insert(position, QDateTime::fromSecsSinceEpoch(s.integer(3)));
+                           });
     return found;
 }
 

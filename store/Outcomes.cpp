@@ -124,23 +124,12 @@ std::optional<CardOutcome> setIfUnchanged(Sql::Database& db, int position, const
 
 QHash<int, CardOutcome> of(Sql::Database& db, const std::vector<CardRef>& cards) {
     QHash<int, CardOutcome> found;
-    if (cards.empty())
-        return found;
-    QHash<int, qint64> checks;
-    checks.reserve(qsizetype(cards.size()));
-    for (const auto& [position, check] : cards)
-        checks.insert(position, check);
-    Sql::Statement s = db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), o.outcome, "
-                                  "o.reason, o.at "
-                                  "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
-                                  "JOIN outcomes AS o ON o.card_id = c.id");
-    s.bind(1, CardLinks::positionList(cards));
-    while (s.step()) {
-        const int position = int(s.integer(0));
-        const auto check = checks.constFind(position);
-        if (check != checks.cend() && CardLinks::Checks{s.integer(1), s.integer(2)}.match(*check))
-            found.insert(position, rowOf(s, 3));
-    }
+    CardLinks::eachCurrent(db, cards,
+                           "SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), o.outcome, "
+                           "o.reason, o.at "
+                           "FROM json_each(?1) AS p JOIN cards AS c ON c.position = p.value AND c.set_aside = 0 "
+                           "JOIN outcomes AS o ON o.card_id = c.id",
+                           [&](int position, Sql::Statement& s) { found.insert(position, rowOf(s, 3)); });
     return found;
 }
 

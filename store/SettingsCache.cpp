@@ -3,34 +3,28 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
-#include <QFile>
+#include "system/Files.h"
 
 #include <mutex>
-
-#include <sys/stat.h>
 
 namespace SettingsCache {
 
 namespace {
 // What tells a store file from its earlier self: identity, size and time of last change.
 struct Stamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-    bool operator==(const Stamp& o) const {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
-               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
-               changed.tv_nsec == o.changed.tv_nsec;
-    }
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    bool operator==(const Stamp&) const = default;
 };
 
 std::optional<Stamp> stampOf(const QString& path) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    const std::optional<Sys::Info> st = Sys::infoAt(path);
+    if (!st)
         return std::nullopt;
-    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+    return Stamp{st->device, st->inode, st->size, st->modifiedNs, st->changedNs};
 }
 
 std::mutex lock;

@@ -1,42 +1,40 @@
 #include "store/Sqlite.h"
 
-#include "archive/PosixFile.h"
+#include "system/Durable.h"
+#include "system/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Sql {
 
 struct Database::Name {
     QByteArray path;
-    dev_t device = 0;
-    ino_t inode = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
     bool moved = false; // a commit refused because the file had left its name
 
     bool stillThere() const {
-        struct stat st {};
-        return ::stat(path.constData(), &st) == 0 && st.st_dev == device && st.st_ino == inode;
+        const std::optional<Sys::Info> st = Sys::infoAt(QFile::decodeName(path));
+        return st && st->device == device && st->inode == inode;
     }
 };
 
 namespace {
 // What lies at the file's name and at its journal's, when it is not a regular file (or nothing).
 void refuseWhatIsNotAFile(const QString& path) {
-    using PosixFile::Kind;
-    const Kind file = PosixFile::kindAt(path);
+    using Sys::Kind;
+    const Kind file = Sys::kindAt(path);
     if (file == Kind::Folder)
         throw Error::explained(SQLITE_CANTOPEN, QStringLiteral("al suo posto c'è una cartella"));
     if (file == Kind::Special)
         throw Error::explained(SQLITE_CANTOPEN, QStringLiteral("al suo posto c'è un file speciale (una coda o un "
                                                                "dispositivo), non un file di dati"));
     const QString journal = path + QStringLiteral("-journal");
-    const Kind beside = PosixFile::kindAt(journal);
+    const Kind beside = Sys::kindAt(journal);
     if (beside == Kind::Folder || beside == Kind::Special)
         throw Error::explained(
             SQLITE_CANTOPEN,
@@ -71,9 +69,8 @@ Database::Database(const QString& path, Mode mode) {
     }
     sqlite3_extended_result_codes(m_db, 1);
     // The file as it is named now: one that loses its name later takes no more writes.
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0) {
-        m_name = std::make_unique<Name>(Name{name, st.st_dev, st.st_ino, false});
+    if (const std::optional<Sys::Info> st = Sys::infoAt(path)) {
+        m_name = std::make_unique<Name>(Name{name, st->device, st->inode, false});
         sqlite3_commit_hook(
             m_db,
             [](void* data) {
@@ -290,13 +287,7 @@ void Transaction::commit() {
 void Database::syncFolder() const {
     if (!m_name)
         return;
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(m_name->path)).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    const bool failed = ::fsync(fd) != 0 && errno == EIO;
-    ::close(fd);
-    if (failed)
+    if (Sys::syncFolder(QFileInfo(QFile::decodeName(m_name->path)).absolutePath()) == EIO)
         throw Error(SQLITE_IOERR_DIR_FSYNC, QStringLiteral("fsync"));
 }
 

@@ -3,16 +3,14 @@
 
 #include <optional>
 
-#include <sys/types.h>
-
 // What tells the store file of a folder from its earlier self, taken without opening it: its
 // identity, size and times, and the change counter the database keeps in its header (raised by
 // every write that commits, even two in the same instant). Something read from the store and kept
 // under the stamp taken just before reading is still true while the stamp is the same.
 struct StoreStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
     quint32 counter = 0;
