@@ -6,7 +6,8 @@
 ; (/AllUsers on the command line, or the choice on the second page); /S installs without asking.
 ; The program's folder holds what the portable folder holds, without Portatile.txt: installed, the
 ; program keeps its data in the user's %APPDATA%\Mensoria, which the uninstaller leaves alone.
-Unicode true
+; A 64-bit installer for a 64-bit program: it sees the 64-bit registry and Program Files as they are.
+Target amd64-unicode
 !include "${DETAILS}"
 SetCompressor /SOLID lzma
 
@@ -38,7 +39,6 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Copyright ${MAKER}, GPL-3.0-or-late
 !define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
 !include MultiUser.nsh
 !include MUI2.nsh
-!include x64.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -55,16 +55,10 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Copyright ${MAKER}, GPL-3.0-or-late
 !insertmacro MUI_LANGUAGE "Italian"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "${APP} richiede Windows a 64 bit."
-        Abort
-    ${EndIf}
-    SetRegView 64
     !insertmacro MULTIUSER_INIT
 FunctionEnd
 
 Function un.onInit
-    SetRegView 64
     !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
