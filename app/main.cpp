@@ -39,6 +39,12 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+#ifdef Q_OS_WIN
+    // Built with MinGW, a thread's end frees the regular expressions' compiled-code stack after its
+    // storage is gone and the program falls over when a worker finishes; matching without the
+    // compiler gives the same results, only a little slower.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
     // Draw with the software renderer, as the program always has.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
