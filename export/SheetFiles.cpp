@@ -293,7 +293,8 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::commit() {
-    const int fd = Sys::open(m_temporary, Sys::ReadOnly);
+    // Opened for writing: Windows flushes a file only through a handle that may write it.
+    const int fd = Sys::open(m_temporary, Sys::ReadWrite);
     if (fd < 0)
         throw SpreadsheetError(systemError(errno));
     // The file replaced keeps its permissions (the owner is the one writing it: the check asked).
