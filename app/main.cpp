@@ -12,10 +12,14 @@
 #include <cstdio>
 
 namespace {
-// Without a display the toolkit would abort; say so plainly instead.
+// Without a display the toolkit would abort; say so plainly instead. Windows always has its desktop.
 bool hasDisplay() {
+#ifdef Q_OS_WIN
+    return true;
+#else
     return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
 }
 
 // The program works without its sound and its guide, but whoever installed it should hear of a
@@ -36,6 +40,12 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
+#ifdef Q_OS_WIN
+    // Built with MinGW, a thread's end frees the regular expressions' compiled-code stack after its
+    // storage is gone and the program falls over when a worker finishes; matching without the
+    // compiler gives the same results, only a little slower.
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
     // Draw with the software renderer, as the program always has.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);

@@ -4,6 +4,7 @@
 #include "archive/Formats.h"
 #include "archive/Text.h"
 #include "export/ExportGridModel.h"
+#include "export/WorkbookOutput.h"
 #include "system/Durable.h"
 #include "system/Files.h"
 
@@ -144,7 +145,8 @@ void writeXlsx(const QString& path, const SheetContent& sheet, const SheetProgre
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = const_cast<char*>(folder.constData());
-    lxw_workbook* book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    WorkbookOutput output(path, options);
+    lxw_workbook* book = workbook_new_opt(output.libraryPath(), &options);
     if (!book)
         throw SpreadsheetError(QStringLiteral("workbook"));
     lxw_worksheet* ws = nullptr;
@@ -234,6 +236,7 @@ void writeXlsx(const QString& path, const SheetContent& sheet, const SheetProgre
     else
         close();
     check(closed);
+    output.finish();
 }
 
 } // namespace SheetFiles
@@ -290,7 +293,8 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::commit() {
-    const int fd = Sys::open(m_temporary, Sys::ReadOnly);
+    // Opened for writing: Windows flushes a file only through a handle that may write it.
+    const int fd = Sys::open(m_temporary, Sys::ReadWrite);
     if (fd < 0)
         throw SpreadsheetError(systemError(errno));
     // The file replaced keeps its permissions (the owner is the one writing it: the check asked).

@@ -13,15 +13,7 @@ set(app_id org.mensoria.Mensoria)
 set(pkg ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${pkg})
 
-# The maker's name, address and web site, as the program shows them.
-file(READ ${CMAKE_SOURCE_DIR}/help/Maker.h maker_header)
-string(REGEX MATCH "name\\(\\) {[^\"]*\"([^\"]+)\"" _ "${maker_header}")
-set(MAKER "${CMAKE_MATCH_1}")
-string(REGEX MATCH "contactEmail\\(\\) {[^\"]*\"([^\"]+)\"" _ "${maker_header}")
-set(CONTACT "${CMAKE_MATCH_1}")
-string(REGEX MATCH "webSiteShown\\(\\) {[^\"]*\"([^\"]+)\"" _ "${maker_header}")
-set(HOMEPAGE "https://${CMAKE_MATCH_1}")
-set(VERSION ${PROJECT_VERSION})
+include(${CMAKE_CURRENT_LIST_DIR}/Maker.cmake)
 
 # The screenshots of the README, as published beside the web site.
 set(SCREENSHOTS "")
@@ -68,7 +60,14 @@ foreach(side 48 128 256)
         VERBATIM)
     list(APPEND icon_pngs ${pkg}/icon-${side}.png)
 endforeach()
-add_custom_target(package_files ALL DEPENDS ${icon_pngs} ${pkg}/changelog.gz ${pkg}/mensoria.1.gz)
+# The Windows program's icon file. A cross build cannot run this renderer, so the file it takes is
+# the copy in packaging/windows/, which a test holds to this one (cp build/packaging/Mensoria.ico
+# packaging/windows/ after changing the SVG).
+add_custom_command(OUTPUT ${pkg}/Mensoria.ico
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:iconpng> ${icon_svg} ico ${pkg}/Mensoria.ico
+    DEPENDS iconpng ${icon_svg}
+    VERBATIM)
+add_custom_target(package_files ALL DEPENDS ${icon_pngs} ${pkg}/Mensoria.ico ${pkg}/changelog.gz ${pkg}/mensoria.1.gz)
 
 # --- the installed layout ----------------------------------------------------------------------
 set(system COMPONENT system)

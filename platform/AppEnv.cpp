@@ -13,6 +13,22 @@ QDate g_today;
 QString executableFolder() {
     return QCoreApplication::applicationDirPath();
 }
+
+// The folder QStandardPaths::AppDataLocation gives this program, named here in full so that it
+// stays the same whatever application or organisation name the toolkit is told.
+QString userDataFolder() {
+#ifdef Q_OS_WIN
+    // Windows's is the user's roaming application data (%APPDATA%), which the toolkit gives only with
+    // the organisation and application names after it.
+    QString roaming = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    for (const QString& name : {QCoreApplication::applicationName(), QCoreApplication::organizationName()})
+        if (!name.isEmpty() && roaming.endsWith(QLatin1Char('/') + name))
+            roaming.chop(name.size() + 1);
+    return roaming + QStringLiteral("/Mensoria");
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Mensoria");
+#endif
+}
 } // namespace
 
 namespace AppEnv {
@@ -32,10 +48,7 @@ bool portable() {
 QString dataFolder() {
     if (portable())
         return programFolder();
-    // The folder QStandardPaths::AppDataLocation gives this program, named here in full so that it
-    // stays the same whatever application or organisation name the toolkit is told.
-    const QString folder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Mensoria");
+    const QString folder = userDataFolder();
     QDir().mkpath(folder);
     return folder;
 }
@@ -43,7 +56,12 @@ QString dataFolder() {
 QString programFile(const QString& name) {
     if (portable())
         return QDir(programFolder()).filePath(name);
+#ifdef Q_OS_WIN
+    // Installed on Windows, the program's files stay in its own folder, as in the portable one.
+    return QDir(executableFolder()).filePath(name);
+#else
     return QDir::cleanPath(executableFolder() + QStringLiteral("/../share/mensoria/") + name);
+#endif
 }
 
 QDate today() {

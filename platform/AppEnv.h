@@ -9,7 +9,8 @@
 // the program's own files all live in that folder, so copying it copies everything. Without the
 // marker the program is installed: it never writes beside its executable; the data goes to the
 // user's data folder (~/.local/share/Mensoria, XDG_DATA_HOME honoured) and the shipped files are
-// read from <prefix>/share/mensoria, found from the executable's own place (<prefix>/bin).
+// read from <prefix>/share/mensoria, found from the executable's own place (<prefix>/bin). On
+// Windows the data folder is %APPDATA%\Mensoria and the shipped files stay beside the executable.
 //
 // Tests set one temporary folder for both and a fixed date. Every window asks here for a path;
 // none builds one of its own.

@@ -69,7 +69,9 @@ void announce(QWidget* command, const QKeySequence& keys) {
 
 // One shortcut per window and keys; it runs the first of its commands that is on screen and enabled
 // (a window may show one of two exit commands, as the search shows Annulla or Chiudi).
+// Found again by its type among the shortcut's children, which needs its own meta-object.
 class KeyTargets : public QObject {
+    Q_OBJECT
 public:
     explicit KeyTargets(QShortcut* shortcut) : QObject(shortcut) {
         connect(shortcut, &QShortcut::activated, this, [this] {
@@ -131,3 +133,5 @@ QString keysText(const QKeySequence& keys) {
 }
 
 } // namespace Keyboard
+
+#include "Keyboard.moc"

@@ -2,6 +2,7 @@
 #include "stats/StatsWorkbook.h"
 
 #include "archive/SpreadsheetWriter.h"
+#include "export/WorkbookOutput.h"
 #include "stats/StatsCharts.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include <list>
+#include <memory>
 #include <vector>
 
 using namespace Statistics;
@@ -24,7 +26,8 @@ public:
         m_folder = QFile::encodeName(QFileInfo(path).absolutePath());
         lxw_workbook_options options{};
         options.tmpdir = m_folder.data();
-        m_book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+        m_output = std::make_unique<WorkbookOutput>(path, options);
+        m_book = workbook_new_opt(m_output->libraryPath(), &options);
         if (!m_book)
             throw SpreadsheetError(QStringLiteral("Il file non può essere creato."));
         m_bold = workbook_add_format(m_book);
@@ -103,6 +106,7 @@ public:
         const lxw_error error = workbook_close(closing);
         if (error != LXW_NO_ERROR)
             throw SpreadsheetError(QString::fromUtf8(lxw_strerror(error)));
+        m_output->finish();
     }
 
     lxw_format* bold() const { return m_bold; }
@@ -112,6 +116,7 @@ public:
 
 private:
     QByteArray m_folder;
+    std::unique_ptr<WorkbookOutput> m_output;
     lxw_workbook* m_book = nullptr;
     lxw_format* m_bold = nullptr;
     lxw_format* m_header = nullptr;
