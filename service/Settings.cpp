@@ -1,6 +1,8 @@
 #include "service/Settings.h"
 
 #include "messages/Reminder.h"
+#include "service/Events.h"
+#include "service/Tags.h"
 
 #include <QSet>
 
@@ -56,6 +58,12 @@ QString sectionTitle(Section section) {
         return QStringLiteral("Chiusure");
     case Section::Durations:
         return QStringLiteral("Durata");
+    case Section::Tags:
+        return QStringLiteral("Etichette");
+    case Section::Events:
+        return QStringLiteral("Serate");
+    case Section::Messages:
+        return QStringLiteral("Messaggi e lingue");
     }
     return {};
 }
@@ -114,6 +122,8 @@ All inForce(All loaded, const Saved& saved) {
         loaded.closures.clear();
     if (!isSaved(Section::Durations))
         loaded.durations = defaultDurations();
+    if (!isSaved(Section::Events))
+        loaded.events.clear();
     return loaded;
 }
 
@@ -295,7 +305,13 @@ std::optional<Problem> check(const All& all) {
         return p;
     if (auto p = check(all.closures))
         return p;
-    return check(all.durations);
+    if (auto p = check(all.durations))
+        return p;
+    if (auto p = Tags::check(all.tags))
+        return p;
+    if (auto p = Events::check(all.events))
+        return p;
+    return checkMessages(all);
 }
 
 } // namespace Settings

@@ -1,4 +1,7 @@
 #pragma once
+#include "messages/MessageTexts.h"
+#include "service/Occasions.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -12,8 +15,8 @@
 // defaults() is what every feature sees. Each section is saved whole.
 namespace Settings {
 
-enum class Section { Restaurant, Tables, Meals, Closures, Durations };
-inline constexpr int SectionCount = 5;
+enum class Section { Restaurant, Tables, Meals, Closures, Durations, Tags, Events, Messages };
+inline constexpr int SectionCount = 8;
 // The section's title as the window shows it.
 QString sectionTitle(Section section);
 
@@ -81,6 +84,9 @@ struct All {
     std::vector<Meal> meals;
     std::vector<Closure> closures;
     std::vector<Duration> durations;
+    std::vector<Tag> tags = defaultTags(); // service/Tags
+    std::vector<Event> events;             // service/Events
+    Messages::Texts messages;              // messages/MessageTexts
     friend bool operator==(const All&, const All&) = default;
 
     // How long a party of this size holds its table.
@@ -97,7 +103,7 @@ All defaults();
 using Saved = std::array<bool, SectionCount>;
 // What the checks go by: the sections the owner has saved, as saved. A section never saved is what a
 // form starts from, not something the owner said: it brings no meals (so no hours, no meal closed on a
-// weekday, no covers limit), no tables and no closures. Only the lengths of a stay always hold, the
+// weekday, no covers limit), no tables, no closures and no events. Only the lengths of a stay always hold, the
 // default ones until the owner saves others.
 All inForce(All loaded, const Saved& saved);
 
@@ -106,7 +112,8 @@ struct Problem {
     Section section;
     int row = -1;    // index in the section's list (tables, meals, closures, durations); -1: the section
     QString field;   // "name", "reminder", "seatsMin", "seatsMax", "joinable", "room", "starts", "ends", "first",
-                     // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms"
+                     // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms"; for the tags,
+                     // events and messages see Tags::check, Events::check and Messages::check
     QString message; // Italian, for the user
 };
 
@@ -117,6 +124,9 @@ std::optional<Problem> check(const Tables& tables);
 std::optional<Problem> check(const std::vector<Meal>& meals);
 std::optional<Problem> check(const std::vector<Closure>& closures);
 std::optional<Problem> check(const std::vector<Duration>& durations);
+// The message texts (Messages::check) with the restaurant's name and telephone as saved with them: row
+// is the message's kind (int(Messages::Kind); -1: the languages offered), field its language's code.
+std::optional<Problem> checkMessages(const All& all);
 std::optional<Problem> check(const All& all);
 
 QString timeText(int minutes); // "07:00"

@@ -1,6 +1,8 @@
 #include "service/SettingsJson.h"
 
 #include "archive/PosixFile.h"
+#include "service/JsonFields.h"
+#include "service/OccasionsJson.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,58 +16,18 @@ namespace SettingsJson {
 namespace {
 constexpr qint64 kLargest = 32 * 1024 * 1024; // far beyond any restaurant's settings
 
-QJsonValue optional(const std::optional<int>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-// Thrown while reading a file that is not as written: its reason is not shown, the file is damaged.
-struct Damaged {};
-
-QJsonObject object(const QJsonValue& v) {
-    if (!v.isObject())
-        throw Damaged{};
-    return v.toObject();
-}
-QJsonArray array(const QJsonValue& v) {
-    if (!v.isArray())
-        throw Damaged{};
-    return v.toArray();
-}
-QString string(const QJsonValue& v) {
-    if (!v.isString())
-        throw Damaged{};
-    return v.toString();
-}
-bool boolean(const QJsonValue& v) {
-    if (!v.isBool())
-        throw Damaged{};
-    return v.toBool();
-}
+// The values read as written, or the file is damaged (Damaged: its reason is not shown).
+using JsonFields::array;
+using JsonFields::boolean;
+using JsonFields::Damaged;
+using JsonFields::date;
+using JsonFields::minutes;
+using JsonFields::object;
+using JsonFields::optional;
+using JsonFields::optionalInteger;
+using JsonFields::string;
 int integer(const QJsonValue& v) {
-    if (!v.isDouble())
-        throw Damaged{};
-    const double d = v.toDouble();
-    if (d != double(qint64(d)) || d < -1e6 || d > 1e6)
-        throw Damaged{};
-    return int(d);
-}
-std::optional<int> optionalInteger(const QJsonValue& v) {
-    if (v.isNull() || v.isUndefined())
-        return std::nullopt;
-    return integer(v);
-}
-int minutes(const QJsonValue& v) {
-    const QString text = string(v);
-    const QTime t = QTime::fromString(text, QStringLiteral("HH:mm"));
-    if (!t.isValid())
-        throw Damaged{};
-    return t.hour() * 60 + t.minute();
-}
-QDate date(const QJsonValue& v) {
-    const QDate d = QDate::fromString(string(v), Qt::ISODate);
-    if (!d.isValid())
-        throw Damaged{};
-    return d;
+    return int(JsonFields::integer(v, 1e6));
 }
 } // namespace
 
@@ -113,6 +75,7 @@ QByteArray write(const Settings::All& s) {
         durations.append(
             QJsonObject{{QStringLiteral("daPersone"), d.fromPersons}, {QStringLiteral("minuti"), d.minutes}});
     root.insert(QStringLiteral("durate"), durations);
+    OccasionsJson::write(root, s);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -199,6 +162,7 @@ Read read(const QByteArray& bytes) {
             s.durations.push_back(
                 {integer(o.value(QStringLiteral("daPersone"))), integer(o.value(QStringLiteral("minuti")))});
         }
+        OccasionsJson::read(root, s);
     } catch (const Damaged&) {
         result.settings = Settings::All{};
         result.problem = damaged;

@@ -327,6 +327,10 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Durations:
         SettingsGrids::fillDurations(ui->grdDurate, s.durations);
         break;
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
+        break;
     }
     m_changed[size_t(section)] = false;
 }
@@ -352,6 +356,10 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Durations:
         problem = SettingsGrids::readDurations(ui->grdDurate, s.durations);
         return problem ? problem : Settings::check(s.durations);
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
+        break;
     }
     return std::nullopt;
 }
@@ -467,6 +475,10 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
         break;
     case Section::Durations:
         m_shown.durations = stored.durations;
+        break;
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
         break;
     }
     showSection(section, m_saved);

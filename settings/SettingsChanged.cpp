@@ -73,6 +73,10 @@ Rows rowsOf(Section section, const Settings::All& s) {
             rows << qMakePair(QStringLiteral("Da %1 persone").arg(d.fromPersons),
                               QStringLiteral("%1 minuti").arg(d.minutes));
         break;
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
+        break;
     }
     return rows;
 }

@@ -314,6 +314,10 @@ std::pair<int, int> cellOf(const Problem& p) {
         return {p.row, f == QLatin1String("minutes") ? Column::Minutes : Column::FromPersons};
     case Section::Restaurant:
         break;
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
+        break;
     }
     return {-1, -1};
 }

@@ -99,7 +99,8 @@ struct Forget {
         : db(db), blank(db.prepare("UPDATE history SET before = '', after = '' WHERE card_id = ?1 "
                                    "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
           outcome(db.prepare("UPDATE outcomes SET reason = '', customer = NULL "
-                             "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")) {}
+                             "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")),
+          health(db.prepare("DELETE FROM card_tags WHERE card_id = ?1 AND health <> 0")) {}
     // Returns how many rows changed.
     int run(qint64 id) {
         blank.bind(1, id)
@@ -111,11 +112,14 @@ struct Forget {
             .run();
         const int blanked = db.changes();
         outcome.bind(1, id).run();
-        return blanked + db.changes();
+        const int reasons = db.changes();
+        health.bind(1, id).run(); // a booking's health tags (a coeliac guest) go; its other tags stay
+        return blanked + reasons + db.changes();
     }
     Sql::Database& db;
     Sql::Statement blank;
     Sql::Statement outcome;
+    Sql::Statement health;
 };
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "store/SettingsStore.h"
 
+#include "store/OccasionSettings.h"
 #include "store/SettingsCache.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -24,6 +25,12 @@ const char* sectionKey(Section section) {
         return "closures";
     case Section::Durations:
         return "durations";
+    case Section::Tags:
+        return "tags";
+    case Section::Events:
+        return "events";
+    case Section::Messages:
+        return "messages";
     }
     return "";
 }
@@ -129,6 +136,11 @@ std::vector<Settings::Duration> loadDurations(Sql::Database& db) {
 
 void write(Sql::Database& db, Section section, const Settings::All& all) {
     switch (section) {
+    case Section::Tags:
+    case Section::Events:
+    case Section::Messages:
+        OccasionSettings::write(db, section, all);
+        break;
     case Section::Restaurant: {
         db.exec("DELETE FROM restaurant");
         Sql::Statement s = db.prepare("INSERT INTO restaurant (field, value) VALUES (?1, ?2)");
@@ -241,11 +253,19 @@ void readSection(Sql::Database& db, Section section, Settings::All& all) {
     case Section::Durations:
         all.durations = isSaved ? loadDurations(db) : defaults.durations;
         break;
+    case Section::Tags:
+    case Section::Events:
+    case Section::Messages:
+        if (isSaved)
+            OccasionSettings::read(db, section, all);
+        else
+            OccasionSettings::setDefault(section, all);
+        break;
     }
 }
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations};
+                                 Section::Durations,  Section::Tags,   Section::Events, Section::Messages};
 } // namespace
 
 Settings::All load(Store& store, Settings::Saved* savedSections) {
@@ -272,6 +292,9 @@ Settings::All load(Store& store, Settings::Saved* savedSections) {
             all.closures = loadClosures(db);
         if (found[size_t(Section::Durations)])
             all.durations = loadDurations(db);
+        for (Section section : kSections)
+            if (OccasionSettings::owns(section) && found[size_t(section)])
+                OccasionSettings::read(db, section, all);
     } catch (...) {
         db.exec("ROLLBACK");
         throw;
@@ -306,6 +329,12 @@ bool sameSection(const Settings::All& a, const Settings::All& b, Section section
         return a.closures == b.closures;
     case Section::Durations:
         return a.durations == b.durations;
+    case Section::Tags:
+        return a.tags == b.tags;
+    case Section::Events:
+        return a.events == b.events;
+    case Section::Messages:
+        return a.messages == b.messages;
     }
     return true;
 }

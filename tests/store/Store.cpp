@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
         {
             Sql::Database db(storePath(), Sql::Database::Mode::ReadWrite);
-            db.exec("PRAGMA user_version = 7");
+            db.exec(QStringLiteral("PRAGMA user_version = %1").arg(Store::Version + 1).toLatin1().constData());
         }
         const QByteArray before = readAll(storePath());
         SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
