@@ -98,7 +98,10 @@ void forgetHealthOf(Sql::Database& db, const QByteArray& customerKey, const QLis
         return;
     std::vector<qint64> ids;
     {
-        Sql::Statement s = db.prepare("SELECT DISTINCT card_id FROM card_tags WHERE customer = ?1 AND health <> 0");
+        // Rows set aside only: a card in use is erased with its own rows, and one of the customer's once
+        // may belong to someone else now.
+        Sql::Statement s = db.prepare("SELECT DISTINCT t.card_id FROM card_tags AS t JOIN cards AS c ON c.id = t.card_id "
+                                      "WHERE t.customer = ?1 AND t.health <> 0 AND c.set_aside <> 0");
         s.bind(1, customerKey);
         while (s.step())
             if (!keep.contains(s.integer(0)))

@@ -36,9 +36,10 @@ std::optional<QStringList> setIfUnchanged(Sql::Database& db, int position, const
 // The tags of many cards in one query, by position; cards without any are left out.
 QHash<int, QStringList> of(Sql::Database& db, const std::vector<Outcomes::CardRef>& cards);
 
-// The customer erased: every health tag that names them goes, on rows set aside or not, but for the
-// entries in `keep` (their bookings to come). The erased cards' own health tags go with the rest of
-// their personal data (History). Throws StoreError.
+// The customer erased: the health tags that name them on rows set aside go, but for the entries in
+// `keep` (their bookings to come). The erased cards' own health tags go with the rest of their
+// personal data (History); a card renamed takes its health tags to its new customer (History::recordSave).
+// Throws StoreError.
 void forgetHealthOf(Sql::Database& db, const QByteArray& customerKey, const QList<qint64>& keep);
 
 } // namespace CardTags

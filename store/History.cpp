@@ -86,6 +86,17 @@ void recordSave(Sql::Database& db, int position, const std::optional<TScheda>& b
                     .run();
             }
         }
+        // A booking's health tags follow its name, for the erase of its customer.
+        if (before && before->raw(Campo::Contatto) != after.raw(Campo::Contatto)) {
+            const QByteArray customer = CustomerKey::ofCustomer(after.raw(Campo::Contatto));
+            Sql::Statement tags = db.prepare("UPDATE card_tags SET customer = ?2 WHERE card_id = ?1 AND health <> 0");
+            tags.bind(1, *id);
+            if (customer.isEmpty())
+                tags.bindNull(2);
+            else
+                tags.bind(2, customer);
+            tags.run();
+        }
         appendTo(db, *id, entries);
     }
     transaction.commit();

@@ -242,16 +242,28 @@ private slots:
         const QByteArray other = booking("05/02/2027", "Bianchi Anna");
         const QByteArray replaced = booking("01/01/2027", "Zanetti Ottavio");
         const QByteArray newcomer = booking("01/01/2027", "Verdi Luca");
-        QVERIFY(Raw::writeFile(Archivio::pathIn(folder()), past + coming + other + replaced));
-        for (const auto& [position, card] : {std::pair{1, past}, {2, coming}, {3, other}, {4, replaced}})
+        const QByteArray handedOver = booking("07/03/2027", "Zanetti Ottavio");
+        QByteArray renamed = handedOver;
+        Raw::put(renamed, "Contatto", "Verdi Luca");
+        QVERIFY(Raw::writeFile(Archivio::pathIn(folder()), past + coming + other + replaced + handedOver));
+        for (const auto& [position, card] :
+             {std::pair{1, past}, {2, coming}, {3, other}, {4, replaced}, {5, handedOver}})
             CardTags::set(db(), position, cardOf(card), {"celiaco", "compleanno"}, kTags);
+        // The fifth booking given to another customer: its tags are theirs now.
+        History::recordSave(db(), 5, cardOf(handedOver), cardOf(renamed), QDateTime(QDate(2027, 2, 1), QTime(9, 0)));
+        {
+            Sql::Statement s = db().prepare("SELECT count(*) FROM card_tags WHERE health <> 0 AND customer = ?1");
+            s.bind(1, CustomerKey::ofCustomer(QStringView(u"Verdi Luca")));
+            QVERIFY(s.step());
+            QCOMPARE(s.integer(0), qint64(1)); // an erase of its new customer finds it, even once set aside
+        }
         CustomerTags::set(db(), kZanetti, {"cliente abituale"});
         CustomerTags::set(db(), kBianchi, {"cliente abituale"});
         CustomerLanguage::set(db(), kZanetti, Language::English);
         CustomerLanguage::set(db(), kBianchi, Language::French);
         m_store.reset();
         // The fourth card replaced by another program: its rows are set aside.
-        QVERIFY(Raw::writeFile(Archivio::pathIn(folder()), past + coming + other + newcomer));
+        QVERIFY(Raw::writeFile(Archivio::pathIn(folder()), past + coming + other + newcomer + renamed));
         QCOMPARE(CardLinks::setAsideIn(folder()), 1);
 
         const std::vector<PersonalData::Listed> listed = {{1, cardOf(past)}};
@@ -265,6 +277,7 @@ private slots:
         QCOMPARE(CardTags::get(db(), 1, Archivio::readAt(folder(), 1)), QStringList{"compleanno"});
         QCOMPARE(CardTags::get(db(), 2, cardOf(coming)), (QStringList{"celiaco", "compleanno"}));
         QCOMPARE(CardTags::get(db(), 3, cardOf(other)), (QStringList{"celiaco", "compleanno"}));
+        QCOMPARE(CardTags::get(db(), 5, cardOf(renamed)), (QStringList{"celiaco", "compleanno"}));
         QCOMPARE(db().scalar("SELECT count(*) FROM card_tags AS t JOIN cards AS c ON c.id = t.card_id "
                              "WHERE c.set_aside <> 0 AND t.health <> 0"),
                  qint64(0));
