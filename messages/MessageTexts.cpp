@@ -81,9 +81,9 @@ const char* const kDeclined[Languages::Count] = {
     "{data} a las {ora}.[ Llámenos al {telefono} y buscaremos juntos otro momento.][\n{ristorante}]",
 };
 
-const char* const kConfirmationSubject[Languages::Count] = {
-    "Conferma prenotazione tavoli", "Booking confirmation", "Bestätigung Ihrer Reservierung",
-    "Confirmation de réservation", "Confirmación de reserva"};
+const char* const kConfirmationSubject[Languages::Count] = {"Conferma prenotazione tavoli", "Booking confirmation",
+                                                            "Bestätigung Ihrer Reservierung",
+                                                            "Confirmation de réservation", "Confirmación de reserva"};
 const char* const kReminderSubject[Languages::Count] = {"Promemoria prenotazione", "Booking reminder",
                                                         "Erinnerung an Ihre Reservierung", "Rappel de réservation",
                                                         "Recordatorio de reserva"};
@@ -219,8 +219,8 @@ std::optional<Problem> check(const Texts& texts, const QString& restaurant, cons
         const auto [kind, language] = where;
         if (kind == Kind::Reminder && language == L::Italian)
             continue; // Il ristorante's reminder, checked there
-        const QString of = QString::fromUtf8(kKinds[int(kind)].of) + QStringLiteral(" in ") +
-                           Languages::italianName(language);
+        const QString of =
+            QString::fromUtf8(kKinds[int(kind)].of) + QStringLiteral(" in ") + Languages::italianName(language);
         const QString problem = Reminder::problem(text, restaurant, telephone, of, defaultText(kind, language));
         if (!problem.isEmpty())
             return Problem{kind, language, problem};

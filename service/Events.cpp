@@ -154,9 +154,9 @@ std::optional<Settings::Problem> check(const std::vector<Settings::Event>& event
                                           "San Valentino).")
                                .arg(i + 1));
         if (!e.date.isValid())
-            return problem(i, "date",
-                           QStringLiteral("La serata %1 non ha una data valida: indicate il giorno della serata.")
-                               .arg(name));
+            return problem(
+                i, "date",
+                QStringLiteral("La serata %1 non ha una data valida: indicate il giorno della serata.").arg(name));
         if (e.meal.trimmed().isEmpty())
             return problem(i, "meal",
                            QStringLiteral("La serata %1 non ha il pasto: indicate a quale pasto appartiene (per "
@@ -185,10 +185,11 @@ std::optional<Settings::Problem> check(const std::vector<Settings::Event>& event
         QSet<QByteArray> choices;
         for (const Settings::Course& course : e.menu) {
             if (course.name.trimmed().isEmpty())
-                return problem(i, "menu",
-                               QStringLiteral("Una portata del menu della serata %1 non ha nome: scrivete il nome della "
-                                              "portata (per esempio Secondo) o toglietela.")
-                                   .arg(name));
+                return problem(
+                    i, "menu",
+                    QStringLiteral("Una portata del menu della serata %1 non ha nome: scrivete il nome della "
+                                   "portata (per esempio Secondo) o toglietela.")
+                        .arg(name));
             for (const QString& choice : course.choices) {
                 const QString shown = choice.simplified();
                 if (shown.isEmpty())
@@ -205,10 +206,11 @@ std::optional<Settings::Problem> check(const std::vector<Settings::Event>& event
                                        .arg(quoted(shown), name));
                 const QByteArray key = CustomerKey::forMatching(QStringView(shown));
                 if (choices.contains(key))
-                    return problem(i, "menu",
-                                   QStringLiteral("La scelta %1 compare due volte nel menu della serata %2: date a ogni "
-                                                  "scelta un nome diverso.")
-                                       .arg(quoted(shown), name));
+                    return problem(
+                        i, "menu",
+                        QStringLiteral("La scelta %1 compare due volte nel menu della serata %2: date a ogni "
+                                       "scelta un nome diverso.")
+                            .arg(quoted(shown), name));
                 choices.insert(key);
             }
         }

@@ -14,9 +14,9 @@ namespace Settings {
 struct Tag {
     QString name;
     QString colour = QStringLiteral("#808080"); // #rrggbb
-    bool onCustomer = false;                     // on the customer, or on the booking
-    bool printed = true;                         // shown on the printed sheets
-    bool health = false; // health data: erased with the customer's data whatever else stays
+    bool onCustomer = false;                    // on the customer, or on the booking
+    bool printed = true;                        // shown on the printed sheets
+    bool health = false;                        // health data: erased with the customer's data whatever else stays
     friend bool operator==(const Tag&, const Tag&) = default;
 };
 

@@ -29,16 +29,15 @@ void write(QJsonObject& root, const Settings::All& s) {
         for (const Settings::Course& c : e.menu)
             menu.append(QJsonObject{{QStringLiteral("portata"), c.name},
                                     {QStringLiteral("scelte"), QJsonArray::fromStringList(c.choices)}});
-        events.append(QJsonObject{
-            {QStringLiteral("nome"), e.name},
-            {QStringLiteral("giorno"), e.date.toString(Qt::ISODate)},
-            {QStringLiteral("pasto"), e.meal},
-            {QStringLiteral("inizio"), Settings::timeText(e.starts)},
-            {QStringLiteral("fine"), Settings::timeText(e.ends)},
-            {QStringLiteral("coperti"), optional(e.coversLimit)},
-            {QStringLiteral("menu"), menu},
-            {QStringLiteral("prezzoCentesimi"), e.priceCents},
-            {QStringLiteral("caparra"), e.deposit}});
+        events.append(QJsonObject{{QStringLiteral("nome"), e.name},
+                                  {QStringLiteral("giorno"), e.date.toString(Qt::ISODate)},
+                                  {QStringLiteral("pasto"), e.meal},
+                                  {QStringLiteral("inizio"), Settings::timeText(e.starts)},
+                                  {QStringLiteral("fine"), Settings::timeText(e.ends)},
+                                  {QStringLiteral("coperti"), optional(e.coversLimit)},
+                                  {QStringLiteral("menu"), menu},
+                                  {QStringLiteral("prezzoCentesimi"), e.priceCents},
+                                  {QStringLiteral("caparra"), e.deposit}});
     }
     root.insert(kEvents, events);
     QJsonArray offered;

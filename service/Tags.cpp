@@ -7,10 +7,10 @@ std::vector<Tag> defaultTags() {
     const auto tag = [](const char* name, const char* colour, bool onCustomer, bool health = false) {
         return Tag{QString::fromUtf8(name), QString::fromLatin1(colour), onCustomer, true, health};
     };
-    return {tag("compleanno", "#e07b39", false),       tag("anniversario", "#c2185b", false),
-            tag("lavoro", "#546e7a", false),           tag("seggiolone", "#0288d1", false),
-            tag("cane", "#8d6e63", false),             tag("celiaco", "#d32f2f", false, true),
-            tag("vegetariano", "#388e3c", false),      tag("cliente abituale", "#7b1fa2", true)};
+    return {tag("compleanno", "#e07b39", false),  tag("anniversario", "#c2185b", false),
+            tag("lavoro", "#546e7a", false),      tag("seggiolone", "#0288d1", false),
+            tag("cane", "#8d6e63", false),        tag("celiaco", "#d32f2f", false, true),
+            tag("vegetariano", "#388e3c", false), tag("cliente abituale", "#7b1fa2", true)};
 }
 } // namespace Settings
 

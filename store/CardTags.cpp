@@ -92,7 +92,6 @@ QHash<int, QStringList> of(Sql::Database& db, const std::vector<Outcomes::CardRe
     return found;
 }
 
-
 void forgetHealthOf(Sql::Database& db, const QByteArray& customerKey, const QList<qint64>& keep) {
     if (customerKey.isEmpty())
         return;
@@ -100,8 +99,9 @@ void forgetHealthOf(Sql::Database& db, const QByteArray& customerKey, const QLis
     {
         // Rows set aside only: a card in use is erased with its own rows, and one of the customer's once
         // may belong to someone else now.
-        Sql::Statement s = db.prepare("SELECT DISTINCT t.card_id FROM card_tags AS t JOIN cards AS c ON c.id = t.card_id "
-                                      "WHERE t.customer = ?1 AND t.health <> 0 AND c.set_aside <> 0");
+        Sql::Statement s =
+            db.prepare("SELECT DISTINCT t.card_id FROM card_tags AS t JOIN cards AS c ON c.id = t.card_id "
+                       "WHERE t.customer = ?1 AND t.health <> 0 AND c.set_aside <> 0");
         s.bind(1, customerKey);
         while (s.step())
             if (!keep.contains(s.integer(0)))
@@ -123,7 +123,8 @@ namespace CustomerTags {
 QStringList get(Sql::Database& db, const QByteArray& customerKey) {
     if (customerKey.isEmpty())
         return {};
-    return tagsOf(db.prepare("SELECT tag FROM customer_tags WHERE customer = ?1 ORDER BY position").bind(1, customerKey));
+    return tagsOf(
+        db.prepare("SELECT tag FROM customer_tags WHERE customer = ?1 ORDER BY position").bind(1, customerKey));
 }
 
 namespace {

@@ -69,7 +69,10 @@ void setOver(Sql::Database& db, int position, const TScheda& card, const QString
         return;
     }
     const qint64 id = CardLinks::attach(db, position, card);
-    db.prepare("INSERT OR REPLACE INTO menu_choices (card_id, choices) VALUES (?1, ?2)").bind(1, id).bind(2, text).run();
+    db.prepare("INSERT OR REPLACE INTO menu_choices (card_id, choices) VALUES (?1, ?2)")
+        .bind(1, id)
+        .bind(2, text)
+        .run();
 }
 } // namespace
 

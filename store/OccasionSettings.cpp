@@ -30,8 +30,7 @@ void writeTags(Sql::Database& db, const std::vector<Settings::Tag>& tags) {
 
 std::vector<Settings::Tag> readTags(Sql::Database& db) {
     std::vector<Settings::Tag> tags;
-    Sql::Statement s =
-        db.prepare("SELECT name, colour, on_customer, printed, health FROM tags ORDER BY position");
+    Sql::Statement s = db.prepare("SELECT name, colour, on_customer, printed, health FROM tags ORDER BY position");
     while (s.step())
         tags.push_back({s.text(0), s.text(1), s.integer(2) != 0, s.integer(3) != 0, s.integer(4) != 0});
     return tags;
@@ -89,7 +88,8 @@ std::vector<Settings::Event> readEvents(Sql::Database& db) {
 
 void writeMessages(Sql::Database& db, const Messages::Texts& texts) {
     db.exec("DELETE FROM message_languages; DELETE FROM message_texts;");
-    Sql::Statement language = db.prepare("INSERT OR IGNORE INTO message_languages (position, language) VALUES (?1, ?2)");
+    Sql::Statement language =
+        db.prepare("INSERT OR IGNORE INTO message_languages (position, language) VALUES (?1, ?2)");
     for (size_t i = 0; i < texts.offered.size(); ++i)
         language.bind(1, int(i)).bind(2, Languages::code(texts.offered[i])).run();
     Sql::Statement text = db.prepare("INSERT INTO message_texts (kind, language, text) VALUES (?1, ?2, ?3)");

@@ -84,8 +84,8 @@ private slots:
         QTest::newRow("Spanish") << QString::fromUtf8("Hola, quisiera reservar una mesa para 4 personas mañana por "
                                                       "la noche. Gracias")
                                  << std::optional(Language::Spanish);
-        QTest::newRow("capitals and punctuation") << "HELLO!!! TABLE FOR TWO, PLEASE. THANK YOU."
-                                                  << std::optional(Language::English);
+        QTest::newRow("capitals and punctuation")
+            << "HELLO!!! TABLE FOR TWO, PLEASE. THANK YOU." << std::optional(Language::English);
         QTest::newRow("too short") << "4 pax 20:30" << kNone;
         QTest::newRow("one word") << "Grazie" << kNone;
         QTest::newRow("a tie") << "thanks merci" << kNone;
@@ -126,8 +126,8 @@ private slots:
         for (const char* mark : {"{", "}", "[", "]"})
             QVERIFY2(!message.contains(QLatin1String(mark)), qPrintable(message));
         // The booking's four in every text, the restaurant's name and telephone where it has them.
-        for (const auto& [placeholder, value] : {std::pair{"{nome}", v.name}, {"{data}", v.date}, {"{ora}", v.time},
-                                                 {"{persone}", v.persons}}) {
+        for (const auto& [placeholder, value] :
+             {std::pair{"{nome}", v.name}, {"{data}", v.date}, {"{ora}", v.time}, {"{persone}", v.persons}}) {
             QVERIFY2(text.contains(QLatin1String(placeholder)), placeholder);
             QVERIFY2(message.contains(value), qPrintable(message));
         }
@@ -169,23 +169,26 @@ private slots:
             "Figli #1 100% Niccolò per n. 4 persone è stata registrata correttamente. Le confermiamo la data del "
             "12/06/2025 alle ore 20:30. Ringraziandola per la preferenza accordataci, le porgiamo cordiali saluti.");
         Settings::All all = restaurant();
-        const auto confirm = [&](std::optional<Language> language, QStringView name = u" Rossi & Figli #1 100% Niccolò ") {
+        const auto confirm = [&](std::optional<Language> language,
+                                 QStringView name = u" Rossi & Figli #1 100% Niccolò ") {
             return Messages::confirmation(all, Kind::ConfirmationEmail, language, name, u"4", u"12/06/2025", u"20",
                                           u"30");
         };
         QCOMPARE(confirm(kNone), asEver);
         QCOMPARE(confirm(Language::Italian), asEver);
-        QCOMPARE(confirm(Language::English),
-                 QString::fromUtf8("Dear Guest, we are pleased to confirm that your booking at our restaurant under the "
-                                   "name Rossi & Figli #1 100% Niccolò for 4 people has been recorded. We look forward "
-                                   "to seeing you on 12/06/2025 at 20:30. Thank you for choosing us, and kind "
-                                   "regards."));
+        QCOMPARE(
+            confirm(Language::English),
+            QString::fromUtf8("Dear Guest, we are pleased to confirm that your booking at our restaurant under the "
+                              "name Rossi & Figli #1 100% Niccolò for 4 people has been recorded. We look forward "
+                              "to seeing you on 12/06/2025 at 20:30. Thank you for choosing us, and kind "
+                              "regards."));
         // Blank name: as ever, byte for byte (two blanks where the name would be).
-        QCOMPARE(confirm(kNone, u""),
-                 QString::fromUtf8("Gentile Cliente, le comunichiamo che la prenotazione effettuata presso il nostro "
-                                   "locale a nome di  per n. 4 persone è stata registrata correttamente. Le confermiamo "
-                                   "la data del 12/06/2025 alle ore 20:30. Ringraziandola per la preferenza "
-                                   "accordataci, le porgiamo cordiali saluti."));
+        QCOMPARE(
+            confirm(kNone, u""),
+            QString::fromUtf8("Gentile Cliente, le comunichiamo che la prenotazione effettuata presso il nostro "
+                              "locale a nome di  per n. 4 persone è stata registrata correttamente. Le confermiamo "
+                              "la data del 12/06/2025 alle ore 20:30. Ringraziandola per la preferenza "
+                              "accordataci, le porgiamo cordiali saluti."));
         all.messages.offered = {Language::Italian};
         all.messages.own[{Kind::ConfirmationEmail, Language::Italian}] = QStringLiteral("Ciao {nome}!");
         QCOMPARE(confirm(kNone), asEver);

@@ -25,9 +25,10 @@ Event dinner() {
     e.starts = 20 * 60;
     e.ends = 0; // past midnight
     e.coversLimit = 40;
-    e.menu = {{QStringLiteral("Antipasto"), {QStringLiteral("Crudo di mare")}},
-              {QStringLiteral("Secondo"), {QStringLiteral("Carne"), QStringLiteral("Pesce"), QStringLiteral("Vegetariano")}},
-              {QStringLiteral("Dolce"), {QStringLiteral("Tiramisù"), QStringLiteral("Sorbetto")}}};
+    e.menu = {
+        {QStringLiteral("Antipasto"), {QStringLiteral("Crudo di mare")}},
+        {QStringLiteral("Secondo"), {QStringLiteral("Carne"), QStringLiteral("Pesce"), QStringLiteral("Vegetariano")}},
+        {QStringLiteral("Dolce"), {QStringLiteral("Tiramisù"), QStringLiteral("Sorbetto")}}};
     e.priceCents = 4550;
     e.deposit = QStringLiteral("Serate");
     return e;
@@ -123,8 +124,7 @@ private slots:
                 a.events[1].name = QStringLiteral("Bis");
                 a.events[1].meal = QStringLiteral(" CENA");
             },
-            Section::Events, 1, "date",
-            "Le serate «Cena di pesce» e «Bis» sono lo stesso giorno allo stesso pasto");
+            Section::Events, 1, "date", "Le serate «Cena di pesce» e «Bis» sono lo stesso giorno allo stesso pasto");
         add(
             "message with an unknown placeholder",
             [](All& a) {
@@ -214,9 +214,10 @@ private slots:
         QVERIFY(!damaged.ok);
         QVERIFY(damaged.problem.contains(QString::fromUtf8("è danneggiato")));
         QJsonObject unknownLanguage = QJsonDocument::fromJson(SettingsJson::write(all)).object();
-        unknownLanguage.insert(QStringLiteral("messaggi"),
-                               QJsonObject{{QStringLiteral("lingue"), QJsonArray{QStringLiteral("it"), QStringLiteral("xx")}},
-                                           {QStringLiteral("testi"), QJsonArray{}}});
+        unknownLanguage.insert(
+            QStringLiteral("messaggi"),
+            QJsonObject{{QStringLiteral("lingue"), QJsonArray{QStringLiteral("it"), QStringLiteral("xx")}},
+                        {QStringLiteral("testi"), QJsonArray{}}});
         QVERIFY(!SettingsJson::read(QJsonDocument(unknownLanguage).toJson()).ok);
     }
 
@@ -229,12 +230,11 @@ private slots:
             << "carne 2; 2 x pesce\nvegetariano x1" << QList<int>{0, 2, 2, 1, 0, 0} << QStringList{};
         QTest::newRow("one without a number, and \"e\"")
             << "pesce e 2 sorbetto" << QList<int>{0, 0, 1, 0, 0, 2} << QStringList{};
-        QTest::newRow("first letters, accents and case") << "2 VEG, 1 tiramisu, 3 sorb"
-                                                         << QList<int>{0, 0, 0, 2, 1, 3} << QStringList{};
+        QTest::newRow("first letters, accents and case")
+            << "2 VEG, 1 tiramisu, 3 sorb" << QList<int>{0, 0, 0, 2, 1, 3} << QStringList{};
         QTest::newRow("a name twice adds up") << "1 carne, 2 carne" << QList<int>{0, 3, 0, 0, 0, 0} << QStringList{};
-        QTest::newRow("unknown kept as written")
-            << "2 carne, 1 pollo,  senza glutine " << QList<int>{0, 2, 0, 0, 0, 0}
-            << QStringList{"1 pollo", "senza glutine"};
+        QTest::newRow("unknown kept as written") << "2 carne, 1 pollo,  senza glutine " << QList<int>{0, 2, 0, 0, 0, 0}
+                                                 << QStringList{"1 pollo", "senza glutine"};
         QTest::newRow("too short to tell") << "2 ca" << QList<int>{0, 0, 0, 0, 0, 0} << QStringList{"2 ca"};
         QTest::newRow("empty") << "" << QList<int>{0, 0, 0, 0, 0, 0} << QStringList{};
     }
@@ -254,22 +254,23 @@ private slots:
     // The kitchen: each choice's total over the event's bookings, the covers nobody chose for yet, and a
     // course of one choice for every cover.
     void kitchenTotals() {
-        const Events::KitchenTotals totals = Events::kitchenTotals(
-            dinner(), {{4, QStringLiteral("3 carne, 1 pesce, 4 tiramisù")},
-                       {2, QStringLiteral("2 vegetariano")},
-                       {6, QString()},
-                       {3, QStringLiteral("1 pesce, 2 sorbetto, 1 aragosta")}});
+        const Events::KitchenTotals totals =
+            Events::kitchenTotals(dinner(), {{4, QStringLiteral("3 carne, 1 pesce, 4 tiramisù")},
+                                             {2, QStringLiteral("2 vegetariano")},
+                                             {6, QString()},
+                                             {3, QStringLiteral("1 pesce, 2 sorbetto, 1 aragosta")}});
         QCOMPARE(totals.covers, qint64(15));
         QCOMPARE(totals.courses.size(), size_t(3));
         QCOMPARE(totals.courses[0].course, QStringLiteral("Antipasto"));
-        QCOMPARE(totals.courses[0].choices, (std::vector<std::pair<QString, int>>{{QStringLiteral("Crudo di mare"), 15}}));
+        QCOMPARE(totals.courses[0].choices,
+                 (std::vector<std::pair<QString, int>>{{QStringLiteral("Crudo di mare"), 15}}));
         QCOMPARE(totals.courses[0].unstated, qint64(0));
         QCOMPARE(totals.courses[1].choices,
                  (std::vector<std::pair<QString, int>>{
                      {QStringLiteral("Carne"), 3}, {QStringLiteral("Pesce"), 2}, {QStringLiteral("Vegetariano"), 2}}));
         QCOMPARE(totals.courses[1].unstated, qint64(8)); // 6 of the third booking, 2 of the fourth
         QCOMPARE(totals.courses[2].choices, (std::vector<std::pair<QString, int>>{{QString::fromUtf8("Tiramisù"), 4},
-                                                                                 {QStringLiteral("Sorbetto"), 2}}));
+                                                                                  {QStringLiteral("Sorbetto"), 2}}));
         QCOMPARE(totals.courses[2].unstated, qint64(2 + 6 + 1));
         QCOMPARE(totals.unknown, QStringList{"1 aragosta"});
     }

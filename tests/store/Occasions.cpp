@@ -177,7 +177,8 @@ private slots:
         QVERIFY(language);
         QCOMPARE(language->language, std::optional(Language::German));
         QCOMPARE(CustomerTags::setIfUnchanged(theirs.db(), kZanetti, {}, {"cliente abituale"}), std::nullopt);
-        QCOMPARE(CustomerTags::setIfUnchanged(db(), kZanetti, {}, {"vip"}), std::optional(QStringList{"cliente abituale"}));
+        QCOMPARE(CustomerTags::setIfUnchanged(db(), kZanetti, {}, {"vip"}),
+                 std::optional(QStringList{"cliente abituale"}));
     }
 
     // Trova and Statistiche: a card carries a tag of its own or of its customer's, whatever the name's
@@ -228,8 +229,8 @@ private slots:
         const Events::KitchenTotals totals = MenuChoices::totalsIn(folder(), all, all.events[0]);
         QCOMPARE(totals.covers, qint64(6));
         QCOMPARE(totals.courses.size(), size_t(1));
-        QCOMPARE(totals.courses[0].choices, (std::vector<std::pair<QString, int>>{{QStringLiteral("Carne"), 3},
-                                                                                 {QStringLiteral("Pesce"), 1}}));
+        QCOMPARE(totals.courses[0].choices,
+                 (std::vector<std::pair<QString, int>>{{QStringLiteral("Carne"), 3}, {QStringLiteral("Pesce"), 1}}));
         QCOMPARE(totals.courses[0].unstated, qint64(2));
     }
 
