@@ -5,6 +5,8 @@
 #include "backup/Backup.h"
 #include "customers/CustomerKey.h"
 #include "store/CardLinks.h"
+#include "store/CardTags.h"
+#include "store/GuestFacts.h"
 #include "store/History.h"
 #include "store/Profiles.h"
 #include "store/Store.h"
@@ -197,7 +199,12 @@ bool inStore(const QString& folder, const std::function<void(Sql::Database&)>& c
 } // namespace
 
 bool forgetProfile(const QString& folder, QStringView name) {
-    return inStore(folder, [&](Sql::Database& db) { Profiles::erase(db, CustomerKey::ofName(name)); });
+    return inStore(folder, [&](Sql::Database& db) {
+        const QByteArray key = CustomerKey::ofName(name);
+        Profiles::erase(db, key);
+        CustomerTags::erase(db, key);
+        CustomerLanguage::erase(db, key);
+    });
 }
 
 bool forgetTraces(const QString& folder, QStringView name, const std::vector<Listed>& erasedCards,
@@ -219,6 +226,7 @@ bool forgetTraces(const QString& folder, QStringView name, const std::vector<Lis
             if (const auto id = CardLinks::find(db, l.position, l.card))
                 keep << *id;
         History::forgetTraces(db, traces, keep);
+        CardTags::forgetHealthOf(db, traces.name, keep);
     });
 }
 

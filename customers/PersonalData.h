@@ -78,13 +78,14 @@ inline constexpr qint64 BatchBytes = 4 << 20;
 void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress = {},
            Keep keep = Keep::Cards);
 
-// The store beside the archive forgets the customer's profile (allergies, notes). Nothing happens
-// when there is no store; a store that cannot be written is left as it is (false).
+// The store beside the archive forgets the customer's profile (allergies, notes), tags and language.
+// Nothing happens when there is no store; a store that cannot be written is left as it is (false).
 bool forgetProfile(const QString& folder, QStringView name);
 
 // The customer's values that the store keeps beyond the rows of their erased cards go too: rows set
 // aside after a restore or a replaced card, and what other cards' histories remember of their name,
-// telephones and e-mail addresses (History::forgetTraces). erasedCards and kept: the customer's cards
+// telephones and e-mail addresses (History::forgetTraces), and the health tags of their bookings on
+// rows set aside (CardTags::forgetHealthOf). erasedCards and kept: the customer's cards
 // erased and those left as they are (bookings to come), whose own rows stay. Nothing happens when there
 // is no store; one that cannot be written is left as it is (false).
 bool forgetTraces(const QString& folder, QStringView name, const std::vector<Listed>& erasedCards,

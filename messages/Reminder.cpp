@@ -342,32 +342,39 @@ QString defaultText() {
 }
 
 QString problem(QStringView text, const QString& restaurant, const QString& telephone) {
+    return problem(text, restaurant, telephone, QStringLiteral("del promemoria"), defaultText());
+}
+
+QString problem(QStringView text, const QString& restaurant, const QString& telephone, const QString& of,
+                const QString& example) {
     const Parsed parsed = parse(text);
     switch (parsed.fault) {
     case Fault::None:
         break;
     case Fault::UnclosedBrace:
-        return QStringLiteral("Nel testo del promemoria una parentesi graffa { è aperta e non chiusa: i segnaposto "
-                              "si scrivono così: %1.")
-            .arg(placeholderList());
+        return QStringLiteral("Nel testo %1 una parentesi graffa { è aperta e non chiusa: i segnaposto "
+                              "si scrivono così: %2.")
+            .arg(of, placeholderList());
     case Fault::StrayBrace:
-        return QStringLiteral("Nel testo del promemoria c'è una parentesi graffa } senza la sua { di apertura: i "
-                              "segnaposto si scrivono così: %1.")
-            .arg(placeholderList());
+        return QStringLiteral("Nel testo %1 c'è una parentesi graffa } senza la sua { di apertura: i "
+                              "segnaposto si scrivono così: %2.")
+            .arg(of, placeholderList());
     case Fault::UnclosedBracket:
-        return QStringLiteral("Nel testo del promemoria una parentesi quadra [ è aperta e non chiusa: chiudete la "
-                              "parte facoltativa con ].");
+        return QStringLiteral("Nel testo %1 una parentesi quadra [ è aperta e non chiusa: chiudete la "
+                              "parte facoltativa con ].")
+            .arg(of);
     case Fault::StrayBracket:
-        return QStringLiteral("Nel testo del promemoria c'è una parentesi quadra ] senza la sua [ di apertura.");
+        return QStringLiteral("Nel testo %1 c'è una parentesi quadra ] senza la sua [ di apertura.").arg(of);
     case Fault::NestedBracket:
-        return QStringLiteral("Nel testo del promemoria una parte fra parentesi quadre ne contiene un'altra: le "
-                              "parti facoltative non si possono annidare.");
+        return QStringLiteral("Nel testo %1 una parte fra parentesi quadre ne contiene un'altra: le "
+                              "parti facoltative non si possono annidare.")
+            .arg(of);
     }
     const Values none;
     for (const Token& token : parsed.tokens)
         if (token.kind == Kind::Placeholder && !valueOf(token.text, none))
-            return QStringLiteral("Il segnaposto {%1} del testo del promemoria non esiste: si possono usare %2.")
-                .arg(token.text, placeholderList());
+            return QStringLiteral("Il segnaposto {%1} del testo %2 non esiste: si possono usare %3.")
+                .arg(token.text, of, placeholderList());
     // An ordinary booking, with the restaurant's details as they are about to be saved.
     const Values sample{QStringLiteral("Rossi Mario"),
                         QStringLiteral("18/12/2026"),
@@ -376,9 +383,9 @@ QString problem(QStringView text, const QString& restaurant, const QString& tele
                         restaurant,
                         telephone};
     if (fillParsed(parsed, sample).isEmpty())
-        return QStringLiteral("Il testo del promemoria resterebbe vuoto: scrivete il messaggio da mandare ai clienti "
-                              "(per esempio quello proposto: %1).")
-            .arg(defaultText());
+        return QStringLiteral("Il testo %1 resterebbe vuoto: scrivete il messaggio da mandare ai clienti "
+                              "(per esempio quello proposto: %2).")
+            .arg(of, example);
     return {};
 }
 

@@ -54,6 +54,10 @@ QString defaultText();
 // send), as one Italian sentence for the settings window; empty when it is fine. The restaurant's
 // name and telephone are those about to be saved with it.
 QString problem(QStringView text, const QString& restaurant, const QString& telephone);
+// The same for another message that uses the placeholders: `of` names it inside the sentences
+// ("del promemoria", "della conferma per e-mail in inglese"), `example` is the text it starts from.
+QString problem(QStringView text, const QString& restaurant, const QString& telephone, const QString& of,
+                const QString& example);
 
 // The message for one booking. Unknown placeholders are left out as if empty, so a text damaged
 // outside the settings window still sends no braces.

@@ -202,6 +202,13 @@ QString slotLine(const Settings::All& settings, int meal, QDate date, int slotSt
         .arg(limit);
 }
 
+QString eventLine(const Settings::Event& event, qint64 covers, qint64 limit) {
+    return QString::fromUtf8("Serata «%1» di %2 %3: %4 coperti su %5 con questa scheda.")
+        .arg(event.name.simplified(), weekdayName(event.date), dateText(event.date))
+        .arg(covers)
+        .arg(limit);
+}
+
 QString Offer::text() const {
     return QString::fromUtf8("%1 · %2 posti").arg(name).arg(seats);
 }

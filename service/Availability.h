@@ -52,6 +52,9 @@ QString seatsLine(const Settings::All& settings, const QStringList& tables, qint
 // "Cena di sabato 19/12/2026, arrivi dalle 20:30 alle 20:45: 22 coperti su 20 con questa scheda."
 QString coversLine(const Settings::All& settings, int meal, QDate date, qint64 covers, qint64 limit);
 QString slotLine(const Settings::All& settings, int meal, QDate date, int slotStart, qint64 covers, qint64 limit);
+// For a booking of an event (service/Events): "Serata «San Valentino» di sabato 14/02/2027: 64 coperti su
+// 60 con questa scheda."
+QString eventLine(const Settings::Event& event, qint64 covers, qint64 limit);
 
 // Another booking of the day, as far as its tables go.
 struct Held {

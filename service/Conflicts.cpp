@@ -8,6 +8,7 @@
 #include "customers/CustomerKey.h"
 #include "service/Availability.h"
 #include "service/DayLoad.h"
+#include "service/Events.h"
 #include "service/Tables.h"
 
 #include <QStringList>
@@ -114,6 +115,8 @@ ConflictCheck::ConflictCheck(const TScheda& card, int ownPosition, const Setting
     if (m_mealIndex >= 0)
         m_report.meal = restaurant->meals[m_mealIndex].name;
     m_mealCovers = m_slotCovers = m_persons;
+    m_event = Events::eventOf(*restaurant, m_day, card.raw(Campo::Tipologia), m_minutes);
+    m_eventCovers = m_persons;
 }
 
 void ConflictCheck::consider(const TScheda& other, int position) {
@@ -142,6 +145,8 @@ void ConflictCheck::consider(const TScheda& other, int position) {
             if (m_minutes >= 0 && minutes >= 0 && minutes / 15 == m_minutes / 15)
                 m_slotCovers += persons;
         }
+        if (m_event && Events::eventOf(*m_restaurant, m_day, other.raw(Campo::Tipologia), minutes) == m_event)
+            m_eventCovers += persons;
         if (!m_tableNames.isEmpty()) {
             const Availability::Stay mine{m_minutes, m_stayMinutes};
             const Availability::Stay theirs{minutes,
@@ -194,6 +199,8 @@ void ConflictCheck::finish() {
             m_report.notes << Availability::slotLine(r, m_mealIndex, m_day, m_minutes - m_minutes % 15, m_slotCovers,
                                                      *meal.arrivalsPer15);
     }
+    if (m_event && m_event->coversLimit && m_eventCovers > *m_event->coversLimit)
+        m_report.notes << Availability::eventLine(*m_event, m_eventCovers, *m_event->coversLimit);
     if (const QString seats = Availability::seatsLine(r, m_tableNames, m_persons); !seats.isEmpty())
         m_report.notes << seats;
 }

@@ -21,8 +21,9 @@
 // "Tavoli assegnati" name a table in common (the configured names, or numbers as above when none
 // are configured) and their stays overlap (arrival to arrival plus the party's length; a time that
 // cannot be read overlaps every stay), whatever their meals. It also notes the covers of the
-// card's meal over that weekday's limit (and the quarter of an hour's arrivals over theirs), a
-// party larger than its tables seat, and a day or hour when the restaurant is closed.
+// card's meal over that weekday's limit (and the quarter of an hour's arrivals over theirs), the covers
+// of the event the card belongs to over the event's limit, a party larger than its tables seat, and a
+// day or hour when the restaurant is closed.
 struct BookingConflict {
     int position = 0;
     std::vector<qint64> tables; // the tables both cards hold; empty when only the customer is the same
@@ -70,6 +71,8 @@ private:
     qint64 m_persons = 0;
     qint64 m_mealCovers = 0; // this card's and the others' of the same meal
     qint64 m_slotCovers = 0; // the same, arriving in this card's quarter of an hour
+    const Settings::Event* m_event = nullptr; // the event the card belongs to (service/Events)
+    qint64 m_eventCovers = 0;                 // this card's and the others' of that event
 };
 
 // The check over the cards of the card's date that hold their tables (DayLoad::standingIn of what

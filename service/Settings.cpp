@@ -2,6 +2,8 @@
 
 #include "messages/Reminder.h"
 #include "service/RoomEdits.h"
+#include "service/Events.h"
+#include "service/Tags.h"
 
 #include <QSet>
 
@@ -61,6 +63,12 @@ QString sectionTitle(Section section) {
         return QStringLiteral("Caparre");
     case Section::Drawings:
         return QStringLiteral("Pianta");
+    case Section::Tags:
+        return QStringLiteral("Etichette");
+    case Section::Events:
+        return QStringLiteral("Serate");
+    case Section::Messages:
+        return QStringLiteral("Messaggi e lingue");
     }
     return {};
 }
@@ -123,6 +131,8 @@ All inForce(All loaded, const Saved& saved) {
         loaded.deposits = {};
     if (!isSaved(Section::Drawings))
         loaded.drawings = {};
+    if (!isSaved(Section::Events))
+        loaded.events.clear();
     return loaded;
 }
 
@@ -308,7 +318,13 @@ std::optional<Problem> check(const All& all) {
         return p;
     if (auto p = check(all.deposits))
         return p;
-    return RoomEdits::check(all.drawings);
+    if (auto p = RoomEdits::check(all.drawings))
+        return p;
+    if (auto p = Tags::check(all.tags))
+        return p;
+    if (auto p = Events::check(all.events))
+        return p;
+    return checkMessages(all);
 }
 
 } // namespace Settings

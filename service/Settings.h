@@ -1,6 +1,8 @@
 #pragma once
 #include "service/DepositRules.h"
 #include "service/RoomDrawing.h"
+#include "messages/MessageTexts.h"
+#include "service/Occasions.h"
 
 #include <QDate>
 #include <QString>
@@ -15,8 +17,8 @@
 // defaults() is what every feature sees. Each section is saved whole.
 namespace Settings {
 
-enum class Section { Restaurant, Tables, Meals, Closures, Durations, Deposits, Drawings };
-inline constexpr int SectionCount = 7;
+enum class Section { Restaurant, Tables, Meals, Closures, Durations, Deposits, Drawings, Tags, Events, Messages };
+inline constexpr int SectionCount = 10;
 // The section's title as the window shows it.
 QString sectionTitle(Section section);
 
@@ -86,6 +88,9 @@ struct All {
     std::vector<Duration> durations;
     Deposits::Rules deposits;
     RoomDrawing::Drawings drawings; // the rooms drawn (RoomEdits), read against the tables
+    std::vector<Tag> tags = defaultTags(); // service/Tags
+    std::vector<Event> events;             // service/Events
+    Messages::Texts messages;              // messages/MessageTexts
     friend bool operator==(const All&, const All&) = default;
 
     // How long a party of this size holds its table.
@@ -102,7 +107,7 @@ All defaults();
 using Saved = std::array<bool, SectionCount>;
 // What the checks go by: the sections the owner has saved, as saved. A section never saved is what a
 // form starts from, not something the owner said: it brings no meals (so no hours, no meal closed on a
-// weekday, no covers limit), no tables and no closures. Only the lengths of a stay always hold, the
+// weekday, no covers limit), no tables, no closures and no events. Only the lengths of a stay always hold, the
 // default ones until the owner saves others.
 All inForce(All loaded, const Saved& saved);
 
@@ -112,7 +117,8 @@ struct Problem {
     int row = -1;    // index in the section's list (tables, meals, closures, durations); -1: the section
     QString field;   // "name", "reminder", "seatsMin", "seatsMax", "joinable", "room", "starts", "ends", "first",
                      // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms"
-                     // (the deposits' own: service/DepositRules.cpp)
+                     // (the deposits' own: service/DepositRules.cpp; for the tags, events and messages see
+                     // Tags::check, Events::check and Messages::check)
     QString message; // Italian, for the user
 };
 
@@ -124,6 +130,9 @@ std::optional<Problem> check(const std::vector<Meal>& meals);
 std::optional<Problem> check(const std::vector<Closure>& closures);
 std::optional<Problem> check(const std::vector<Duration>& durations);
 std::optional<Problem> check(const Deposits::Rules& deposits); // service/DepositRules.cpp
+// The message texts (Messages::check) with the restaurant's name and telephone as saved with them: row
+// is the message's kind (int(Messages::Kind); -1: the languages offered), field its language's code.
+std::optional<Problem> checkMessages(const All& all);
 std::optional<Problem> check(const All& all);
 
 QString timeText(int minutes); // "07:00"

@@ -1,9 +1,10 @@
 #include "service/SettingsJson.h"
 
 #include "service/DepositsJson.h"
-#include "service/JsonRead.h"
-#include "system/Files.h"
+#include "service/JsonFields.h"
+#include "service/OccasionsJson.h"
 #include "service/RoomDrawingJson.h"
+#include "system/Files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,23 +20,18 @@ namespace SettingsJson {
 namespace {
 constexpr qint64 kLargest = 32 * 1024 * 1024; // far beyond any restaurant's settings
 
-QJsonValue optional(const std::optional<int>& value) {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-using namespace JsonRead;
-
-std::optional<int> optionalInteger(const QJsonValue& v) {
-    if (v.isNull() || v.isUndefined())
-        return std::nullopt;
-    return integer(v);
-}
-int minutes(const QJsonValue& v) {
-    const QString text = string(v);
-    const QTime t = QTime::fromString(text, QStringLiteral("HH:mm"));
-    if (!t.isValid())
-        throw Damaged{};
-    return t.hour() * 60 + t.minute();
+// The values read as written, or the file is damaged (Damaged: its reason is not shown).
+using JsonFields::array;
+using JsonFields::boolean;
+using JsonFields::Damaged;
+using JsonFields::date;
+using JsonFields::minutes;
+using JsonFields::object;
+using JsonFields::optional;
+using JsonFields::optionalInteger;
+using JsonFields::string;
+int integer(const QJsonValue& v) {
+    return int(JsonFields::integer(v, 1e6));
 }
 } // namespace
 
@@ -85,6 +81,7 @@ QByteArray write(const Settings::All& s) {
     root.insert(QStringLiteral("durate"), durations);
     root.insert(QStringLiteral("caparre"), DepositsJson::write(s.deposits));
     root.insert(QStringLiteral("pianta"), RoomDrawingJson::toJson(s.drawings));
+    OccasionsJson::write(root, s);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -185,6 +182,7 @@ Read read(const QByteArray& bytes) {
                 throw Damaged{};
             s.drawings = *drawings;
         }
+        OccasionsJson::read(root, s);
     } catch (const Damaged&) {
         result.settings = Settings::All{};
         result.problem = damaged;

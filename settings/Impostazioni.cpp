@@ -320,6 +320,9 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Durations:
         SettingsGrids::fillDurations(ui->grdDurate, s.durations);
         break;
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
     case Section::Deposits:
     case Section::Drawings: // the rooms are drawn in a window of their own
         break;
@@ -348,6 +351,9 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Durations:
         problem = SettingsGrids::readDurations(ui->grdDurate, s.durations);
         return problem ? problem : Settings::check(s.durations);
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
     case Section::Deposits:
     case Section::Drawings:
         break;
@@ -467,9 +473,20 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
     case Section::Durations:
         m_shown.durations = stored.durations;
         break;
-    case Section::Deposits:
+    case Section::Deposits: // no page of their own in this window yet
+        m_shown.deposits = stored.deposits;
+        break;
     case Section::Drawings:
         m_shown.drawings = stored.drawings;
+        break;
+    case Section::Tags:
+        m_shown.tags = stored.tags;
+        break;
+    case Section::Events:
+        m_shown.events = stored.events;
+        break;
+    case Section::Messages:
+        m_shown.messages = stored.messages;
         break;
     }
     showSection(section, m_saved);

@@ -74,6 +74,9 @@ Rows rowsOf(Section section, const Settings::All& s) {
             rows << qMakePair(QStringLiteral("Da %1 persone").arg(d.fromPersons),
                               QStringLiteral("%1 minuti").arg(d.minutes));
         break;
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
     case Section::Deposits:
     case Section::Drawings: // told by the drawing's own window
         break;

@@ -317,6 +317,10 @@ std::pair<int, int> cellOf(const Problem& p) {
     case Section::Deposits:
     case Section::Drawings:
         break;
+    case Section::Tags: // no page of their own in this window yet
+    case Section::Events:
+    case Section::Messages:
+        break;
     }
     return {-1, -1};
 }

@@ -87,6 +87,17 @@ void recordSave(Sql::Database& db, int position, const std::optional<TScheda>& b
                     .run();
             }
         }
+        // A booking's health tags follow its name, for the erase of its customer.
+        if (before && before->raw(Campo::Contatto) != after.raw(Campo::Contatto)) {
+            const QByteArray customer = CustomerKey::ofCustomer(after.raw(Campo::Contatto));
+            Sql::Statement tags = db.prepare("UPDATE card_tags SET customer = ?2 WHERE card_id = ?1 AND health <> 0");
+            tags.bind(1, *id);
+            if (customer.isEmpty())
+                tags.bindNull(2);
+            else
+                tags.bind(2, customer);
+            tags.run();
+        }
         appendTo(db, *id, entries);
     }
     transaction.commit();
@@ -101,7 +112,8 @@ struct Forget {
                                    "AND field IN (?2, ?3, ?4, ?5, ?6) AND (before <> '' OR after <> '')")),
           outcome(db.prepare("UPDATE outcomes SET reason = '', customer = NULL "
                              "WHERE card_id = ?1 AND (reason <> '' OR customer IS NOT NULL)")),
-          deposit(db.prepare(DepositStore::ForgetPersonalSql)) {}
+          deposit(db.prepare(DepositStore::ForgetPersonalSql)),
+          health(db.prepare("DELETE FROM card_tags WHERE card_id = ?1 AND health <> 0")) {}
     // Returns how many rows changed.
     int run(qint64 id) {
         blank.bind(1, id)
@@ -115,12 +127,15 @@ struct Forget {
         outcome.bind(1, id).run();
         const int outcomes = db.changes();
         deposit.bind(1, id).run();
-        return blanked + outcomes + db.changes();
+        const int deposits = db.changes();
+        health.bind(1, id).run(); // a booking's health tags (a coeliac guest) go; its other tags stay
+        return blanked + outcomes + deposits + db.changes();
     }
     Sql::Database& db;
     Sql::Statement blank;
     Sql::Statement outcome;
     Sql::Statement deposit;
+    Sql::Statement health;
 };
 } // namespace
 

@@ -49,7 +49,8 @@ std::vector<Entry> of(Sql::Database& db, int position, const TScheda& card);
 
 // The cards were rewritten with their personal fields erased (eraseOf gives each card as erased):
 // their entries follow them, the personal fields' old values in their histories and the reasons of
-// their outcomes are blanked, and their no-shows no longer name the customer. One transaction.
+// their outcomes are blanked, their no-shows no longer name the customer and their health tags go.
+// One transaction.
 void forgetPersonal(Sql::Database& db, const std::vector<std::pair<int, const TScheda*>>& cards,
                     TScheda (*eraseOf)(const TScheda&));
 

@@ -197,6 +197,59 @@ CREATE TABLE room_drawings (
     id INTEGER PRIMARY KEY CHECK (id = 1),
     drawing TEXT NOT NULL);
 )sql";
+
+// 10: tags, events and the messages in each language. The three settings sections as the others are
+// (their rows count once saved_sections names them). A booking's tags hang on its card; a health
+// tag's row keeps the customer's key, so that erasing the customer finds it also once set aside. A
+// customer's tags and language are keyed as profiles are. A booking's menu choices are its note as
+// typed ("3 carne, 1 pesce").
+const char* const kVersion10 = R"sql(
+CREATE TABLE tags (
+    position INTEGER PRIMARY KEY,
+    name TEXT NOT NULL UNIQUE COLLATE NOCASE CHECK (name <> ''),
+    colour TEXT NOT NULL,
+    on_customer INTEGER NOT NULL,
+    printed INTEGER NOT NULL,
+    health INTEGER NOT NULL);
+CREATE TABLE events (
+    id INTEGER PRIMARY KEY,
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    day TEXT NOT NULL,
+    meal TEXT NOT NULL,
+    starts INTEGER NOT NULL CHECK (starts BETWEEN 0 AND 1439),
+    ends INTEGER NOT NULL CHECK (ends BETWEEN 0 AND 1439),
+    covers_limit INTEGER CHECK (covers_limit >= 1),
+    price_cents INTEGER NOT NULL DEFAULT 0 CHECK (price_cents >= 0),
+    deposit TEXT NOT NULL DEFAULT '');
+CREATE TABLE event_courses (
+    event_id INTEGER NOT NULL REFERENCES events(id) ON DELETE CASCADE,
+    position INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    choices TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (event_id, position)) WITHOUT ROWID;
+CREATE TABLE message_languages (position INTEGER PRIMARY KEY, language TEXT NOT NULL UNIQUE);
+CREATE TABLE message_texts (
+    kind TEXT NOT NULL,
+    language TEXT NOT NULL,
+    text TEXT NOT NULL,
+    PRIMARY KEY (kind, language)) WITHOUT ROWID;
+CREATE TABLE card_tags (
+    card_id INTEGER NOT NULL REFERENCES cards(id),
+    tag TEXT NOT NULL COLLATE NOCASE,
+    position INTEGER NOT NULL,
+    health INTEGER NOT NULL DEFAULT 0,
+    customer BLOB,
+    PRIMARY KEY (card_id, tag)) WITHOUT ROWID;
+CREATE INDEX card_tags_health ON card_tags(customer) WHERE customer IS NOT NULL;
+CREATE TABLE customer_tags (
+    customer BLOB NOT NULL,
+    tag TEXT NOT NULL COLLATE NOCASE,
+    position INTEGER NOT NULL,
+    PRIMARY KEY (customer, tag)) WITHOUT ROWID;
+CREATE TABLE customer_languages (customer BLOB PRIMARY KEY, language TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE menu_choices (card_id INTEGER PRIMARY KEY REFERENCES cards(id), choices TEXT NOT NULL);
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -219,6 +272,8 @@ const char* stepTo(int version) {
         return kVersion8;
     case 9:
         return kVersion9;
+    case 10:
+        return kVersion10;
     default:
         return nullptr;
     }

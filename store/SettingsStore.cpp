@@ -2,6 +2,7 @@
 
 #include "store/DepositStore.h"
 #include "store/RoomDrawingStore.h"
+#include "store/OccasionSettings.h"
 #include "store/SettingsCache.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -30,6 +31,12 @@ const char* sectionKey(Section section) {
         return DepositStore::SectionKey;
     case Section::Drawings:
         return "drawings";
+    case Section::Tags:
+        return "tags";
+    case Section::Events:
+        return "events";
+    case Section::Messages:
+        return "messages";
     }
     return "";
 }
@@ -135,6 +142,11 @@ std::vector<Settings::Duration> loadDurations(Sql::Database& db) {
 
 void write(Sql::Database& db, Section section, const Settings::All& all) {
     switch (section) {
+    case Section::Tags:
+    case Section::Events:
+    case Section::Messages:
+        OccasionSettings::write(db, section, all);
+        break;
     case Section::Restaurant: {
         db.exec("DELETE FROM restaurant");
         Sql::Statement s = db.prepare("INSERT INTO restaurant (field, value) VALUES (?1, ?2)");
@@ -259,11 +271,20 @@ void readSection(Sql::Database& db, Section section, Settings::All& all) {
     case Section::Drawings:
         all.drawings = isSaved ? RoomDrawingStore::load(db) : defaults.drawings;
         break;
+    case Section::Tags:
+    case Section::Events:
+    case Section::Messages:
+        if (isSaved)
+            OccasionSettings::read(db, section, all);
+        else
+            OccasionSettings::setDefault(section, all);
+        break;
     }
 }
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Deposits, Section::Drawings};
+                                 Section::Durations, Section::Deposits, Section::Drawings, Section::Tags,
+                                 Section::Events,    Section::Messages};
 } // namespace
 
 Settings::All load(Store& store, Settings::Saved* savedSections) {
@@ -298,6 +319,9 @@ Settings::All load(Store& store, Settings::Saved* savedSections) {
         }
         if (found[size_t(Section::Drawings)])
             all.drawings = RoomDrawingStore::load(db);
+        for (Section section : kSections)
+            if (OccasionSettings::owns(section) && found[size_t(section)])
+                OccasionSettings::read(db, section, all);
     } catch (...) {
         db.exec("ROLLBACK");
         throw;
@@ -336,6 +360,12 @@ bool sameSection(const Settings::All& a, const Settings::All& b, Section section
         return a.deposits == b.deposits;
     case Section::Drawings:
         return a.drawings == b.drawings;
+    case Section::Tags:
+        return a.tags == b.tags;
+    case Section::Events:
+        return a.events == b.events;
+    case Section::Messages:
+        return a.messages == b.messages;
     }
     return true;
 }

@@ -332,6 +332,48 @@ private slots:
         // Nothing to say: no question.
         QCOMPARE(ConflictQuestion(check({}, booking("19/12/2026", "Cena", "20:00", "4", "G", "2"), all)), QString());
     }
+
+    // An event's covers: the bookings of its day and meal, a blank or unknown meal by the event's own
+    // hours, never another meal, a fulfilled card or another day; said only over its limit, and only
+    // once the events are saved.
+    void eventLimit() {
+        Settings::All all = restaurant();
+        Settings::Event valentine;
+        valentine.name = QStringLiteral("San Valentino");
+        valentine.date = QDate(2027, 2, 14);
+        valentine.meal = QStringLiteral("Cena");
+        valentine.starts = at(19, 30);
+        valentine.ends = at(23, 0);
+        valentine.coversLimit = 30;
+        all.events = {valentine};
+        const QList<QByteArray> cards = {
+            booking("14/02/2027", "Cena", "20:00", "", "A", "20"),
+            booking("14/02/2027", "", "21:00", "", "B", "8"),
+            booking("14/02/2027", "Compleanno", "22:00", "", "C", "5"),
+            booking("14/02/2027", "Pranzo", "13:00", "", "D", "20"),
+            booking("14/02/2027", "Pranzo", "20:00", "", "D2", "20"), // named another meal: not the event's
+            booking("14/02/2027", "", "23:30", "", "D3", "20"),       // after the event's hours
+            booking("14/02/2027", "Cena", "20:00", "", "E", "50", Raw::Si),
+            booking("15/02/2027", "Cena", "20:00", "", "F", "50"),
+        };
+        const QString line = QString::fromUtf8("Serata «San Valentino» di domenica 14/02/2027: 37 coperti su 30 con "
+                                               "questa scheda.");
+        const ConflictReport report = check(cards, booking("14/02/2027", "cena", "20:30", "", "G", "4"), all);
+        QCOMPARE(report.notes, QStringList{line});
+        QVERIFY(ConflictQuestion(report).contains(line));
+        QCOMPARE(check(cards, booking("14/02/2027", "Pranzo", "13:00", "", "G", "4"), all).notes, QStringList{});
+        all.events[0].coversLimit = 37;
+        QCOMPARE(check(cards, booking("14/02/2027", "Cena", "20:30", "", "G", "4"), all).notes, QStringList{});
+        all.events[0].coversLimit.reset();
+        QCOMPARE(check(cards, booking("14/02/2027", "Cena", "20:30", "", "G", "4"), all).notes, QStringList{});
+        // Never saved, the events say nothing.
+        all.events[0].coversLimit = 30;
+        Settings::Saved saved{};
+        saved.fill(true);
+        saved[size_t(Settings::Section::Events)] = false;
+        QCOMPARE(check(cards, booking("14/02/2027", "Cena", "20:30", "", "G", "4"), Settings::inForce(all, saved)).notes,
+                 QStringList{});
+    }
 };
 
 QTEST_GUILESS_MAIN(AvailabilityTest)
