@@ -15,6 +15,12 @@
 
 #include <ctime>
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 
 enum class Scenario { Garbage, Stall, DropInsideMail, HugeMail, NoStartTls, InjectedBeforeTls, ByeAtTheDoor };
@@ -248,7 +254,8 @@ private slots:
         QCOMPARE(r.leftOut, 1);
         QCOMPARE(r.notes, QStringList{QStringLiteral("La mail arrivata il 10/03/2026 09:15 (100,0 MB) supera il limite di "
                                                      "25,0 MB: lasciata sulla casella senza leggerla.")});
-        if (before > 0)
+        // Under AddressSanitizer every freed block waits in its quarantine: the peak says nothing there.
+        if (before > 0 && !kSanitized)
             QVERIFY2(peakMb() - before < 60, qPrintable(QStringLiteral("%1 MB → %2 MB").arg(before).arg(peakMb())));
         Store store(data.path(), Store::Need::Read);
         QCOMPARE(Requests::mailbox(store.db(), MailboxCheck::mailboxKey(o.account)), (Requests::Mailbox{7, 2}));
