@@ -171,6 +171,11 @@ CREATE TABLE mailboxes (
     uid_validity INTEGER NOT NULL,
     last_uid INTEGER NOT NULL) WITHOUT ROWID;
 )sql";
+// 8: how the mailbox of the booking requests is reached (never its password: that is kept by the
+// system's credential store).
+const char* const kVersion8 = R"sql(
+CREATE TABLE mailbox_settings (field TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -189,6 +194,8 @@ const char* stepTo(int version) {
         return kVersion6;
     case 7:
         return kVersion7;
+    case 8:
+        return kVersion8;
     default:
         return nullptr;
     }
