@@ -4,6 +4,7 @@
 #include "store/Sqlite.h"
 
 #include <QRegularExpression>
+#include <QSslCertificate>
 
 namespace MailboxSettings {
 
@@ -27,6 +28,8 @@ Mailbox load(Sql::Database& db) {
             m.senders = value.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         else if (field == QLatin1String("everyMinutes"))
             m.everyMinutes = value.toInt();
+        else if (field == QLatin1String("trusted"))
+            m.trusted = value.toLatin1();
     }
     return m;
 }
@@ -43,6 +46,7 @@ void save(Sql::Database& db, const Mailbox& m) {
         {"folder", m.folder.trimmed()},
         {"senders", m.senders.join(QLatin1Char('\n'))},
         {"everyMinutes", QString::number(m.everyMinutes)},
+        {"trusted", QString::fromLatin1(m.trusted)},
     };
     for (const auto& [field, value] : rows) {
         s.bind(1, QString::fromLatin1(field)).bind(2, value);
@@ -88,6 +92,7 @@ MailboxCheck::Options options(const Mailbox& m) {
     for (const QString& sender : m.senders)
         if (!sender.trimmed().isEmpty())
             o.senders << sender.trimmed();
+    o.account.trusted = QSslCertificate::fromData(m.trusted, QSsl::Pem);
     return o;
 }
 

@@ -19,6 +19,7 @@ struct Mailbox {
     QString folder = QStringLiteral("INBOX");
     QStringList senders;  // the sender filter, one address or domain each; empty: every sender
     int everyMinutes = 5; // how often it is looked at while the program runs
+    QByteArray trusted;   // PEM: a server's own certificates, trusted beside the system's
     bool isSet() const { return !host.trimmed().isEmpty(); }
     friend bool operator==(const Mailbox&, const Mailbox&) = default;
 };

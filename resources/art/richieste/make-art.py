@@ -28,6 +28,13 @@ buttons = {
 for name, (colours, width, icon, text) in buttons.items():
     write(name, button(width, colours, icon, text))
 
+# The settings tab's command, as small as the settings' own.
+SMALL = dict(height=28, shine=11, radius=6, shine_radius=5, icon_y=3, text_y=18.2, font_size=11)
+PLUG = ('<path d="M3 11h6M15 11h6" stroke="#ffffff" stroke-width="2" stroke-linecap="round"/>'
+        '<rect x="8" y="6" width="4" height="10" rx="1" fill="#ffffff"/><rect x="12.5" y="6" width="3" height="10" '
+        'rx="1" fill="#ffffff"/>')
+write("prova.svg", button(220, BLUE, PLUG, "Prova la connessione", size=SMALL, icon_width=22))
+
 MAIL = ('<rect x="0" y="6" width="34" height="24" rx="3" fill="#FFFFFF" stroke="#1D4A70" stroke-width="1.4"/>'
         '<path d="M1.5 8 l15.5 11 l15.5 -11" stroke="#1D4A70" stroke-width="1.6" fill="none" stroke-linejoin="round"/>'
         '<circle cx="32" cy="8" r="7" fill="#F0A43A" stroke="#8F4F0C" stroke-width="1.4"/>'
