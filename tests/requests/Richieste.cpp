@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -81,6 +82,7 @@ struct Asked {
     std::optional<int> persons;
     const char* email = "";
     const char* telephone = "";
+    const char* notes = "";
 };
 
 qint64 addRequest(const QString& folder, const Asked& asked, QDateTime arrived, const QString& text,
@@ -105,6 +107,8 @@ qint64 addRequest(const QString& folder, const Asked& asked, QDateTime arrived, 
         set(RequestText::Field::Email, f.email, std::optional<QString>(QString::fromUtf8(asked.email)));
     if (*asked.telephone)
         set(RequestText::Field::Telephone, f.telephone, std::optional<QString>(QString::fromUtf8(asked.telephone)));
+    if (*asked.notes)
+        set(RequestText::Field::Notes, f.notes, std::optional<QString>(QString::fromUtf8(asked.notes)));
     e.mailKey =
         source == Requests::Source::Message ? QString() : QStringLiteral("<%1@test>").arg(arrived.toSecsSinceEpoch());
     Store store(folder, Store::Need::Write);
@@ -333,6 +337,41 @@ private slots:
         click(frmAvvio, "btnRichieste");
         Store store(sandbox.folder(), Store::Need::Read);
         QCOMPARE(Requests::toReadCount(store.db()), 1);
+    }
+
+    // Pictures for the README (docs/): with MENSORIA_SNAPSHOT=<folder> set, the window with a morning's
+    // requests, named "-200" when run with QT_SCALE_FACTOR=2.
+    void pictures() {
+        const QString folder = qEnvironmentVariable("MENSORIA_SNAPSHOT");
+        if (folder.isEmpty())
+            QSKIP("MENSORIA_SNAPSHOT not set");
+        QVERIFY(QDir().mkpath(folder));
+        ProgramSandbox sandbox(kToday);
+        QVERIFY(sandbox.writeArchive(booking("19/12/2026", "20:00", "1", "Rossi Mario", "2")));
+        saveRestaurant(sandbox.folder());
+        const QString f = sandbox.folder();
+        addRequest(f, {"Rossi Mario", kSaturday, QTime(20, 0), 2, "", "333 1234567"},
+                   QDateTime(kToday.addDays(-1), QTime(18, 2)),
+                   QStringLiteral("Buonasera, confermo sabato alle 20 per 2. Mario Rossi"), Requests::Source::Message);
+        addRequest(f, {"Verdi Anna", kSaturday, QTime(20, 30), {}, "anna.verdi@esempio.it"},
+                   QDateTime(kToday, QTime(9, 5)),
+                   QStringLiteral("Buongiorno,\nvorrei prenotare un tavolo per sabato sera alle 20:30.\n\nGrazie,\nAnna "
+                                  "Verdi"));
+        addRequest(f, {"Bianchi Luca", kSaturday, QTime(21, 0), 4, "luca.bianchi@esempio.it", "+39 348 555 1212",
+                    "un seggiolone, una persona celiaca"},
+                   QDateTime(kToday, QTime(11, 40)),
+                   QStringLiteral("Nome: Luca Bianchi\nGiorno: 19/12/2026\nOra: 21:00\nPersone: 4\nTelefono: +39 348 "
+                                  "555 1212\nE-mail: luca.bianchi@esempio.it\nNote: un seggiolone, una persona "
+                                  "celiaca"),
+                   Requests::Source::Website);
+        WindowSetGuard windows;
+        TfrmRichieste window(frmAvvio);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(150);
+        const QString suffix = window.devicePixelRatioF() > 1.5 ? QStringLiteral("-200") : QString();
+        QVERIFY(window.grab().save(QDir(folder).filePath(QStringLiteral("richieste") + suffix + QStringLiteral(".png"))));
+        window.close();
     }
 };
 
