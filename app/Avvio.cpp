@@ -486,12 +486,14 @@ void TfrmAvvio::showRequestsNotice() {
     } catch (const StoreError&) {
     }
     m_requests->setText(TfrmRichieste::notice(toRead));
+    // How the mailbox's last look went (offline, refused …), in both hover texts.
+    const QString look = m_mailbox->status();
     const QString hint = QStringLiteral("Apre le richieste di prenotazione.") +
-                         (m_mailbox->status().isEmpty() ? QString() : QLatin1Char(' ') + m_mailbox->status());
+                         (look.isEmpty() ? QString() : QLatin1Char(' ') + look);
     m_requests->setToolTip(hint);
     m_requests->setAccessibleDescription(hint);
     ui->btnRichieste->setToolTip(QStringLiteral("Richieste di prenotazione arrivate per mail, messaggio o dal sito") +
-                                 (m_mailbox->status().isEmpty() ? QString() : QStringLiteral(". ") + m_mailbox->status()));
+                                 (look.isEmpty() ? QString() : QStringLiteral(". ") + look));
     placeNotices();
 }
 

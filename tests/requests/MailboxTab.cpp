@@ -189,6 +189,27 @@ private slots:
         const auto all = Requests::all(store.db());
         QCOMPARE(all.size(), size_t(1));
         QCOMPARE(all[0].fields.persons, std::optional<int>(4));
+        // Prova la connessione with the password typed and not saved: the check runs on its worker and
+        // says how it went; a wrong one is told, and the password kept stays as it was.
+        {
+            withTab([&](TfrmImpostazioni* w) {
+                QTest::keyClicks(child<QLineEdit>(w, "txtPassword"), QStringLiteral("sbagliata"));
+                click(w, "cmdProva");
+                auto* said = child<QLabel>(w, "lblProva");
+                QTRY_VERIFY_WITH_TIMEOUT(!said->text().isEmpty() && !said->text().startsWith("Connessione in corso"),
+                                         30000);
+                QVERIFY2(!said->text().contains("controllata"), qPrintable(said->text()));
+                const QString refused = said->text();
+                child<QLineEdit>(w, "txtPassword")->setText(QString::fromLatin1(Dovecot::Password));
+                click(w, "cmdProva");
+                QTRY_VERIFY_WITH_TIMEOUT(said->text() != refused && !said->text().startsWith("Connessione in corso"),
+                                         30000);
+                QCOMPARE(child<QLabel>(w, "panInfo")->text(), said->text());
+                Dialogs::queueAnswer(Dialogs::Yes); // the typed password is not saved
+                click(w, "cmdEsci");
+            });
+        }
+        QCOMPARE(m_keychain.secrets.value(MailboxSettings::passwordKey(m)), QString::fromLatin1(Dovecot::Password));
     }
 };
 
