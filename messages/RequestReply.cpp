@@ -71,17 +71,15 @@ QString timesText(const std::vector<int>& times) {
 QString refusalText(const QString& name, QDate day, int wanted, int persons, const std::vector<int>& free) {
     const QString greeting =
         name.trimmed().isEmpty() ? QStringLiteral("Gentile cliente") : QStringLiteral("Gentile ") + name.trimmed();
-    QString when = day.isValid()
-                       ? Availability::weekdayName(day) + QLatin1Char(' ') + day.toString(QStringLiteral("dd/MM/yyyy"))
-                       : QStringLiteral("il giorno richiesto");
+    QString when = Availability::weekdayName(day) + QLatin1Char(' ') + day.toString(QStringLiteral("dd/MM/yyyy"));
     if (wanted >= 0)
         when += QStringLiteral(" alle ") + Settings::timeText(wanted);
-    const QString party = persons > 0 ? QStringLiteral(" per %1 %2")
-                                            .arg(persons)
-                                            .arg(persons == 1 ? QStringLiteral("persona") : QStringLiteral("persone"))
-                                      : QString();
+    const QString party = QStringLiteral(" per %1 %2").arg(persons).arg(persons == 1 ? QStringLiteral("persona")
+                                                                                       : QStringLiteral("persone"));
     QString text = greeting + QStringLiteral(", grazie della richiesta. ");
-    if (free.empty())
+    if (!day.isValid() || persons <= 0) // nothing to reckon the free times by: no claim about the day
+        text += QStringLiteral("Purtroppo non possiamo accogliere la vostra richiesta.");
+    else if (free.empty())
         text += QStringLiteral("Purtroppo %1 siamo al completo.").arg(when);
     else
         text += QStringLiteral("Purtroppo %1 non abbiamo un tavolo libero%2; possiamo offrirvi un tavolo %3. "

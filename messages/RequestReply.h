@@ -21,7 +21,8 @@ std::vector<int> nearestFree(const Settings::All& settings, const std::vector<TS
 // "alle 19:30 o alle 21:45"
 QString timesText(const std::vector<int>& times);
 
-// The refusal: the nearest free times that day, or that the day is full. name may be empty, wanted -1.
+// The refusal: the nearest free times that day, or that the day is full; without a day or persons read,
+// only that the request cannot be taken. name may be empty, wanted -1.
 QString refusalText(const QString& name, QDate day, int wanted, int persons, const std::vector<int>& free);
 inline const QString RefusalSubject = QStringLiteral("Richiesta di prenotazione");
 
