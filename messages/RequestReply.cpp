@@ -74,8 +74,9 @@ QString refusalText(const QString& name, QDate day, int wanted, int persons, con
     QString when = Availability::weekdayName(day) + QLatin1Char(' ') + day.toString(QStringLiteral("dd/MM/yyyy"));
     if (wanted >= 0)
         when += QStringLiteral(" alle ") + Settings::timeText(wanted);
-    const QString party = QStringLiteral(" per %1 %2").arg(persons).arg(persons == 1 ? QStringLiteral("persona")
-                                                                                       : QStringLiteral("persone"));
+    const QString party = QStringLiteral(" per %1 %2")
+                              .arg(persons)
+                              .arg(persons == 1 ? QStringLiteral("persona") : QStringLiteral("persone"));
     QString text = greeting + QStringLiteral(", grazie della richiesta. ");
     if (!day.isValid() || persons <= 0) // nothing to reckon the free times by: no claim about the day
         text += QStringLiteral("Purtroppo non possiamo accogliere la vostra richiesta.");

@@ -42,13 +42,13 @@ private slots:
         QTest::addColumn<int>("wanted");
         QTest::addColumn<QString>("times");
         // Table 1 held 20:00–21:30 (90 minutes for two): free up to 18:30 and from 21:30.
-        QTest::newRow("before and after") << std::vector<TScheda>{at("20", "00")} << 20 * 60 + 30
-                                          << QStringLiteral("alle 18:30 o alle 21:30");
+        QTest::newRow("before and after")
+            << std::vector<TScheda>{at("20", "00")} << 20 * 60 + 30 << QStringLiteral("alle 18:30 o alle 21:30");
         // Held 18:00–19:30 as well: nothing before 20:00 is free for the whole stay.
         QTest::newRow("only later") << std::vector<TScheda>{at("18", "00"), at("19", "30")} << 19 * 60
                                     << QStringLiteral("alle 21:00 o alle 21:15");
-        QTest::newRow("none asked: the earliest") << std::vector<TScheda>{} << -1
-                                                  << QStringLiteral("alle 18:00 o alle 18:15");
+        QTest::newRow("none asked: the earliest")
+            << std::vector<TScheda>{} << -1 << QStringLiteral("alle 18:00 o alle 18:15");
         QTest::newRow("held all evening")
             << std::vector<TScheda>{at("18", "00"), at("19", "30"), at("21", "00"), at("22", "30")} << 20 * 60
             << QString();
