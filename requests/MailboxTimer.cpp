@@ -33,21 +33,26 @@ bool MailboxTimer::running() const {
 }
 
 void MailboxTimer::start() {
-    m_timer.stop();
     MailboxSettings::Mailbox mailbox;
     try {
         if (QFileInfo::exists(Store::pathIn(AppEnv::dataFolder()))) {
             Store store(AppEnv::dataFolder(), Store::Need::Read, 250);
-            if (store.canRead())
-                mailbox = MailboxSettings::load(store.db());
+            if (!store.canRead())
+                return; // busy or unreadable for now: the turns go on as they were
+            mailbox = MailboxSettings::load(store.db());
         }
     } catch (const StoreError&) {
+        return;
     }
     if (!mailbox.isSet() || MailboxSettings::check(mailbox)) {
+        m_timer.stop();
         m_status.clear();
         m_active = false;
         return;
     }
+    if (m_active && mailbox == m_current)
+        return; // shown again, or the settings saved unchanged: the turns go on as they were
+    m_current = mailbox;
     m_active = true;
     m_minutes = mailbox.everyMinutes;
     m_timer.start(m_minutes * 60 * 1000);

@@ -1,5 +1,7 @@
 // The mailbox looked at every few minutes while the program runs.
 #pragma once
+#include "store/MailboxSettings.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -16,7 +18,8 @@ public:
     explicit MailboxTimer(QObject* parent = nullptr);
     ~MailboxTimer() override;
 
-    // Reads the mailbox's settings again and looks at once; then every few minutes.
+    // Reads the mailbox's settings again; when they changed (or it was stopped) it looks at once, then
+    // every few minutes.
     void start();
     void stop();
     // Italian: how the last look went; empty while no mailbox is set.
@@ -34,5 +37,6 @@ private:
     MailboxWorker* m_worker;
     QString m_status;
     int m_minutes = 0;
+    MailboxSettings::Mailbox m_current; // the settings the turns go by
     bool m_active = false; // started and not stopped since: a password read late starts nothing after stop()
 };
