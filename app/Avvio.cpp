@@ -11,6 +11,8 @@
 #include "settings/Impostazioni.h"
 #include "waitlist/ListaAttesa.h"
 #include "reminders/Promemoria.h"
+#include "requests/MailboxTimer.h"
+#include "requests/Richieste.h"
 #include "app/SenzaEsito.h"
 #include "waitlist/SenzaPrenotazione.h"
 #include "waitlist/WaitlistOffer.h"
@@ -47,6 +49,7 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
+#include "store/Requests.h"
 #include "store/WaitingList.h"
 
 #include <QApplication>
@@ -110,6 +113,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     // The waitress's picture reaches over the two commands beside it: above it, every click on them is theirs.
     ui->btnListaAttesa->raise();
     ui->btnSenzaPrenotazione->raise();
+    connect(ui->btnRichieste, &ClickablePicture::clicked, this, &TfrmAvvio::btnRichiesteClick);
+    ui->btnRichieste->raise();
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -123,6 +128,15 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     m_afterService->setAccessibleDescription(m_afterService->toolTip());
     m_afterService->hide();
     connect(m_afterService, &QPushButton::clicked, this, &TfrmAvvio::afterServiceClick);
+    // The requests still to read, in the same place: clicked, it opens their window.
+    m_requests = new WrappingCommand(ui->lblAvvisoCopie->parentWidget());
+    m_requests->setObjectName(QStringLiteral("btnRichiesteDaLeggere"));
+    m_requests->setFont(Look::font(QStringLiteral("Tahoma"), 10, true));
+    m_requests->setTextColor(QColor(0x1e, 0x6b, 0x3c));
+    m_requests->hide();
+    connect(m_requests, &QPushButton::clicked, this, &TfrmAvvio::btnRichiesteClick);
+    m_mailbox = new MailboxTimer(this);
+    connect(m_mailbox, &MailboxTimer::checked, this, &TfrmAvvio::showRequestsNotice);
     ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
     ui->lblAvvisoCopie->setWordWrap(true);
     ui->lblAvvisoCartella->setWordWrap(true);
@@ -131,8 +145,10 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(watch, &FolderWatch::storeChanged, this, [this] {
         // Read now on a worker, so that the next filling of the list finds it ready.
         AvvioLeftOut::readAhead(AppEnv::dataFolder());
-        if (isVisible())
+        if (isVisible()) {
             loadSettings();
+            showRequestsNotice();
+        }
     });
     setUpKeyboard();
     FormCreate();
@@ -168,6 +184,8 @@ void TfrmAvvio::FormShow() {
     loadSettings();
     btnCaricaListaClick();
     loadWaiting();
+    showRequestsNotice();
+    m_mailbox->start();
     if (!std::exchange(m_folderChecked, true))
         showFolderNotice(SharedFolder::notice(SharedFolder::check(AppEnv::dataFolder())));
     giveAlert();
@@ -175,6 +193,7 @@ void TfrmAvvio::FormShow() {
 }
 
 void TfrmAvvio::FormClose() {
+    m_mailbox->stop();
     if (MediaPlayer->hasSound())
         MediaPlayer->stop();
 }
@@ -379,6 +398,7 @@ void TfrmAvvio::imgImpostazioniClick() {
     TfrmImpostazioni window(this);
     Modal::exec(&window);
     loadSettings();
+    m_mailbox->start(); // the mailbox as now set
     ui->calAppuntamenti->refreshDays();
 }
 
@@ -447,6 +467,34 @@ void TfrmAvvio::btnSenzaPrenotazioneClick() {
         btnCaricaListaClick();
         showImminentState(ui->lstRecords->count() > 0);
     }
+}
+
+void TfrmAvvio::btnRichiesteClick() {
+    TfrmRichieste window(this);
+    Modal::exec(&window);
+    showRequestsNotice();
+    if (const auto entry = window.toAccept())
+        TfrmRichieste::book(*entry);
+}
+
+void TfrmAvvio::showRequestsNotice() {
+    int toRead = 0;
+    try {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 250);
+        if (store.canRead())
+            toRead = Requests::toReadCount(store.db());
+    } catch (const StoreError&) {
+    }
+    m_requests->setText(TfrmRichieste::notice(toRead));
+    // How the mailbox's last look went (offline, refused …), in both hover texts.
+    const QString look = m_mailbox->status();
+    const QString hint = QStringLiteral("Apre le richieste di prenotazione.") +
+                         (look.isEmpty() ? QString() : QLatin1Char(' ') + look);
+    m_requests->setToolTip(hint);
+    m_requests->setAccessibleDescription(hint);
+    ui->btnRichieste->setToolTip(QStringLiteral("Richieste di prenotazione arrivate per mail, messaggio o dal sito") +
+                                 (look.isEmpty() ? QString() : QStringLiteral(". ") + look));
+    placeNotices();
 }
 
 // A store that cannot be read shows no waiting entries; the settings' icon tells why.
@@ -519,12 +567,14 @@ void TfrmAvvio::showFolderNotice(const QString& text) {
 
 // The strip's one place holds one notice at a time, so none is drawn over another or cut: a failed
 // copy first, then the bookings still without an outcome (only this notice opens their window), the
-// shared folder's warning (Informazioni says it too), and tomorrow's reminders (the bell keeps their
-// mark and count). Each has both lines of the place.
+// shared folder's warning (Informazioni says it too), tomorrow's reminders (the bell keeps their
+// mark and count) and the requests still to read. Each has both lines of the place.
 void TfrmAvvio::placeNotices() {
-    QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani};
+    QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani,
+                                m_requests};
     const bool wanted[] = {m_backupNotice, !m_afterService->text().isEmpty(),
-                           !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0};
+                           !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0,
+                           !m_requests->text().isEmpty()};
     bool placed = false;
     for (std::size_t i = 0; i < std::size(notices); ++i) {
         notices[i]->setGeometry(StripNotice::kPlace);
@@ -558,6 +608,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->btnArchivio,
                         ui->btnListaAttesa,
                         ui->btnSenzaPrenotazione,
+                        ui->btnRichieste,
                         ui->btnStampa,
                         ui->btnExcel,
                         ui->lstRecords,
@@ -569,6 +620,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->imgCopyright,
                         ui->imgQuilmarSoftware,
                         ui->lblPromemoriaDomani,
+                        m_requests,
                         ui->imgDati,
                         ui->imgCopie,
                         ui->imgEsci,

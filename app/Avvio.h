@@ -19,6 +19,7 @@ class AutoBackup;
 class QPushButton;
 class WrappingCommand;
 class QTimer;
+class MailboxTimer;
 
 // The startup screen: the program's main window. Each time it is shown it lists the imminent
 // reservations, shows by its pictures whether there are any and plays the alert when there are.
@@ -54,6 +55,7 @@ public:
     void imgStatisticheClick();
     void btnListaAttesaClick();
     void btnSenzaPrenotazioneClick();
+    void btnRichiesteClick();
     // The restaurant's settings as read when the screen was last shown.
     const Settings::All& settings() const { return m_settings; }
     AutoBackup* backups() const { return m_backups; }
@@ -91,6 +93,8 @@ private:
     void refreshReminderNote();
     // The waiting list's open entries by day, for the calendar's tooltips.
     void loadWaiting();
+    // The booking requests still to read, for the strip's notice; the mailbox's last check in its hover text.
+    void showRequestsNotice();
 
     std::unique_ptr<Ui::TfrmAvvio> ui;
     AlertPlayer* MediaPlayer;
@@ -108,4 +112,6 @@ private:
     QTimer* m_noon;
     int m_readRecords = 0; // records of the archive read by the last filling of the list
     bool m_folderChecked = false;
+    WrappingCommand* m_requests = nullptr; // the strip's notice of the requests to read
+    MailboxTimer* m_mailbox = nullptr;     // the mailbox looked at every few minutes
 };

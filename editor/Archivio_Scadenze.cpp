@@ -26,6 +26,7 @@
 #include "editor/StayHint.h"
 #include "editor/TableOffers.h"
 #include "editor/UnsavedTyping.h"
+#include "editor/RequestHandOver.h"
 #include "editor/WaitingHandOver.h"
 #include "export/ExpScadenzario.h"
 #include "help/HelpTopics.h"
@@ -66,6 +67,7 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     EditorLook::apply(this, ui.get());
     m_status = new EditorStatusLine(ui->panInfo, this);
     m_waiting = std::make_unique<WaitingHandOver>(ui.get());
+    m_request = std::make_unique<RequestHandOver>(ui.get());
     m_typing = std::make_unique<UnsavedTyping>(ui.get(), [this] { return saveCard(); });
 
     // Commands: what each does; what each says is the status line's.
@@ -205,6 +207,7 @@ void TfrmArchivio_Scadenze::setStatus(const QString& text) {
 
 void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     m_waiting->forget();
+    m_request->forget();
     for (const auto& [campo, control] : CardControls::fields(ui.get())) {
         if (control == ui->lblOra)
             ui->lblOra->setText(Trimmed(card.get(campo)));
@@ -224,6 +227,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
 
 void TfrmArchivio_Scadenze::resetBlankCard() {
     m_waiting->forget();
+    m_request->forget();
     ui->txtOreApp->setCurrentIndex(-1);
     ui->txtMinutiApp->setCurrentIndex(-1);
     ui->txtData->clear();
@@ -473,6 +477,7 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
         dayBook->cardSaved(position().toInt(), card);
     m_outcomes->cardSaved(position().toInt(), overwritten, card);
     m_waiting->cardSaved(position().toInt(), card); // the request it was made from is booked now
+    m_request->cardSaved(position().toInt(), card);
     Dialogs::information(this, done);               // the record is on disk by now
     WaitlistOffer::afterSave(this, before, card);   // a box that waits for nobody
     return true;
@@ -578,6 +583,13 @@ void TfrmArchivio_Scadenze::prepareFromWaitingList(const WaitingList::Entry& ent
         return;
     resetBlankCard();
     m_waiting->fill(entry, arrival);
+}
+
+void TfrmArchivio_Scadenze::prepareFromRequest(const Requests::Entry& entry, const QString& meal) {
+    if (!mayReplaceCard())
+        return;
+    resetBlankCard();
+    m_request->fill(entry, meal);
 }
 
 int TfrmArchivio_Scadenze::saveNewCard(const TScheda& fields, bool seated) {

@@ -1,6 +1,7 @@
 // The reservation editor: one card at a time.
 #pragma once
 #include "archive/TScheda.h"
+#include "store/Requests.h"
 #include "store/WaitingList.h"
 
 #include <QHash>
@@ -19,6 +20,7 @@ class FieldRules;
 class FiledCard;
 class UnsavedTyping;
 class WaitingHandOver;
+class RequestHandOver;
 
 namespace Ui {
 class TfrmArchivio_Scadenze;
@@ -55,6 +57,8 @@ public:
     // A new card for someone on the waiting list: day, meal, arrival, persons, name and telephone
     // filled, nothing saved. The save closes the entry. Asks first about unsaved typing, as Nuovo does.
     void prepareFromWaitingList(const WaitingList::Entry& entry, int arrival);
+    // The same for a booking request accepted in Richieste: its save links the request to the card.
+    void prepareFromRequest(const Requests::Entry& entry, const QString& meal);
 
     // A card made elsewhere (a walk-in) saved as a new card by the same steps as Salva: the same
     // checks, question and bytes. The card takes the editor's screen. Returns its position, or 0
@@ -115,4 +119,5 @@ private:
     std::unique_ptr<EditorStore> m_store;         // outcomes, histories and profiles beside the archive
     CardOutcomes* m_outcomes = nullptr;
     std::unique_ptr<WaitingHandOver> m_waiting; // the waiting list's request this new card is made from
+    std::unique_ptr<RequestHandOver> m_request; // the booking request this new card is made from
 };

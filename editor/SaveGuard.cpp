@@ -48,11 +48,7 @@ QStringList customerWarnings(const TScheda& card) {
     return customerWarnings(openStore(AppEnv::dataFolder()).get(), card);
 }
 
-namespace {
-bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition, bool seated) {
-    // A fulfilled card no longer holds its table: marking a served booking as done asks nothing.
-    if (Rules::fulfilled(card) && !seated)
-        return true;
+std::optional<ConflictReport> report(const TScheda& card, int ownPosition) {
     // A booking holds its tables for its party's stay, with or without a store; hours, closures,
     // limits and seats speak only once the owner has saved them. A store that cannot be read says
     // nothing of the lengths the owner may have set: the check then stays as it was before the
@@ -60,7 +56,6 @@ bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition, bool se
     // that use the settings.
     const QString folder = AppEnv::dataFolder();
     const auto restaurant = SettingsCache::current(folder, 1000);
-    QString question;
     try {
         // The other cards of the date, from the day index when it is ready (else by a scan).
         int records = 0;
@@ -71,10 +66,19 @@ bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition, bool se
         ConflictReport report =
             CheckDay(card, ownPosition, DayLoad::standingIn(store.get(), day), records, restaurant.get());
         report.notes << customerWarnings(store.get(), card);
-        question = ConflictQuestion(report);
+        return report;
     } catch (const ArchiveError&) {
-        return true;
+        return std::nullopt;
     }
+}
+
+namespace {
+bool askConflicts(QWidget* parent, const TScheda& card, int ownPosition, bool seated) {
+    // A fulfilled card no longer holds its table: marking a served booking as done asks nothing.
+    if (Rules::fulfilled(card) && !seated)
+        return true;
+    const std::optional<ConflictReport> found = report(card, ownPosition);
+    const QString question = found ? ConflictQuestion(*found) : QString();
     if (question.isEmpty())
         return true;
     // Enter answers No: a hurried key never writes a second booking.

@@ -1,10 +1,13 @@
 // The questions a save asks before it writes.
 #pragma once
 #include "archive/TScheda.h"
+#include "service/Conflicts.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QWidget;
 
@@ -21,6 +24,9 @@ namespace SaveGuard {
 // all the same, so it is asked about as a booking is. Any other ticked card asks nothing.
 bool mayWrite(QWidget* parent, const TScheda& card, int ownPosition, bool seated = false);
 QStringList customerWarnings(const TScheda& card);
+// What the question's check finds for the card (the one answer the save asks, with the customer's
+// warnings among the notes), without asking; none when the archive cannot be read.
+std::optional<ConflictReport> report(const TScheda& card, int ownPosition);
 
 // The card on screen was read from the archive, but the record there has changed since (another copy
 // of the program saved it, an erase or a restore): what to do with the card on screen.

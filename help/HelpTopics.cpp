@@ -305,6 +305,21 @@ HelpText helpText(HelpTopic topic) {
                                "coperti), il programma lo dice subito in un avviso che non ferma il lavoro. WhatsApp "
                                "scrive al cliente; Trasforma in prenotazione apre l'archivio con una nuova scheda già "
                                "compilata: quando la scheda è salvata, la richiesta si chiude e lo dice.")};
+    case HelpTopic::Richieste:
+        return {QStringLiteral("Richieste di prenotazione."),
+                QStringLiteral("Qui arrivano le richieste di prenotazione: le mail della casella indicata nelle "
+                               "Impostazioni (scheda Richieste), i messaggi incollati con Incolla richiesta (Ctrl+V) "
+                               "e i moduli del sito. L'elenco mostra le più recenti per prime, con chi scrive, quando, "
+                               "il giorno, l'ora, le persone, da dove arriva e a che punto è.\r\n\r\n"
+                               "Scegliendo una richiesta, accanto al suo testo intero compaiono i campi letti: un "
+                               "campo che il programma non ha trovato resta vuoto e dice \"non trovato\", non viene "
+                               "mai indovinato. Sotto, ciò che direbbe il salvataggio della scheda (tavoli, limiti, "
+                               "chiusure, lo stesso cliente già prenotato) e ciò che si sa del cliente.\r\n\r\n"
+                               "Accetta apre l'archivio con una nuova scheda già compilata: nulla è salvato finché non "
+                               "si preme Salva; allora la richiesta è accettata e la conferma è pronta nel programma "
+                               "di posta, o in WhatsApp se c'è solo il telefono. Rifiuta prepara la risposta con gli "
+                               "orari liberi più vicini di quel giorno, o dice che è al completo. Il programma non "
+                               "invia nulla da solo.")};
     case HelpTopic::WalkIn:
         return {QStringLiteral("Clienti senza prenotazione."),
                 QStringLiteral("Per chi entra senza aver prenotato: le persone, il tavolo (il campo propone i tavoli "

@@ -18,6 +18,7 @@ enum class HelpTopic {
     Statistiche,     // the statistics window
     ListaAttesa,     // the waiting list
     WalkIn,          // a table for guests without a booking
+    Richieste,       // the booking requests
 };
 
 struct HelpText {

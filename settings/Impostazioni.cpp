@@ -8,6 +8,7 @@
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/CommandHints.h"
+#include "requests/MailboxPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
@@ -93,6 +94,9 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     ui->grdDurate->setAccessibleName(QStringLiteral("Durata dei tavoli per numero di persone"));
     ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
     ui->tabSezioni->setAccessibleName(QStringLiteral("Sezioni delle impostazioni"));
+    m_mailbox = new MailboxPage(ui->tabSezioni);
+    ui->tabSezioni->addTab(m_mailbox, QStringLiteral("Richieste"));
+    connect(m_mailbox, &MailboxPage::status, ui->panInfo, &QLabel::setText);
     setUpGrids();
     setUpCommands();
 }
@@ -423,6 +427,10 @@ void TfrmImpostazioni::removeRow(QTableWidget* grid) {
 }
 
 void TfrmImpostazioni::cmdSalvaClick() {
+    if (ui->tabSezioni->currentWidget() == m_mailbox) {
+        m_mailbox->save();
+        return;
+    }
     const Section current = section();
     Settings::All edited = m_saved;
     if (const auto problem = readSection(current, edited)) {
@@ -595,6 +603,8 @@ void TfrmImpostazioni::cmdEsciClick() {
     for (Section s : kSections)
         if (m_changed[size_t(s)])
             unsaved << QLatin1Char('"') + Settings::sectionTitle(s) + QLatin1Char('"');
+    if (m_mailbox->changed())
+        unsaved << QStringLiteral("\"Richieste\"");
     // The sections by their titles in quotes: "alla sezione "Il ristorante"", never "a Il ristorante".
     const QString sections = unsaved.size() == 1
                                  ? QStringLiteral("alla sezione ") + unsaved.front()

@@ -250,6 +250,12 @@ CREATE TABLE customer_tags (
 CREATE TABLE customer_languages (customer BLOB PRIMARY KEY, language TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE menu_choices (card_id INTEGER PRIMARY KEY REFERENCES cards(id), choices TEXT NOT NULL);
 )sql";
+
+// 11: how the mailbox of the booking requests is reached (never its password: that is kept by the
+// system's credential store).
+const char* const kVersion11 = R"sql(
+CREATE TABLE mailbox_settings (field TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -274,6 +280,8 @@ const char* stepTo(int version) {
         return kVersion9;
     case 10:
         return kVersion10;
+    case 11:
+        return kVersion11;
     default:
         return nullptr;
     }

@@ -7,6 +7,8 @@
 #include "settings/Impostazioni.h"
 #include "reminders/Promemoria.h"
 #include "waitlist/ListaAttesa.h"
+#include "requests/Richieste.h"
+#include "store/Requests.h"
 #include "waitlist/SenzaPrenotazione.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
@@ -386,6 +388,27 @@ QMap<QString, QImage> takeScreenshots() {
         }
     }
     shots[QStringLiteral("lista_attesa")] = shoot<TfrmListaAttesa>(frmAvvio);
+    {
+        Store store(folder.path(), Store::Need::Write);
+        if (store.canWrite()) {
+            Requests::Entry e;
+            e.source = Requests::Source::Email;
+            e.arrived = QDateTime(kToday, QTime(9, 5));
+            e.senderName = QStringLiteral("Anna Verdi");
+            e.senderAddress = QStringLiteral("anna.verdi@esempio.it");
+            e.text = QStringLiteral("Buongiorno,\nvorremmo un tavolo per 4 domani sera alle 20:30, con un seggiolone."
+                                    "\n\nGrazie,\nAnna Verdi");
+            RequestText::Context context;
+            context.arrived = kToday;
+            context.today = kToday;
+            context.senderName = e.senderName;
+            context.senderAddress = e.senderAddress;
+            e.fields = RequestText::read(e.text, context);
+            e.mailKey = QStringLiteral("<guida1@esempio.it>");
+            Requests::add(store.db(), e);
+        }
+    }
+    shots[QStringLiteral("richieste")] = shoot<TfrmRichieste>(frmAvvio);
     TfrmSenzaPrenotazione::setClock([] { return QDateTime(kToday, QTime(20, 15)); });
     shots[QStringLiteral("senza_prenotazione")] = shoot<TfrmSenzaPrenotazione>(frmAvvio);
     TfrmSenzaPrenotazione::setClock({});

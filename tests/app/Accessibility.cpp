@@ -18,6 +18,7 @@
 #include "help/LinkText.h"
 #include "help/Splash.h"
 #include "platform/Picture.h"
+#include "requests/Richieste.h"
 #include "summaries/Assolti.h"
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
@@ -132,6 +133,11 @@ private slots:
             QVERIFY2(w && !accessibleName(w).trimmed().isEmpty(), name);
             QVERIFY2(w->focusPolicy() & Qt::TabFocus, name);
         }
+        // Five commands and the seven fields read from a request; its text is named too.
+        TfrmRichieste richieste(frmAvvio);
+        QCOMPARE(checkWindow(&richieste), 12);
+        QCOMPARE(accessibleName(richieste.findChild<QWidget*>(QStringLiteral("txtTesto"))),
+                 QStringLiteral("Testo della richiesta"));
     }
 };
 

@@ -463,6 +463,7 @@ private slots:
                                    "btnArchivio",
                                    "btnListaAttesa",
                                    "btnSenzaPrenotazione",
+                                   "btnRichieste",
                                    "btnStampa",
                                    "btnExcel",
                                    "lstRecords",

@@ -360,9 +360,9 @@ private slots:
                          {"grdTavoli", Qt::ControlModifier, 2},
                          {"grdPasti", Qt::ControlModifier | Qt::ShiftModifier, 1},
                          {"lstSale", Qt::ControlModifier | Qt::ShiftModifier, 0},
-                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 4},
+                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 5}, // Richieste, the last
                          {"cmdSalva", Qt::ControlModifier, 0},
-                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 4},
+                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 5},
                          {"cmdAggiungiDurata", Qt::ControlModifier, 0}};
             for (const Step& step : steps) {
                 child(w, step.focus)->setFocus();

@@ -1,0 +1,186 @@
+// Impostazioni → Richieste: how the mailbox of the booking requests is reached.
+#include "requests/MailboxPage.h"
+#include "ui_MailboxPage.h"
+
+#include "inbox/MailboxCheck.h"
+#include "platform/AppEnv.h"
+#include "platform/Dialogs.h"
+#include "platform/Look.h"
+#include "requests/Credentials.h"
+#include "store/SettingsCache.h"
+#include "store/Store.h"
+#include "store/StoreError.h"
+#include "store/StoreText.h"
+
+MailboxPage::MailboxPage(QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MailboxPage>()), m_worker(new MailboxWorker(this)) {
+    ui->setupUi(this);
+    for (QWidget* w : findChildren<QWidget*>())
+        w->setFont(Look::font(QStringLiteral("Tahoma"), 12));
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy())
+            l->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
+    ui->lblMittentiNota->setFont(Look::font(QStringLiteral("Tahoma"), 10));
+    ui->txtMittenti->setAccessibleName(QStringLiteral("Solo dai mittenti"));
+    ui->cmdProva->setAccessibleName(QStringLiteral("Prova la connessione"));
+    const QString hint = QStringLiteral("Controlla subito la casella con i dati scritti: le mail nuove diventano "
+                                        "richieste.");
+    ui->cmdProva->setToolTip(hint);
+    ui->cmdProva->setAccessibleDescription(hint);
+    connect(ui->cmdProva, &ClickablePicture::hovered, this, [this, hint] { emit status(hint); });
+    connect(ui->cmdProva, &ClickablePicture::clicked, this, &MailboxPage::cmdProvaClick);
+    connect(ui->txtPassword, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
+    connect(ui->cboSicurezza, &QComboBox::activated, this, [this](int index) {
+        // The usual port of the other encryption, while the port is still the usual one.
+        const int usual = index == 0 ? 993 : 143;
+        if (ui->txtPorta->value() == 993 || ui->txtPorta->value() == 143)
+            ui->txtPorta->setValue(usual);
+    });
+    connect(m_worker, &MailboxWorker::finished, this, [this](const MailboxCheck::Report& report) {
+        ui->lblProva->setText(report.status);
+        ui->lblProva->setStyleSheet(report.ok ? QStringLiteral("color: #1e6b3c;") : QStringLiteral("color: #b00020;"));
+        emit status(report.status);
+    });
+    load();
+}
+
+MailboxPage::~MailboxPage() = default;
+
+void MailboxPage::load() {
+    MailboxSettings::Mailbox mailbox;
+    try {
+        Store store(AppEnv::dataFolder(), Store::Need::Read, 1000);
+        if (store.canRead())
+            mailbox = MailboxSettings::load(store.db());
+    } catch (const StoreError&) {
+    }
+    m_shown = mailbox;
+    show(mailbox);
+    askCredentials(mailbox);
+}
+
+void MailboxPage::show(const MailboxSettings::Mailbox& m) {
+    ui->txtServer->setText(m.host);
+    ui->txtPorta->setValue(m.port);
+    ui->cboSicurezza->setCurrentIndex(m.security == Imap::Security::StartTls ? 1 : 0);
+    ui->txtUtente->setText(m.user);
+    ui->txtCartella->setText(m.folder);
+    ui->txtMittenti->setPlainText(m.senders.join(QLatin1Char('\n')));
+    ui->txtOgni->setValue(qBound(1, m.everyMinutes, 1440));
+    ui->txtPassword->clear();
+    m_passwordTyped = false;
+}
+
+// Whether a password is kept, and whether the system can keep one at all.
+void MailboxPage::askCredentials(const MailboxSettings::Mailbox& mailbox) {
+    if (!mailbox.isSet()) {
+        ui->lblCredenziali->clear();
+        return;
+    }
+    Credentials::read(this, MailboxSettings::passwordKey(mailbox), [this](const Credentials::Answer& answer) {
+        ui->txtPassword->setPlaceholderText(
+            answer.ok && !answer.password.isEmpty() ? QStringLiteral("conservata dal sistema") : QString());
+        ui->lblCredenziali->setText(answer.ok ? QString() : answer.problem);
+        ui->lblCredenziali->setStyleSheet(QStringLiteral("color: #b00020;"));
+    });
+}
+
+MailboxSettings::Mailbox MailboxPage::fromFields() const {
+    MailboxSettings::Mailbox m;
+    m.host = ui->txtServer->text().trimmed();
+    m.port = ui->txtPorta->value();
+    m.security = ui->cboSicurezza->currentIndex() == 1 ? Imap::Security::StartTls : Imap::Security::Tls;
+    m.user = ui->txtUtente->text().trimmed();
+    m.folder = ui->txtCartella->text().trimmed();
+    for (const QString& line : ui->txtMittenti->toPlainText().split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            m.senders << line.trimmed();
+    m.everyMinutes = ui->txtOgni->value();
+    m.trusted = m_shown.trusted; // not on the tab: kept as it is
+    return m;
+}
+
+bool MailboxPage::changed() const {
+    return m_passwordTyped || !(fromFields() == m_shown);
+}
+
+bool MailboxPage::save() {
+    const MailboxSettings::Mailbox mailbox = fromFields();
+    if (const auto problem = MailboxSettings::check(mailbox)) {
+        Dialogs::warning(this, QStringLiteral("Attenzione: ") + problem->message);
+        QWidget* const fields[] = {ui->txtServer,   ui->txtPorta,    ui->txtUtente,
+                                   ui->txtCartella, ui->txtMittenti, ui->txtOgni};
+        const char* const names[] = {"host", "port", "user", "folder", "senders", "everyMinutes"};
+        for (size_t i = 0; i < std::size(fields); ++i)
+            if (problem->field == QLatin1String(names[i]))
+                fields[i]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    QString failure;
+    try {
+        Store store(AppEnv::dataFolder(), Store::Need::Write);
+        failure = store.problem();
+        if (store.canWrite()) {
+            MailboxSettings::save(store.db(), mailbox);
+            failure.clear();
+        }
+    } catch (const StoreError& e) {
+        failure = QStringLiteral("Motivo: %1.").arg(StoreText::reason(e));
+    }
+    if (!failure.isEmpty()) {
+        Dialogs::error(this, QStringLiteral("Attenzione: le impostazioni della casella non si possono salvare nel file "
+                                            "%1; nulla è stato cambiato.\n\n%2")
+                                 .arg(QString::fromLatin1(Store::FileName), failure));
+        return false;
+    }
+    m_shown = mailbox;
+    emit status(QStringLiteral("Richieste: impostazioni salvate."));
+    if (m_passwordTyped && mailbox.isSet()) {
+        const QString password = ui->txtPassword->text();
+        Credentials::write(this, MailboxSettings::passwordKey(mailbox), password,
+                           [this](const Credentials::Answer& answer) {
+                               ui->lblCredenziali->setText(answer.ok ? QString() : answer.problem);
+                               emit status(answer.ok ? QStringLiteral("Richieste: impostazioni salvate, la password "
+                                                                      "è conservata dal sistema.")
+                                                     : answer.problem);
+                           });
+    }
+    ui->txtPassword->clear();
+    m_passwordTyped = false;
+    askCredentials(mailbox);
+    return true;
+}
+
+void MailboxPage::cmdProvaClick() {
+    const MailboxSettings::Mailbox mailbox = fromFields();
+    if (!mailbox.isSet()) {
+        Dialogs::warning(this, QStringLiteral("Attenzione: indicare il server della casella di posta."));
+        ui->txtServer->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (const auto problem = MailboxSettings::check(mailbox)) {
+        Dialogs::warning(this, QStringLiteral("Attenzione: ") + problem->message);
+        return;
+    }
+    if (m_worker->running())
+        return;
+    ui->lblProva->setText(QStringLiteral("Connessione in corso…"));
+    ui->lblProva->setStyleSheet(QString());
+    const auto run = [this, mailbox](const QString& password) {
+        MailboxCheck::Options options = MailboxSettings::options(mailbox);
+        if (const auto settings = SettingsCache::current(AppEnv::dataFolder(), 250))
+            options.settings = *settings;
+        m_worker->start(options, password, AppEnv::dataFolder());
+    };
+    if (m_passwordTyped) {
+        run(ui->txtPassword->text());
+        return;
+    }
+    Credentials::read(this, MailboxSettings::passwordKey(mailbox), [this, run](const Credentials::Answer& answer) {
+        if (!answer.ok) {
+            ui->lblProva->setText(answer.problem);
+            return;
+        }
+        run(answer.password);
+    });
+}

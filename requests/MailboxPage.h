@@ -1,0 +1,46 @@
+// Impostazioni → Richieste: how the mailbox of the booking requests is reached.
+#pragma once
+#include "store/MailboxSettings.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class MailboxPage;
+}
+class MailboxWorker;
+
+// The settings window's Richieste tab: server, port, encryption, user, folder, sender filter and how
+// often the mailbox is looked at, saved as every section is (checked first, refused at its field);
+// the password goes to the system's credential store, never to the store or a file, and the tab says
+// when the system has none. Prova la connessione looks at the mailbox at once, on a worker, with the
+// data as typed.
+class MailboxPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MailboxPage(QWidget* parent = nullptr);
+    ~MailboxPage() override;
+
+    // Reads the store's copy into the fields.
+    void load();
+    // True when the fields were saved (the password is handed to the credential store, which answers
+    // later: the status line tells).
+    bool save();
+    bool changed() const;
+    void cmdProvaClick();
+
+signals:
+    // A sentence for the window's status line.
+    void status(const QString& text);
+
+private:
+    MailboxSettings::Mailbox fromFields() const;
+    void show(const MailboxSettings::Mailbox& mailbox);
+    void askCredentials(const MailboxSettings::Mailbox& mailbox);
+
+    std::unique_ptr<Ui::MailboxPage> ui;
+    MailboxSettings::Mailbox m_shown; // as the store had it when the fields were filled
+    bool m_passwordTyped = false;
+    MailboxWorker* m_worker;
+};
