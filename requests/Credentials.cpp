@@ -1,7 +1,9 @@
 // The mailbox's password through Qt Keychain.
 #include "requests/Credentials.h"
 
+#ifndef MENSORIA_NO_KEYCHAIN
 #include <qt6keychain/keychain.h>
+#endif
 
 #include <QObject>
 #include <QPointer>
@@ -16,6 +18,7 @@ const QString Unavailable =
     QStringLiteral("Il sistema non offre un archivio delle credenziali raggiungibile: la password della casella non "
                    "si può conservare, e il programma non la scrive in nessun file.");
 
+#ifndef MENSORIA_NO_KEYCHAIN
 Answer failed(const QKeychain::Job* job) {
     Answer a;
     a.unavailable = job->error() == QKeychain::NoBackendAvailable || job->error() == QKeychain::NotImplemented;
@@ -23,6 +26,15 @@ Answer failed(const QKeychain::Job* job) {
         a.unavailable
             ? Unavailable
             : QStringLiteral("L'archivio delle credenziali del sistema non ha risposto: %1.").arg(job->errorString());
+    return a;
+}
+#endif
+
+// A build without a credential store to reach (the Windows build until it has one): said in words.
+[[maybe_unused]] Answer unavailable() {
+    Answer a;
+    a.unavailable = true;
+    a.problem = Unavailable;
     return a;
 }
 
@@ -47,6 +59,9 @@ void read(QObject* context, const QString& key, Done done) {
         answerLater(context, a, std::move(done));
         return;
     }
+#ifdef MENSORIA_NO_KEYCHAIN
+    answerLater(context, unavailable(), std::move(done));
+#else
     auto* job = new QKeychain::ReadPasswordJob(Service);
     job->setAutoDelete(true);
     job->setKey(key);
@@ -62,6 +77,7 @@ void read(QObject* context, const QString& key, Done done) {
         }
     });
     job->start();
+#endif
 }
 
 void write(QObject* context, const QString& key, const QString& password, Done done) {
@@ -79,6 +95,10 @@ void write(QObject* context, const QString& key, const QString& password, Done d
         answerLater(context, a, std::move(done));
         return;
     }
+#ifdef MENSORIA_NO_KEYCHAIN
+    Q_UNUSED(password);
+    answerLater(context, unavailable(), std::move(done));
+#else
     QKeychain::Job* job = nullptr;
     if (password.isEmpty()) {
         auto* remove = new QKeychain::DeletePasswordJob(Service);
@@ -101,6 +121,7 @@ void write(QObject* context, const QString& key, const QString& password, Done d
         }
     });
     job->start();
+#endif
 }
 
 } // namespace Credentials
