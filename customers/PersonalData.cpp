@@ -4,6 +4,8 @@
 #include "archive/Rules.h"
 #include "backup/Backup.h"
 #include "customers/CustomerKey.h"
+#include "phone/PhoneNumber.h"
+#include "store/CallLog.h"
 #include "store/CardLinks.h"
 #include "store/History.h"
 #include "store/Profiles.h"
@@ -219,6 +221,14 @@ bool forgetTraces(const QString& folder, QStringView name, const std::vector<Lis
             if (const auto id = CardLinks::find(db, l.position, l.card))
                 keep << *id;
         History::forgetTraces(db, traces, keep);
+        // The calls heard from the customer go as well, by name and by every number on their cards.
+        QList<QByteArray> numbers;
+        for (const std::vector<Listed>* cards : {&erasedCards, &kept})
+            for (const Listed& l : *cards)
+                for (const QByteArray& n : PhoneNumber::numbersIn(l.card.raw(Campo::Tel)))
+                    if (!numbers.contains(n))
+                        numbers << n;
+        CallLog::forget(db, name, numbers);
     });
 }
 

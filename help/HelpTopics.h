@@ -18,6 +18,7 @@ enum class HelpTopic {
     Statistiche,     // the statistics window
     ListaAttesa,     // the waiting list
     WalkIn,          // a table for guests without a booking
+    Telefono,        // the caller's pop-up and the calls
 };
 
 struct HelpText {

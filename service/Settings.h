@@ -12,8 +12,8 @@
 // defaults() is what every feature sees. Each section is saved whole.
 namespace Settings {
 
-enum class Section { Restaurant, Tables, Meals, Closures, Durations };
-inline constexpr int SectionCount = 5;
+enum class Section { Restaurant, Tables, Meals, Closures, Durations, Telephone };
+inline constexpr int SectionCount = 6;
 // The section's title as the window shows it.
 QString sectionTitle(Section section);
 
@@ -75,12 +75,23 @@ struct Duration {
     friend bool operator==(const Duration&, const Duration&) = default;
 };
 
+// Where calls come from: the router's call monitor (off until the owner sets it), and how long the
+// calls are kept (they are personal data).
+struct Telephone {
+    bool monitorOn = false;
+    QString host; // the router's address or name
+    int port = 1012;
+    int keepDays = 30;
+    friend bool operator==(const Telephone&, const Telephone&) = default;
+};
+
 struct All {
     Restaurant restaurant;
     Tables tables;
     std::vector<Meal> meals;
     std::vector<Closure> closures;
     std::vector<Duration> durations;
+    Telephone telephone;
     friend bool operator==(const All&, const All&) = default;
 
     // How long a party of this size holds its table.
@@ -106,7 +117,8 @@ struct Problem {
     Section section;
     int row = -1;    // index in the section's list (tables, meals, closures, durations); -1: the section
     QString field;   // "name", "reminder", "seatsMin", "seatsMax", "joinable", "room", "starts", "ends", "first",
-                     // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms"
+                     // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms", "host", "port",
+                     // "keepDays"
     QString message; // Italian, for the user
 };
 
@@ -117,6 +129,7 @@ std::optional<Problem> check(const Tables& tables);
 std::optional<Problem> check(const std::vector<Meal>& meals);
 std::optional<Problem> check(const std::vector<Closure>& closures);
 std::optional<Problem> check(const std::vector<Duration>& durations);
+std::optional<Problem> check(const Telephone& telephone);
 std::optional<Problem> check(const All& all);
 
 QString timeText(int minutes); // "07:00"

@@ -113,6 +113,10 @@ QByteArray write(const Settings::All& s) {
         durations.append(
             QJsonObject{{QStringLiteral("daPersone"), d.fromPersons}, {QStringLiteral("minuti"), d.minutes}});
     root.insert(QStringLiteral("durate"), durations);
+    root.insert(QStringLiteral("telefono"), QJsonObject{{QStringLiteral("monitorAcceso"), s.telephone.monitorOn},
+                                                        {QStringLiteral("router"), s.telephone.host},
+                                                        {QStringLiteral("porta"), s.telephone.port},
+                                                        {QStringLiteral("giorniChiamate"), s.telephone.keepDays}});
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -198,6 +202,14 @@ Read read(const QByteArray& bytes) {
             const QJsonObject o = object(v);
             s.durations.push_back(
                 {integer(o.value(QStringLiteral("daPersone"))), integer(o.value(QStringLiteral("minuti")))});
+        }
+        // Files exported before the telephone existed carry none: its defaults apply.
+        if (root.contains(QStringLiteral("telefono"))) {
+            const QJsonObject t = object(root.value(QStringLiteral("telefono")));
+            s.telephone.monitorOn = boolean(t.value(QStringLiteral("monitorAcceso")));
+            s.telephone.host = string(t.value(QStringLiteral("router")));
+            s.telephone.port = integer(t.value(QStringLiteral("porta")));
+            s.telephone.keepDays = integer(t.value(QStringLiteral("giorniChiamate")));
         }
     } catch (const Damaged&) {
         result.settings = Settings::All{};

@@ -4,7 +4,9 @@
 #include "ui_Impostazioni.h"
 
 #include "settings/SettingsGrids.h"
+#include "settings/TelephonePage.h"
 #include "archive/Archivio.h"
+#include "calls/CallWatch.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/CommandHints.h"
@@ -31,7 +33,7 @@ using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations};
+                                 Section::Durations, Section::Telephone};
 
 // The room of a table is chosen among the rooms listed beside the grid (or left blank).
 class RoomDelegate : public QStyledItemDelegate {
@@ -95,6 +97,10 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     ui->tabSezioni->setAccessibleName(QStringLiteral("Sezioni delle impostazioni"));
     setUpGrids();
     setUpCommands();
+    TelephonePage::setUp(ui.get(), [this] {
+        if (!m_showing)
+            markChanged(Section::Telephone);
+    });
 }
 
 TfrmImpostazioni::~TfrmImpostazioni() = default;
@@ -320,6 +326,9 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Durations:
         SettingsGrids::fillDurations(ui->grdDurate, s.durations);
         break;
+    case Section::Telephone:
+        TelephonePage::show(ui.get(), s.telephone);
+        break;
     }
     m_changed[size_t(section)] = false;
 }
@@ -345,6 +354,9 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Durations:
         problem = SettingsGrids::readDurations(ui->grdDurate, s.durations);
         return problem ? problem : Settings::check(s.durations);
+    case Section::Telephone:
+        s.telephone = TelephonePage::read(ui.get());
+        return Settings::check(s.telephone);
     }
     return std::nullopt;
 }
@@ -355,6 +367,10 @@ void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     ui->tabSezioni->setCurrentIndex(int(problem.section));
     if (problem.field == QLatin1String("reminder")) {
         ui->txtPromemoria->setFocus();
+        return;
+    }
+    if (problem.section == Section::Telephone) {
+        TelephonePage::focus(ui.get(), problem.field);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {
@@ -441,6 +457,10 @@ void TfrmImpostazioni::cmdSalvaClick() {
     // Read back: what the store holds is what the window shows (joined tables both ways).
     sectionFromStore(current, SettingsStore::loadFrom(AppEnv::dataFolder()).settings);
     ui->panInfo->setText(QStringLiteral("%1: impostazioni salvate.").arg(Settings::sectionTitle(current)));
+    if (current == Section::Telephone && CallWatch::instance()) { // the monitor follows at once
+        CallWatch::instance()->applySaved();
+        TelephonePage::showState(ui.get());
+    }
 }
 
 void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& stored) {
@@ -460,6 +480,9 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
         break;
     case Section::Durations:
         m_shown.durations = stored.durations;
+        break;
+    case Section::Telephone:
+        m_shown.telephone = stored.telephone;
         break;
     }
     showSection(section, m_saved);

@@ -314,6 +314,7 @@ std::pair<int, int> cellOf(const Problem& p) {
     case Section::Durations:
         return {p.row, f == QLatin1String("minutes") ? Column::Minutes : Column::FromPersons};
     case Section::Restaurant:
+    case Section::Telephone:
         break;
     }
     return {-1, -1};
