@@ -15,6 +15,7 @@
 #include "waitlist/SenzaPrenotazione.h"
 #include "waitlist/WaitlistOffer.h"
 #include "app/Windows.h"
+#include "calls/CallsNotice.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
 #include "archive/RawField.h"
@@ -123,6 +124,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     m_afterService->setAccessibleDescription(m_afterService->toolTip());
     m_afterService->hide();
     connect(m_afterService, &QPushButton::clicked, this, &TfrmAvvio::afterServiceClick);
+    m_calls = new CallsNotice(ui->lblAvvisoCopie->parentWidget());
+    connect(m_calls, &CallsNotice::changed, this, &TfrmAvvio::placeNotices);
     ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
     ui->lblAvvisoCopie->setWordWrap(true);
     ui->lblAvvisoCartella->setWordWrap(true);
@@ -522,9 +525,10 @@ void TfrmAvvio::showFolderNotice(const QString& text) {
 // shared folder's warning (Informazioni says it too), and tomorrow's reminders (the bell keeps their
 // mark and count). Each has both lines of the place.
 void TfrmAvvio::placeNotices() {
-    QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani};
+    QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani,
+                                m_calls};
     const bool wanted[] = {m_backupNotice, !m_afterService->text().isEmpty(),
-                           !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0};
+                           !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0, m_calls->wanted()};
     bool placed = false;
     for (std::size_t i = 0; i < std::size(notices); ++i) {
         notices[i]->setGeometry(StripNotice::kPlace);

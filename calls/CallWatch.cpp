@@ -12,6 +12,8 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 CallWatch* g_watch = nullptr;
 int g_closeDelayMs = 20000;
@@ -48,8 +50,8 @@ void CallWatch::create() {
 }
 
 void CallWatch::destroy() {
-    delete g_watch;
-    g_watch = nullptr;
+    // Gone for the windows before its last write tells them anything.
+    delete std::exchange(g_watch, nullptr);
 }
 
 void CallWatch::setCloseDelayMs(int ms) {
@@ -240,6 +242,11 @@ void CallWatch::flush() {
         // A store that cannot be written keeps no log; the calls were shown all the same.
     }
     m_pending.clear();
+    recount();
+    emit changed();
+}
+
+void CallWatch::refresh() {
     recount();
     emit changed();
 }

@@ -47,6 +47,8 @@ public:
 
     TfrmChiamata* popup() const { return m_popup; }
 
+    // The calls to call back read again (the calls window changed them).
+    void refresh();
     // From the pop-up: the call on show is to be called back.
     void callBack(int key);
 

@@ -63,6 +63,16 @@ std::vector<Call> ofDay(Sql::Database& db, QDate day) {
     return calls;
 }
 
+std::vector<Call> toCallBackBefore(Sql::Database& db, QDate day) {
+    std::vector<Call> calls;
+    Sql::Statement s = db.prepare("SELECT id, connection, started, number, shown_number, name, answered, over, "
+                                  "marked FROM calls WHERE marked = 1 AND started < ?1 ORDER BY started, id");
+    s.bind(1, day.toString(Qt::ISODate));
+    while (s.step())
+        calls.push_back(read(s));
+    return calls;
+}
+
 int toCallBack(Sql::Database& db) {
     return int(db.scalar("SELECT count(*) FROM calls WHERE marked = 1"));
 }

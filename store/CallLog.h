@@ -38,6 +38,8 @@ void setMark(Sql::Database& db, qint64 id, Mark mark);
 
 // The calls that started on that day, in order of time.
 std::vector<Call> ofDay(Sql::Database& db, QDate day);
+// The calls of days before this one that still wait to be called back, in order of time.
+std::vector<Call> toCallBackBefore(Sql::Database& db, QDate day);
 // How many calls wait to be called back.
 int toCallBack(Sql::Database& db);
 

@@ -34,4 +34,3 @@ private:
     QTcpServer m_server;
     QPointer<QTcpSocket> m_client;
 };
-
