@@ -124,7 +124,7 @@ void CallWatch::handedIn(const QString& number) {
     call.over = true; // nothing more will be heard of it
     m_pending.insert(key, call);
     m_flush->start();
-    show(key, number.trimmed(), QStringLiteral("Chiamata segnalata dal centralino"));
+    show(key, number.trimmed(), QStringLiteral("Dal centralino"));
     m_popup->closeAfter(kHandedInStay * g_closeDelayMs);
 }
 

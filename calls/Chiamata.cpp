@@ -81,13 +81,13 @@ TfrmChiamata::TfrmChiamata()
         QString name, hint;
     } commands[] = {
         {ui->cmdNuova, &TfrmChiamata::cmdNuovaClick, QStringLiteral("Nuova prenotazione"),
-         QStringLiteral("Apre l'archivio con una scheda nuova con il nome e il telefono di chi chiama.")},
+         QStringLiteral("Apre l'archivio con una scheda nuova per chi chiama.")},
         {ui->cmdApri, &TfrmChiamata::cmdApriClick, QStringLiteral("Apri scheda"),
-         QStringLiteral("Mostra nell'archivio la prossima prenotazione di chi chiama.")},
+         QStringLiteral("Mostra nell'archivio la prossima prenotazione.")},
         {ui->cmdRichiama, &TfrmChiamata::cmdRichiamaClick, QStringLiteral("Richiama"),
-         QStringLiteral("Segna la chiamata da richiamare: resta segnata nella finestra Chiamate.")},
+         QStringLiteral("Segna la chiamata da richiamare, nella finestra Chiamate.")},
         {ui->cmdEsci, &TfrmChiamata::cmdEsciClick, QStringLiteral("Chiudi"),
-         QStringLiteral("Chiude questa finestra; la chiamata resta nella finestra Chiamate.")},
+         QStringLiteral("Chiude questa finestra; la chiamata resta in Chiamate.")},
     };
     for (const auto& c : commands) {
         c.command->setAccessibleName(c.name);
@@ -172,8 +172,9 @@ void TfrmChiamata::showCaller(const Caller& caller, bool failed) {
     ui->lblCliente->setAccessibleName(ui->lblCliente->text());
     ui->lblProfilo->setText(caller.known() ? profileText(caller) : QString());
     ui->lblProssima->setText(caller.next ? QStringLiteral("Prossima prenotazione: %1").arg(bookingText(*caller.next))
-                             : caller.known() ? QStringLiteral("Nessuna prenotazione in vista")
-                                              : QString());
+                             : caller.known()               ? QStringLiteral("Nessuna prenotazione in vista")
+                             : failed || m_number.isEmpty() ? QString()
+                                                            : QStringLiteral("Nessuna scheda con questo numero."));
     ui->lblUltima->setText(caller.last ? QStringLiteral("Ultima visita: %1").arg(bookingText(*caller.last))
                                        : QString());
     for (QLabel* l : {ui->lblProfilo, ui->lblProssima, ui->lblUltima})
