@@ -21,6 +21,7 @@ int g_closeDelayMs = 20000;
 constexpr int kHandedInStay = 3;
 // Calls over are written together after this pause, so a flood costs one write.
 constexpr int kFlushMs = 300;
+constexpr int kMostDeferred = 20;
 
 QString stateOf(const PhoneCall& call) {
     switch (call.state) {
@@ -65,7 +66,7 @@ int CallWatch::closeDelayMs() {
 CallWatch::CallWatch() : m_monitor(new CallMonitor(this)), m_flush(new QTimer(this)) {
     m_flush->setSingleShot(true);
     m_flush->setInterval(kFlushMs);
-    connect(m_flush, &QTimer::timeout, this, &CallWatch::flush);
+    connect(m_flush, &QTimer::timeout, this, [this] { flush(); });
     connect(m_monitor, &CallMonitor::ringing, this, &CallWatch::ring);
     connect(m_monitor, &CallMonitor::callUpdated, this, [this](const PhoneCall& call) {
         if (call.incoming && call.state == PhoneCall::State::Ringing)
@@ -84,7 +85,7 @@ CallWatch::CallWatch() : m_monitor(new CallMonitor(this)), m_flush(new QTimer(th
 CallWatch::~CallWatch() {
     if (m_worker.joinable())
         m_worker.join();
-    flush();
+    flush(true);
     delete m_popup.data();
 }
 
@@ -227,9 +228,15 @@ void CallWatch::callBack(int key) {
     emit changed();
 }
 
-void CallWatch::flush() {
+void CallWatch::flush(bool now) {
     if (m_pending.isEmpty())
         return;
+    // The customer's name goes in with the call: a look-up under way is waited for, a few seconds at most.
+    if (!now && m_looking && m_deferred++ < kMostDeferred) {
+        m_flush->start();
+        return;
+    }
+    m_deferred = 0;
     try {
         Store store(AppEnv::dataFolder(), Store::Need::Write);
         if (store.canWrite()) {

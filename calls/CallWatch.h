@@ -64,7 +64,7 @@ private:
     void show(int key, const QString& number, const QString& state);
     void lookUp(const QString& number);
     void found(const QString& number, const Caller& caller, bool failed);
-    void flush();
+    void flush(bool now = false);
     void recount();
 
     CallMonitor* m_monitor = nullptr;
@@ -85,4 +85,5 @@ private:
     QHash<int, CallLog::Call> m_pending; // by key
     QHash<int, qint64> m_logged;         // key → id of calls written this run
     QSet<int> m_callBack;                // keys the pop-up marked to call back
+    int m_deferred = 0;                  // writes put off for a look-up under way
 };

@@ -162,6 +162,28 @@ private slots:
         QTRY_COMPARE(CallWatch::instance()->toCallBack(), 1);
     }
 
+    // Richiama marks an answered call to call back: it waits in the log as a missed one does.
+    void richiamaMarksTheCall() {
+        ProgramSandbox sandbox(kToday);
+        writeFixture(sandbox);
+        FakeMonitor router;
+        QVERIFY(router.listen());
+        monitorOn(sandbox, router.port());
+        WindowSetGuard windows;
+        QVERIFY(router.accept());
+        router.send("05.01.27 12:00:00;RING;3;06 7654321;061234567;SIP0;\r\n"
+                    "05.01.27 12:00:05;CONNECT;3;10;06 7654321;\r\n");
+        QTRY_VERIFY(CallWatch::instance()->popup() && CallWatch::instance()->popup()->isVisible());
+        TfrmChiamata* popup = CallWatch::instance()->popup();
+        QTRY_COMPARE(text(popup, "lblStato"), QStringLiteral("In corso"));
+        QTest::mouseClick(child(popup, "cmdRichiama"), Qt::LeftButton);
+        router.send("05.01.27 12:03:00;DISCONNECT;3;175;\r\n");
+        QTRY_COMPARE(loggedToday(sandbox).size(), size_t(1));
+        QVERIFY(loggedToday(sandbox).front().answered);
+        QCOMPARE(loggedToday(sandbox).front().mark, CallLog::Mark::ToCallBack);
+        QCOMPARE(loggedToday(sandbox).front().name, QStringLiteral("Bianchi Anna"));
+    }
+
     // An unknown number: the number and Nuova prenotazione, which opens a new card with the telephone.
     // A known one hands over the name too; nothing is saved.
     void nuovaPrenotazioneFillsTheEditor_data() {
