@@ -243,6 +243,7 @@ void CallWatch::flush(bool now) {
             Sql::Transaction transaction(store.db());
             for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
                 m_logged.insert(it.key(), CallLog::add(store.db(), it.value()));
+            CallLog::keepDays(store.db(), m_keepDays, AppEnv::today()); // a copy that runs for days keeps to them
             transaction.commit();
         }
     } catch (const StoreError&) {
