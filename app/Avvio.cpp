@@ -17,6 +17,7 @@
 #include "waitlist/SenzaPrenotazione.h"
 #include "waitlist/WaitlistOffer.h"
 #include "app/Windows.h"
+#include "calls/CallsNotice.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
 #include "archive/RawField.h"
@@ -137,6 +138,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(m_requests, &QPushButton::clicked, this, &TfrmAvvio::btnRichiesteClick);
     m_mailbox = new MailboxTimer(this);
     connect(m_mailbox, &MailboxTimer::checked, this, &TfrmAvvio::showRequestsNotice);
+    m_calls = new CallsNotice(ui->lblAvvisoCopie->parentWidget());
+    connect(m_calls, &CallsNotice::changed, this, &TfrmAvvio::placeNotices);
     ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
     ui->lblAvvisoCopie->setWordWrap(true);
     ui->lblAvvisoCartella->setWordWrap(true);
@@ -571,10 +574,10 @@ void TfrmAvvio::showFolderNotice(const QString& text) {
 // mark and count) and the requests still to read. Each has both lines of the place.
 void TfrmAvvio::placeNotices() {
     QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani,
-                                m_requests};
+                                m_requests, m_calls};
     const bool wanted[] = {m_backupNotice, !m_afterService->text().isEmpty(),
                            !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0,
-                           !m_requests->text().isEmpty()};
+                           !m_requests->text().isEmpty(), m_calls->wanted()};
     bool placed = false;
     for (std::size_t i = 0; i < std::size(notices); ++i) {
         notices[i]->setGeometry(StripNotice::kPlace);

@@ -16,6 +16,7 @@ class TfrmAvvio;
 }
 class AlertPlayer;
 class AutoBackup;
+class CallsNotice;
 class QPushButton;
 class WrappingCommand;
 class QTimer;
@@ -107,6 +108,7 @@ private:
     std::vector<AfterService::Pending> m_withoutOutcome; // the last days' bookings without an outcome
     QDate m_withoutOutcomeOn;                            // the day they were gathered for
     WrappingCommand* m_afterService = nullptr;           // the strip's notice of them
+    CallsNotice* m_calls = nullptr;                      // calls to call back, a phone not connected
     bool m_backupNotice = false; // a failed copy or the clock, told in the strip until the icon is clicked
     int m_remindersToSend = 0;   // tomorrow's, from noon
     QTimer* m_noon;

@@ -2,6 +2,7 @@
 #include "app/Windows.h"
 
 #include "app/Avvio.h"
+#include "calls/CallWatch.h"
 #include "editor/Archivio_Scadenze.h"
 #include "service/DayBook.h"
 
@@ -13,11 +14,14 @@ namespace WindowSet {
 
 void create() {
     dayBook = new DayBook();
+    CallWatch::create(); // before the startup screen, whose strip tells the calls to call back
     frmAvvio = new TfrmAvvio();
     frmArchivio_Scadenze = new TfrmArchivio_Scadenze();
+    CallWatch::instance()->applySaved();
 }
 
 void destroy() {
+    CallWatch::destroy();
     delete frmArchivio_Scadenze;
     frmArchivio_Scadenze = nullptr;
     delete frmAvvio;

@@ -2,6 +2,7 @@
 #include "app/Avvio.h"
 #include "app/AvvioScan.h"
 #include "app/Windows.h"
+#include "calls/CallWatch.h"
 #include "phone/SingleInstance.h"
 #include "platform/AppEnv.h"
 #include "platform/ToolkitTexts.h"
@@ -76,6 +77,13 @@ int main(int argc, char** argv) {
     reportMissingFiles();
     WindowSet::create();
     frmAvvio->show();
+    // The numbers handed in by later starts, and this start's own when no copy was running.
+    QObject::connect(&instance, &SingleInstance::message, CallWatch::instance(), [](const QStringList& words) {
+        if (words.size() == 2 && words[0] == QLatin1String("chiamata"))
+            CallWatch::instance()->handedIn(words[1]);
+    });
+    if (!calling.isEmpty())
+        CallWatch::instance()->handedIn(calling);
     const int result = QApplication::exec();
     WindowSet::destroy();
     return result;

@@ -4,6 +4,8 @@
 #include "archive/Rules.h"
 #include "backup/Backup.h"
 #include "customers/CustomerKey.h"
+#include "phone/PhoneNumber.h"
+#include "store/CallLog.h"
 #include "store/CardLinks.h"
 #include "store/CardTags.h"
 #include "store/GuestFacts.h"
@@ -227,6 +229,14 @@ bool forgetTraces(const QString& folder, QStringView name, const std::vector<Lis
                 keep << *id;
         History::forgetTraces(db, traces, keep);
         CardTags::forgetHealthOf(db, traces.name, keep);
+        // The calls heard from the customer go as well, by name and by every number on their cards.
+        QList<QByteArray> numbers;
+        for (const std::vector<Listed>* cards : {&erasedCards, &kept})
+            for (const Listed& l : *cards)
+                for (const QByteArray& n : PhoneNumber::numbersIn(l.card.raw(Campo::Tel)))
+                    if (!numbers.contains(n))
+                        numbers << n;
+        CallLog::forget(db, name, numbers);
     });
 }
 

@@ -327,6 +327,17 @@ HelpText helpText(HelpTopic topic) {
                                "scheda per oggi, all'ora attuale, con il pasto di quell'ora, 0 giorni di preavviso e "
                                "come cliente \"Senza prenotazione\" o il nome scritto; l'esito è Arrivata. La scheda "
                                "conta nei coperti, nel foglio di sala e nelle statistiche come ogni altra.")};
+    case HelpTopic::Telefono:
+        return {QStringLiteral("Il telefono."),
+                QStringLiteral("Quando squilla il telefono, in alto a destra compare chi chiama: il numero, il cliente "
+                               "dell'archivio con quel numero, se è VIP, le allergie, le mancate presentazioni, la "
+                               "prossima prenotazione e l'ultima visita. La finestra non toglie la tastiera a quello "
+                               "che si sta scrivendo e si chiude da sola poco dopo la fine della chiamata. Nuova "
+                               "prenotazione apre l'archivio con una scheda nuova con il nome e il telefono; Apri "
+                               "scheda mostra la prossima prenotazione; Richiama segna la chiamata da richiamare."
+                               "\r\n\r\nLa finestra Chiamate elenca le chiamate del giorno; quelle perse restano "
+                               "segnate finché non si richiamano o si ignorano. Il collegamento al router si imposta "
+                               "in Impostazioni, Telefono.")};
     }
     return {};
 }

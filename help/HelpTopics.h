@@ -19,6 +19,7 @@ enum class HelpTopic {
     ListaAttesa,     // the waiting list
     WalkIn,          // a table for guests without a booking
     Richieste,       // the booking requests
+    Telefono,        // the caller's pop-up and the calls
 };
 
 struct HelpText {

@@ -33,8 +33,8 @@ MailboxPage::MailboxPage(QWidget* parent)
     connect(ui->cboSicurezza, &QComboBox::activated, this, [this](int index) {
         // The usual port of the other encryption, while the port is still the usual one.
         const int usual = index == 0 ? 993 : 143;
-        if (ui->txtPorta->value() == 993 || ui->txtPorta->value() == 143)
-            ui->txtPorta->setValue(usual);
+        if (ui->txtPortaCasella->value() == 993 || ui->txtPortaCasella->value() == 143)
+            ui->txtPortaCasella->setValue(usual);
     });
     connect(m_worker, &MailboxWorker::finished, this, [this](const MailboxCheck::Report& report) {
         ui->lblProva->setText(report.status);
@@ -61,7 +61,7 @@ void MailboxPage::load() {
 
 void MailboxPage::show(const MailboxSettings::Mailbox& m) {
     ui->txtServer->setText(m.host);
-    ui->txtPorta->setValue(m.port);
+    ui->txtPortaCasella->setValue(m.port);
     ui->cboSicurezza->setCurrentIndex(m.security == Imap::Security::StartTls ? 1 : 0);
     ui->txtUtente->setText(m.user);
     ui->txtCartella->setText(m.folder);
@@ -88,7 +88,7 @@ void MailboxPage::askCredentials(const MailboxSettings::Mailbox& mailbox) {
 MailboxSettings::Mailbox MailboxPage::fromFields() const {
     MailboxSettings::Mailbox m;
     m.host = ui->txtServer->text().trimmed();
-    m.port = ui->txtPorta->value();
+    m.port = ui->txtPortaCasella->value();
     m.security = ui->cboSicurezza->currentIndex() == 1 ? Imap::Security::StartTls : Imap::Security::Tls;
     m.user = ui->txtUtente->text().trimmed();
     m.folder = ui->txtCartella->text().trimmed();
@@ -108,7 +108,7 @@ bool MailboxPage::save() {
     const MailboxSettings::Mailbox mailbox = fromFields();
     if (const auto problem = MailboxSettings::check(mailbox)) {
         Dialogs::warning(this, QStringLiteral("Attenzione: ") + problem->message);
-        QWidget* const fields[] = {ui->txtServer,   ui->txtPorta,    ui->txtUtente,
+        QWidget* const fields[] = {ui->txtServer,   ui->txtPortaCasella,    ui->txtUtente,
                                    ui->txtCartella, ui->txtMittenti, ui->txtOgni};
         const char* const names[] = {"host", "port", "user", "folder", "senders", "everyMinutes"};
         for (size_t i = 0; i < std::size(fields); ++i)

@@ -69,6 +69,8 @@ QString sectionTitle(Section section) {
         return QStringLiteral("Serate");
     case Section::Messages:
         return QStringLiteral("Messaggi e lingue");
+    case Section::Telephone:
+        return QStringLiteral("Telefono");
     }
     return {};
 }
@@ -305,6 +307,28 @@ std::optional<Problem> check(const std::vector<Duration>& durations) {
     return std::nullopt;
 }
 
+// The monitor needs a router to reach; the calls are kept at least a day and at most a year.
+std::optional<Problem> check(const Telephone& t) {
+    const QString host = t.host.trimmed();
+    if (t.monitorOn && host.isEmpty())
+        return Problem{Section::Telephone, -1, QStringLiteral("host"),
+                       QStringLiteral("Indicate l'indirizzo del router (per esempio 192.168.1.1) o spegnete il "
+                                      "collegamento al telefono.")};
+    if (host.contains(QLatin1Char(' ')) || host.size() > 253)
+        return Problem{Section::Telephone, -1, QStringLiteral("host"),
+                       QStringLiteral("L'indirizzo del router \"%1\" non è valido: scrivete un indirizzo come "
+                                      "192.168.1.1 o un nome senza spazi.")
+                           .arg(host.left(60))};
+    if (t.port < 1 || t.port > 65535)
+        return Problem{Section::Telephone, -1, QStringLiteral("port"),
+                       QStringLiteral("La porta %1 non esiste: indicate un numero tra 1 e 65535 (di solito 1012).")
+                           .arg(t.port)};
+    if (t.keepDays < 1 || t.keepDays > 365)
+        return Problem{Section::Telephone, -1, QStringLiteral("keepDays"),
+                       QStringLiteral("Le chiamate si tengono da 1 a 365 giorni: cambiate %1.").arg(t.keepDays)};
+    return std::nullopt;
+}
+
 std::optional<Problem> check(const All& all) {
     if (auto p = check(all.restaurant))
         return p;
@@ -324,7 +348,9 @@ std::optional<Problem> check(const All& all) {
         return p;
     if (auto p = Events::check(all.events))
         return p;
-    return checkMessages(all);
+    if (auto p = checkMessages(all))
+        return p;
+    return check(all.telephone);
 }
 
 } // namespace Settings

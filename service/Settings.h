@@ -17,8 +17,8 @@
 // defaults() is what every feature sees. Each section is saved whole.
 namespace Settings {
 
-enum class Section { Restaurant, Tables, Meals, Closures, Durations, Deposits, Drawings, Tags, Events, Messages };
-inline constexpr int SectionCount = 10;
+enum class Section { Restaurant, Tables, Meals, Closures, Durations, Deposits, Drawings, Tags, Events, Messages, Telephone };
+inline constexpr int SectionCount = 11;
 // The section's title as the window shows it.
 QString sectionTitle(Section section);
 
@@ -80,6 +80,16 @@ struct Duration {
     friend bool operator==(const Duration&, const Duration&) = default;
 };
 
+// Where calls come from: the router's call monitor (off until the owner sets it), and how long the
+// calls are kept (they are personal data).
+struct Telephone {
+    bool monitorOn = false;
+    QString host; // the router's address or name
+    int port = 1012;
+    int keepDays = 30;
+    friend bool operator==(const Telephone&, const Telephone&) = default;
+};
+
 struct All {
     Restaurant restaurant;
     Tables tables;
@@ -91,6 +101,7 @@ struct All {
     std::vector<Tag> tags = defaultTags(); // service/Tags
     std::vector<Event> events;             // service/Events
     Messages::Texts messages;              // messages/MessageTexts
+    Telephone telephone;
     friend bool operator==(const All&, const All&) = default;
 
     // How long a party of this size holds its table.
@@ -116,9 +127,9 @@ struct Problem {
     Section section;
     int row = -1;    // index in the section's list (tables, meals, closures, durations); -1: the section
     QString field;   // "name", "reminder", "seatsMin", "seatsMax", "joinable", "room", "starts", "ends", "first",
-                     // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms"
-                     // (the deposits' own: service/DepositRules.cpp; for the tags, events and messages see
-                     // Tags::check, Events::check and Messages::check)
+                     // "last", "fromPersons", "minutes", "coversLimit", "arrivalsPer15", "rooms", "host", "port",
+                     // "keepDays" (the deposits' own: service/DepositRules.cpp; for the tags, events and
+                     // messages see Tags::check, Events::check and Messages::check)
     QString message; // Italian, for the user
 };
 
@@ -133,6 +144,7 @@ std::optional<Problem> check(const Deposits::Rules& deposits); // service/Deposi
 // The message texts (Messages::check) with the restaurant's name and telephone as saved with them: row
 // is the message's kind (int(Messages::Kind); -1: the languages offered), field its language's code.
 std::optional<Problem> checkMessages(const All& all);
+std::optional<Problem> check(const Telephone& telephone);
 std::optional<Problem> check(const All& all);
 
 QString timeText(int minutes); // "07:00"

@@ -82,6 +82,10 @@ QByteArray write(const Settings::All& s) {
     root.insert(QStringLiteral("caparre"), DepositsJson::write(s.deposits));
     root.insert(QStringLiteral("pianta"), RoomDrawingJson::toJson(s.drawings));
     OccasionsJson::write(root, s);
+    root.insert(QStringLiteral("telefono"), QJsonObject{{QStringLiteral("monitorAcceso"), s.telephone.monitorOn},
+                                                        {QStringLiteral("router"), s.telephone.host},
+                                                        {QStringLiteral("porta"), s.telephone.port},
+                                                        {QStringLiteral("giorniChiamate"), s.telephone.keepDays}});
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -183,6 +187,14 @@ Read read(const QByteArray& bytes) {
             s.drawings = *drawings;
         }
         OccasionsJson::read(root, s);
+        // Files exported before the telephone existed carry none: its defaults apply.
+        if (root.contains(QStringLiteral("telefono"))) {
+            const QJsonObject t = object(root.value(QStringLiteral("telefono")));
+            s.telephone.monitorOn = boolean(t.value(QStringLiteral("monitorAcceso")));
+            s.telephone.host = string(t.value(QStringLiteral("router")));
+            s.telephone.port = integer(t.value(QStringLiteral("porta")));
+            s.telephone.keepDays = integer(t.value(QStringLiteral("giorniChiamate")));
+        }
     } catch (const Damaged&) {
         result.settings = Settings::All{};
         result.problem = damaged;

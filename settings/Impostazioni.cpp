@@ -4,7 +4,9 @@
 #include "ui_Impostazioni.h"
 
 #include "settings/SettingsGrids.h"
+#include "settings/TelephonePage.h"
 #include "archive/Archivio.h"
+#include "calls/CallWatch.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/CommandHints.h"
@@ -27,12 +29,20 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace {
 using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations};
+                                 Section::Durations, Section::Telephone};
+
+// The window's page of a section: its place among the pages, not its number among every section.
+int pageOf(Section section) {
+    const auto* found = std::find(std::begin(kSections), std::end(kSections), section);
+    return found == std::end(kSections) ? 0 : int(found - std::begin(kSections));
+}
 
 // The room of a table is chosen among the rooms listed beside the grid (or left blank).
 class RoomDelegate : public QStyledItemDelegate {
@@ -99,6 +109,10 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     connect(m_mailbox, &MailboxPage::status, ui->panInfo, &QLabel::setText);
     setUpGrids();
     setUpCommands();
+    TelephonePage::setUp(ui.get(), [this] {
+        if (!m_showing)
+            markChanged(Section::Telephone);
+    });
 }
 
 TfrmImpostazioni::~TfrmImpostazioni() = default;
@@ -290,7 +304,7 @@ void TfrmImpostazioni::FormShow() {
 }
 
 Settings::Section TfrmImpostazioni::section() const {
-    return kSections[qBound(0, ui->tabSezioni->currentIndex(), Settings::SectionCount - 1)];
+    return kSections[qBound(0, ui->tabSezioni->currentIndex(), int(std::size(kSections)) - 1)];
 }
 
 void TfrmImpostazioni::showSettings(const Settings::All& settings) {
@@ -324,6 +338,9 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Durations:
         SettingsGrids::fillDurations(ui->grdDurate, s.durations);
         break;
+    case Section::Telephone:
+        TelephonePage::show(ui.get(), s.telephone);
+        break;
     case Section::Tags: // no page of their own in this window yet
     case Section::Events:
     case Section::Messages:
@@ -355,6 +372,9 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Durations:
         problem = SettingsGrids::readDurations(ui->grdDurate, s.durations);
         return problem ? problem : Settings::check(s.durations);
+    case Section::Telephone:
+        s.telephone = TelephonePage::read(ui.get());
+        return Settings::check(s.telephone);
     case Section::Tags: // no page of their own in this window yet
     case Section::Events:
     case Section::Messages:
@@ -368,9 +388,13 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
 // The message, then the field that has to change, with the focus on it.
 void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     Dialogs::warning(this, problem.message);
-    ui->tabSezioni->setCurrentIndex(int(problem.section));
+    ui->tabSezioni->setCurrentIndex(pageOf(problem.section));
     if (problem.field == QLatin1String("reminder")) {
         ui->txtPromemoria->setFocus();
+        return;
+    }
+    if (problem.section == Section::Telephone) {
+        TelephonePage::focus(ui.get(), problem.field);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {
@@ -461,6 +485,10 @@ void TfrmImpostazioni::cmdSalvaClick() {
     // Read back: what the store holds is what the window shows (joined tables both ways).
     sectionFromStore(current, SettingsStore::loadFrom(AppEnv::dataFolder()).settings);
     ui->panInfo->setText(QStringLiteral("%1: impostazioni salvate.").arg(Settings::sectionTitle(current)));
+    if (current == Section::Telephone && CallWatch::instance()) { // the monitor follows at once
+        CallWatch::instance()->applySaved();
+        TelephonePage::showState(ui.get());
+    }
 }
 
 void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& stored) {
@@ -495,6 +523,9 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
         break;
     case Section::Messages:
         m_shown.messages = stored.messages;
+        break;
+    case Section::Telephone:
+        m_shown.telephone = stored.telephone;
         break;
     }
     showSection(section, m_saved);

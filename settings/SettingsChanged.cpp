@@ -74,6 +74,13 @@ Rows rowsOf(Section section, const Settings::All& s) {
             rows << qMakePair(QStringLiteral("Da %1 persone").arg(d.fromPersons),
                               QStringLiteral("%1 minuti").arg(d.minutes));
         break;
+    case Section::Telephone:
+        rows << qMakePair(QStringLiteral("Monitor delle chiamate"),
+                          s.telephone.monitorOn ? QStringLiteral("acceso") : QStringLiteral("spento"))
+             << qMakePair(QStringLiteral("Indirizzo del router"), s.telephone.host)
+             << qMakePair(QStringLiteral("Porta"), QString::number(s.telephone.port))
+             << qMakePair(QStringLiteral("Giorni di chiamate da tenere"), QString::number(s.telephone.keepDays));
+        break;
     case Section::Tags: // no page of their own in this window yet
     case Section::Events:
     case Section::Messages:

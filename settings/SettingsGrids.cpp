@@ -320,6 +320,7 @@ std::pair<int, int> cellOf(const Problem& p) {
     case Section::Tags: // no page of their own in this window yet
     case Section::Events:
     case Section::Messages:
+    case Section::Telephone:
         break;
     }
     return {-1, -1};

@@ -256,6 +256,26 @@ CREATE TABLE menu_choices (card_id INTEGER PRIMARY KEY REFERENCES cards(id), cho
 const char* const kVersion11 = R"sql(
 CREATE TABLE mailbox_settings (field TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 )sql";
+
+// 12: the telephone: where calls come from (a section like the others), and the calls heard, kept a
+// number of days (personal data: erased with the customer by number and name). marked: 0 nothing to
+// do, 1 to call back (missed, or Richiama), 2 called back, 3 dismissed.
+const char* const kVersion12 = R"sql(
+CREATE TABLE phone_settings (field TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE calls (
+    id INTEGER PRIMARY KEY,
+    connection INTEGER NOT NULL DEFAULT -1,
+    started TEXT NOT NULL,
+    number TEXT NOT NULL DEFAULT '',
+    shown_number TEXT NOT NULL DEFAULT '',
+    name TEXT NOT NULL DEFAULT '',
+    answered INTEGER NOT NULL DEFAULT 0,
+    over INTEGER NOT NULL DEFAULT 0,
+    marked INTEGER NOT NULL DEFAULT 0 CHECK (marked BETWEEN 0 AND 3));
+CREATE INDEX calls_by_start ON calls(started);
+CREATE INDEX calls_by_number ON calls(number);
+CREATE INDEX calls_to_return ON calls(marked) WHERE marked = 1;
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -282,6 +302,8 @@ const char* stepTo(int version) {
         return kVersion10;
     case 11:
         return kVersion11;
+    case 12:
+        return kVersion12;
     default:
         return nullptr;
     }

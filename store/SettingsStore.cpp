@@ -37,6 +37,8 @@ const char* sectionKey(Section section) {
         return "events";
     case Section::Messages:
         return "messages";
+    case Section::Telephone:
+        return "telephone";
     }
     return "";
 }
@@ -140,6 +142,23 @@ std::vector<Settings::Duration> loadDurations(Sql::Database& db) {
     return durations;
 }
 
+Settings::Telephone loadTelephone(Sql::Database& db) {
+    Settings::Telephone t;
+    Sql::Statement s = db.prepare("SELECT field, value FROM phone_settings");
+    while (s.step()) {
+        const QString field = s.text(0), value = s.text(1);
+        if (field == QLatin1String("monitor"))
+            t.monitorOn = value == QLatin1String("1");
+        else if (field == QLatin1String("host"))
+            t.host = value;
+        else if (field == QLatin1String("port"))
+            t.port = value.toInt();
+        else if (field == QLatin1String("keep_days"))
+            t.keepDays = value.toInt();
+    }
+    return t;
+}
+
 void write(Sql::Database& db, Section section, const Settings::All& all) {
     switch (section) {
     case Section::Tags:
@@ -239,6 +258,20 @@ void write(Sql::Database& db, Section section, const Settings::All& all) {
     case Section::Drawings:
         RoomDrawingStore::write(db, all.drawings);
         break;
+    case Section::Telephone: {
+        db.exec("DELETE FROM phone_settings");
+        Sql::Statement s = db.prepare("INSERT INTO phone_settings (field, value) VALUES (?1, ?2)");
+        const Settings::Telephone& t = all.telephone;
+        const std::pair<const char*, QString> fields[] = {{"monitor", QString::number(int(t.monitorOn))},
+                                                          {"host", t.host.trimmed()},
+                                                          {"port", QString::number(t.port)},
+                                                          {"keep_days", QString::number(t.keepDays)}};
+        for (const auto& [field, value] : fields) {
+            s.bind(1, QString::fromLatin1(field)).bind(2, value);
+            s.run();
+        }
+        break;
+    }
     }
     db.prepare("INSERT OR IGNORE INTO saved_sections (name) VALUES (?1)")
         .bind(1, QString::fromLatin1(sectionKey(section)))
@@ -279,12 +312,15 @@ void readSection(Sql::Database& db, Section section, Settings::All& all) {
         else
             OccasionSettings::setDefault(section, all);
         break;
+    case Section::Telephone:
+        all.telephone = isSaved ? loadTelephone(db) : defaults.telephone;
+        break;
     }
 }
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
                                  Section::Durations, Section::Deposits, Section::Drawings, Section::Tags,
-                                 Section::Events,    Section::Messages};
+                                 Section::Events,    Section::Messages, Section::Telephone};
 } // namespace
 
 Settings::All load(Store& store, Settings::Saved* savedSections) {
@@ -322,6 +358,8 @@ Settings::All load(Store& store, Settings::Saved* savedSections) {
         for (Section section : kSections)
             if (OccasionSettings::owns(section) && found[size_t(section)])
                 OccasionSettings::read(db, section, all);
+        if (found[size_t(Section::Telephone)])
+            all.telephone = loadTelephone(db);
     } catch (...) {
         db.exec("ROLLBACK");
         throw;
@@ -366,6 +404,8 @@ bool sameSection(const Settings::All& a, const Settings::All& b, Section section
         return a.events == b.events;
     case Section::Messages:
         return a.messages == b.messages;
+    case Section::Telephone:
+        return a.telephone == b.telephone;
     }
     return true;
 }

@@ -360,10 +360,13 @@ private slots:
                          {"grdTavoli", Qt::ControlModifier, 2},
                          {"grdPasti", Qt::ControlModifier | Qt::ShiftModifier, 1},
                          {"lstSale", Qt::ControlModifier | Qt::ShiftModifier, 0},
-                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 5}, // Richieste, the last
+                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 6}, // Richieste, the last
                          {"cmdSalva", Qt::ControlModifier, 0},
+                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 6},
                          {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 5},
-                         {"cmdAggiungiDurata", Qt::ControlModifier, 0}};
+                         {"chkMonitor", Qt::ControlModifier | Qt::ShiftModifier, 4},
+                         {"cmdAggiungiDurata", Qt::ControlModifier, 5},
+                         {"txtRouter", Qt::ControlModifier, 6}};
             for (const Step& step : steps) {
                 child(w, step.focus)->setFocus();
                 QCOMPARE(QApplication::focusWidget(), child(w, step.focus));
