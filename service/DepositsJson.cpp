@@ -1,6 +1,6 @@
 #include "service/DepositsJson.h"
 
-#include "service/JsonRead.h"
+#include "service/JsonFields.h"
 
 #include <QJsonArray>
 
@@ -9,7 +9,16 @@ namespace DepositsJson {
 namespace {
 using namespace Deposits;
 
-using namespace JsonRead;
+using JsonFields::array;
+using JsonFields::boolean;
+using JsonFields::Damaged;
+using JsonFields::date;
+using JsonFields::object;
+using JsonFields::string;
+// A whole number within a million either way: a count, minutes, hours.
+int integer(const QJsonValue& v) {
+    return int(JsonFields::integer(v, 1e6));
+}
 
 QStringList strings(const QJsonValue& v) {
     QStringList out;
@@ -85,7 +94,7 @@ std::optional<Rules> read(const QJsonValue& value) {
             c.events = strings(co.value(QStringLiteral("eventi")));
             r.cases.push_back(c);
         }
-        r.amount = Amount::ofCents(whole(o.value(QStringLiteral("centesimi")), -1'000'000'000, 1'000'000'000));
+        r.amount = Amount::ofCents(JsonFields::integer(o.value(QStringLiteral("centesimi")), 1e9));
         r.per = either(o.value(QStringLiteral("per")), "persona", "prenotazione") ? Per::Person : Per::Booking;
         r.deadlineFrom = either(o.value(QStringLiteral("scadenzaDa")), "prenotazione", "arrivo")
                              ? DeadlineFrom::AfterBooking
