@@ -244,8 +244,13 @@ void TfrmListaAttesa::follow() {
     const int topRow = list->indexOfTopLevelItem(list->itemAt(0, 0));
     const qint64 topId = topRow >= 0 && topRow < int(m_entries.size()) ? m_entries[size_t(topRow)].id : 0;
     const int scrolled = list->verticalScrollBar()->value();
+    const std::vector<WaitingList::Entry> listed = m_entries;
+    const QString said = ui->panInfo->text();
 
     fill(false);
+    // Nothing new (the notice of this window's own write, mostly): the status line keeps what it said.
+    if (m_entries == listed)
+        ui->panInfo->setText(said);
 
     if (before && !selected()) {
         // Removed on the other computer. The entry now nearest its place is chosen, unless the user

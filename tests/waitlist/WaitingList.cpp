@@ -12,6 +12,7 @@
 #include "editor/Archivio_Scadenze.h"
 #include "help/OpenURL.h"
 #include "platform/Dialogs.h"
+#include "platform/FolderWatch.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
 #include "privacy/Dati.h"
@@ -458,6 +459,11 @@ private slots:
             QCOMPARE(day->date(), QDate(2026, 12, 19));
             QCOMPARE(list->topLevelItemCount(), 1);
             QCOMPARE(list->currentItem()->text(4), QStringLiteral("Verdi Anna"));
+            QCOMPARE(child<QLabel>(w, "panInfo")->text(),
+                     QString::fromUtf8("Verdi Anna è in lista d'attesa per sabato 19/12/2026: l'elenco mostra ora "
+                                       "quel giorno."));
+            // The folder's notice of that very write, whenever it comes, leaves the line as it is.
+            emit FolderWatch::forDataFolder()->storeChanged();
             QCOMPARE(child<QLabel>(w, "panInfo")->text(),
                      QString::fromUtf8("Verdi Anna è in lista d'attesa per sabato 19/12/2026: l'elenco mostra ora "
                                        "quel giorno."));
