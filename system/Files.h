@@ -11,7 +11,7 @@
 
 namespace Sys {
 
-// The system's sentence for an errno value.
+// The reason for an errno value, in Italian for the errors files meet (else the system's words).
 QString systemReason(int error);
 
 // What lies at a name. Link only where a link is looked at itself (Links::Kept).

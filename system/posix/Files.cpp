@@ -37,10 +37,6 @@ Info infoFrom(const struct stat& st) {
 }
 } // namespace
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 std::optional<Info> infoAt(const QString& path, Links links) {
     struct stat st {};
     const QByteArray name = QFile::encodeName(path);

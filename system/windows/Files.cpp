@@ -127,10 +127,6 @@ bool isFolder(const QString& path) {
 }
 } // namespace
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 std::optional<Info> infoAt(const QString& path, Links links) {
     const bool kept = links == Links::Kept;
     const HANDLE h = CreateFileW(wide(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
