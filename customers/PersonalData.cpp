@@ -11,6 +11,7 @@
 #include "store/GuestFacts.h"
 #include "store/History.h"
 #include "store/Profiles.h"
+#include "store/Requests.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
 
@@ -237,6 +238,7 @@ bool forgetTraces(const QString& folder, QStringView name, const std::vector<Lis
                     if (!numbers.contains(n))
                         numbers << n;
         CallLog::forget(db, name, numbers);
+        Requests::forget(db, traces.name, traces.phones, traces.emails);
     });
 }
 

@@ -85,7 +85,8 @@ bool forgetProfile(const QString& folder, QStringView name);
 // The customer's values that the store keeps beyond the rows of their erased cards go too: rows set
 // aside after a restore or a replaced card, and what other cards' histories remember of their name,
 // telephones and e-mail addresses (History::forgetTraces), and the health tags of their bookings on
-// rows set aside (CardTags::forgetHealthOf). erasedCards and kept: the customer's cards
+// rows set aside (CardTags::forgetHealthOf), the calls heard from them (CallLog::forget) and their
+// booking requests (Requests::forget). erasedCards and kept: the customer's cards
 // erased and those left as they are (bookings to come), whose own rows stay. Nothing happens when there
 // is no store; one that cannot be written is left as it is (false).
 bool forgetTraces(const QString& folder, QStringView name, const std::vector<Listed>& erasedCards,

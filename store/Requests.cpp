@@ -204,4 +204,26 @@ int storeMails(Sql::Database& db, const QString& key, const std::vector<Entry>& 
     return added;
 }
 
+int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>& phoneKeys, const QStringList& emails) {
+    Sql::Statement s = db.prepare(
+        "UPDATE requests SET sender_name = '', sender_address = '', subject = '', body = '', name = NULL, "
+        "telephone = NULL, email = NULL, notes = NULL, name_key = '', phone_key = '' "
+        "WHERE id = ?1");
+    Sql::Statement each = db.prepare("SELECT id, name_key, phone_key, sender_address, email FROM requests");
+    QList<qint64> theirs;
+    while (each.step()) {
+        const QString name = each.text(1), phone = each.text(2);
+        const QString sender = each.text(3), email = each.isNull(4) ? QString() : each.text(4);
+        const auto mailIsTheirs = [&](const QString& address) {
+            return !address.isEmpty() && emails.contains(address.trimmed(), Qt::CaseInsensitive);
+        };
+        if ((!nameKey.isEmpty() && name == keyText(nameKey)) ||
+            (!phone.isEmpty() && phoneKeys.contains(phone.toLatin1())) || mailIsTheirs(sender) || mailIsTheirs(email))
+            theirs << each.integer(0);
+    }
+    for (const qint64 id : theirs)
+        s.bind(1, id).run();
+    return int(theirs.size());
+}
+
 } // namespace Requests

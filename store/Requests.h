@@ -65,4 +65,10 @@ Mailbox mailbox(Sql::Database& db, const QString& key);
 // how many were new (a mail stored before, under another UIDVALIDITY, is not stored twice).
 int storeMails(Sql::Database& db, const QString& key, const std::vector<Entry>& mails, const Mailbox& place);
 
+// Dati personali: every request of the customer (their name's key, a telephone's key or an e-mail
+// address as the request holds it) loses what identifies them — sender, subject, its whole text,
+// name, telephone, e-mail and notes; day, time, persons and state stay for the figures, and the mail's
+// key stays so that the mailbox never brings it back. Returns how many requests were blanked.
+int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>& phoneKeys, const QStringList& emails);
+
 } // namespace Requests

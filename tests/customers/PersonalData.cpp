@@ -5,6 +5,8 @@
 #include "archive/Formats.h"
 #include "backup/Backup.h"
 #include "customers/CustomerIndex.h"
+#include "store/Requests.h"
+#include "store/Store.h"
 #include "support/RawRecord.h"
 #ifndef Q_OS_WIN
 #include "support/SysFaults.h" // stands in for the C library's pread: POSIX only
@@ -92,6 +94,51 @@ private slots:
         QVERIFY(PersonalData::ofCustomer(dir.path(), u"rossi mario").empty());
         QVERIFY(PersonalData::ofCustomer(dir.path(), u"Cliente cancellato").empty());
         QVERIFY(PersonalData::ofCustomer(dir.path(), u"   ").empty());
+    }
+
+    // The booking requests are personal data too: the customer's (by the name read, the telephone or
+    // the e-mail) lose what identifies them; day, time and persons stay; another's are untouched.
+    void theCustomersRequestsForgetThem() {
+        QTemporaryDir dir;
+        QVERIFY(Raw::writeFile(Archivio::pathIn(dir.path()), card("Rossi Mario", "10/10/2020")));
+        const auto request = [](const char* name, const char* telephone, const char* email, const char* key) {
+            Requests::Entry e;
+            e.source = Requests::Source::Email;
+            e.arrived = QDateTime(QDate(2020, 10, 1), QTime(9, 0));
+            e.senderName = QString::fromUtf8(name);
+            e.senderAddress = QString::fromUtf8(email);
+            e.subject = QStringLiteral("Prenotazione");
+            e.text = QStringLiteral("Un tavolo per 4, sono allergico alle noci");
+            e.fields.day = QDate(2020, 10, 10);
+            e.fields.persons = 4;
+            if (*telephone)
+                e.fields.telephone = QString::fromUtf8(telephone);
+            e.fields.notes = QStringLiteral("allergia alle noci");
+            e.mailKey = QString::fromUtf8(key);
+            return e;
+        };
+        {
+            Store store(dir.path(), Store::Need::Write);
+            Requests::add(store.db(), request("Rossi Mario", "", "altro@example.org", "<a@x>"));
+            Requests::add(store.db(), request("M. Rossi", "+39 333 123 4567", "", "<b@x>"));
+            Requests::add(store.db(), request("Marco", "", "cliente@example.org", "<c@x>"));
+            Requests::add(store.db(), request("Bianchi Luca", "340 9999999", "luca@example.org", "<d@x>"));
+        }
+        const auto listed = PersonalData::ofCustomer(dir.path(), u"Rossi Mario");
+        PersonalData::Outcome outcome;
+        PersonalData::erase(dir.path(), listed, outcome);
+        QCOMPARE(outcome.erased, 1);
+        QVERIFY(PersonalData::forgetTraces(dir.path(), u"Rossi Mario", listed, {})); // as Dati personali does
+        Store store(dir.path(), Store::Need::Read);
+        for (const Requests::Entry& e : Requests::all(store.db())) {
+            const bool theirs = e.mailKey != QLatin1String("<d@x>");
+            QCOMPARE(e.senderName.isEmpty(), theirs);
+            QCOMPARE(e.text.isEmpty(), theirs);
+            QCOMPARE(e.fields.notes.has_value(), !theirs);
+            QCOMPARE(e.fields.persons, std::optional<int>(4));
+            QCOMPARE(e.fields.day, std::optional<QDate>(QDate(2020, 10, 10)));
+        }
+        QCOMPARE(Requests::all(store.db()).size(), size_t(4));
     }
 
     void ageRule_data() {
