@@ -146,10 +146,8 @@ void CallWatch::show(int key, const QString& number, const QString& state) {
         return; // another ring of the same call: the caller found stays
     if (number.isEmpty() || PhoneNumber::normalised(number).isEmpty())
         m_popup->showCaller(Caller{}); // withheld, or not a number: nobody to look for
-    else if (m_callers.contains(number))
-        m_popup->showCaller(m_callers.value(number));
     else
-        lookUp(number);
+        lookUp(number); // afresh for each call: a booking made since the last one is its next
 }
 
 void CallWatch::lookUp(const QString& number) {
@@ -186,7 +184,7 @@ void CallWatch::found(const QString& number, const Caller& caller, bool failed) 
     for (CallLog::Call& c : m_pending)
         if (c.shownNumber == number && c.name.isEmpty())
             c.name = caller.name;
-    if (m_wanted != number && !m_wanted.isEmpty() && !m_callers.contains(m_wanted))
+    if (m_wanted != number && !m_wanted.isEmpty())
         lookUp(m_wanted);
 }
 

@@ -78,7 +78,7 @@ private:
     std::thread m_worker;
     bool m_looking = false;
     QString m_lookingFor, m_wanted;
-    QHash<QString, Caller> m_callers; // the callers found this run, by number as it came
+    QHash<QString, Caller> m_callers; // the last caller found for each number, for naming its logged calls
 
     // The log: calls over wait here a moment and are written together.
     QTimer* m_flush = nullptr;

@@ -160,6 +160,15 @@ private slots:
         QVERIFY(!logged.answered);
         QCOMPARE(logged.mark, CallLog::Mark::ToCallBack);
         QTRY_COMPARE(CallWatch::instance()->toCallBack(), 1);
+
+        // Booked meanwhile for sooner: the next call of the same number shows that booking as the next.
+        QCOMPARE(
+            Archivio::append(sandbox.folder(),
+                             TScheda::fromBytes(card("Rossi Mario", "07/01/2027", "333 1234567", "19:45").constData())),
+            5);
+        router.send("05.01.27 21:40:00;RING;1;0039 333 1234567;061234567;SIP0;\r\n");
+        QTRY_VERIFY(popup->isVisible());
+        QTRY_COMPARE(text(popup, "lblProssima"), QStringLiteral("Prossima prenotazione: 07/01/2027 alle 19:45"));
     }
 
     // Richiama marks an answered call to call back: it waits in the log as a missed one does.
