@@ -5,6 +5,7 @@
 
 #include "settings/SettingsGrids.h"
 #include "settings/TelephonePage.h"
+#include "tags/TagsPage.h"
 #include "archive/Archivio.h"
 #include "calls/CallWatch.h"
 #include "help/HelpTopics.h"
@@ -17,6 +18,7 @@
 #include "platform/Modal.h"
 #include "service/SettingsJson.h"
 #include "service/Tables.h"
+#include "service/Tags.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
@@ -36,7 +38,7 @@ using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Telephone};
+                                 Section::Durations, Section::Telephone, Section::Tags};
 
 // The window's page of a section: its place among the pages, not its number among every section.
 int pageOf(Section section) {
@@ -113,6 +115,11 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
         if (!m_showing)
             markChanged(Section::Telephone);
     });
+    m_tags = new TagsPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Tags), m_tags, QStringLiteral("Etichette"));
+    connect(m_tags, &TagsPage::changed, this, [this] { markChanged(Section::Tags); });
+    connect(m_tags, &TagsPage::status, ui->panInfo, &QLabel::setText);
+    m_tags->placeInTabOrder(ui->cmdTogliDurata);
 }
 
 TfrmImpostazioni::~TfrmImpostazioni() = default;
@@ -341,7 +348,9 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Telephone:
         TelephonePage::show(ui.get(), s.telephone);
         break;
-    case Section::Tags: // no page of their own in this window yet
+    case Section::Tags:
+        m_tags->fill(s.tags);
+        break;
     case Section::Events:
     case Section::Messages:
     case Section::Deposits:
@@ -375,7 +384,9 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Telephone:
         s.telephone = TelephonePage::read(ui.get());
         return Settings::check(s.telephone);
-    case Section::Tags: // no page of their own in this window yet
+    case Section::Tags:
+        s.tags = m_tags->read();
+        return Tags::check(s.tags);
     case Section::Events:
     case Section::Messages:
     case Section::Deposits:
@@ -395,6 +406,10 @@ void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     }
     if (problem.section == Section::Telephone) {
         TelephonePage::focus(ui.get(), problem.field);
+        return;
+    }
+    if (problem.section == Section::Tags) {
+        m_tags->focus(problem);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {

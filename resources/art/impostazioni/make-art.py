@@ -27,6 +27,11 @@ TABLES = ('<rect x="0.5" y="6" width="10" height="10" rx="2" fill="#ffffff" stro
           '<text x="5.5" y="14.3" text-anchor="middle" font-family="DejaVu Sans" font-size="7" font-weight="bold" fill="#1d4a70">5</text>'
           '<text x="18" y="14.3" text-anchor="middle" font-family="DejaVu Sans" font-size="7" font-weight="bold" fill="#1d4a70">6</text>')
 
+# Three coloured dots: a tag's colour.
+DOTS = ('<circle cx="4" cy="8" r="3.6" fill="#e07b39" stroke="#ffffff"/>'
+        '<circle cx="10" cy="4.5" r="3.6" fill="#0288d1" stroke="#ffffff"/>'
+        '<circle cx="11" cy="11.5" r="3.6" fill="#388e3c" stroke="#ffffff"/>')
+
 big = dict(BIG, icon_y=7.5)
 small = dict(height=28, shine=11, radius=6, shine_radius=5, icon_y=6, text_y=18.2, font_size=11)
 buttons = {
@@ -36,6 +41,7 @@ buttons = {
     "proponi.svg": (AMBER, 236, TABLES, "Proponi dai tavoli usati", small),
     "aggiungi.svg": (GREEN, 112, PLUS, "Aggiungi", small),
     "togli.svg": (RED, 96, MINUS, "Togli", small),
+    "colore.svg": (BLUE, 112, DOTS, "Colore…", small),
 }
 
 for name, (colours, width, icon, text, size) in buttons.items():
