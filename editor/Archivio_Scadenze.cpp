@@ -43,6 +43,7 @@
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
 #include "summaries/TrovaScadenze.h"
+#include "tags/EditorTags.h"
 #include "waitlist/WaitlistOffer.h"
 
 #include <QCloseEvent>
@@ -102,6 +103,8 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     connect(m_outcomes, &CardOutcomes::theirsTaken, this,
             [this](int at, const TScheda& theirs) { MostraScheda(theirs, at); });
     connect(ui->cmdStorico, &ClickablePicture::clicked, this, &TfrmArchivio_Scadenze::cmdStoricoClick);
+    m_tags = new EditorTags(this, ui.get(), m_store.get()); // the booking's tags, under the notes
+    m_typing->alsoCompare([this] { return m_tags->shown(); });
     m_status->watchStoreControls(ui.get());
     EditorKeys::setUp(ui.get()); // shortcuts and the Tab order
     m_status->watchBox(ui->chkOttemperata);
@@ -174,6 +177,7 @@ void TfrmArchivio_Scadenze::closeEvent(QCloseEvent* event) {
 
 void TfrmArchivio_Scadenze::FormShow() {
     m_store->forget();
+    m_tags->windowShown();
     resetBlankCard();
     m_customers->rebuild(AppEnv::dataFolder()); // on a worker thread: the window does not wait for it
     if (dayBook)
@@ -221,6 +225,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
         ui->chkOttemperata->setChecked(false);
     ui->lblPosizione->setText(QString::number(position));
     m_filed->set(position, card);
+    m_tags->cardShown(position, card);
     rememberShownCard();
     m_outcomes->cardShown(position, card);
 }
@@ -244,6 +249,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->lblPosizione->clear();
     m_filed->clear();
     ui->txtData->setFocus(Qt::OtherFocusReason);
+    m_tags->cardShown(0, std::nullopt);
     rememberShownCard();
     m_outcomes->cardShown(0, std::nullopt);
 }
@@ -476,6 +482,7 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     if (dayBook)
         dayBook->cardSaved(position().toInt(), card);
     m_outcomes->cardSaved(position().toInt(), overwritten, card);
+    m_tags->cardSaved(position().toInt(), card); // after the history, which moves them with a changed card
     m_waiting->cardSaved(position().toInt(), card); // the request it was made from is booked now
     m_request->cardSaved(position().toInt(), card);
     Dialogs::information(this, done);               // the record is on disk by now

@@ -11,7 +11,10 @@
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "store/Store.h"
+#include "store/CardTags.h"
+#include "store/SettingsCache.h"
 #include "store/StoreError.h"
+#include "tags/ChipField.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,7 +37,7 @@ QLabel* caption(QWidget* parent, const QString& text, const QRect& where, QWidge
 TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const CustomerProfile& profile, bool canSave)
     : ModalForm(owner, Placement::Owner), m_customer(customer) {
     setWindowTitle(QStringLiteral("Profilo del cliente"));
-    resize(520, 390);
+    resize(520, 450);
     const QFont field = Look::font(QStringLiteral("Verdana"), 12, true);
     auto* name = new QLabel(customer, this);
     name->setObjectName(QStringLiteral("lblNomeCliente"));
@@ -74,14 +77,28 @@ TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const Customer
     m_note->setFont(field);
     m_note->setMaxLength(250);
     caption(this, QStringLiteral("Note sul cliente:"), QRect(20, 250, 480, 18), m_note);
+    m_tags = new ChipField(this, QStringLiteral("txtEtichetteCliente"), true);
+    m_tags->setGeometry(20, 330, 480, 30);
+    caption(this, QStringLiteral("Etichette del cliente:"), QRect(20, 310, 480, 18), m_tags->edit());
+    {
+        const auto settings = SettingsCache::current(AppEnv::dataFolder(), 250);
+        m_tags->setList(settings ? settings->tags : Settings::defaultTags());
+    }
+    auto* line = new QLabel(this);
+    line->setObjectName(QStringLiteral("panInfo"));
+    line->setGeometry(20, 368, 480, 18);
+    line->setFont(Look::font(QStringLiteral("Tahoma"), 10));
+    line->setStyleSheet(QStringLiteral("color: #1b365d;"));
+    line->setAccessibleName(QStringLiteral("Riga di stato"));
+    connect(m_tags, &ChipField::status, line, &QLabel::setText);
 
     auto* save = new QPushButton(QStringLiteral("Salva"), this);
     save->setObjectName(QStringLiteral("btnSalva"));
-    save->setGeometry(280, 336, 106, 32);
+    save->setGeometry(280, 396, 106, 32);
     save->setEnabled(canSave);
     auto* cancel = new QPushButton(QStringLiteral("Annulla"), this);
     cancel->setObjectName(QStringLiteral("btnAnnulla"));
-    cancel->setGeometry(394, 336, 106, 32);
+    cancel->setGeometry(394, 396, 106, 32);
     for (QPushButton* b : {save, cancel}) {
         b->setFont(field);
         Look::styleButton(b);
@@ -95,14 +112,24 @@ TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const Customer
     setTabOrder(m_vip, m_refuse);
     setTabOrder(m_refuse, m_refuseNote);
     setTabOrder(m_refuseNote, m_note);
-    setTabOrder(m_note, save);
+    setTabOrder(m_note, m_tags->edit());
+    setTabOrder(m_tags->edit(), save);
     setTabOrder(save, cancel);
     fixFrame();
     m_opened = this->profile();
 }
 
+void TfrmProfilo::showTags(const QStringList& tags) {
+    m_tags->setTags(tags);
+    m_openedTags = m_tags->tags();
+}
+
+QStringList TfrmProfilo::tags() const {
+    return m_tags->tags();
+}
+
 void TfrmProfilo::leave() {
-    if (profile() != m_opened &&
+    if ((profile() != m_opened || tags() != m_openedTags) &&
         Dialogs::show(
             this, Dialogs::Kind::Confirmation,
             QStringLiteral("Le modifiche al profilo di %1 non sono salvate. Uscire senza salvarle?").arg(m_customer),
@@ -148,6 +175,7 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     }
     const QString folder = AppEnv::dataFolder();
     CustomerProfile profile;
+    QStringList tags;
     bool canSave = true;
     {
         Store store(folder, Store::Need::Read);
@@ -155,8 +183,10 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
             Dialogs::warning(owner, store.problem());
         canSave = store.state() == Store::State::Absent || store.canWrite();
         try {
-            if (store.canRead())
+            if (store.canRead()) {
                 profile = Profiles::get(store.db(), key);
+                tags = CustomerTags::get(store.db(), key);
+            }
         } catch (const StoreError&) {
             canSave = false;
         }
@@ -165,18 +195,53 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     // that what another computer saved meanwhile is never silently replaced.
     CustomerProfile loaded = profile;
     CustomerProfile shown = profile;
+    QStringList loadedTags = tags;
+    QStringList shownTags = tags;
     bool changed = false;
     for (;;) {
         TfrmProfilo window(owner, name, shown, canSave);
-        if (Modal::exec(&window) != QDialog::Accepted || window.profile() == loaded)
+        window.showTags(shownTags);
+        if (Modal::exec(&window) != QDialog::Accepted ||
+            (window.profile() == loaded && window.tags() == loadedTags))
             return changed;
         const CustomerProfile ours = window.profile();
+        const QStringList ourTags = window.tags();
         Store store(folder, Store::Need::Write);
         if (!store.canWrite()) {
             Dialogs::error(owner, store.problem());
             return changed;
         }
         try {
+            // The tags are rows of their own: written, or asked about, before the rest of the profile.
+            if (ourTags != loadedTags) {
+                if (const auto theirTags = CustomerTags::setIfUnchanged(store.db(), key, loadedTags, ourTags)) {
+                    QStringList lines;
+                    RowQuestion::addLine(lines, QStringLiteral("Etichette"), theirTags->join(QStringLiteral(", ")),
+                                         ourTags.join(QStringLiteral(", ")));
+                    switch (RowQuestion::ask(owner,
+                                             QString::fromUtf8("Le etichette di %1 sono state modificate su un altro "
+                                                               "computer dopo che avete aperto il profilo.")
+                                                 .arg(name),
+                                             lines)) {
+                    case SaveGuard::StaleChoice::Overwrite:
+                        CustomerTags::set(store.db(), key, ourTags);
+                        break;
+                    case SaveGuard::StaleChoice::Reload:
+                        loadedTags = shownTags = *theirTags;
+                        shown = ours;
+                        changed = true;
+                        continue;
+                    case SaveGuard::StaleChoice::Cancel:
+                        shown = ours;
+                        shownTags = ourTags;
+                        continue;
+                    }
+                }
+                loadedTags = shownTags = ourTags;
+                changed = true;
+            }
+            if (ours == loaded)
+                return true;
             const auto theirs = Profiles::setIfUnchanged(store.db(), key, loaded, ours);
             if (!theirs)
                 return true;
@@ -190,6 +255,7 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
                 break;
             case SaveGuard::StaleChoice::Cancel: // the window again, with ours, nothing written
                 shown = ours;
+                shownTags = ourTags;
                 break;
             }
         } catch (const StoreError& e) {

@@ -4,7 +4,9 @@
 #include "store/Profiles.h"
 
 #include <QString>
+#include <QStringList>
 
+class ChipField;
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,6 +18,9 @@ class TfrmProfilo : public ModalForm {
 public:
     TfrmProfilo(QWidget* owner, const QString& customer, const CustomerProfile& profile, bool canSave);
     CustomerProfile profile() const;
+    // The customer's tags (Impostazioni → Etichette, those on the customer), in a row at the end.
+    void showTags(const QStringList& tags);
+    QStringList tags() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +36,8 @@ private:
     QCheckBox* m_refuse;
     QLineEdit* m_refuseNote;
     QLineEdit* m_note;
+    ChipField* m_tags = nullptr;
+    QStringList m_openedTags;
 };
 
 namespace ProfileWindow {

@@ -4,12 +4,19 @@
 #include "editor/CardControls.h"
 #include "platform/Dialogs.h"
 
+QStringList UnsavedTyping::shownNow() const {
+    QStringList shown = CardControls::shown(m_ui);
+    if (m_also)
+        shown << QStringLiteral("\n") << m_also();
+    return shown;
+}
+
 void UnsavedTyping::remember() {
-    m_lastShown = CardControls::shown(m_ui);
+    m_lastShown = shownNow();
 }
 
 bool UnsavedTyping::any() const {
-    return CardControls::shown(m_ui) != m_lastShown;
+    return shownNow() != m_lastShown;
 }
 
 bool UnsavedTyping::mayLetGo(QWidget* asker) {

@@ -22,9 +22,13 @@ public:
     // Before the card on screen is replaced: with typing not saved, asks whether to save it first
     // (Yes saves, No drops it, Cancel stays). True when the caller may go on. asker owns the box.
     bool mayLetGo(QWidget* asker);
+    // What else of the card is on screen besides its fields (the booking's tags).
+    void alsoCompare(std::function<QStringList()> shown) { m_also = std::move(shown); }
 
 private:
     const Ui::TfrmArchivio_Scadenze* m_ui;
     std::function<bool()> m_save;
     QStringList m_lastShown; // the card as last loaded, saved, prepared or reset
+    std::function<QStringList()> m_also;
+    QStringList shownNow() const;
 };

@@ -56,6 +56,24 @@ QStringList tidy(const std::vector<Settings::Tag>& tags, const QStringList& name
     return out;
 }
 
+std::vector<Chip> chips(const std::vector<Settings::Tag>& tags, const QStringList& names, bool forPrint) {
+    std::vector<Chip> out;
+    for (const QString& name : tidy(tags, names)) {
+        const Settings::Tag* known = find(tags, name);
+        if (forPrint && !(known && known->printed))
+            continue;
+        out.push_back({name, known ? known->colour : QString::fromLatin1(NotListedColour)});
+    }
+    return out;
+}
+
+QString words(const std::vector<Chip>& chips) {
+    QStringList names;
+    for (const Chip& c : chips)
+        names << c.name;
+    return names.join(QStringLiteral(", "));
+}
+
 std::optional<Settings::Problem> check(const std::vector<Settings::Tag>& tags) {
     using Settings::Problem;
     using Settings::Section;

@@ -23,6 +23,19 @@ bool isColour(QStringView text);
 // given; blank names left out.
 QStringList tidy(const std::vector<Settings::Tag>& tags, const QStringList& names);
 
+// A tag as a card shows it: its name in the list's spelling and its colour. A name the list no longer
+// has is shown grey and left off the printed sheets (the owner took it away).
+struct Chip {
+    QString name;
+    QString colour;
+    friend bool operator==(const Chip&, const Chip&) = default;
+};
+inline constexpr const char* NotListedColour = "#808080";
+// The chips of these names (tidy, in order); forPrint: only the tags the list prints.
+std::vector<Chip> chips(const std::vector<Settings::Tag>& tags, const QStringList& names, bool forPrint = false);
+// "compleanno, celiaco": the chips as words, for the printed sheets and screen readers.
+QString words(const std::vector<Chip>& chips);
+
 // The first problem of the list, or none.
 std::optional<Settings::Problem> check(const std::vector<Settings::Tag>& tags);
 

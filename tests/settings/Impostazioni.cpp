@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <functional>
+#include <vector>
 
 using Settings::Section;
 
@@ -356,17 +357,21 @@ private slots:
                 const char* focus;
                 Qt::KeyboardModifiers modifiers;
                 int page;
-            } steps[] = {{"txtNome", Qt::ControlModifier, 1},
-                         {"grdTavoli", Qt::ControlModifier, 2},
-                         {"grdPasti", Qt::ControlModifier | Qt::ShiftModifier, 1},
-                         {"lstSale", Qt::ControlModifier | Qt::ShiftModifier, 0},
-                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 6}, // Richieste, the last
-                         {"cmdSalva", Qt::ControlModifier, 0},
-                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 6},
-                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 5},
-                         {"chkMonitor", Qt::ControlModifier | Qt::ShiftModifier, 4},
-                         {"cmdAggiungiDurata", Qt::ControlModifier, 5},
-                         {"txtRouter", Qt::ControlModifier, 6}};
+            };
+            const int last = tabs->count() - 1; // Richieste
+            const int telephone = tabs->indexOf(child(w, "tabTelefono"));
+            std::vector<Step> steps = {{"txtNome", Qt::ControlModifier, 1},
+                                       {"grdTavoli", Qt::ControlModifier, 2},
+                                       {"grdPasti", Qt::ControlModifier | Qt::ShiftModifier, 1},
+                                       {"lstSale", Qt::ControlModifier | Qt::ShiftModifier, 0},
+                                       {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, last},
+                                       {"cmdSalva", Qt::ControlModifier, 0},
+                                       {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, last}};
+            for (int page = last - 1; page >= telephone; --page) // back to Telefono, page by page
+                steps.push_back({"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, page});
+            steps.insert(steps.end(), {{"chkMonitor", Qt::ControlModifier | Qt::ShiftModifier, telephone - 1},
+                                       {"cmdAggiungiDurata", Qt::ControlModifier, telephone},
+                                       {"txtRouter", Qt::ControlModifier, telephone + 1}});
             for (const Step& step : steps) {
                 child(w, step.focus)->setFocus();
                 QCOMPARE(QApplication::focusWidget(), child(w, step.focus));
