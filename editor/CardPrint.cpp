@@ -8,6 +8,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
+#include "tags/TagPrint.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -180,6 +181,7 @@ void fill(Report::Template& report, const QWidget* editor, QTime now) {
                  QStringLiteral(" alle ore ") + QLocale::system().toString(now, longTimeFormat()));
     layOut(report);
     allergiesLine(report, editor);
+    TagPrint::cardLine(report, editor); // the booking's tags marked to print
     report.prepare();
 }
 

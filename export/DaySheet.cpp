@@ -10,9 +10,11 @@
 #include "platform/AppEnv.h"
 #include "platform/PrintHeading.h"
 #include "service/DayFigures.h"
+#include "store/CardLinks.h"
 #include "store/Profiles.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
+#include "tags/TagPrint.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -117,7 +119,8 @@ QString arrival(const TScheda& card) {
 // Lays the body out from the top of the master data band down.
 class BodyBuilder {
 public:
-    BodyBuilder(Band& band, const QHash<QByteArray, QString>& allergies) : m_band(band), m_allergies(allergies) {}
+    BodyBuilder(Band& band, const QHash<QByteArray, QString>& allergies, const QHash<qint64, QString>& tags)
+        : m_band(band), m_allergies(allergies), m_tags(tags) {}
     double y() const { return m_y; }
 
     void gap(double height) { m_y += height; }
@@ -166,6 +169,9 @@ public:
         } else {
             detail(QStringLiteral("txtRichieste"), QStringLiteral("Richieste speciali: "), card.get(Campo::Dettagli));
             detail(QStringLiteral("txtNote"), QStringLiteral("Note: "), card.get(Campo::Note));
+            if (!m_tags.isEmpty())
+                detail(QStringLiteral("txtEtichette"), QStringLiteral("Etichette: "),
+                       m_tags.value(CardLinks::checkOf(card)));
             const QString allergies = m_allergies.value(CustomerKey::ofName(card.raw(Campo::Contatto)));
             detail(QStringLiteral("txtAllergie"), QStringLiteral("Allergie e intolleranze: "), allergies,
                    QColor(0xFFB00020u));
@@ -196,6 +202,7 @@ private:
 
     Band& m_band;
     const QHash<QByteArray, QString>& m_allergies;
+    const QHash<qint64, QString>& m_tags;
     double m_y = 0;
 };
 
@@ -236,9 +243,11 @@ Extras extrasOf(QDate date) {
             return extras;
         const Outcomes::LeftOut leftOut = Outcomes::LeftOut::load(store.db());
         QSet<QByteArray> customers;
+        TagPrint::Day tags(store.db());
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (DayOfCard(card) != date)
                 return;
+            tags.note(card, position, extras.tags);
             if (const Outcome outcome = leftOut.outcomeOf(position, card); outcome != Outcome::None)
                 extras.leftOut.append({card, outcome});
             else if (!Rules::fulfilled(card) && !CustomerKey::isNoName(card.raw(Campo::Contatto)))
@@ -293,7 +302,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, 
                              : QString());
 
     Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), 0);
-    BodyBuilder builder(body, extras.allergies);
+    BodyBuilder builder(body, extras.allergies, extras.tags);
     if (meals.isEmpty()) {
         TextStyle none = style(14, true, kDim);
         none.alignment = Qt::AlignCenter;

@@ -34,6 +34,8 @@ struct Extras {
     };
     QList<LeftOut> leftOut;
     QHash<QByteArray, QString> allergies;
+    // The tags the sheet shows (those the list prints), as words, by card (CardLinks::checkOf).
+    QHash<qint64, QString> tags;
 };
 // The store's part for the day (empty without a readable store). A card is left out of cardsOf
 // when its outcome is a cancellation or a no-show, ticked or not.

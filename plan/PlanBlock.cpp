@@ -2,6 +2,7 @@
 #include "plan/PlanBlock.h"
 
 #include "platform/Look.h"
+#include "tags/TagLook.h"
 
 #include <QPainter>
 
@@ -92,7 +93,9 @@ void BlockItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     QFont font = Look::font(QStringLiteral("Tahoma"), 11, true);
     painter->setFont(font);
     const QString text = this->text();
-    const QRectF textRect = r.adjusted(5, 0, -4, 0);
+    QRectF textRect = r.adjusted(5, 0, -4, 0);
+    if (!m_marks.empty()) // the tags' dots take the right end; the name is cut short before them
+        textRect.setRight(textRect.right() - TagLook::paintAtEnd(*painter, r, m_marks));
     painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                       painter->fontMetrics().elidedText(text, Qt::ElideRight, int(textRect.width())));
 }

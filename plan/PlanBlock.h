@@ -1,6 +1,7 @@
 // A booking's block on the plan: its colour, on screen and on paper, and the item that draws it on screen.
 #pragma once
 #include "plan/PlanDay.h"
+#include "service/Tags.h"
 
 #include <QColor>
 #include <QGraphicsItem>
@@ -35,6 +36,8 @@ public:
         update();
     }
     QString text() const;
+    // The booking's tags, as small dots at the block's right end.
+    void setMarks(std::vector<Tags::Chip> marks) { m_marks = std::move(marks); }
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
@@ -44,4 +47,5 @@ private:
     QSizeF m_size;
     bool m_selected = false;
     int m_shownStart = -1;
+    std::vector<Tags::Chip> m_marks;
 };

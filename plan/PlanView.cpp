@@ -2,6 +2,7 @@
 #include "plan/PlanView.h"
 
 #include "platform/Look.h"
+#include "tags/PlanTags.h"
 
 #include <QApplication>
 #include <QGraphicsItemGroup>
@@ -145,6 +146,7 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
     }
 
     // The blocks.
+    const PlanTags tags(m_layout, settings);
     for (size_t i = 0; i < m_layout.blocks.size(); ++i) {
         const QRectF r = blockRect(int(i));
         auto* item = new BlockItem(m_layout, int(i), r.size());
@@ -158,6 +160,8 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
             tip += QLatin1Char('\n') + booking.seatsProblem;
         if (booking.arrival >= 0)
             tip += QLatin1Char('\n') + PlanDay::coversLine(m_layout, m_settings, booking.arrival);
+        item->setMarks(tags.of(booking));
+        tip += tags.line(booking);
         item->setToolTip(tip);
         scene()->addItem(item);
         m_blocks.push_back(item);

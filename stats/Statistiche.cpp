@@ -21,6 +21,7 @@
 #include "stats/StatsRun.h"
 #include "stats/StatsWorkbook.h"
 #include "store/SettingsStore.h"
+#include "tags/TagChoice.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -98,7 +99,12 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
     Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // Esc leaves the window as Esci does
 
-    QList<QWidget*> order{ui->cboPeriodo, ui->txtDal, ui->txtAl};
+    m_tag = std::make_unique<TagChoice>(ui->panContainer, QRect(650, 84, 84, 28), QRect(736, 84, 193, 28),
+                                        QStringLiteral("cboEtichetta"));
+    m_tag->caption()->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
+    m_tag->combo()->setFont(ui->cboPeriodo->font());
+    connect(m_tag->combo(), &QComboBox::currentIndexChanged, this, &TfrmStatistiche::startReading);
+    QList<QWidget*> order{ui->cboPeriodo, ui->txtDal, ui->txtAl, m_tag->combo()};
     for (StatsPanel* panel : {m_series, m_heat, m_sizes, m_outcomes, m_leads, m_occupancy}) {
         order << panel->findChild<QWidget*>(QStringLiteral("btnTabella") + panel->objectName().mid(3));
         order << panel->table();
@@ -235,7 +241,7 @@ void TfrmStatistiche::startReading() {
     ui->lblSenzaPersone->clear();
     setCommandsEnabled(false);
     const QString folder = AppEnv::dataFolder();
-    m_run->start({folder, from, to, m_settings, [folder] { return Statistics::factsIn(folder); }});
+    m_run->start({folder, from, to, m_settings, [folder] { return Statistics::factsIn(folder); }, m_tag->chosen()});
 }
 
 void TfrmStatistiche::showFigures(const Figures& f) {

@@ -10,6 +10,7 @@ namespace Ui {
 class TfrmStatistiche;
 }
 class QTableWidget;
+class TagChoice;
 class StatsPanel;
 class StatsRun;
 
@@ -57,6 +58,7 @@ private:
 
     std::unique_ptr<Ui::TfrmStatistiche> ui;
     StatsRun* m_run;
+    std::unique_ptr<TagChoice> m_tag; // beside the period: the figures of the bookings with a tag
     Settings::All m_settings;
     std::optional<Statistics::Figures> m_figures;
     StatsPanel* m_series = nullptr;

@@ -2,6 +2,7 @@
 #include "stats/StatsRun.h"
 
 #include "archive/Archivio.h"
+#include "store/CardTags.h"
 
 #include <QThread>
 
@@ -29,8 +30,18 @@ void StatsRun::launch() {
     m_thread = QThread::create([request = std::move(*m_next), cancel = m_cancel, outcome = m_outcome] {
         try {
             const Statistics::FactsLookup facts = request.facts ? request.facts() : Statistics::FactsLookup();
-            outcome->figures =
-                Statistics::compute(request.folder, request.from, request.to, request.settings, facts, cancel.get());
+            if (request.tag.isEmpty()) {
+                outcome->figures = Statistics::compute(request.folder, request.from, request.to, request.settings,
+                                                       facts, cancel.get());
+            } else {
+                const TagFilter tagged = TagFilter::loadFrom(request.folder, request.tag);
+                Statistics::Counter counter(request.from, request.to, request.settings, facts);
+                if (Statistics::eachCard(request.folder, cancel.get(), [&](const TScheda& card, int position) {
+                        if (tagged.has(position, card))
+                            counter.add(card, position);
+                    }))
+                    outcome->figures = counter.result();
+            }
         } catch (const ArchiveError& e) {
             outcome->error = e.message();
         }

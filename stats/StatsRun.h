@@ -25,6 +25,8 @@ public:
         Settings::All settings;
         // Run on the worker before the scan: what the store knows of the cards (empty: no store).
         std::function<Statistics::FactsLookup()> facts;
+        // Only the bookings with this tag (their own or their customer's); empty: every booking.
+        QString tag;
     };
 
     explicit StatsRun(QObject* parent = nullptr);

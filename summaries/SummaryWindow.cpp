@@ -11,6 +11,7 @@
 #include "summaries/ChosenCard.h"
 #include "summaries/SummaryLook.h"
 #include "summaries/SummaryPanel.h"
+#include "tags/ListTags.h"
 
 #include <QLineEdit>
 #include <QShowEvent>
@@ -55,13 +56,17 @@ void SummaryWindow::FormShow() {
     panel->resetSearch();
     const QDate today = AppEnv::today();
     m_readRecords = 0;
+    ListTags tags; // the tags of the cards listed, as dots before their lines
     const bool complete = panel->list()->fill([&](SummaryList::Lines& lines) {
         Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
-            if (m_design.selects(card, today))
+            if (m_design.selects(card, today)) {
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+                tags.note(card, position);
+            }
             m_readRecords = position;
         });
     });
+    tags.applyTo(panel->list());
     if (complete)
         panel->searchText()->setFocus(Qt::OtherFocusReason);
 }
@@ -78,24 +83,32 @@ void SummaryWindow::followArchive(qint64 previousSize, qint64 newSize) {
     if (previousSize >= 0 && newSize > previousSize && newSize / TScheda::Size >= m_readRecords) {
         // Cards appended to the same file: only they are read.
         SummaryList::Lines added;
+        ListTags tags;
         try {
             Archivio::scanFrom(folder, m_readRecords + 1, [&](const TScheda& card, int position) {
-                if (m_design.selects(card, today))
+                if (m_design.selects(card, today)) {
                     added.appendBytes(SummaryLineBytes(card).bytes(), position);
+                    tags.note(card, position);
+                }
                 m_readRecords = position;
             });
         } catch (const ArchiveError&) {
         }
         list->addLines(added);
+        tags.applyTo(list, false);
     } else {
         m_readRecords = 0;
+        ListTags tags;
         list->fill([&](SummaryList::Lines& lines) {
             Archivio::scan(folder, [&](const TScheda& card, int position) {
-                if (m_design.selects(card, today))
+                if (m_design.selects(card, today)) {
                     lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+                    tags.note(card, position);
+                }
                 m_readRecords = position;
             });
         });
+        tags.applyTo(list);
     }
     list->restoreView(view);
 }

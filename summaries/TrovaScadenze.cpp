@@ -13,7 +13,10 @@
 #include "summaries/ChosenCard.h"
 #include "summaries/Matching.h"
 #include "summaries/SummaryLook.h"
+#include "tags/ListTags.h"
+#include "tags/TagChoice.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -58,6 +61,11 @@ TfrmTrovaScadenze::TfrmTrovaScadenze(QWidget* owner)
         c.frame->hide();
         c.edit->installEventFilter(this);
     }
+    // Under the criteria, in the panel's last strip: the cards with a tag.
+    m_tag = std::make_unique<TagChoice>(ui->panAvvio, QRect(60, 437, 88, 20), QRect(150, 436, 230, 22),
+                                        QStringLiteral("cboEtichetta"));
+    SummaryLook::styleEdit(m_tag->combo());
+    QWidget::setTabOrder(ui->txtNote, m_tag->combo());
     for (QLabel* caption : ui->panAvvio->findChildren<QLabel*>()) {
         if (caption->buddy()) {
             caption->setFont(SummaryLook::font(QStringLiteral("Verdana"), 11, true));
@@ -168,12 +176,17 @@ void TfrmTrovaScadenze::btnCercaClick() {
 
     SummaryList* list = ui->panContainer->list();
     SummaryList::Lines lines;
+    const std::optional<TagFilter> tagged = m_tag->filter(AppEnv::dataFolder());
+    ListTags tags;
     try {
         Archivio::scan(AppEnv::dataFolder(), [&](const TScheda& card, int position) {
             for (const Wanted& w : wanted)
                 if (!Matching::containsLowered(card.get(w.field), w.text))
                     return;
+            if (tagged && !tagged->has(position, card))
+                return;
             lines.appendBytes(SummaryLineBytes(card).bytes(), position);
+            tags.note(card, position);
         });
     } catch (const ArchiveError&) {
         // The criteria page stays, the waiting text too if it was shown; the lines read so far are
@@ -183,6 +196,7 @@ void TfrmTrovaScadenze::btnCercaClick() {
         return;
     }
     list->setLines(std::move(lines));
+    tags.applyTo(list);
     list->widenItems();
     ui->lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede.").arg(list->count()));
 

@@ -10,6 +10,7 @@ class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class TagChoice;
 
 namespace Ui {
 class TfrmTrovaScadenze;
@@ -55,5 +56,6 @@ private:
 
     std::unique_ptr<Ui::TfrmTrovaScadenze> ui;
     std::array<Criterion, 10> m_criteria; // in the order of the Enter key
+    std::unique_ptr<TagChoice> m_tag; // one more, left empty by default: the cards with a tag
     static QString s_lastSearch;          // the find-next's last search text, one for the class
 };

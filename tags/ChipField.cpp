@@ -158,6 +158,7 @@ void ChipField::rebuild() {
     }
     m_edit->setAccessibleName(m_names.isEmpty() ? QStringLiteral("Etichette:")
                                                 : QStringLiteral("Etichette: %1").arg(m_names.join(QStringLiteral(", "))));
+    setProperty("printed", Tags::words(Tags::chips(m_list, m_names, true))); // the printed card's line
     layoutChips();
 }
 

@@ -61,4 +61,14 @@ int paintDots(QPainter& painter, const QRect& rect, const std::vector<Tags::Chip
     return x - rect.left();
 }
 
+int paintAtEnd(QPainter& painter, const QRectF& block, const std::vector<Tags::Chip>& chips) {
+    const int fit = std::min(int(chips.size()), std::max(0, int(block.width() / 3) / DotStep));
+    if (fit == 0)
+        return 0;
+    const int width = fit * DotStep;
+    const QRect room(int(block.right()) - width - 2, int(block.top()), width, int(block.height()));
+    paintDots(painter, room, std::vector<Tags::Chip>(chips.begin(), chips.begin() + fit));
+    return width + 2;
+}
+
 } // namespace TagLook

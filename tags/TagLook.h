@@ -24,5 +24,8 @@ void paintChip(QPainter& painter, const QRect& rect, const Tags::Chip& chip, con
 // Returns the width used.
 int paintDots(QPainter& painter, const QRect& rect, const std::vector<Tags::Chip>& chips);
 inline constexpr int DotStep = 10;
+// The same at the right end of a block (the plan's), as many as fit in a third of it; returns the
+// width taken from its right end.
+int paintAtEnd(QPainter& painter, const QRectF& block, const std::vector<Tags::Chip>& chips);
 
 } // namespace TagLook
