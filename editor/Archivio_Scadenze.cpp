@@ -482,7 +482,8 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     if (dayBook)
         dayBook->cardSaved(position().toInt(), card);
     m_outcomes->cardSaved(position().toInt(), overwritten, card);
-    m_tags->cardSaved(position().toInt(), card); // after the history, which moves them with a changed card
+    // After the history, which moves the tags with a changed card.
+    m_tags->cardSaved(position().toInt(), card);
     m_waiting->cardSaved(position().toInt(), card); // the request it was made from is booked now
     m_request->cardSaved(position().toInt(), card);
     Dialogs::information(this, done);               // the record is on disk by now

@@ -10,9 +10,9 @@
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
-#include "store/Store.h"
 #include "store/CardTags.h"
 #include "store/SettingsCache.h"
+#include "store/Store.h"
 #include "store/StoreError.h"
 #include "tags/ChipField.h"
 
@@ -201,8 +201,7 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     for (;;) {
         TfrmProfilo window(owner, name, shown, canSave);
         window.showTags(shownTags);
-        if (Modal::exec(&window) != QDialog::Accepted ||
-            (window.profile() == loaded && window.tags() == loadedTags))
+        if (Modal::exec(&window) != QDialog::Accepted || (window.profile() == loaded && window.tags() == loadedTags))
             return changed;
         const CustomerProfile ours = window.profile();
         const QStringList ourTags = window.tags();

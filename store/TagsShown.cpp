@@ -12,10 +12,9 @@
 TagsShown TagsShown::load(Sql::Database& db) {
     TagsShown shown;
     {
-        Sql::Statement s =
-            db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), t.tag "
-                       "FROM card_tags AS t JOIN cards AS c ON c.id = t.card_id WHERE c.set_aside = 0 "
-                       "ORDER BY c.position, t.position");
+        Sql::Statement s = db.prepare("SELECT c.position, c.card_check, coalesce(c.next_check, c.card_check), t.tag "
+                                      "FROM card_tags AS t JOIN cards AS c ON c.id = t.card_id WHERE c.set_aside = 0 "
+                                      "ORDER BY c.position, t.position");
         while (s.step())
             if (const auto position = CardLinks::positionOf(s.integer(0))) {
                 Entry& e = shown.m_cards[*position];

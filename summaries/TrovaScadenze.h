@@ -56,6 +56,7 @@ private:
 
     std::unique_ptr<Ui::TfrmTrovaScadenze> ui;
     std::array<Criterion, 10> m_criteria; // in the order of the Enter key
-    std::unique_ptr<TagChoice> m_tag; // one more, left empty by default: the cards with a tag
+    // One more, left empty by default: the cards with a tag.
+    std::unique_ptr<TagChoice> m_tag;
     static QString s_lastSearch;          // the find-next's last search text, one for the class
 };

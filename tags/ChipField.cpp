@@ -20,8 +20,9 @@ public:
         setObjectName(QStringLiteral("chpEtichetta"));
         setMouseTracking(true);
         setAccessibleName(QStringLiteral("Etichetta %1").arg(chip.name));
-        m_status = QStringLiteral("Etichetta «%1» %2: un clic sulla × la toglie, come Backspace nel campo.")
-                       .arg(chip.name, onCustomer ? QStringLiteral("del cliente") : QStringLiteral("della prenotazione"));
+        m_status =
+            QStringLiteral("Etichetta «%1» %2: un clic sulla × la toglie, come Backspace nel campo.")
+                .arg(chip.name, onCustomer ? QStringLiteral("del cliente") : QStringLiteral("della prenotazione"));
         setAccessibleDescription(m_status);
         setToolTip(m_status);
         resize(TagLook::chipWidth(chip.name + QStringLiteral("  ×"), m_font), 20);
@@ -107,13 +108,13 @@ bool ChipField::addTyped() {
             }
     if (name.isEmpty()) {
         const Settings::Tag* other = Tags::find(m_list, typed);
-        emit status(other ? (other->onCustomer
-                                 ? QStringLiteral("«%1» è un'etichetta del cliente: si dà nel profilo del cliente.")
-                                 : QStringLiteral("«%1» è un'etichetta della prenotazione: si dà nella scheda, sotto "
-                                                  "le note."))
-                                .arg(other->name)
-                          : QStringLiteral("«%1» non è fra le etichette: aggiungetela in Impostazioni, Etichette.")
-                                .arg(typed));
+        emit status(
+            other ? (other->onCustomer
+                         ? QStringLiteral("«%1» è un'etichetta del cliente: si dà nel profilo del cliente.")
+                         : QStringLiteral("«%1» è un'etichetta della prenotazione: si dà nella scheda, sotto "
+                                          "le note."))
+                        .arg(other->name)
+                  : QStringLiteral("«%1» non è fra le etichette: aggiungetela in Impostazioni, Etichette.").arg(typed));
         return false;
     }
     m_edit->clear();
@@ -156,8 +157,9 @@ void ChipField::rebuild() {
         c->show();
         m_chips << c;
     }
-    m_edit->setAccessibleName(m_names.isEmpty() ? QStringLiteral("Etichette:")
-                                                : QStringLiteral("Etichette: %1").arg(m_names.join(QStringLiteral(", "))));
+    m_edit->setAccessibleName(m_names.isEmpty()
+                                  ? QStringLiteral("Etichette:")
+                                  : QStringLiteral("Etichette: %1").arg(m_names.join(QStringLiteral(", "))));
     setProperty("printed", Tags::words(Tags::chips(m_list, m_names, true))); // the printed card's line
     layoutChips();
 }

@@ -50,7 +50,8 @@ void cardLine(Report::Template& report, const QWidget* editor) {
         memo->addLine(l);
     // Under the allergies when the card has some, else under the footer.
     double top = report.find(QStringLiteral("Shape23"))->geometry().bottom() + mm(2);
-    if (const Report::Memo* allergies = report.findMemo(QStringLiteral("txtAllergie")); allergies && allergies->lineCount() > 0)
+    if (const Report::Memo* allergies = report.findMemo(QStringLiteral("txtAllergie"));
+        allergies && allergies->lineCount() > 0)
         top = allergies->geometry().bottom() + mm(1);
     memo->setGeometry(QRectF(mm(2), top, mm(185.8), lines.size() * Report::linePitch(memo->style())));
 }

@@ -39,6 +39,7 @@
 #include "summaries/Confermati.h"
 #include "summaries/Scaduti.h"
 #include "summaries/TrovaScadenze.h"
+#include "tags/ChipField.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -268,6 +269,13 @@ QMap<QString, QImage> takeScreenshots() {
             fillEditor(editor);
             settle();
         }
+        // The booking's tags under the notes.
+        if (auto* chips = editor->findChild<ChipField*>(QStringLiteral("txtEtichetteChips"))) {
+            chips->setTags({QStringLiteral("compleanno"), QStringLiteral("celiaco")});
+            settle();
+            shots[QStringLiteral("archivio_etichette")] = framed(editor, true);
+            chips->setTags({});
+        }
     }
 
     shots[QStringLiteral("calendario")] = shoot<TfrmCalendario>(editor);
@@ -315,6 +323,11 @@ QMap<QString, QImage> takeScreenshots() {
     shots[QStringLiteral("impostazioni_pasti")] = shoot<TfrmImpostazioni>(frmAvvio, [](TfrmImpostazioni& w) {
         if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabSezioni")))
             tabs->setCurrentIndex(2);
+    });
+    shots[QStringLiteral("etichette")] = shoot<TfrmImpostazioni>(frmAvvio, [](TfrmImpostazioni& w) {
+        auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabSezioni"));
+        if (QWidget* page = w.findChild<QWidget*>(QStringLiteral("tabEtichette")); tabs && page)
+            tabs->setCurrentWidget(page);
     });
     // Tomorrow's reminders, on the restaurant's text: a few more bookings for the day (this is the
     // last picture, so the others do not see them), one already reminded.

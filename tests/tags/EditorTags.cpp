@@ -118,7 +118,8 @@ private slots:
         editor.fillRequired();
         type(chipEdit(editor), QStringLiteral("cane"));
         editor.click("cmdSalva");
-        QCOMPARE(Editor::boxes(), QStringList{QStringLiteral("information|La scheda corrente è stata inserita in archivio.")});
+        QCOMPARE(Editor::boxes(),
+                 QStringList{QStringLiteral("information|La scheda corrente è stata inserita in archivio.")});
         QCOMPARE(editor.position(), QStringLiteral("3"));
         QCOMPARE(storedTags(editor.sandbox.folder(), 3), QStringList{"cane"});
         QCOMPARE(storedTags(editor.sandbox.folder(), 1), QStringList{"celiaco"});

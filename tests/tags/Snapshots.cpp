@@ -6,11 +6,13 @@
 #include "archive/Archivio.h"
 #include "customers/CustomerKey.h"
 #include "editor/Archivio_Scadenze.h"
+#include "plan/PianoSala.h"
 #include "platform/Modal.h"
 #include "settings/Impostazioni.h"
 #include "store/CardTags.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
+#include "summaries/Confermati.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -89,6 +91,20 @@ private slots:
         frmArchivio_Scadenze->MostraScheda(Archivio::readAt(sandbox.folder(), 1), 1);
         frmArchivio_Scadenze->findChild<QWidget*>(QStringLiteral("txtEtichette"))->setFocus();
         save(frmArchivio_Scadenze, QStringLiteral("editor-etichette"));
+        frmArchivio_Scadenze->hide();
+
+        {
+            TfrmConfermati summary(frmAvvio);
+            Modal::onNext([&](QDialog* d) {
+                save(d, QStringLiteral("riepilogo-etichette"));
+                d->close();
+            });
+            Modal::exec(&summary);
+        }
+        TfrmPianoSala plan(frmAvvio, QDate(2021, 12, 18));
+        plan.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plan));
+        save(&plan, QStringLiteral("piano-etichette"));
     }
 };
 

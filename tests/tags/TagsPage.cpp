@@ -1,12 +1,12 @@
 // Impostazioni → Etichette on the real window (offscreen): the defaults listed, a tag added with its
 // colour from the colour dialog and saved, bad rows refused at their cell with nothing saved, and
 // unsaved changes asked about on leaving.
-#include "settings/Impostazioni.h"
 #include "app/Avvio.h"
 #include "app/Windows.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
 #include "platform/Picture.h"
+#include "settings/Impostazioni.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "support/TestSupport.h"
@@ -80,9 +80,8 @@ private slots:
             QCOMPARE(tabs->tabText(page - 1), QStringLiteral("Telefono"));
             QCOMPARE(tabs->tabText(page), QStringLiteral("Etichette"));
             QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Richieste"));
-            QCOMPARE(column(grid, 0),
-                     (QStringList{"compleanno", "anniversario", "lavoro", "seggiolone", "cane", "celiaco",
-                                  "vegetariano", "cliente abituale"}));
+            QCOMPARE(column(grid, 0), (QStringList{"compleanno", "anniversario", "lavoro", "seggiolone", "cane",
+                                                   "celiaco", "vegetariano", "cliente abituale"}));
             QCOMPARE(grid->item(7, 2)->checkState(), Qt::Checked); // a regular is the customer's
             QCOMPARE(grid->item(5, 4)->checkState(), Qt::Checked); // coeliac: health data
             QCOMPARE(grid->item(0, 4)->checkState(), Qt::Unchecked);
@@ -157,8 +156,9 @@ private slots:
             // Leaving asks about the section not saved; No stays.
             Dialogs::queueAnswer(Dialogs::No);
             QTest::mouseClick(child(w, "cmdEsci"), Qt::LeftButton);
-            QCOMPARE(boxTexts(), QStringList{QStringLiteral(
-                                     "Le modifiche alla sezione \"Etichette\" non sono salvate. Uscire senza salvarle?")});
+            QCOMPARE(boxTexts(),
+                     QStringList{QStringLiteral(
+                         "Le modifiche alla sezione \"Etichette\" non sono salvate. Uscire senza salvarle?")});
             QVERIFY(w->isVisible());
             Dialogs::queueAnswer(Dialogs::Yes);
             QTest::mouseClick(child(w, "cmdEsci"), Qt::LeftButton);
