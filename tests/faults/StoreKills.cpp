@@ -10,11 +10,15 @@
 #include "customers/CustomerKey.h"
 #include "customers/PersonalData.h"
 #include "editor/CardSave.h"
+#include "store/CallLog.h"
 #include "store/CardLinks.h"
+#include "store/CardTags.h"
+#include "store/DepositStore.h"
 #include "store/History.h"
 #include "store/Outcomes.h"
 #include "store/Profiles.h"
 #include "store/Reminders.h"
+#include "store/Requests.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
@@ -27,7 +31,9 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <atomic>
 #include <csignal>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +44,23 @@ using Snapshot = QMap<QString, QString>;
 
 const QDateTime kBase(QDate(2030, 1, 10), QTime(9, 0));
 
-enum class Kind { Settings, Outcome, Profile, PlanMove, Reminder, Waiting, WalkIn, BackupRestore, Erase };
+enum class Kind {
+    Settings,
+    Outcome,
+    Profile,
+    PlanMove,
+    Reminder,
+    Waiting,
+    WalkIn,
+    BackupRestore,
+    Erase,
+    Request,
+    Call,
+    Deposit,
+    Drawing,
+    Tags,
+    Event
+};
 
 TScheda booking(const QString& name, int hours) {
     TScheda card;
@@ -85,6 +107,77 @@ void fail(const char* what) {
 // already, gives it its name back as the editor would; which of the two, the card's name says.
 QString nameOf(int p) {
     return QStringLiteral("Cliente %1").arg(p);
+}
+
+
+// The deposit the write n gives its card: a state each time, with the sums and days it keeps.
+Deposits::CardDeposit depositFor(int n) {
+    static const Deposits::State cycle[] = {Deposits::State::Richiesta, Deposits::State::Pagata,
+                                            Deposits::State::Trattenuta, Deposits::State::NonRichiesta};
+    Deposits::CardDeposit d;
+    d.state = cycle[n % 4];
+    if (d.state != Deposits::State::NonRichiesta)
+        d.amount = Amount::ofCents(1000 + n);
+    d.asked = kBase.addSecs(n);
+    if (d.state == Deposits::State::Pagata || d.state == Deposits::State::Trattenuta)
+        d.paid = kBase.addSecs(n + 1);
+    if (d.state == Deposits::State::NonRichiesta)
+        d.reason = QStringLiteral("motivo %1").arg(n);
+    d.time = kBase.addSecs(n);
+    return d;
+}
+
+QString depositText(const Deposits::CardDeposit& d) {
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(Deposits::stateLabel(d.state))
+        .arg(d.amount.cents())
+        .arg(d.asked.toString(Qt::ISODate), d.paid.toString(Qt::ISODate), d.reason);
+}
+
+QStringList tagsFor(int n) {
+    static const QStringList names = {QStringLiteral("compleanno"), QStringLiteral("seggiolone"),
+                                      QStringLiteral("celiaco"), QStringLiteral("lavoro")};
+    QStringList tags;
+    for (int i = 0; i <= n % 3; ++i)
+        tags << names[(n + i) % names.size()];
+    return tags;
+}
+
+// The database library's reads through its own table of system calls: in the parent, the first
+// opening after each kill has one of its reads fail with an I/O error, as a disk may answer once
+// after a crash. The store must stay where it is.
+std::atomic<int> readsToFailAt{0};
+std::atomic<int> readsFailed{0};
+using Pread = ssize_t (*)(int, void*, size_t, off_t);
+Pread realPread = nullptr, realPread64 = nullptr;
+bool failThisRead() {
+    const bool fail = readsToFailAt > 0 && --readsToFailAt == 0;
+    readsFailed += fail;
+    return fail;
+}
+ssize_t failingPread(int fd, void* buf, size_t n, off_t off) {
+    if (failThisRead()) {
+        errno = EIO;
+        return -1;
+    }
+    return realPread(fd, buf, n, off);
+}
+ssize_t failingPread64(int fd, void* buf, size_t n, off_t off) {
+    if (failThisRead()) {
+        errno = EIO;
+        return -1;
+    }
+    return realPread64(fd, buf, n, off);
+}
+void armReadErrors() {
+    sqlite3_initialize();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    realPread = reinterpret_cast<Pread>(vfs->xGetSystemCall(vfs, "pread"));
+    realPread64 = reinterpret_cast<Pread>(vfs->xGetSystemCall(vfs, "pread64"));
+    if (realPread)
+        vfs->xSetSystemCall(vfs, "pread", sqlite3_syscall_ptr(&failingPread));
+    if (realPread64)
+        vfs->xSetSystemCall(vfs, "pread64", sqlite3_syscall_ptr(&failingPread64));
 }
 
 // --- the writes, in the child ---------------------------------------------------------------------
@@ -191,6 +284,100 @@ QString write(Kind kind, Child& c, int n) {
         CardSave::recordInStore(folder, p, overwritten, named);
         return {};
     }
+    case Kind::Request: {
+        // As the requests window, one step a write: a request pasted in (even writes), then accepted
+        // as a new card linked to it (odd writes; nothing when the request did not land).
+        const int k = n / 2;
+        const QString sender = QStringLiteral("Richiesta %1").arg(k);
+        if (n % 2 == 0) {
+            Requests::Entry e;
+            e.source = Requests::Source::Message;
+            e.arrived = kBase.addSecs(k);
+            e.senderName = sender;
+            e.text = QStringLiteral("Buongiorno, un tavolo per %1 sabato alle 20").arg(k % 8 + 1);
+            Store store(folder, Store::Need::Write);
+            Requests::add(store.db(), e);
+            return {};
+        }
+        qint64 id = 0;
+        {
+            Store store(folder, Store::Need::Write);
+            for (const Requests::Entry& e : Requests::all(store.db()))
+                if (e.senderName == sender && e.state == Requests::State::ToRead)
+                    id = e.id;
+        }
+        if (id == 0)
+            return {};
+        const TScheda card = booking(sender, 20);
+        const int p = Archivio::append(folder, card);
+        CardSave::recordInStore(folder, p, std::nullopt, card);
+        Store store(folder, Store::Need::Write);
+        if (!Requests::accept(store.db(), id, p, card))
+            fail("request not accepted");
+        return {};
+    }
+    case Kind::Call: {
+        // As the call monitor, one step a write: the ring logged, then the call answered or not and
+        // over, then an unanswered one marked to call back (nothing when the ring did not land).
+        const int k = n / 3;
+        Store store(folder, Store::Need::Write);
+        CallLog::Call call;
+        const QString shown = QStringLiteral("333%1").arg(1000000 + k);
+        if (n % 3 == 0) {
+            call.connection = k % 4;
+            call.started = kBase.addSecs(k);
+            call.number = QByteArray("+39333") + QByteArray::number(1000000 + k);
+            call.shownNumber = shown;
+            call.name = QStringLiteral("Cliente %1").arg(positionOf(k));
+            CallLog::add(store.db(), call);
+            return {};
+        }
+        const std::vector<CallLog::Call> calls = CallLog::ofDay(store.db(), kBase.date());
+        const auto found = std::find_if(calls.begin(), calls.end(),
+                                        [&](const CallLog::Call& c) { return c.shownNumber == shown; });
+        if (found == calls.end())
+            return {};
+        call = *found;
+        if (n % 3 == 1) {
+            call.answered = k % 2 == 0;
+            call.over = true;
+            CallLog::update(store.db(), call);
+        } else if (!call.answered) {
+            CallLog::setMark(store.db(), call.id, CallLog::Mark::ToCallBack);
+        }
+        return {};
+    }
+    case Kind::Deposit: {
+        Store store(folder, Store::Need::Write);
+        const int p = positionOf(n);
+        DepositStore::set(store.db(), p, Archivio::readAt(folder, p), depositFor(n));
+        return {};
+    }
+    case Kind::Drawing:
+    case Kind::Event: {
+        Settings::All s = SettingsStore::loadFrom(folder).settings;
+        if (kind == Kind::Drawing) {
+            s.drawings.lateMinutes = n % RoomDrawing::kLateMax + 1;
+        } else {
+            Settings::Event event;
+            event.name = QStringLiteral("Serata %1").arg(n);
+            event.date = kBase.date().addDays(n % 300);
+            event.meal = QStringLiteral("Cena");
+            event.coversLimit = n % 90 + 10;
+            s.events = {event};
+        }
+        const QString failure =
+            SettingsStore::saveTo(folder, kind == Kind::Drawing ? Settings::Section::Drawings : Settings::Section::Events, s);
+        if (!failure.isEmpty())
+            fail("section not saved");
+        return {};
+    }
+    case Kind::Tags: {
+        Store store(folder, Store::Need::Write);
+        const int p = positionOf(n);
+        CardTags::set(store.db(), p, Archivio::readAt(folder, p), tagsFor(n), Settings::defaultTags());
+        return {};
+    }
     case Kind::BackupRestore: {
         // A card and its outcome and the settings change; a copy; now and then back to an older copy.
         const QDateTime now = kBase.addSecs(n);
@@ -292,6 +479,50 @@ Snapshot read(Kind kind, const QString& folder) {
             s[QStringLiteral("history %1").arg(p)] = historyTo(History::of(db, p, card), int(Campo::Contatto));
         }
         break;
+    case Kind::Request:
+        for (const Requests::Entry& e : Requests::all(db)) {
+            QString card;
+            if (e.cardPosition > 0)
+                for (const auto& [p, c] : cards)
+                    if (p == e.cardPosition)
+                        card = Trimmed(c.get(Campo::Contatto));
+            s[e.senderName] = Requests::stateName(e.state) + QLatin1Char('/') + card;
+        }
+        for (const auto& [p, card] : cards)
+            s[QStringLiteral("card ") + Trimmed(card.get(Campo::Contatto))] = QStringLiteral("1");
+        break;
+    case Kind::Call:
+        for (const CallLog::Call& call : CallLog::ofDay(db, kBase.date()))
+            s[call.shownNumber] = QStringLiteral("%1 %2 %3 %4 %5")
+                                          .arg(call.name)
+                                          .arg(call.answered)
+                                          .arg(call.over)
+                                          .arg(int(call.mark))
+                                          .arg(call.started.toString(Qt::ISODate));
+        break;
+    case Kind::Deposit:
+        for (const auto& [p, card] : cards) {
+            const Deposits::CardDeposit d = DepositStore::get(db, p, card);
+            if (d.state != Deposits::State::DaRichiedere)
+                s[QStringLiteral("deposit %1").arg(p)] = depositText(d);
+        }
+        break;
+    case Kind::Drawing:
+        s[QStringLiteral("late")] = QString::number(SettingsStore::load(store).drawings.lateMinutes);
+        break;
+    case Kind::Event:
+        for (const Settings::Event& e : SettingsStore::load(store).events)
+            s[QStringLiteral("event")] += QStringLiteral("%1 %2 %3 %4")
+                                              .arg(e.name, e.date.toString(Qt::ISODate), e.meal)
+                                              .arg(e.coversLimit.value_or(-1));
+        break;
+    case Kind::Tags:
+        for (const auto& [p, card] : cards) {
+            const QStringList tags = CardTags::get(db, p, card);
+            if (!tags.isEmpty())
+                s[QStringLiteral("tags %1").arg(p)] = tags.join(QLatin1Char(','));
+        }
+        break;
     case Kind::Waiting:
         for (const WaitingList::Entry& e : WaitingList::between(db, kBase.date(), {}))
             s[e.name] = QStringLiteral("%1 %2 %3").arg(e.date.toString(Qt::ISODate)).arg(e.persons).arg(e.telephone);
@@ -358,6 +589,49 @@ Snapshot after(Kind kind, const Snapshot& before, int n, const QString& told, co
         }
         break;
     }
+    case Kind::Request: {
+        const QString sender = QStringLiteral("Richiesta %1").arg(n / 2);
+        if (n % 2 == 0) {
+            s[sender] = Requests::stateName(Requests::State::ToRead) + QLatin1Char('/');
+        } else if (s.value(sender) == Requests::stateName(Requests::State::ToRead) + QLatin1Char('/')) {
+            s[sender] = Requests::stateName(Requests::State::Accepted) + QLatin1Char('/') + sender;
+            s[QStringLiteral("card ") + sender] = QStringLiteral("1");
+        }
+        break;
+    }
+    case Kind::Call: {
+        const int k = n / 3;
+        const QString key = QStringLiteral("333%1").arg(1000000 + k);
+        const QString started = kBase.addSecs(k).toString(Qt::ISODate);
+        const QString name = QStringLiteral("Cliente %1").arg(positionOf(k));
+        const int answered = k % 2 == 0;
+        if (n % 3 == 0) {
+            s[key] = QStringLiteral("%1 0 0 0 %2").arg(name, started);
+        } else if (s.contains(key) && n % 3 == 1) {
+            s[key] = QStringLiteral("%1 %2 1 0 %3").arg(name).arg(answered).arg(started);
+        } else if (s.contains(key)) { // marked when the call as it is now was not answered
+            QStringList f = s[key].split(QLatin1Char(' '));
+            if (f.size() == 6 && f[2] == QLatin1String("0"))
+                f[4] = QString::number(int(CallLog::Mark::ToCallBack));
+            s[key] = f.join(QLatin1Char(' '));
+        }
+        break;
+    }
+    case Kind::Deposit:
+        s[QStringLiteral("deposit %1").arg(p)] = depositText(depositFor(n));
+        break;
+    case Kind::Drawing:
+        s[QStringLiteral("late")] = QString::number(n % RoomDrawing::kLateMax + 1);
+        break;
+    case Kind::Event:
+        s[QStringLiteral("event")] = QStringLiteral("Serata %1 %2 Cena %3")
+                                         .arg(n)
+                                         .arg(kBase.date().addDays(n % 300).toString(Qt::ISODate))
+                                         .arg(n % 90 + 10);
+        break;
+    case Kind::Tags:
+        s[QStringLiteral("tags %1").arg(p)] = tagsFor(n).join(QLatin1Char(','));
+        break;
     case Kind::Waiting:
         s[QStringLiteral("Attesa %1").arg(n)] = QStringLiteral("%1 %2 333 %3")
                                                     .arg(kBase.date().addDays(n % 30).toString(Qt::ISODate))
@@ -391,7 +665,8 @@ void setUp(Kind kind, const QString& folder) {
         if (!store.canWrite())
             fail("no store");
     }
-    if (kind == Kind::Settings || kind == Kind::Waiting || kind == Kind::WalkIn)
+    if (kind == Kind::Settings || kind == Kind::Waiting || kind == Kind::WalkIn || kind == Kind::Request ||
+        kind == Kind::Drawing || kind == Kind::Event)
         return;
     for (int p = 1; p <= kCards; ++p) {
         TScheda card = booking(QStringLiteral("Cliente %1").arg(p), 19);
@@ -434,7 +709,15 @@ private slots:
         QTest::newRow("walk-in: card and outcome") << Kind::WalkIn;
         QTest::newRow("backup and restore of archive and store") << Kind::BackupRestore;
         QTest::newRow("personal data erased, name given back") << Kind::Erase;
+        QTest::newRow("request stored, then a card made of it") << Kind::Request;
+        QTest::newRow("call logged, answered or marked") << Kind::Call;
+        QTest::newRow("deposit changed") << Kind::Deposit;
+        QTest::newRow("room drawing saved") << Kind::Drawing;
+        QTest::newRow("booking tags given") << Kind::Tags;
+        QTest::newRow("event saved") << Kind::Event;
     }
+
+    void initTestCase() { armReadErrors(); }
 
     void killedWhileWritingLosesNothingReported() {
         QFETCH(Kind, kind);
@@ -471,9 +754,16 @@ private slots:
             int status = 0;
             ::waitpid(pid, &status, 0);
             QVERIFY2(WIFSIGNALED(status), "the writing child stopped by itself: a write failed");
+            {
+                // The first opening after the kill: one of its reads fails; nothing is set aside.
+                readsToFailAt = int(QRandomGenerator::global()->bounded(1, 30));
+                Store store(folder, Store::Need::Write);
+                readsToFailAt = 0;
+                QVERIFY2(store.setAsidePath().isEmpty(), qPrintable(store.problem()));
+            }
             QFile pipe;
             QVERIFY(pipe.open(pipeFd[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
-            int cut = -1;
+            int cut = -1, last = first - 1; // the write cut short, if any; the last write the pipe named
             QString cutTold;
             for (const QByteArray& line : pipe.readAll().split('\n')) {
                 const QList<QByteArray> f = line.split(' ');
@@ -481,6 +771,7 @@ private slots:
                     continue;
                 const int n = f[1].toInt();
                 const QString told = QString::fromUtf8(f[2]);
+                last = n;
                 if (f[0] == "S") {
                     cut = n;
                     cutTold = told;
@@ -533,14 +824,18 @@ private slots:
                 QCOMPARE(CardLinks::reconcile(store.db(), folder), 0);
             }
             model = found;
-            next = (cut >= 0 ? cut : next) + 1;
+            // On from the write after the last one named (killed between one write's end and the next's
+            // start, no write is cut short: none may be done twice).
+            next = last + 1;
         }
         // The archive: whole records only, and the next append lands on a record boundary.
         Archivio::append(folder, booking(QStringLiteral("Ultima"), 20));
         QCOMPARE(QFileInfo(Archivio::pathIn(folder)).size() % Raw::RecordSize, 0);
         qInfo("%d kills, %d writes told done, %d writes cut short that had landed, %d moves cut short between the "
-              "card and its history",
-              kills, done, landed, between);
+              "card and its history, %d openings after a kill with a read failed",
+              kills, done, landed, between, int(readsFailed));
+        QVERIFY(readsFailed > 0);
+        readsFailed = 0;
     }
 };
 
