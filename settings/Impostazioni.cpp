@@ -5,6 +5,7 @@
 
 #include "settings/SettingsGrids.h"
 #include "settings/TelephonePage.h"
+#include "deposits/DepositsPage.h"
 #include "archive/Archivio.h"
 #include "calls/CallWatch.h"
 #include "help/HelpTopics.h"
@@ -36,7 +37,7 @@ using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Telephone};
+                                 Section::Durations, Section::Telephone, Section::Deposits};
 
 // The window's page of a section: its place among the pages, not its number among every section.
 int pageOf(Section section) {
@@ -107,6 +108,10 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     m_mailbox = new MailboxPage(ui->tabSezioni);
     ui->tabSezioni->addTab(m_mailbox, QStringLiteral("Richieste"));
     connect(m_mailbox, &MailboxPage::status, ui->panInfo, &QLabel::setText);
+    m_deposits = new DepositsPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Deposits), m_deposits, Settings::sectionTitle(Section::Deposits));
+    connect(m_deposits, &DepositsPage::changed, this, [this] { markChanged(Section::Deposits); });
+    connect(m_deposits, &DepositsPage::status, ui->panInfo, &QLabel::setText);
     setUpGrids();
     setUpCommands();
     TelephonePage::setUp(ui.get(), [this] {
@@ -341,10 +346,12 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Telephone:
         TelephonePage::show(ui.get(), s.telephone);
         break;
+    case Section::Deposits:
+        m_deposits->show(s.deposits);
+        break;
     case Section::Tags: // no page of their own in this window yet
     case Section::Events:
     case Section::Messages:
-    case Section::Deposits:
     case Section::Drawings: // the rooms are drawn in a window of their own
         break;
     }
@@ -375,10 +382,12 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Telephone:
         s.telephone = TelephonePage::read(ui.get());
         return Settings::check(s.telephone);
+    case Section::Deposits:
+        problem = m_deposits->read(s.deposits);
+        return problem ? problem : Settings::check(s.deposits);
     case Section::Tags: // no page of their own in this window yet
     case Section::Events:
     case Section::Messages:
-    case Section::Deposits:
     case Section::Drawings:
         break;
     }
@@ -395,6 +404,10 @@ void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     }
     if (problem.section == Section::Telephone) {
         TelephonePage::focus(ui.get(), problem.field);
+        return;
+    }
+    if (problem.section == Section::Deposits) {
+        m_deposits->focus(problem);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {
@@ -509,7 +522,7 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
     case Section::Durations:
         m_shown.durations = stored.durations;
         break;
-    case Section::Deposits: // no page of their own in this window yet
+    case Section::Deposits:
         m_shown.deposits = stored.deposits;
         break;
     case Section::Drawings:
