@@ -38,7 +38,15 @@ QString sumOf(const Standing& s) {
     return s.due.amount ? s.due.amount->text() : QString();
 }
 
+QDateTime arrivalOf(const TScheda& card) {
+    const auto date = DayOfCard(card);
+    const int minutes = ArrivalOf(card);
+    return date ? QDateTime(*date, minutes >= 0 ? QTime(minutes / 60, minutes % 60) : QTime(0, 0)) : QDateTime();
+}
+
 Standing judge(Standing s, const QDateTime& now) {
+    if (!s.due.arrival.isValid()) // the rules ask nothing of it: its arrival still tells what is late
+        s.due.arrival = arrivalOf(s.card);
     const bool open = !closesBooking(s.outcome) && stillOpen(s.deposit.state) && s.due.due &&
                       s.due.deadline.isValid() && s.due.arrival.date() >= now.date();
     s.overdue = open && Deposits::overdue(s.deposit, s.due, now);
@@ -153,9 +161,7 @@ QStringList customerNotes(Sql::Database& db, const QString& folder, const TSched
         }
         if (s.outcome == Outcome::Annullata)
             continue; // asked, then cancelled: nothing the customer owes
-        const auto date = DayOfCard(s.card);
-        const int minutes = ArrivalOf(s.card);
-        const QDateTime arrival(date.value_or(QDate()), minutes >= 0 ? QTime(minutes / 60, minutes % 60) : QTime(0, 0));
+        const QDateTime& arrival = s.due.arrival;
         const bool late = (s.due.deadline.isValid() && now > s.due.deadline) || (arrival.isValid() && now > arrival);
         if (late)
             lines << QStringLiteral("%1 non ha pagato la caparra di %2 chiesta per la prenotazione del %3.")
