@@ -2,6 +2,7 @@
 
 #include "archive/Archivio.h"
 #include "editor/RowQuestion.h"
+#include "plan/PlanDay.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "store/DepositStore.h"
@@ -57,6 +58,32 @@ std::optional<DepositChase::Standing> of(int position, const TScheda& card) {
 QString lateMark(int position, const TScheda& card) {
     const auto s = of(position, card);
     return s && s->overdue ? DepositChase::lateText(*s, now()) : QString();
+}
+
+QStringList customerNotes(Store* store, const TScheda& card, int ownPosition) {
+    if (!store || !store->canRead())
+        return {};
+    const auto settings = SettingsCache::current(AppEnv::dataFolder());
+    if (!settings)
+        return {};
+    try {
+        return DepositChase::customerNotes(store->db(), AppEnv::dataFolder(), card, ownPosition, *settings, now());
+    } catch (const StoreError&) {
+        return {}; // the question stays as it was without them
+    }
+}
+
+void markLate(PlanDay::Layout& layout) {
+    std::vector<DayCard> cards;
+    cards.reserve(layout.bookings.size());
+    for (const PlanDay::Booking& b : layout.bookings)
+        cards.push_back({b.position, b.card});
+    QHash<int, QString> late;
+    for (const DepositChase::Standing& s : ofCards(cards))
+        if (s.overdue)
+            late.insert(s.position, DepositChase::lateText(s, now()));
+    for (PlanDay::Booking& b : layout.bookings)
+        b.depositLate = late.value(b.position);
 }
 
 bool write(QWidget* parent, int position, TScheda& card, Deposits::CardDeposit& loaded,

@@ -27,6 +27,17 @@ std::vector<DepositChase::Standing> ofCards(const std::vector<DayCard>& cards);
 // For a booking's mark on the plan and in the room: the deposit's late text ("Caparra da richiedere:
 // scaduta il 13/12 alle 20:30"), empty when it is not late.
 QString lateMark(int position, const TScheda& card);
+}
+namespace PlanDay {
+struct Layout;
+}
+namespace DepositMark {
+// The plan's bookings whose deposit is late get its text (PlanDay::Booking::depositLate).
+void markLate(PlanDay::Layout& layout);
+
+// For the save's question: the customer's other bookings whose deposit was kept or asked and never
+// paid, one sentence each; none without a store that can be read.
+QStringList customerNotes(Store* store, const TScheda& card, int ownPosition);
 
 // Writes the booking's deposit as `next` while the store still holds `loaded` (what the window showed)
 // and the archive the card; another computer's change is told and nothing written. True when written;
