@@ -84,6 +84,7 @@ void DepositLine::show() {
         else if (settings && settings->deposits.asksAny())
             m_standing = DepositChase::standingOf(nullptr, m_position, *m_card, *settings, DepositMark::now());
     }
+    m_line->setProperty("sheet", m_standing ? DepositMark::sheetLine(*m_standing) : QString()); // for the print
     if (!m_standing) {
         m_line->hide();
         m_customer->resize(m_customerWidth, m_customer->height());

@@ -5,6 +5,7 @@
 #include "plan/PlanDay.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "store/CardLinks.h"
 #include "store/DepositStore.h"
 #include "store/SettingsCache.h"
 #include "store/Store.h"
@@ -71,6 +72,23 @@ QStringList customerNotes(Store* store, const TScheda& card, int ownPosition) {
     } catch (const StoreError&) {
         return {}; // the question stays as it was without them
     }
+}
+
+QString sheetLine(const DepositChase::Standing& s) {
+    if (s.deposit.state == Deposits::State::DaRichiedere && !s.due.due)
+        return {};
+    return Deposits::sheetText(s.deposit);
+}
+
+QHash<qint64, QString> sheetLines(Sql::Database& db, const std::vector<DayCard>& cards) {
+    QHash<qint64, QString> lines;
+    const auto settings = SettingsCache::current(AppEnv::dataFolder());
+    if (!settings || cards.empty())
+        return lines;
+    for (const DepositChase::Standing& s : DepositChase::standings(&db, cards, *settings, now()))
+        if (const QString line = sheetLine(s); !line.isEmpty())
+            lines.insert(CardLinks::checkOf(s.card), line);
+    return lines;
 }
 
 void markLate(PlanDay::Layout& layout) {

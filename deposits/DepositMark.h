@@ -39,6 +39,12 @@ void markLate(PlanDay::Layout& layout);
 // paid, one sentence each; none without a store that can be read.
 QStringList customerNotes(Store* store, const TScheda& card, int ownPosition);
 
+// What the day sheet and the printed card say of a booking's deposit: "Caparra 40 € pagata",
+// "Caparra da richiedere"; empty when it is not asked.
+QString sheetLine(const DepositChase::Standing& standing);
+// The day's cards' lines, by the card's check (CardLinks::checkOf), read in the caller's store.
+QHash<qint64, QString> sheetLines(Sql::Database& db, const std::vector<DayCard>& cards);
+
 // Writes the booking's deposit as `next` while the store still holds `loaded` (what the window showed)
 // and the archive the card; another computer's change is told and nothing written. True when written;
 // loaded then is what the store holds.

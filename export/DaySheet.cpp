@@ -7,6 +7,8 @@
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
+#include "deposits/DepositMark.h"
+#include "store/CardLinks.h"
 #include "platform/AppEnv.h"
 #include "platform/PrintHeading.h"
 #include "service/DayFigures.h"
@@ -117,7 +119,8 @@ QString arrival(const TScheda& card) {
 // Lays the body out from the top of the master data band down.
 class BodyBuilder {
 public:
-    BodyBuilder(Band& band, const QHash<QByteArray, QString>& allergies) : m_band(band), m_allergies(allergies) {}
+    BodyBuilder(Band& band, const QHash<QByteArray, QString>& allergies, const QHash<qint64, QString>& deposits = {})
+        : m_band(band), m_allergies(allergies), m_deposits(deposits) {}
     double y() const { return m_y; }
 
     void gap(double height) { m_y += height; }
@@ -169,6 +172,8 @@ public:
             const QString allergies = m_allergies.value(CustomerKey::ofName(card.raw(Campo::Contatto)));
             detail(QStringLiteral("txtAllergie"), QStringLiteral("Allergie e intolleranze: "), allergies,
                    QColor(0xFFB00020u));
+            if (!m_deposits.isEmpty())
+                detail(QStringLiteral("txtCaparra"), QString(), m_deposits.value(CardLinks::checkOf(card)));
         }
         m_y += mm(1);
         m_band.addLine(QStringLiteral("linSeparatore"), QPointF(0, m_y), QPointF(kWidth, m_y), kRule, 0.5);
@@ -196,6 +201,7 @@ private:
 
     Band& m_band;
     const QHash<QByteArray, QString>& m_allergies;
+    const QHash<qint64, QString> m_deposits;
     double m_y = 0;
 };
 
@@ -236,6 +242,7 @@ Extras extrasOf(QDate date) {
             return extras;
         const Outcomes::LeftOut leftOut = Outcomes::LeftOut::load(store.db());
         QSet<QByteArray> customers;
+        std::vector<DayCard> shown; // the day's cards on the sheet, for their deposits
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (DayOfCard(card) != date)
                 return;
@@ -243,7 +250,10 @@ Extras extrasOf(QDate date) {
                 extras.leftOut.append({card, outcome});
             else if (!Rules::fulfilled(card) && !CustomerKey::isNoName(card.raw(Campo::Contatto)))
                 customers.insert(CustomerKey::ofName(card.raw(Campo::Contatto)));
+            if (leftOut.outcomeOf(position, card) == Outcome::None && !Rules::fulfilled(card))
+                shown.push_back({position, card});
         });
+        extras.deposits = DepositMark::sheetLines(store.db(), shown);
         for (const QByteArray& key : std::as_const(customers))
             if (const QString allergies = Profiles::get(store.db(), key).allergies; !allergies.isEmpty())
                 extras.allergies.insert(key, allergies);
@@ -293,7 +303,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, 
                              : QString());
 
     Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), 0);
-    BodyBuilder builder(body, extras.allergies);
+    BodyBuilder builder(body, extras.allergies, extras.deposits);
     if (meals.isEmpty()) {
         TextStyle none = style(14, true, kDim);
         none.alignment = Qt::AlignCenter;

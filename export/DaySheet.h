@@ -34,6 +34,7 @@ struct Extras {
     };
     QList<LeftOut> leftOut;
     QHash<QByteArray, QString> allergies;
+    QHash<qint64, QString> deposits; // by the card's check (CardLinks::checkOf): "Caparra 40 € pagata"
 };
 // The store's part for the day (empty without a readable store). A card is left out of cardsOf
 // when its outcome is a cancellation or a no-show, ticked or not.
