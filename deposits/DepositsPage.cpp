@@ -147,8 +147,8 @@ DepositsPage::DepositsPage(QWidget* parent) : QWidget(parent) {
     m_cases->setColumnWidth(FromPersons, 96);
     for (int d = 0; d < 7; ++d)
         m_cases->setColumnWidth(FirstDay + d, 44);
-    m_cases->setColumnWidth(Meals, 130);
-    m_cases->setColumnWidth(Periods, 250);
+    m_cases->setColumnWidth(Meals, 110);
+    m_cases->setColumnWidth(Periods, 220);
     connect(m_cases, &QTableWidget::itemChanged, this, [this] {
         if (!m_showing)
             emit changed();
