@@ -1,6 +1,7 @@
 // The startup screen: the imminent list, the alert, the calendar and the commands.
 #include "app/Avvio.h"
 #include "app/StripNotice.h"
+#include "deposits/CaparreDaSeguire.h"
 #include "ui_Avvio.h"
 
 #include "app/AutoBackup.h"
@@ -138,6 +139,9 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(m_requests, &QPushButton::clicked, this, &TfrmAvvio::btnRichiesteClick);
     m_mailbox = new MailboxTimer(this);
     connect(m_mailbox, &MailboxTimer::checked, this, &TfrmAvvio::showRequestsNotice);
+    // The deposits whose deadline has passed, in the same place: clicked, their list.
+    m_deposits = new DepositsNotice(ui->lblAvvisoCopie->parentWidget());
+    connect(m_deposits, &DepositsNotice::changed, this, &TfrmAvvio::placeNotices);
     m_calls = new CallsNotice(ui->lblAvvisoCopie->parentWidget());
     connect(m_calls, &CallsNotice::changed, this, &TfrmAvvio::placeNotices);
     ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
@@ -252,6 +256,7 @@ void TfrmAvvio::btnCaricaListaClick() {
             m_withoutOutcome = pass.afterService.withoutOutcome(store && store->canRead() ? &store->db() : nullptr);
     } catch (const StoreError&) {
     }
+    m_deposits->update(pass.coming.cards());
     showAfterServiceNotice();
     showReminderNote(pass.tomorrow);
 }
@@ -574,10 +579,10 @@ void TfrmAvvio::showFolderNotice(const QString& text) {
 // mark and count) and the requests still to read. Each has both lines of the place.
 void TfrmAvvio::placeNotices() {
     QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani,
-                                m_requests, m_calls};
+                                m_deposits, m_requests, m_calls};
     const bool wanted[] = {m_backupNotice, !m_afterService->text().isEmpty(),
                            !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0,
-                           !m_requests->text().isEmpty(), m_calls->wanted()};
+                           m_deposits->wanted(), !m_requests->text().isEmpty(), m_calls->wanted()};
     bool placed = false;
     for (std::size_t i = 0; i < std::size(notices); ++i) {
         notices[i]->setGeometry(StripNotice::kPlace);
@@ -623,6 +628,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->imgCopyright,
                         ui->imgQuilmarSoftware,
                         ui->lblPromemoriaDomani,
+                        m_deposits,
                         m_requests,
                         ui->imgDati,
                         ui->imgCopie,

@@ -17,6 +17,7 @@ class TfrmAvvio;
 class AlertPlayer;
 class AutoBackup;
 class CallsNotice;
+class DepositsNotice;
 class QPushButton;
 class WrappingCommand;
 class QTimer;
@@ -115,5 +116,6 @@ private:
     int m_readRecords = 0; // records of the archive read by the last filling of the list
     bool m_folderChecked = false;
     WrappingCommand* m_requests = nullptr; // the strip's notice of the requests to read
+    DepositsNotice* m_deposits = nullptr;  // the strip's notice of late deposits
     MailboxTimer* m_mailbox = nullptr;     // the mailbox looked at every few minutes
 };

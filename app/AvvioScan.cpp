@@ -18,7 +18,7 @@
 namespace AvvioScan {
 
 Pass::Pass(QDate today)
-    : afterService(today), m_today(today),
+    : afterService(today), coming(today), m_today(today),
       m_tomorrow(today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1()) {}
 
 void Pass::consider(const TScheda& card, int position, const Outcomes::LeftOut& leftOut, SummaryList::Lines& lines) {
@@ -33,6 +33,7 @@ void Pass::consider(const TScheda& card, int position, const Outcomes::LeftOut& 
     afterService.consider(card, position);
     if (TrimmedRaw(card, Campo::Data) == m_tomorrow)
         tomorrow.push_back({position, card});
+    coming.consider(card, position);
 }
 
 const std::shared_ptr<const Outcomes::LeftOut>& noneLeftOut() {

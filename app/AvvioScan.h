@@ -4,6 +4,7 @@
 #include "platform/SummaryList.h"
 #include "service/DayFigures.h"
 #include "service/DayIndex.h"
+#include "store/DepositChase.h"
 #include "store/Outcomes.h"
 
 #include <QByteArray>
@@ -37,6 +38,7 @@ public:
     DayFigures figures;
     AfterService::Collector afterService;
     std::vector<DayCard> tomorrow;
+    DepositChase::Collector coming; // today's bookings and later ones, for the deposits' notice
 
 private:
     QDate m_today;

@@ -11,6 +11,7 @@
 #include "editor/CardControls.h"
 #include "editor/CardHistory.h"
 #include "editor/CardOutcomes.h"
+#include "deposits/DepositLine.h"
 #include "editor/Confirmation.h"
 #include "editor/EditorCustomers.h"
 #include "editor/EditorKeys.h"
@@ -102,6 +103,9 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
         ui->cboEsito, ui->chkOttemperata, m_store.get(), [this] { return saveCard(); }, this);
     connect(m_outcomes, &CardOutcomes::theirsTaken, this,
             [this](int at, const TScheda& theirs) { MostraScheda(theirs, at); });
+    // The deposit of the card, on the outcome's line.
+    m_deposit = new DepositLine(this, ui->lblCliente, ui->panInfo);
+    connect(m_outcomes, &CardOutcomes::outcomeWritten, m_deposit, &DepositLine::outcomeSet);
     connect(ui->cmdStorico, &ClickablePicture::clicked, this, &TfrmArchivio_Scadenze::cmdStoricoClick);
     m_tags = new EditorTags(this, ui.get(), m_store.get()); // the booking's tags, under the notes
     m_typing->alsoCompare([this] { return m_tags->shown(); });
@@ -129,8 +133,10 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     m_filed = std::make_unique<FiledCard>(this);
     connect(m_filed->line(), &ChangedElsewhere::reloadAsked, this, &TfrmArchivio_Scadenze::reloadFiled);
     connect(FolderWatch::forDataFolder(), &FolderWatch::storeChanged, this, [this] {
-        if (isVisible())
+        if (isVisible()) {
             m_outcomes->storeChanged();
+            m_deposit->refresh();
+        }
     });
 
     // The dining room plan of the card's day.
@@ -228,6 +234,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     m_tags->cardShown(position, card);
     rememberShownCard();
     m_outcomes->cardShown(position, card);
+    m_deposit->cardShown(position, card);
 }
 
 void TfrmArchivio_Scadenze::resetBlankCard() {
@@ -252,6 +259,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     m_tags->cardShown(0, std::nullopt);
     rememberShownCard();
     m_outcomes->cardShown(0, std::nullopt);
+    m_deposit->cardShown(0, std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -410,6 +418,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
     }
     rememberShownCard(); // the copy as prepared: only what is typed into it from here is news
     m_outcomes->cardShown(0, std::nullopt);
+    m_deposit->cardShown(0, std::nullopt);
     Dialogs::information(this, QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente."
                                               "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."));
 }
@@ -481,9 +490,11 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     m_customers->cardSaved(position().toInt(), card);
     if (dayBook)
         dayBook->cardSaved(position().toInt(), card);
+    m_deposit->cardShown(position().toInt(), card);
     m_outcomes->cardSaved(position().toInt(), overwritten, card);
     // After the history, which moves the tags with a changed card.
     m_tags->cardSaved(position().toInt(), card);
+    m_deposit->refresh(); // the store's rows follow the card once its save is recorded
     m_waiting->cardSaved(position().toInt(), card); // the request it was made from is booked now
     m_request->cardSaved(position().toInt(), card);
     Dialogs::information(this, done);               // the record is on disk by now

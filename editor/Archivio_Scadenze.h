@@ -13,6 +13,7 @@
 #include <utility>
 
 class CardOutcomes;
+class DepositLine;
 class EditorCustomers;
 class EditorStatusLine;
 class EditorStore;
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<EditorStore> m_store;         // outcomes, histories and profiles beside the archive
     CardOutcomes* m_outcomes = nullptr;
     EditorTags* m_tags = nullptr;
+    DepositLine* m_deposit = nullptr;
     std::unique_ptr<WaitingHandOver> m_waiting; // the waiting list's request this new card is made from
     std::unique_ptr<RequestHandOver> m_request; // the booking request this new card is made from
 };

@@ -193,6 +193,8 @@ void CardOutcomes::keep(int position, const TScheda& card, Outcome outcome) {
         return;
     }
     showOutcome(m_stored.outcome);
+    if (m_stored.outcome == outcome)
+        emit outcomeWritten(outcome);
     // A cancelled or missed booking may leave room for someone on the waiting list.
     if (m_stored.outcome == outcome && !countsInCovers(outcome))
         WaitlistOffer::afterOutcome(m_window, filed, outcome);

@@ -38,6 +38,8 @@ signals:
     // The card was changed on another computer and the user took it (Ricarica la loro): the editor
     // shows it in place of its own.
     void theirsTaken(int position, const TScheda& theirs);
+    // The outcome is in the store for the card on screen (the deposit's line proposes what follows).
+    void outcomeWritten(Outcome outcome);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -133,6 +133,31 @@ void allergiesLine(Report::Template& report, const QWidget* editor) {
                              std::max<qsizetype>(1, lines.size()) * Report::linePitch(memo->style())));
 }
 
+// The deposit, when the booking has one to speak of ("Caparra 40 € pagata"): one more line under the
+// footer bar and the allergies.
+void depositLine(Report::Template& report, const QWidget* editor) {
+    using Report::mm;
+    const auto* line = editor ? editor->findChild<QLabel*>(QStringLiteral("lblCaparra")) : nullptr;
+    const QString text = line ? line->property("sheet").toString() : QString();
+    Report::Memo* memo = report.findMemo(QStringLiteral("txtCaparra"));
+    if (text.isEmpty()) {
+        if (memo)
+            memo->clearLines();
+        return;
+    }
+    if (!memo) {
+        Report::TextStyle style = arial(8, Qt::AlignLeft | Qt::AlignTop);
+        style.bold = true;
+        memo = &report.findPage(QStringLiteral("Page1"))->addMemo(QStringLiteral("txtCaparra"), QRectF(), style);
+    }
+    memo->clearLines();
+    memo->addLine(text);
+    const Report::Memo* allergies = report.findMemo(QStringLiteral("txtAllergie"));
+    const QRectF footer = report.find(QStringLiteral("Shape23"))->geometry();
+    const double top = allergies && !allergies->lines().isEmpty() ? allergies->geometry().bottom() : footer.bottom();
+    memo->setGeometry(QRectF(mm(2), top + mm(2), mm(185.8), Report::linePitch(memo->style())));
+}
+
 } // namespace
 
 std::unique_ptr<Report::Template> makeTemplate() {
@@ -182,6 +207,7 @@ void fill(Report::Template& report, const QWidget* editor, QTime now) {
     layOut(report);
     allergiesLine(report, editor);
     TagPrint::cardLine(report, editor); // the booking's tags marked to print
+    depositLine(report, editor);
     report.prepare();
 }
 

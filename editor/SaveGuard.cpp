@@ -2,6 +2,7 @@
 #include "editor/SaveGuard.h"
 
 #include "app/Windows.h"
+#include "deposits/DepositMark.h"
 #include "archive/Archivio.h"
 #include "archive/RawField.h"
 #include "archive/Rules.h"
@@ -66,6 +67,7 @@ std::optional<ConflictReport> report(const TScheda& card, int ownPosition) {
         ConflictReport report =
             CheckDay(card, ownPosition, DayLoad::standingIn(store.get(), day), records, restaurant.get());
         report.notes << customerWarnings(store.get(), card);
+        report.notes << DepositMark::customerNotes(store.get(), card, ownPosition);
         return report;
     } catch (const ArchiveError&) {
         return std::nullopt;

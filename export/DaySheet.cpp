@@ -7,6 +7,8 @@
 #include "archive/Text.h"
 #include "archive/Windows1252.h"
 #include "customers/CustomerKey.h"
+#include "deposits/DepositMark.h"
+#include "store/CardLinks.h"
 #include "platform/AppEnv.h"
 #include "platform/PrintHeading.h"
 #include "service/DayFigures.h"
@@ -119,8 +121,9 @@ QString arrival(const TScheda& card) {
 // Lays the body out from the top of the master data band down.
 class BodyBuilder {
 public:
-    BodyBuilder(Band& band, const QHash<QByteArray, QString>& allergies, const QHash<qint64, QString>& tags)
-        : m_band(band), m_allergies(allergies), m_tags(tags) {}
+    BodyBuilder(Band& band, const QHash<QByteArray, QString>& allergies, const QHash<qint64, QString>& tags,
+                const QHash<qint64, QString>& deposits)
+        : m_band(band), m_allergies(allergies), m_tags(tags), m_deposits(deposits) {}
     double y() const { return m_y; }
 
     void gap(double height) { m_y += height; }
@@ -175,6 +178,8 @@ public:
             const QString allergies = m_allergies.value(CustomerKey::ofName(card.raw(Campo::Contatto)));
             detail(QStringLiteral("txtAllergie"), QStringLiteral("Allergie e intolleranze: "), allergies,
                    QColor(0xFFB00020u));
+            if (!m_deposits.isEmpty())
+                detail(QStringLiteral("txtCaparra"), QString(), m_deposits.value(CardLinks::checkOf(card)));
         }
         m_y += mm(1);
         m_band.addLine(QStringLiteral("linSeparatore"), QPointF(0, m_y), QPointF(kWidth, m_y), kRule, 0.5);
@@ -203,6 +208,7 @@ private:
     Band& m_band;
     const QHash<QByteArray, QString>& m_allergies;
     const QHash<qint64, QString>& m_tags;
+    const QHash<qint64, QString> m_deposits;
     double m_y = 0;
 };
 
@@ -244,6 +250,7 @@ Extras extrasOf(QDate date) {
         const Outcomes::LeftOut leftOut = Outcomes::LeftOut::load(store.db());
         QSet<QByteArray> customers;
         TagPrint::Day tags(store.db());
+        std::vector<DayCard> shown; // the day's cards on the sheet, for their deposits
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (DayOfCard(card) != date)
                 return;
@@ -252,7 +259,10 @@ Extras extrasOf(QDate date) {
                 extras.leftOut.append({card, outcome});
             else if (!Rules::fulfilled(card) && !CustomerKey::isNoName(card.raw(Campo::Contatto)))
                 customers.insert(CustomerKey::ofName(card.raw(Campo::Contatto)));
+            if (leftOut.outcomeOf(position, card) == Outcome::None && !Rules::fulfilled(card))
+                shown.push_back({position, card});
         });
+        extras.deposits = DepositMark::sheetLines(store.db(), shown);
         for (const QByteArray& key : std::as_const(customers))
             if (const QString allergies = Profiles::get(store.db(), key).allergies; !allergies.isEmpty())
                 extras.allergies.insert(key, allergies);
@@ -302,7 +312,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, 
                              : QString());
 
     Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), 0);
-    BodyBuilder builder(body, extras.allergies, extras.tags);
+    BodyBuilder builder(body, extras.allergies, extras.tags, extras.deposits);
     if (meals.isEmpty()) {
         TextStyle none = style(14, true, kDim);
         none.alignment = Qt::AlignCenter;

@@ -36,6 +36,7 @@ struct Extras {
     QHash<QByteArray, QString> allergies;
     // The tags the sheet shows (those the list prints), as words, by card (CardLinks::checkOf).
     QHash<qint64, QString> tags;
+    QHash<qint64, QString> deposits; // by the card's check (CardLinks::checkOf): "Caparra 40 € pagata"
 };
 // The store's part for the day (empty without a readable store). A card is left out of cardsOf
 // when its outcome is a cancellation or a no-show, ticked or not.

@@ -56,6 +56,8 @@ QString BlockItem::text() const {
         text = QStringLiteral("\u2713 ") + text;
     if (!booking.seatsProblem.isEmpty())
         text = QStringLiteral("\u26A0 ") + text; // too few seats
+    if (!booking.depositLate.isEmpty())
+        text = QStringLiteral("\u20AC! ") + text; // its deposit is late
     return text;
 }
 
@@ -76,6 +78,12 @@ void BlockItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
         painter->setPen(QPen(kShort, 2.5));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
+    }
+    if (!booking.depositLate.isEmpty()) { // its deposit is late: a red corner
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(kConflict);
+        const QPointF corner = r.topRight();
+        painter->drawPolygon(QPolygonF{corner, corner + QPointF(-10, 0), corner + QPointF(0, 10)});
     }
     if (booking.arrival < 0) { // no time to place it by: drawn at the start, dashed
         painter->setPen(QPen(kInk, 1, Qt::DashLine));

@@ -35,6 +35,8 @@ struct Booking {
     int tables = 0; // how many tables its text names
     // "Il tavolo 2 ha 2 posti per 11 persone." when its configured tables seat fewer than the party.
     QString seatsProblem;
+    // "Caparra da richiedere: scaduta il 13/12 alle 20:30" when its deposit is late (deposits/PlanDeposits).
+    QString depositLate;
 };
 
 struct Row {

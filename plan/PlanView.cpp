@@ -1,5 +1,6 @@
 // The plan on screen, its mouse and its keys.
 #include "plan/PlanView.h"
+#include "deposits/DepositMark.h"
 
 #include "platform/Look.h"
 #include "tags/PlanTags.h"
@@ -89,6 +90,7 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
     m_blocks.clear();
     m_selected = -1;
     m_layout = layout;
+    DepositMark::markLate(m_layout);
     m_settings = settings;
 
     // Rows, with a caption above each room's tables.
@@ -158,6 +160,8 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
             tip += QStringLiteral("\nSovrapposta a un'altra prenotazione dello stesso tavolo.");
         if (!booking.seatsProblem.isEmpty())
             tip += QLatin1Char('\n') + booking.seatsProblem;
+        if (!booking.depositLate.isEmpty())
+            tip += QLatin1Char('\n') + booking.depositLate;
         if (booking.arrival >= 0)
             tip += QLatin1Char('\n') + PlanDay::coversLine(m_layout, m_settings, booking.arrival);
         item->setMarks(tags.of(booking));

@@ -2,6 +2,7 @@
 #include "reminders/Promemoria.h"
 #include "editor/RowQuestion.h"
 #include "ui_Promemoria.h"
+#include "deposits/CaparreDaSeguire.h"
 
 #include "app/Windows.h"
 #include "archive/Archivio.h"
@@ -103,6 +104,8 @@ TfrmPromemoria::TfrmPromemoria(QWidget* owner, QDate day)
     ui->panInfo->setAccessibleName(QStringLiteral("Riga di stato"));
 
     setUpCommands();
+    m_deposits = new DepositsCommand(ui->lblRiepilogo->parentWidget());
+    m_deposits->setGeometry(640, 84, 228, 28);
     connect(ui->txtGiorno, &QDateEdit::dateChanged, this, [this] { load(); });
     connect(grid, &QTableWidget::currentCellChanged, this, [this] { showCurrent(); });
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { sendAndMoveOn(); });
@@ -161,6 +164,7 @@ void TfrmPromemoria::showEvent(QShowEvent* event) {
 void TfrmPromemoria::FormShow() {
     m_settings = SettingsStore::loadFrom(AppEnv::dataFolder()).settings;
     load();
+    m_deposits->refresh();
     ui->grdPromemoria->setFocus();
 }
 

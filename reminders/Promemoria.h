@@ -16,6 +16,7 @@
 namespace Ui {
 class TfrmPromemoria;
 }
+class DepositsCommand;
 
 // The day's round of reminders: the bookings still to come of one day (tomorrow unless another day
 // is chosen), by time, with how each customer can be reached and where the reminder stands. Each row
@@ -82,4 +83,5 @@ private:
     int m_readRecords = -1;       // records the archive held at that reading; -1: not known
     std::vector<int> m_gridRowOf; // by row index
     QHash<QObject*, QString> m_hints;
+    DepositsCommand* m_deposits; // the deposits to chase, beside the day's summary
 };

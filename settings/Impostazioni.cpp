@@ -6,6 +6,7 @@
 #include "settings/SettingsGrids.h"
 #include "settings/TelephonePage.h"
 #include "tags/TagsPage.h"
+#include "deposits/DepositsPage.h"
 #include "archive/Archivio.h"
 #include "calls/CallWatch.h"
 #include "help/HelpTopics.h"
@@ -38,7 +39,7 @@ using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Telephone, Section::Tags};
+                                 Section::Durations, Section::Telephone, Section::Deposits, Section::Tags};
 
 // The window's page of a section: its place among the pages, not its number among every section.
 int pageOf(Section section) {
@@ -109,6 +110,10 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     m_mailbox = new MailboxPage(ui->tabSezioni);
     ui->tabSezioni->addTab(m_mailbox, QStringLiteral("Richieste"));
     connect(m_mailbox, &MailboxPage::status, ui->panInfo, &QLabel::setText);
+    m_deposits = new DepositsPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Deposits), m_deposits, Settings::sectionTitle(Section::Deposits));
+    connect(m_deposits, &DepositsPage::changed, this, [this] { markChanged(Section::Deposits); });
+    connect(m_deposits, &DepositsPage::status, ui->panInfo, &QLabel::setText);
     setUpGrids();
     setUpCommands();
     TelephonePage::setUp(ui.get(), [this] {
@@ -351,9 +356,11 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Tags:
         m_tags->fill(s.tags);
         break;
+    case Section::Deposits:
+        m_deposits->show(s.deposits);
+        break;
     case Section::Events:
     case Section::Messages:
-    case Section::Deposits:
     case Section::Drawings: // the rooms are drawn in a window of their own
         break;
     }
@@ -387,9 +394,11 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Tags:
         s.tags = m_tags->read();
         return Tags::check(s.tags);
+    case Section::Deposits:
+        problem = m_deposits->read(s.deposits);
+        return problem ? problem : Settings::check(s.deposits);
     case Section::Events:
     case Section::Messages:
-    case Section::Deposits:
     case Section::Drawings:
         break;
     }
@@ -410,6 +419,10 @@ void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     }
     if (problem.section == Section::Tags) {
         m_tags->focus(problem);
+        return;
+    }
+    if (problem.section == Section::Deposits) {
+        m_deposits->focus(problem);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {
@@ -524,7 +537,7 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
     case Section::Durations:
         m_shown.durations = stored.durations;
         break;
-    case Section::Deposits: // no page of their own in this window yet
+    case Section::Deposits:
         m_shown.deposits = stored.deposits;
         break;
     case Section::Drawings:

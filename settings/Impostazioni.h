@@ -12,6 +12,7 @@ class TfrmImpostazioni;
 class QTableWidget;
 class MailboxPage;
 class TagsPage;
+class DepositsPage;
 
 // The settings window: the restaurant's details, rooms and tables, meals and hours, closures and how
 // long a table is held, one section per tab. Salva saves the section on display as a whole, after
@@ -65,4 +66,5 @@ private:
     QString m_problem;
     MailboxPage* m_mailbox; // the Richieste tab, saved on its own
     TagsPage* m_tags;       // the Etichette tab
+    DepositsPage* m_deposits; // the Caparre tab
 };

@@ -16,6 +16,7 @@
 #include "platform/ToolkitTexts.h"
 #include "service/StatisticsFacts.h"
 #include "stats/StatsCharts.h"
+#include "stats/StatsDeposits.h"
 #include "stats/StatsPanel.h"
 #include "stats/StatsPrint.h"
 #include "stats/StatsRun.h"
@@ -105,7 +106,7 @@ TfrmStatistiche::TfrmStatistiche(QWidget* owner)
     m_tag->combo()->setFont(ui->cboPeriodo->font());
     connect(m_tag->combo(), &QComboBox::currentIndexChanged, this, &TfrmStatistiche::startReading);
     QList<QWidget*> order{ui->cboPeriodo, ui->txtDal, ui->txtAl, m_tag->combo()};
-    for (StatsPanel* panel : {m_series, m_heat, m_sizes, m_outcomes, m_leads, m_occupancy}) {
+    for (StatsPanel* panel : {m_series, m_heat, m_sizes, m_outcomes, m_leads, m_occupancy, m_deposits->panel()}) {
         order << panel->findChild<QWidget*>(QStringLiteral("btnTabella") + panel->objectName().mid(3));
         order << panel->table();
     }
@@ -146,6 +147,7 @@ void TfrmStatistiche::buildPanels() {
     grid->addWidget(m_outcomes, 2, 0);
     grid->addWidget(m_leads, 2, 1);
     grid->addWidget(m_occupancy, 3, 0);
+    m_deposits = new StatsDeposits(grid, 3, 1, page);
 
     m_heatGrid = new QTableWidget(m_heat);
     m_heatGrid->setObjectName(QStringLiteral("grdSettimana"));
@@ -173,6 +175,8 @@ void TfrmStatistiche::showEvent(QShowEvent* event) {
 void TfrmStatistiche::closeEvent(QCloseEvent* event) {
     delete m_run; // stops the reading and waits for it
     m_run = nullptr;
+    delete m_deposits; // likewise; its panel stays with the page
+    m_deposits = nullptr;
     ModalForm::closeEvent(event);
 }
 
@@ -242,6 +246,8 @@ void TfrmStatistiche::startReading() {
     setCommandsEnabled(false);
     const QString folder = AppEnv::dataFolder();
     m_run->start({folder, from, to, m_settings, [folder] { return Statistics::factsIn(folder); }, m_tag->chosen()});
+    if (m_deposits)
+        m_deposits->start(folder, from, to);
 }
 
 void TfrmStatistiche::showFigures(const Figures& f) {

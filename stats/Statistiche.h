@@ -13,6 +13,7 @@ class QTableWidget;
 class TagChoice;
 class StatsPanel;
 class StatsRun;
+class StatsDeposits;
 
 // The statistics window: how the restaurant is doing over a period (this month, last month, this
 // year, the last 12 months or any stretch of days): covers and bookings against the year before,
@@ -67,6 +68,7 @@ private:
     StatsPanel* m_outcomes = nullptr;
     StatsPanel* m_leads = nullptr;
     StatsPanel* m_occupancy = nullptr;
+    StatsDeposits* m_deposits = nullptr; // deposits asked, paid, kept, given back
     QTableWidget* m_heatGrid = nullptr;
     bool m_settingDates = false; // the list is filling the date fields: no switch to "Dal… al…"
 };

@@ -49,6 +49,11 @@ public:
     static All load(Sql::Database& db);
     const Deposits::CardDeposit* find(int position, const TScheda& card) const;
     int size() const { return int(m_rows.size()); }
+    // Each row by its position, unchecked: the caller reads the card there and asks find().
+    template <typename F> void eachPosition(F&& f) const {
+        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it)
+            f(it.key(), it->second);
+    }
 
 private:
     QHash<int, std::pair<CardLinks::Checks, Deposits::CardDeposit>> m_rows;

@@ -329,6 +329,26 @@ QMap<QString, QImage> takeScreenshots() {
         if (QWidget* page = w.findChild<QWidget*>(QStringLiteral("tabEtichette")); tabs && page)
             tabs->setCurrentWidget(page);
     });
+    {
+        // The deposits' rules, on their page; the other pictures go on without them.
+        Settings::All withDeposits = sampleSettings();
+        Deposits::Case parties;
+        parties.fromPersons = 8;
+        Deposits::Case holidays;
+        holidays.meals = {QStringLiteral("Cena")};
+        holidays.periods = {{QDate(2025, 12, 24), QDate(2025, 12, 26), QStringLiteral("Natale")},
+                            {QDate(2025, 12, 31), QDate(2025, 12, 31), QStringLiteral("Capodanno")}};
+        withDeposits.deposits.cases = {parties, holidays};
+        withDeposits.deposits.deadlineFrom = Deposits::DeadlineFrom::BeforeArrival;
+        withDeposits.deposits.deadlineHours = 48;
+        withDeposits.deposits.paymentLink = QStringLiteral("https://pagamenti.banca-esempio.it/dagino?importo={importo}");
+        SettingsStore::saveAllTo(folder.path(), withDeposits);
+        shots[QStringLiteral("impostazioni_caparre")] = shoot<TfrmImpostazioni>(frmAvvio, [](TfrmImpostazioni& w) {
+            if (auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("tabSezioni")))
+                tabs->setCurrentWidget(w.findChild<QWidget*>(QStringLiteral("tabCaparre")));
+        });
+        SettingsStore::saveAllTo(folder.path(), sampleSettings());
+    }
     // Tomorrow's reminders, on the restaurant's text: a few more bookings for the day (this is the
     // last picture, so the others do not see them), one already reminded.
     {

@@ -24,6 +24,8 @@
 #include "platform/Picture.h"
 #include "platform/report/Preview.h"
 #include "service/DayBook.h"
+#include "deposits/DepositMark.h"
+#include "store/DepositStore.h"
 #include "store/Outcomes.h"
 #include "store/Profiles.h"
 #include "store/SettingsStore.h"
@@ -38,6 +40,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -383,6 +386,84 @@ private slots:
             report->prepared()
                 .image(0, doubled ? 192 : 96)
                 .save(QDir(m_folder).filePath(doubled ? "piano-di-sala-stampa-200.png" : "piano-di-sala-stampa.png")));
+    }
+
+    // Deposits: the Caparre page, the editor's line, a booking's deposit window and the list of the
+    // deposits to chase, each at 100 % and 200 %.
+    void deposits() {
+        ProgramSandbox sandbox(QDate(2026, 12, 15));
+        DepositMark::setNow(QDateTime(QDate(2026, 12, 15), QTime(11, 0)));
+        const auto booking = [](const char* date, const char* hour, const char* customer, const char* persons) {
+            QByteArray r = Raw::card(date, "2", Raw::No, customer, hour, "30");
+            Raw::put(r, "Cel", persons);
+            Raw::put(r, "Tel", "+39 333 376 3122");
+            Raw::put(r, "Causale", "Tavolo del camino");
+            return r;
+        };
+        QVERIFY(sandbox.writeArchive(booking("19/12/2026", "20", "Bianchi Luca", "8") +
+                                     booking("16/12/2026", "20", "Verdi Giuseppe e famiglia", "10") +
+                                     booking("16/12/2026", "13", "Rossi Maria", "6") +
+                                     booking("18/12/2026", "21", "Gallo Sara", "7")));
+        Settings::All settings = Settings::defaults();
+        settings.restaurant.name = QStringLiteral("Trattoria Da Gino");
+        settings.restaurant.telephone = QStringLiteral("0541 123456");
+        Deposits::Case parties;
+        parties.fromPersons = 6;
+        Deposits::Case christmas;
+        christmas.periods = {{QDate(2026, 12, 24), QDate(2026, 12, 26), QStringLiteral("Natale")},
+                             {QDate(2026, 12, 31), QDate(2026, 12, 31), QStringLiteral("Capodanno")}};
+        christmas.meals = {QStringLiteral("Cena")};
+        settings.deposits.cases = {parties, christmas};
+        settings.deposits.amount = Amount::ofCents(2000);
+        settings.deposits.deadlineFrom = Deposits::DeadlineFrom::BeforeArrival;
+        settings.deposits.deadlineHours = 48;
+        settings.deposits.paymentLink = QStringLiteral("https://pagamenti.banca-esempio.it/dagino?importo={importo}");
+        settings.deposits.bank = {QStringLiteral("Trattoria Da Gino S.r.l."),
+                                  QStringLiteral("IT60 X054 2811 1010 0000 0123 456"), QStringLiteral("Banca Esempio"),
+                                  QStringLiteral("Caparra prenotazione")};
+        QCOMPARE(SettingsStore::saveAllTo(sandbox.folder(), settings), QString());
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            const QDateTime monday(QDate(2026, 12, 14), QTime(18, 0));
+            DepositStore::set(store.db(), 3, Archivio::readAt(sandbox.folder(), 3),
+                              {Deposits::State::Pagata, Amount::ofCents(12000), monday, monday, {}, monday});
+            DepositStore::set(store.db(), 4, Archivio::readAt(sandbox.folder(), 4),
+                              {Deposits::State::Richiesta, Amount::ofCents(14000), monday, {}, {}, monday});
+        }
+        WindowSetGuard windows;
+        const auto both = [&](QWidget* w, const QString& name) {
+            save(w, qPrintable(name + QStringLiteral(".png")));
+            QImage twice(w->size() * 2, QImage::Format_ARGB32);
+            twice.setDevicePixelRatio(2);
+            w->render(&twice);
+            QVERIFY(twice.save(QDir(m_folder).filePath(name + QStringLiteral("-200.png"))));
+        };
+        {
+            TfrmImpostazioni window(frmAvvio);
+            window.show();
+            auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("tabSezioni"));
+            tabs->setCurrentWidget(window.findChild<QWidget*>(QStringLiteral("tabCaparre")));
+            both(&window, QStringLiteral("impostazioni-caparre"));
+        }
+        frmArchivio_Scadenze->show();
+        frmArchivio_Scadenze->MostraScheda(Archivio::readAt(sandbox.folder(), 1), 1);
+        both(frmArchivio_Scadenze, QStringLiteral("editor-caparra"));
+        // The window a click on the command opens.
+        const auto opened = [&](QWidget* command, const QString& name) {
+            bool shown = false;
+            Modal::onNext([&](QDialog* d) {
+                d->show();
+                both(d, name);
+                shown = true;
+            });
+            QTest::mouseClick(command, Qt::LeftButton);
+            QVERIFY(shown);
+        };
+        opened(frmArchivio_Scadenze->findChild<QWidget*>(QStringLiteral("lblCaparra")), QStringLiteral("caparra"));
+        frmArchivio_Scadenze->hide();
+        frmAvvio->show();
+        opened(frmAvvio->findChild<QWidget*>(QStringLiteral("btnCaparreScadute")), QStringLiteral("caparre-da-seguire"));
+        DepositMark::setNow({});
     }
 };
 

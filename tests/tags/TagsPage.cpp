@@ -67,7 +67,7 @@ class TagsPageTest : public QObject {
 private slots:
     void init() { Store::forgetTellings(); }
 
-    // The eight tags a restaurant starts from, in a tab of their own after Telefono and before
+    // The eight tags a restaurant starts from, in a tab of their own after Telefono (and the pages that follow it) and before
     // Richieste; one added (colour from the dialog, on the customer, health data) and one left off the
     // printed sheets, saved together; the other sections stay unsaved.
     void defaultsAddAndSave() {
@@ -77,7 +77,7 @@ private slots:
         withTagsPage([&](TfrmImpostazioni* w, QTableWidget* grid) {
             auto* tabs = child<QTabWidget>(w, "tabSezioni");
             const int page = tabs->currentIndex();
-            QCOMPARE(tabs->tabText(page - 1), QStringLiteral("Telefono"));
+            QVERIFY(tabs->indexOf(child(w, "tabTelefono")) < page);
             QCOMPARE(tabs->tabText(page), QStringLiteral("Etichette"));
             QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Richieste"));
             QCOMPARE(column(grid, 0), (QStringList{"compleanno", "anniversario", "lavoro", "seggiolone", "cane",
