@@ -5,6 +5,8 @@
 
 #include "settings/SettingsGrids.h"
 #include "settings/TelephonePage.h"
+#include "settings/EventsPage.h"
+#include "settings/MessagesPage.h"
 #include "archive/Archivio.h"
 #include "calls/CallWatch.h"
 #include "help/HelpTopics.h"
@@ -36,7 +38,7 @@ using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Telephone};
+                                 Section::Durations, Section::Telephone, Section::Events, Section::Messages};
 
 // The window's page of a section: its place among the pages, not its number among every section.
 int pageOf(Section section) {
@@ -113,6 +115,14 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
         if (!m_showing)
             markChanged(Section::Telephone);
     });
+    m_events = new EventsPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Events), m_events, QStringLiteral("Serate"));
+    connect(m_events, &EventsPage::changed, this, [this] { markChanged(Section::Events); });
+    connect(m_events, &EventsPage::status, ui->panInfo, &QLabel::setText);
+    m_messages = new MessagesPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Messages), m_messages, QStringLiteral("Messaggi"));
+    connect(m_messages, &MessagesPage::changed, this, [this] { markChanged(Section::Messages); });
+    connect(m_messages, &MessagesPage::status, ui->panInfo, &QLabel::setText);
 }
 
 TfrmImpostazioni::~TfrmImpostazioni() = default;
@@ -341,9 +351,17 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Telephone:
         TelephonePage::show(ui.get(), s.telephone);
         break;
-    case Section::Tags: // no page of their own in this window yet
-    case Section::Events:
+    case Section::Events: {
+        QStringList meals;
+        for (const Settings::Meal& meal : s.meals)
+            meals << meal.name;
+        m_events->show(s.events, meals);
+        break;
+    }
     case Section::Messages:
+        m_messages->show(s);
+        break;
+    case Section::Tags: // no page of their own in this window yet
     case Section::Deposits:
     case Section::Drawings: // the rooms are drawn in a window of their own
         break;
@@ -375,9 +393,12 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Telephone:
         s.telephone = TelephonePage::read(ui.get());
         return Settings::check(s.telephone);
-    case Section::Tags: // no page of their own in this window yet
     case Section::Events:
+        return m_events->read(s.events);
     case Section::Messages:
+        s.messages = m_messages->read();
+        return Settings::checkMessages(s);
+    case Section::Tags: // no page of their own in this window yet
     case Section::Deposits:
     case Section::Drawings:
         break;
@@ -395,6 +416,14 @@ void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     }
     if (problem.section == Section::Telephone) {
         TelephonePage::focus(ui.get(), problem.field);
+        return;
+    }
+    if (problem.section == Section::Events) {
+        m_events->focus(problem);
+        return;
+    }
+    if (problem.section == Section::Messages) {
+        m_messages->focus(problem);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {

@@ -352,6 +352,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(w));
             auto* tabs = child<QTabWidget>(w, "tabSezioni");
             showSection(w, Section::Restaurant);
+            const int last = tabs->count() - 1; // Richieste
             struct Step {
                 const char* focus;
                 Qt::KeyboardModifiers modifiers;
@@ -360,13 +361,13 @@ private slots:
                          {"grdTavoli", Qt::ControlModifier, 2},
                          {"grdPasti", Qt::ControlModifier | Qt::ShiftModifier, 1},
                          {"lstSale", Qt::ControlModifier | Qt::ShiftModifier, 0},
-                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 6}, // Richieste, the last
+                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, last}, // Richieste, the last
                          {"cmdSalva", Qt::ControlModifier, 0},
-                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 6},
-                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 5},
-                         {"chkMonitor", Qt::ControlModifier | Qt::ShiftModifier, 4},
-                         {"cmdAggiungiDurata", Qt::ControlModifier, 5},
-                         {"txtRouter", Qt::ControlModifier, 6}};
+                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, last},
+                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, last - 1},
+                         {"chkMonitor", Qt::ControlModifier | Qt::ShiftModifier, last - 2},
+                         {"cmdAggiungiDurata", Qt::ControlModifier, last - 1},
+                         {"txtRouter", Qt::ControlModifier, last}};
             for (const Step& step : steps) {
                 child(w, step.focus)->setFocus();
                 QCOMPARE(QApplication::focusWidget(), child(w, step.focus));
