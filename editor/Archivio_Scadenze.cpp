@@ -17,6 +17,7 @@
 #include "editor/EditorLook.h"
 #include "editor/EditorStatusLine.h"
 #include "editor/EditorStore.h"
+#include "editor/EventLine.h"
 #include "editor/FieldRules.h"
 #include "editor/FiledCard.h"
 #include "editor/SaveFocus.h"
@@ -100,6 +101,9 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     m_outcomes = new CardOutcomes(
         ui->cboEsito, ui->chkOttemperata, m_store.get(), [this] { return saveCard(); }, this);
     connect(m_outcomes, &CardOutcomes::theirsTaken, this,
+            [this](int at, const TScheda& theirs) { MostraScheda(theirs, at); });
+    m_eventLine = new EventLine(ui.get(), m_store.get(), this);
+    connect(m_eventLine, &EventLine::theirsTaken, this,
             [this](int at, const TScheda& theirs) { MostraScheda(theirs, at); });
     connect(ui->cmdStorico, &ClickablePicture::clicked, this, &TfrmArchivio_Scadenze::cmdStoricoClick);
     m_status->watchStoreControls(ui.get());
@@ -223,6 +227,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     m_filed->set(position, card);
     rememberShownCard();
     m_outcomes->cardShown(position, card);
+    m_eventLine->cardShown(position, card);
 }
 
 void TfrmArchivio_Scadenze::resetBlankCard() {
@@ -246,6 +251,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     ui->txtData->setFocus(Qt::OtherFocusReason);
     rememberShownCard();
     m_outcomes->cardShown(0, std::nullopt);
+    m_eventLine->cardShown(0, std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -404,6 +410,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
     }
     rememberShownCard(); // the copy as prepared: only what is typed into it from here is news
     m_outcomes->cardShown(0, std::nullopt);
+    m_eventLine->cardShown(0, std::nullopt);
     Dialogs::information(this, QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente."
                                               "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."));
 }
@@ -476,6 +483,7 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     if (dayBook)
         dayBook->cardSaved(position().toInt(), card);
     m_outcomes->cardSaved(position().toInt(), overwritten, card);
+    m_eventLine->cardSaved(position().toInt(), card); // after the history: the card's rows follow it first
     m_waiting->cardSaved(position().toInt(), card); // the request it was made from is booked now
     m_request->cardSaved(position().toInt(), card);
     Dialogs::information(this, done);               // the record is on disk by now

@@ -16,6 +16,7 @@ class CardOutcomes;
 class EditorCustomers;
 class EditorStatusLine;
 class EditorStore;
+class EventLine;
 class FieldRules;
 class FiledCard;
 class UnsavedTyping;
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<EditorCustomers> m_customers; // the customers of the archive, for the name field
     std::unique_ptr<EditorStore> m_store;         // outcomes, histories and profiles beside the archive
     CardOutcomes* m_outcomes = nullptr;
+    EventLine* m_eventLine = nullptr; // the event the card belongs to, and its menu choices
     std::unique_ptr<WaitingHandOver> m_waiting; // the waiting list's request this new card is made from
     std::unique_ptr<RequestHandOver> m_request; // the booking request this new card is made from
 };
