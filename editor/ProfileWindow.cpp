@@ -4,16 +4,19 @@
 
 #include "archive/Text.h"
 #include "customers/CustomerKey.h"
+#include "editor/GuestLanguage.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
+#include "store/GuestFacts.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,12 +100,56 @@ TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const Customer
     setTabOrder(m_refuseNote, m_note);
     setTabOrder(m_note, save);
     setTabOrder(save, cancel);
+    addLanguageRow();
     fixFrame();
     m_opened = this->profile();
 }
 
+// The language, in a row of its own under the notes: the commands move down to make room.
+void TfrmProfilo::addLanguageRow() {
+    constexpr int kRow = 64;
+    const int top = findChild<QPushButton*>(QStringLiteral("btnSalva"))->y() - 18;
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->move(b->x(), b->y() + kRow);
+    resize(width(), height() + kRow);
+    m_language = new QComboBox(this);
+    m_language->setObjectName(QStringLiteral("cboLingua"));
+    m_language->setGeometry(20, top + 20, 220, 30);
+    m_language->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
+    m_language->addItem(QString::fromUtf8("— (come sempre, in italiano)"));
+    for (Languages::Language l : Languages::all())
+        m_language->addItem(Languages::nativeName(l));
+    caption(this, QStringLiteral("Lingua dei messaggi:"), QRect(20, top, 480, 18), m_language);
+    m_language->setAccessibleName(QStringLiteral("Lingua dei messaggi:"));
+    m_language->setToolTip(QStringLiteral("La lingua della conferma, del promemoria, della richiesta di caparra e "
+                                          "delle risposte a questo cliente."));
+    m_languageNote = new QLabel(this);
+    m_languageNote->setObjectName(QStringLiteral("lblLinguaProposta"));
+    m_languageNote->setGeometry(252, top + 20, 248, 30);
+    m_languageNote->setWordWrap(true);
+    m_languageNote->setFont(Look::font(QStringLiteral("Verdana"), 10));
+    m_languageNote->setStyleSheet(QStringLiteral("color: #1b365d;"));
+    setTabOrder(m_note, m_language);
+    setTabOrder(m_language, findChild<QPushButton*>(QStringLiteral("btnSalva")));
+    connect(m_language, &QComboBox::activated, m_languageNote, &QLabel::clear);
+}
+
+void TfrmProfilo::setLanguage(std::optional<Languages::Language> stored, const QString& guessedFrom,
+                              std::optional<Languages::Language> guess) {
+    m_openedLanguage = stored;
+    const auto shown = stored ? stored : guess;
+    m_language->setCurrentIndex(shown ? int(*shown) + 1 : 0);
+    m_languageNote->setText(!stored && guess ? QStringLiteral("Proposta %1: Salva la tiene.").arg(guessedFrom)
+                                             : QString());
+}
+
+std::optional<Languages::Language> TfrmProfilo::language() const {
+    const int i = m_language->currentIndex();
+    return i > 0 ? std::optional<Languages::Language>(Languages::Language(i - 1)) : std::nullopt;
+}
+
 void TfrmProfilo::leave() {
-    if (profile() != m_opened &&
+    if ((profile() != m_opened || language() != m_openedLanguage) &&
         Dialogs::show(
             this, Dialogs::Kind::Confirmation,
             QStringLiteral("Le modifiche al profilo di %1 non sono salvate. Uscire senza salvarle?").arg(m_customer),
@@ -138,7 +185,7 @@ SaveGuard::StaleChoice askProfile(QWidget* owner, const QString& name, const Cus
 }
 } // namespace
 
-bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
+bool ProfileWindow::edit(QWidget* owner, const QString& customer, const QString& telephone) {
     const QString name = customer.simplified();
     const QByteArray key = CustomerKey::ofCustomer(name);
     if (key.isEmpty()) {
@@ -148,6 +195,7 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     }
     const QString folder = AppEnv::dataFolder();
     CustomerProfile profile;
+    std::optional<Languages::Language> language;
     bool canSave = true;
     {
         Store store(folder, Store::Need::Read);
@@ -155,8 +203,10 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
             Dialogs::warning(owner, store.problem());
         canSave = store.state() == Store::State::Absent || store.canWrite();
         try {
-            if (store.canRead())
+            if (store.canRead()) {
                 profile = Profiles::get(store.db(), key);
+                language = CustomerLanguage::get(store.db(), key);
+            }
         } catch (const StoreError&) {
             canSave = false;
         }
@@ -166,9 +216,12 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     CustomerProfile loaded = profile;
     CustomerProfile shown = profile;
     bool changed = false;
+    const auto guess = GuestLanguage::guess(telephone);
     for (;;) {
         TfrmProfilo window(owner, name, shown, canSave);
-        if (Modal::exec(&window) != QDialog::Accepted || window.profile() == loaded)
+        window.setLanguage(language, guess ? guess->from : QString(),
+                           guess ? std::optional(guess->language) : std::nullopt);
+        if (Modal::exec(&window) != QDialog::Accepted || (window.profile() == loaded && window.language() == language))
             return changed;
         const CustomerProfile ours = window.profile();
         Store store(folder, Store::Need::Write);
@@ -177,6 +230,19 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
             return changed;
         }
         try {
+            // The language on its own row: one changed meanwhile elsewhere is told, and stays theirs.
+            if (window.language() != language) {
+                const auto theirs = CustomerLanguage::setIfUnchanged(store.db(), key, language, window.language());
+                if (theirs)
+                    Dialogs::warning(owner, QStringLiteral("La lingua dei messaggi di %1 è stata cambiata su un altro "
+                                                           "computer (ora: %2): la vostra scelta non è stata salvata.")
+                                                .arg(name, theirs->language ? Languages::nativeName(*theirs->language)
+                                                                            : QStringLiteral("nessuna")));
+                language = theirs ? theirs->language : window.language();
+                changed = true;
+            }
+            if (ours == loaded)
+                return changed;
             const auto theirs = Profiles::setIfUnchanged(store.db(), key, loaded, ours);
             if (!theirs)
                 return true;

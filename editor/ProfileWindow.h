@@ -1,11 +1,14 @@
 // The customer profile window "Profilo del cliente".
 #pragma once
+#include "messages/Languages.h"
 #include "platform/Form.h"
 #include "store/Profiles.h"
 
 #include <QString>
 
 class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -16,6 +19,10 @@ class TfrmProfilo : public ModalForm {
 public:
     TfrmProfilo(QWidget* owner, const QString& customer, const CustomerProfile& profile, bool canSave);
     CustomerProfile profile() const;
+    // The language the customer is written to in (none: as ever), and the guess shown when they have none.
+    void setLanguage(std::optional<Languages::Language> stored, const QString& guessedFrom,
+                     std::optional<Languages::Language> guess);
+    std::optional<Languages::Language> language() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,10 +38,15 @@ private:
     QCheckBox* m_refuse;
     QLineEdit* m_refuseNote;
     QLineEdit* m_note;
+    void addLanguageRow();
+    QComboBox* m_language = nullptr;
+    QLabel* m_languageNote = nullptr;
+    std::optional<Languages::Language> m_openedLanguage;
 };
 
 namespace ProfileWindow {
 // Shows the profile of the customer named and saves it when the owner confirms. True when it was
 // saved. A name is needed; a store that cannot be written is told in words.
-bool edit(QWidget* owner, const QString& customer);
+// telephone: the number on the card, for the language's guess when the customer has none.
+bool edit(QWidget* owner, const QString& customer, const QString& telephone = {});
 } // namespace ProfileWindow
