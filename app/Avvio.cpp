@@ -26,6 +26,7 @@
 #include "archive/SharedFolder.h"
 #include "editor/Archivio_Scadenze.h"
 #include "export/DaySheet.h"
+#include "export/KitchenSheet.h"
 #include "export/ExpGiornaliere.h"
 #include "export/ExpImminenti.h"
 #include "export/ExpMensili.h"
@@ -117,6 +118,16 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     ui->btnSenzaPrenotazione->raise();
     connect(ui->btnRichieste, &ClickablePicture::clicked, this, &TfrmAvvio::btnRichiesteClick);
     ui->btnRichieste->raise();
+    // The kitchen's sheet of the chosen day, under the commands beside the waitress.
+    auto* kitchen = new ClickablePicture(ui->btnRichieste->parentWidget());
+    kitchen->setObjectName(QStringLiteral("btnFoglioCucina"));
+    kitchen->setGeometry(274, 172, 150, 18);
+    kitchen->setPicture(QStringLiteral(":/art/serate/btnFoglioCucina.svg"));
+    kitchen->setAccessibleName(QStringLiteral("Foglio cucina del giorno scelto"));
+    kitchen->setToolTip(QStringLiteral("Stampa o visualizza il foglio cucina del giorno scelto nel calendario: i "
+                                       "coperti, le scelte dei menu delle serate, le allergie"));
+    kitchen->raise();
+    connect(kitchen, &ClickablePicture::clicked, this, [this] { KitchenSheet::show(this, selectedDate()); });
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -617,6 +628,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->btnListaAttesa,
                         ui->btnSenzaPrenotazione,
                         ui->btnRichieste,
+                        findChild<ClickablePicture*>(QStringLiteral("btnFoglioCucina")),
                         ui->btnStampa,
                         ui->btnExcel,
                         ui->lstRecords,

@@ -1,6 +1,7 @@
 // The startup screen's calendar of busy and closed days.
 #include "app/BusyCalendar.h"
 
+#include "app/EventDays.h"
 #include "app/Windows.h"
 #include "archive/Archivio.h"
 #include "platform/AppEnv.h"
@@ -52,6 +53,7 @@ void BusyCalendar::refreshDays() {
     m_loadsKnown = false;
     const QString folder = AppEnv::dataFolder();
     const auto settings = SettingsCache::current(folder, 250);
+    m_events = settings ? EventDays::of(*settings) : QHash<QDate, QString>();
     if (settings && DayLoad::shapesCalendar(*settings)) {
         if (dayBook)
             dayBook->refresh(folder); // built again only when the archive has changed
@@ -121,6 +123,8 @@ QString BusyCalendar::describe(QDate date) const {
         if (m_loadsKnown && date >= AppEnv::today() && !state->limited.empty())
             text += QLatin1Char('\n') + state->limitsText();
     }
+    if (const auto event = m_events.constFind(date); event != m_events.cend())
+        text += QLatin1Char('\n') + *event;
     return text;
 }
 
@@ -130,6 +134,8 @@ void BusyCalendar::describeChosenDay() {
 
 void BusyCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const {
     paintDay(painter, rect, date);
+    if (m_events.contains(date))
+        EventDays::paintMark(painter, rect);
     if (date.isValid() && date == m_cardDate) { // framed over whatever the day shows
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);

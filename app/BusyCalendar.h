@@ -60,6 +60,7 @@ private:
     QHash<qint64, DayLoad::DayState> m_states; // the month shown's days, by Julian day
     bool m_loadsKnown = false;                 // the states hold the days' covers (the cards by date were ready)
     QHash<QDate, int> m_waiting;
+    QHash<QDate, QString> m_events; // the days with an event (Serata), with their tooltip line
     QDate m_cardDate;
     // Each cell's place and the date last painted in it, by its top-left corner; forgotten on resizing.
     mutable QHash<quint64, std::pair<QRect, QDate>> m_cells;

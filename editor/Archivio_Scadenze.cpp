@@ -18,6 +18,7 @@
 #include "editor/EditorLook.h"
 #include "editor/EditorStatusLine.h"
 #include "editor/EditorStore.h"
+#include "editor/EventLine.h"
 #include "editor/FieldRules.h"
 #include "editor/FiledCard.h"
 #include "editor/SaveFocus.h"
@@ -106,6 +107,9 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     // The deposit of the card, on the outcome's line.
     m_deposit = new DepositLine(this, ui->lblCliente, ui->panInfo);
     connect(m_outcomes, &CardOutcomes::outcomeWritten, m_deposit, &DepositLine::outcomeSet);
+    m_eventLine = new EventLine(ui.get(), m_store.get(), this);
+    connect(m_eventLine, &EventLine::theirsTaken, this,
+            [this](int at, const TScheda& theirs) { MostraScheda(theirs, at); });
     connect(ui->cmdStorico, &ClickablePicture::clicked, this, &TfrmArchivio_Scadenze::cmdStoricoClick);
     m_tags = new EditorTags(this, ui.get(), m_store.get()); // the booking's tags, under the notes
     m_typing->alsoCompare([this] { return m_tags->shown(); });
@@ -235,6 +239,7 @@ void TfrmArchivio_Scadenze::MostraScheda(const TScheda& card, int position) {
     rememberShownCard();
     m_outcomes->cardShown(position, card);
     m_deposit->cardShown(position, card);
+    m_eventLine->cardShown(position, card);
 }
 
 void TfrmArchivio_Scadenze::resetBlankCard() {
@@ -260,6 +265,7 @@ void TfrmArchivio_Scadenze::resetBlankCard() {
     rememberShownCard();
     m_outcomes->cardShown(0, std::nullopt);
     m_deposit->cardShown(0, std::nullopt);
+    m_eventLine->cardShown(0, std::nullopt);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -419,6 +425,7 @@ void TfrmArchivio_Scadenze::cmdDuplicaClick() {
     rememberShownCard(); // the copy as prepared: only what is typed into it from here is news
     m_outcomes->cardShown(0, std::nullopt);
     m_deposit->cardShown(0, std::nullopt);
+    m_eventLine->cardShown(0, std::nullopt);
     Dialogs::information(this, QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente."
                                               "\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."));
 }
@@ -494,6 +501,7 @@ bool TfrmArchivio_Scadenze::saveCard(bool seated) {
     m_outcomes->cardSaved(position().toInt(), overwritten, card);
     // After the history, which moves the tags with a changed card.
     m_tags->cardSaved(position().toInt(), card);
+    m_eventLine->cardSaved(position().toInt(), card); // after the history: the card's rows follow it first
     m_deposit->refresh(); // the store's rows follow the card once its save is recorded
     m_waiting->cardSaved(position().toInt(), card); // the request it was made from is booked now
     m_request->cardSaved(position().toInt(), card);

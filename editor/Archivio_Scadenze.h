@@ -18,6 +18,7 @@ class EditorCustomers;
 class EditorStatusLine;
 class EditorStore;
 class EditorTags;
+class EventLine;
 class FieldRules;
 class FiledCard;
 class UnsavedTyping;
@@ -122,6 +123,7 @@ private:
     CardOutcomes* m_outcomes = nullptr;
     EditorTags* m_tags = nullptr;
     DepositLine* m_deposit = nullptr;
+    EventLine* m_eventLine = nullptr; // the event the card belongs to, and its menu choices
     std::unique_ptr<WaitingHandOver> m_waiting; // the waiting list's request this new card is made from
     std::unique_ptr<RequestHandOver> m_request; // the booking request this new card is made from
 };

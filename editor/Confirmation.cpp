@@ -3,9 +3,13 @@
 #include "ui_Archivio_Scadenze.h"
 
 #include "archive/Text.h"
+#include "editor/GuestLanguage.h"
+#include "messages/GuestMessages.h"
 #include "messages/Mailto.h"
 #include "messages/WhatsApp.h"
+#include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
+#include "store/SettingsCache.h"
 
 namespace Confirmation {
 namespace {
@@ -23,9 +27,20 @@ Checks common(const Ui::TfrmArchivio_Scadenze* ui) {
     };
 }
 
-QString body(const Ui::TfrmArchivio_Scadenze* ui) {
-    return ConfirmationBody(ui->txtContatto->text(), ui->txtCel->text(), ui->txtData->text(),
-                            ui->txtOreApp->currentText(), ui->txtMinutiApp->currentText());
+// The settings the message is written by (a store that cannot be read: none, and today's words).
+std::shared_ptr<const Settings::All> settings() {
+    return SettingsCache::current(AppEnv::dataFolder());
+}
+
+// In the customer's language, when they have one (the profile's); as ever otherwise.
+QString body(const Ui::TfrmArchivio_Scadenze* ui, Messages::Kind kind) {
+    const auto restaurant = settings();
+    const auto language = restaurant ? GuestLanguage::of(AppEnv::dataFolder(), ui->txtContatto->text()) : std::nullopt;
+    if (!language)
+        return ConfirmationBody(ui->txtContatto->text(), ui->txtCel->text(), ui->txtData->text(),
+                                ui->txtOreApp->currentText(), ui->txtMinutiApp->currentText());
+    return Messages::confirmation(*restaurant, kind, language, ui->txtContatto->text(), ui->txtCel->text(),
+                                  ui->txtData->text(), ui->txtOreApp->currentText(), ui->txtMinutiApp->currentText());
 }
 
 } // namespace
@@ -38,9 +53,13 @@ Checks emailChecks(const Ui::TfrmArchivio_Scadenze* ui) {
 }
 
 QString emailAddress(const Ui::TfrmArchivio_Scadenze* ui) {
-    const QString subject = QStringLiteral("Conferma prenotazione tavoli");
+    const auto restaurant = settings();
+    const auto language = restaurant ? GuestLanguage::of(AppEnv::dataFolder(), ui->txtContatto->text()) : std::nullopt;
+    const QString subject = language ? GuestMessages::confirmationSubject(*restaurant, language)
+                                     : QStringLiteral("Conferma prenotazione tavoli");
     // Each part is percent-encoded on its own, so the mail program gets back exactly these texts.
-    const QString address = MailtoAddress(Trimmed(ui->txtEmail->text()), subject, body(ui));
+    const QString address =
+        MailtoAddress(Trimmed(ui->txtEmail->text()), subject, body(ui, Messages::Kind::ConfirmationEmail));
     return QLatin1Char('"') + address + QLatin1Char('"');
 }
 
@@ -58,7 +77,7 @@ Checks whatsAppChecks(const Ui::TfrmArchivio_Scadenze* ui) {
 }
 
 QString whatsAppAddress(const Ui::TfrmArchivio_Scadenze* ui, const QString& number) {
-    return WhatsAppAddress(number, body(ui));
+    return WhatsAppAddress(number, body(ui, Messages::Kind::ConfirmationWhatsApp));
 }
 
 } // namespace Confirmation

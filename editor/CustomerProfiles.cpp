@@ -66,7 +66,8 @@ void CustomerProfiles::refresh() {
 }
 
 void CustomerProfiles::editProfile() {
-    if (ProfileWindow::edit(m_window, m_name->text())) {
+    const auto* telephone = m_window->findChild<QLineEdit*>(QStringLiteral("txtTel")); // for the language's guess
+    if (ProfileWindow::edit(m_window, m_name->text(), telephone ? telephone->text() : QString())) {
         refresh();
         emit profileChanged();
     }

@@ -4,6 +4,7 @@
 
 #include "archive/Text.h"
 #include "customers/CustomerKey.h"
+#include "editor/GuestLanguage.h"
 #include "help/HelpTopics.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
@@ -12,11 +13,13 @@
 #include "platform/Modal.h"
 #include "store/CardTags.h"
 #include "store/SettingsCache.h"
+#include "store/GuestFacts.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
 #include "tags/ChipField.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,6 +118,7 @@ TfrmProfilo::TfrmProfilo(QWidget* owner, const QString& customer, const Customer
     setTabOrder(m_note, m_tags->edit());
     setTabOrder(m_tags->edit(), save);
     setTabOrder(save, cancel);
+    addLanguageRow();
     fixFrame();
     m_opened = this->profile();
 }
@@ -128,8 +132,51 @@ QStringList TfrmProfilo::tags() const {
     return m_tags->tags();
 }
 
+// The language, in a row of its own under the notes: the commands move down to make room.
+void TfrmProfilo::addLanguageRow() {
+    constexpr int kRow = 64;
+    const int top = findChild<QPushButton*>(QStringLiteral("btnSalva"))->y() - 18;
+    for (QPushButton* b : findChildren<QPushButton*>())
+        b->move(b->x(), b->y() + kRow);
+    resize(width(), height() + kRow);
+    m_language = new QComboBox(this);
+    m_language->setObjectName(QStringLiteral("cboLingua"));
+    m_language->setGeometry(20, top + 20, 220, 30);
+    m_language->setFont(Look::font(QStringLiteral("Verdana"), 12, true));
+    m_language->addItem(QString::fromUtf8("— (come sempre, in italiano)"));
+    for (Languages::Language l : Languages::all())
+        m_language->addItem(Languages::nativeName(l));
+    caption(this, QStringLiteral("Lingua dei messaggi:"), QRect(20, top, 480, 18), m_language);
+    m_language->setAccessibleName(QStringLiteral("Lingua dei messaggi:"));
+    m_language->setToolTip(QStringLiteral("La lingua della conferma, del promemoria, della richiesta di caparra e "
+                                          "delle risposte a questo cliente."));
+    m_languageNote = new QLabel(this);
+    m_languageNote->setObjectName(QStringLiteral("lblLinguaProposta"));
+    m_languageNote->setGeometry(252, top + 20, 248, 30);
+    m_languageNote->setWordWrap(true);
+    m_languageNote->setFont(Look::font(QStringLiteral("Verdana"), 10));
+    m_languageNote->setStyleSheet(QStringLiteral("color: #1b365d;"));
+    setTabOrder(m_tags->edit(), m_language);
+    setTabOrder(m_language, findChild<QPushButton*>(QStringLiteral("btnSalva")));
+    connect(m_language, &QComboBox::activated, m_languageNote, &QLabel::clear);
+}
+
+void TfrmProfilo::setLanguage(std::optional<Languages::Language> stored, const QString& guessedFrom,
+                              std::optional<Languages::Language> guess) {
+    m_openedLanguage = stored;
+    const auto shown = stored ? stored : guess;
+    m_language->setCurrentIndex(shown ? int(*shown) + 1 : 0);
+    m_languageNote->setText(!stored && guess ? QStringLiteral("Proposta %1: Salva la tiene.").arg(guessedFrom)
+                                             : QString());
+}
+
+std::optional<Languages::Language> TfrmProfilo::language() const {
+    const int i = m_language->currentIndex();
+    return i > 0 ? std::optional<Languages::Language>(Languages::Language(i - 1)) : std::nullopt;
+}
+
 void TfrmProfilo::leave() {
-    if ((profile() != m_opened || tags() != m_openedTags) &&
+    if ((profile() != m_opened || tags() != m_openedTags || language() != m_openedLanguage) &&
         Dialogs::show(
             this, Dialogs::Kind::Confirmation,
             QStringLiteral("Le modifiche al profilo di %1 non sono salvate. Uscire senza salvarle?").arg(m_customer),
@@ -165,7 +212,7 @@ SaveGuard::StaleChoice askProfile(QWidget* owner, const QString& name, const Cus
 }
 } // namespace
 
-bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
+bool ProfileWindow::edit(QWidget* owner, const QString& customer, const QString& telephone) {
     const QString name = customer.simplified();
     const QByteArray key = CustomerKey::ofCustomer(name);
     if (key.isEmpty()) {
@@ -176,6 +223,7 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     const QString folder = AppEnv::dataFolder();
     CustomerProfile profile;
     QStringList tags;
+    std::optional<Languages::Language> language;
     bool canSave = true;
     {
         Store store(folder, Store::Need::Read);
@@ -186,6 +234,7 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
             if (store.canRead()) {
                 profile = Profiles::get(store.db(), key);
                 tags = CustomerTags::get(store.db(), key);
+                language = CustomerLanguage::get(store.db(), key);
             }
         } catch (const StoreError&) {
             canSave = false;
@@ -198,10 +247,14 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
     QStringList loadedTags = tags;
     QStringList shownTags = tags;
     bool changed = false;
+    const auto guess = GuestLanguage::guess(telephone);
     for (;;) {
         TfrmProfilo window(owner, name, shown, canSave);
         window.showTags(shownTags);
-        if (Modal::exec(&window) != QDialog::Accepted || (window.profile() == loaded && window.tags() == loadedTags))
+        window.setLanguage(language, guess ? guess->from : QString(),
+                           guess ? std::optional(guess->language) : std::nullopt);
+        if (Modal::exec(&window) != QDialog::Accepted ||
+            (window.profile() == loaded && window.tags() == loadedTags && window.language() == language))
             return changed;
         const CustomerProfile ours = window.profile();
         const QStringList ourTags = window.tags();
@@ -239,8 +292,19 @@ bool ProfileWindow::edit(QWidget* owner, const QString& customer) {
                 loadedTags = shownTags = ourTags;
                 changed = true;
             }
+            // The language on its own row: one changed meanwhile elsewhere is told, and stays theirs.
+            if (window.language() != language) {
+                const auto theirs = CustomerLanguage::setIfUnchanged(store.db(), key, language, window.language());
+                if (theirs)
+                    Dialogs::warning(owner, QStringLiteral("La lingua dei messaggi di %1 è stata cambiata su un altro "
+                                                           "computer (ora: %2): la vostra scelta non è stata salvata.")
+                                                .arg(name, theirs->language ? Languages::nativeName(*theirs->language)
+                                                                            : QStringLiteral("nessuna")));
+                language = theirs ? theirs->language : window.language();
+                changed = true;
+            }
             if (ours == loaded)
-                return true;
+                return changed;
             const auto theirs = Profiles::setIfUnchanged(store.db(), key, loaded, ours);
             if (!theirs)
                 return true;

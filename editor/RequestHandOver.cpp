@@ -3,10 +3,13 @@
 #include "ui_Archivio_Scadenze.h"
 
 #include "archive/Text.h"
+#include "editor/GuestLanguage.h"
 #include "help/OpenURL.h"
+#include "messages/GuestMessages.h"
 #include "messages/Mailto.h"
 #include "messages/RequestReply.h"
 #include "platform/AppEnv.h"
+#include "store/SettingsCache.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
 #include "store/StoreText.h"
@@ -42,9 +45,12 @@ void RequestHandOver::cardSaved(int position, const TScheda& card) {
     if (m_request == 0)
         return;
     const qint64 id = std::exchange(m_request, 0);
-    QString said;
+    QString said, written;
     try {
         Store store(AppEnv::dataFolder(), Store::Need::Write);
+        if (store.canRead())
+            if (const auto entry = Requests::find(store.db(), id))
+                written = entry->text;
         if (store.canWrite() && Requests::accept(store.db(), id, position, card))
             said = QStringLiteral("La richiesta è accettata: ora è la scheda n. %1.").arg(position);
         else
@@ -58,11 +64,19 @@ void RequestHandOver::cardSaved(int position, const TScheda& card) {
                    .arg(StoreText::reason(e));
     }
     m_ui->panInfo->setText(said);
-    const QString body = ConfirmationBody(Trimmed(card.get(Campo::Contatto)), Trimmed(card.get(Campo::Cel)),
-                                          Trimmed(card.get(Campo::Data)), Trimmed(card.get(Campo::OreApp)),
-                                          Trimmed(card.get(Campo::MinutiApp)));
+    // In the guest's language: theirs, or the one their request is written in (kept as theirs now).
+    const auto settings = SettingsCache::current(AppEnv::dataFolder());
+    const auto language =
+        settings ? GuestLanguage::forReply(AppEnv::dataFolder(), Trimmed(card.get(Campo::Contatto)), written, true)
+                 : std::nullopt;
+    const QString body = language ? GuestMessages::acceptanceText(card, *settings, language)
+                                  : ConfirmationBody(Trimmed(card.get(Campo::Contatto)), Trimmed(card.get(Campo::Cel)),
+                                                     Trimmed(card.get(Campo::Data)), Trimmed(card.get(Campo::OreApp)),
+                                                     Trimmed(card.get(Campo::MinutiApp)));
     const QString reply = RequestReply::address(Trimmed(card.get(Campo::Email)), Trimmed(card.get(Campo::Tel)),
-                                                QStringLiteral("Conferma prenotazione tavoli"), body);
+                                                language ? GuestMessages::acceptanceSubject(*settings, language)
+                                                         : QStringLiteral("Conferma prenotazione tavoli"),
+                                                body);
     if (!reply.isEmpty())
         TMisc::Open(reply);
 }

@@ -1,6 +1,7 @@
 // The plan on screen, its mouse and its keys.
 #include "plan/PlanView.h"
 #include "deposits/DepositMark.h"
+#include "plan/PlanEvents.h"
 
 #include "platform/Look.h"
 #include "tags/PlanTags.h"
@@ -126,6 +127,8 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
     }
     for (int m = m_layout.first; m <= m_layout.last; m += PlanDay::kStep)
         scene()->addLine(xOf(m), kHeaderHeight, xOf(m), height, QPen(m % 60 == 0 ? kHourLine : kGrid));
+    PlanEvents::addBands(scene(), m_settings, m_layout.date, m_layout.first, m_layout.last,
+                         [this](int minute) { return xOf(minute); }, kHeaderHeight, height);
 
     // Joined bookings: their blocks linked by a bar down the rows.
     for (size_t i = 0; i < m_layout.bookings.size(); ++i) {

@@ -1,5 +1,7 @@
 // The reminders window: the day's round of messages to the guests.
 #include "reminders/Promemoria.h"
+#include "archive/Text.h"
+#include "editor/GuestLanguage.h"
 #include "editor/RowQuestion.h"
 #include "ui_Promemoria.h"
 #include "deposits/CaparreDaSeguire.h"
@@ -344,7 +346,9 @@ std::optional<size_t> TfrmPromemoria::nextToSend(size_t after) const {
 QString TfrmPromemoria::messageFor(const Row& row) const {
     Reminder::Values values = Reminder::valuesOf(row.card, m_settings.restaurant.name, m_settings.restaurant.telephone);
     values.day = Reminder::dayAsRead(day(), now().date());
-    return Reminder::fill(m_settings.restaurant.reminder, values);
+    // In the customer's language when they have one (Messaggi); the Italian of Il ristorante otherwise.
+    return Messages::compose(m_settings, Messages::Kind::Reminder,
+                             GuestLanguage::of(AppEnv::dataFolder(), Trimmed(row.card.get(Campo::Contatto))), values);
 }
 
 // The text the chosen row would receive, and the status line.
@@ -437,8 +441,11 @@ bool TfrmPromemoria::send(Channel channel) {
         TMisc::Open(WhatsAppAddress(*row->whatsApp, message));
     } else {
         // Each part percent-encoded on its own, quoted as the editor's confirmation is.
-        TMisc::Open(QLatin1Char('"') + MailtoAddress(row->email, QStringLiteral("Promemoria prenotazione"), message) +
-                    QLatin1Char('"'));
+        const auto language = GuestLanguage::of(AppEnv::dataFolder(), Trimmed(row->card.get(Campo::Contatto)));
+        const QString subject =
+            language ? Messages::subject(Messages::Kind::Reminder, Messages::languageFor(m_settings.messages, language))
+                     : QStringLiteral("Promemoria prenotazione");
+        TMisc::Open(QLatin1Char('"') + MailtoAddress(row->email, subject, message) + QLatin1Char('"'));
     }
     return recordSent(*row, channel == Channel::WhatsApp ? ReminderChannel::WhatsApp : ReminderChannel::Email);
 }

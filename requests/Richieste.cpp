@@ -1,5 +1,7 @@
 // The booking requests window.
 #include "requests/Richieste.h"
+#include "editor/GuestLanguage.h"
+#include "messages/GuestMessages.h"
 #include "ui_Richieste.h"
 
 #include "app/Avvio.h"
@@ -463,10 +465,19 @@ void TfrmRichieste::cmdRifiutaClick() {
             // No times offered: the reply says the day is full, which is what the desk can tell.
         }
     }
-    const QString text = RequestReply::refusalText(f.name.value_or(entry.senderName), f.day.value_or(QDate()),
-                                                   minutesOf(f.time), f.persons.value_or(0), free);
-    const QString reply = RequestReply::address(f.email.value_or(entry.senderAddress), f.telephone.value_or(QString()),
-                                                RequestReply::RefusalSubject, text);
+    // In the language the request is written in (or the customer's own), Italian as ever.
+    const auto settings = SettingsCache::current(AppEnv::dataFolder(), 250);
+    const auto language =
+        settings ? GuestLanguage::forReply(AppEnv::dataFolder(), f.name.value_or(entry.senderName), entry.text, false)
+                 : std::nullopt;
+    const QString text =
+        language ? GuestMessages::refusalText(*settings, language, f.name.value_or(entry.senderName),
+                                              f.day.value_or(QDate()), minutesOf(f.time), f.persons.value_or(0), free)
+                 : RequestReply::refusalText(f.name.value_or(entry.senderName), f.day.value_or(QDate()),
+                                             minutesOf(f.time), f.persons.value_or(0), free);
+    const QString reply = RequestReply::address(
+        f.email.value_or(entry.senderAddress), f.telephone.value_or(QString()),
+        language ? GuestMessages::refusalSubject(*settings, language) : RequestReply::RefusalSubject, text);
     if (reply.isEmpty()) {
         Dialogs::warning(this, QStringLiteral("La richiesta non ha un indirizzo e-mail né un numero di telefono a cui "
                                               "rispondere: nulla è stato cambiato."));

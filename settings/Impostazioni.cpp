@@ -7,6 +7,8 @@
 #include "settings/TelephonePage.h"
 #include "tags/TagsPage.h"
 #include "deposits/DepositsPage.h"
+#include "settings/EventsPage.h"
+#include "settings/MessagesPage.h"
 #include "archive/Archivio.h"
 #include "calls/CallWatch.h"
 #include "help/HelpTopics.h"
@@ -39,7 +41,8 @@ using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Telephone, Section::Deposits, Section::Tags};
+                                 Section::Durations, Section::Telephone, Section::Deposits, Section::Tags,
+                                 Section::Events, Section::Messages};
 
 // The window's page of a section: its place among the pages, not its number among every section.
 int pageOf(Section section) {
@@ -125,6 +128,14 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     connect(m_tags, &TagsPage::changed, this, [this] { markChanged(Section::Tags); });
     connect(m_tags, &TagsPage::status, ui->panInfo, &QLabel::setText);
     m_tags->placeInTabOrder(ui->cmdTogliDurata);
+    m_events = new EventsPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Events), m_events, QStringLiteral("Serate"));
+    connect(m_events, &EventsPage::changed, this, [this] { markChanged(Section::Events); });
+    connect(m_events, &EventsPage::status, ui->panInfo, &QLabel::setText);
+    m_messages = new MessagesPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Messages), m_messages, QStringLiteral("Messaggi"));
+    connect(m_messages, &MessagesPage::changed, this, [this] { markChanged(Section::Messages); });
+    connect(m_messages, &MessagesPage::status, ui->panInfo, &QLabel::setText);
 }
 
 TfrmImpostazioni::~TfrmImpostazioni() = default;
@@ -359,8 +370,16 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Deposits:
         m_deposits->show(s.deposits);
         break;
-    case Section::Events:
+    case Section::Events: {
+        QStringList meals;
+        for (const Settings::Meal& meal : s.meals)
+            meals << meal.name;
+        m_events->show(s.events, meals);
+        break;
+    }
     case Section::Messages:
+        m_messages->show(s);
+        break;
     case Section::Drawings: // the rooms are drawn in a window of their own
         break;
     }
@@ -398,7 +417,10 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
         problem = m_deposits->read(s.deposits);
         return problem ? problem : Settings::check(s.deposits);
     case Section::Events:
+        return m_events->read(s.events);
     case Section::Messages:
+        s.messages = m_messages->read();
+        return Settings::checkMessages(s);
     case Section::Drawings:
         break;
     }
@@ -423,6 +445,14 @@ void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     }
     if (problem.section == Section::Deposits) {
         m_deposits->focus(problem);
+        return;
+    }
+    if (problem.section == Section::Events) {
+        m_events->focus(problem);
+        return;
+    }
+    if (problem.section == Section::Messages) {
+        m_messages->focus(problem);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {

@@ -13,6 +13,8 @@ class QTableWidget;
 class MailboxPage;
 class TagsPage;
 class DepositsPage;
+class EventsPage;
+class MessagesPage;
 
 // The settings window: the restaurant's details, rooms and tables, meals and hours, closures and how
 // long a table is held, one section per tab. Salva saves the section on display as a whole, after
@@ -67,4 +69,6 @@ private:
     MailboxPage* m_mailbox; // the Richieste tab, saved on its own
     TagsPage* m_tags;       // the Etichette tab
     DepositsPage* m_deposits; // the Caparre tab
+    EventsPage* m_events;
+    MessagesPage* m_messages;
 };

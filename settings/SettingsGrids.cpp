@@ -89,6 +89,14 @@ QString named(const QString& what, const QString& name, int row) {
 }
 } // namespace
 
+std::optional<int> typedMinutes(const QString& text) {
+    return minutes(text);
+}
+
+QDate typedDate(const QString& text) {
+    return date(text);
+}
+
 void fillRooms(QListWidget* list, const QStringList& rooms) {
     const QSignalBlocker quiet(list);
     list->clear();

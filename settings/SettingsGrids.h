@@ -40,6 +40,10 @@ std::optional<Settings::Problem> readDurations(const QTableWidget* grid, std::ve
 // The "A persone" column follows the "Da persone" of the next row.
 void updateDurationEnds(QTableWidget* grid);
 
+// An hour ("19:30", "19.30", "1930", "19") and a date ("14/02/2026", "14/2/26") as the grids read them.
+std::optional<int> typedMinutes(const QString& text);
+QDate typedDate(const QString& text);
+
 // The cell a problem points at (-1, -1 when it has none in that grid).
 std::pair<int, int> cellOf(const Settings::Problem& problem);
 
