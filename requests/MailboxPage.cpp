@@ -2,11 +2,13 @@
 #include "requests/MailboxPage.h"
 #include "ui_MailboxPage.h"
 
+#include "inbox/BookingForm.h"
 #include "inbox/MailboxCheck.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Look.h"
 #include "requests/Credentials.h"
+#include "requests/SiteForm.h"
 #include "store/SettingsCache.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
@@ -20,15 +22,25 @@ MailboxPage::MailboxPage(QWidget* parent)
     for (QLabel* l : findChildren<QLabel*>())
         if (l->buddy())
             l->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
-    ui->lblMittentiNota->setFont(Look::font(QStringLiteral("Tahoma"), 10));
+    for (QLabel* note : {ui->lblMittentiNota, ui->lblRichiesteNota})
+        note->setFont(Look::font(QStringLiteral("Tahoma"), 10));
     ui->txtMittenti->setAccessibleName(QStringLiteral("Solo dai mittenti"));
-    ui->cmdProva->setAccessibleName(QStringLiteral("Prova la connessione"));
-    const QString hint = QStringLiteral("Controlla subito la casella con i dati scritti: le mail nuove diventano "
-                                        "richieste.");
-    ui->cmdProva->setToolTip(hint);
-    ui->cmdProva->setAccessibleDescription(hint);
-    connect(ui->cmdProva, &ClickablePicture::hovered, this, [this, hint] { emit status(hint); });
+    const std::tuple<ClickablePicture*, QString, QString> commands[] = {
+        {ui->cmdProva, QStringLiteral("Prova la connessione"),
+         QStringLiteral("Controlla subito la casella con i dati scritti: le mail nuove diventano richieste.")},
+        {ui->cmdModulo, QStringLiteral("Modulo per il sito"),
+         QStringLiteral("Scrive il file %1 con il modulo di prenotazione per il sito del ristorante, dalle "
+                        "impostazioni salvate: le richieste che manda arrivano per e-mail.")
+             .arg(QString::fromLatin1(BookingForm::FileName))},
+    };
+    for (const auto& [command, name, hint] : commands) {
+        command->setAccessibleName(name);
+        command->setToolTip(hint);
+        command->setAccessibleDescription(hint);
+        connect(command, &ClickablePicture::hovered, this, [this, hint] { emit status(hint); });
+    }
     connect(ui->cmdProva, &ClickablePicture::clicked, this, &MailboxPage::cmdProvaClick);
+    connect(ui->cmdModulo, &ClickablePicture::clicked, this, &MailboxPage::cmdModuloClick);
     connect(ui->txtPassword, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
     connect(ui->cboSicurezza, &QComboBox::activated, this, [this](int index) {
         // The usual port of the other encryption, while the port is still the usual one.
@@ -183,4 +195,10 @@ void MailboxPage::cmdProvaClick() {
         }
         run(answer.password);
     });
+}
+
+void MailboxPage::cmdModuloClick() {
+    const QString done = SiteForm::write(this);
+    if (!done.isEmpty())
+        emit status(done);
 }

@@ -15,7 +15,7 @@ class MailboxWorker;
 // often the mailbox is looked at, saved as every section is (checked first, refused at its field);
 // the password goes to the system's credential store, never to the store or a file, and the tab says
 // when the system has none. Prova la connessione looks at the mailbox at once, on a worker, with the
-// data as typed.
+// data as typed. Modulo per il sito writes the booking form for the restaurant's website.
 class MailboxPage : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +29,8 @@ public:
     bool save();
     bool changed() const;
     void cmdProvaClick();
+    // Modulo per il sito: the website's booking form written to Modulo_Prenotazione.html.
+    void cmdModuloClick();
 
 signals:
     // A sentence for the window's status line.
