@@ -108,7 +108,9 @@ qint64 add(Sql::Database& db, const Entry& e) {
     Sql::Statement s = db.prepare(
         "INSERT INTO requests (source, arrived, sender_name, sender_address, subject, body, day, minute, "
         "persons, children, name, telephone, email, notes, sources, problems, state, mail_key, name_key, phone_key) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20) "
+        "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20 "
+        // A mail the owner dropped never comes back.
+        "WHERE NOT EXISTS (SELECT 1 FROM dropped_mails WHERE mail_key = ?18) "
         // Only a mail already there is passed over: any other failure is the caller's to know.
         "ON CONFLICT (mail_key) WHERE mail_key IS NOT NULL DO NOTHING");
     const RequestText::Request& f = e.fields;
@@ -176,6 +178,18 @@ bool accept(Sql::Database& db, qint64 id, int position, const TScheda& card) {
     Sql::Transaction t(db);
     const qint64 cardId = CardLinks::attach(db, position, card);
     db.prepare("UPDATE requests SET state = 1, card_id = ?2 WHERE id = ?1 AND state = 0").bind(1, id).bind(2, cardId).run();
+    const bool done = db.changes() > 0;
+    t.commit();
+    return done;
+}
+
+bool drop(Sql::Database& db, qint64 id) {
+    Sql::Transaction t(db);
+    db.prepare("INSERT OR IGNORE INTO dropped_mails (mail_key) SELECT mail_key FROM requests "
+               "WHERE id = ?1 AND state <> 1 AND mail_key IS NOT NULL")
+        .bind(1, id)
+        .run();
+    db.prepare("DELETE FROM requests WHERE id = ?1 AND state <> 1").bind(1, id).run();
     const bool done = db.changes() > 0;
     t.commit();
     return done;

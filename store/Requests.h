@@ -59,6 +59,11 @@ bool setState(Sql::Database& db, qint64 id, State from, State to);
 // or no longer to read.
 bool accept(Sql::Database& db, qint64 id, int position, const TScheda& card);
 
+// Drops a request that is no booking (spam, a message sent by mistake): it is gone from the store with
+// all it said, and its mail is never stored again (however the mailbox is read anew). An accepted
+// request is a booking and is not dropped: false, as for a request already gone.
+bool drop(Sql::Database& db, qint64 id);
+
 Mailbox mailbox(Sql::Database& db, const QString& key);
 // The mails read from a mailbox since its last place, and its new place, in one transaction: either
 // all of them are there afterwards with the place moved on, or none and the place as it was. Returns
