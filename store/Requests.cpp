@@ -218,11 +218,34 @@ int storeMails(Sql::Database& db, const QString& key, const std::vector<Entry>& 
     return added;
 }
 
-int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>& phoneKeys, const QStringList& emails) {
+namespace {
+// What identifies the customer goes; day, time, persons, state and the mail's key stay.
+void blank(Sql::Database& db, const QList<qint64>& ids) {
     Sql::Statement s = db.prepare(
         "UPDATE requests SET sender_name = '', sender_address = '', subject = '', body = '', name = NULL, "
         "telephone = NULL, email = NULL, notes = NULL, name_key = '', phone_key = '' "
         "WHERE id = ?1");
+    for (const qint64 id : ids)
+        s.bind(1, id).run();
+}
+} // namespace
+
+int anonymiseBefore(Sql::Database& db, QDate limit) {
+    Sql::Transaction t(db); // one write however many: years of requests may go at once
+    Sql::Statement s = db.prepare(
+        "SELECT id FROM requests WHERE arrived < ?1 AND (day IS NULL OR day < ?1) AND (sender_name <> '' OR "
+        "sender_address <> '' OR subject <> '' OR body <> '' OR name IS NOT NULL OR telephone IS NOT NULL OR "
+        "email IS NOT NULL OR notes IS NOT NULL)");
+    s.bind(1, limit.toString(kDay));
+    QList<qint64> old;
+    while (s.step())
+        old << s.integer(0);
+    blank(db, old);
+    t.commit();
+    return int(old.size());
+}
+
+int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>& phoneKeys, const QStringList& emails) {
     Sql::Statement each = db.prepare("SELECT id, name_key, phone_key, sender_address, email FROM requests");
     QList<qint64> theirs;
     while (each.step()) {
@@ -235,8 +258,7 @@ int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>
             (!phone.isEmpty() && phoneKeys.contains(phone.toLatin1())) || mailIsTheirs(sender) || mailIsTheirs(email))
             theirs << each.integer(0);
     }
-    for (const qint64 id : theirs)
-        s.bind(1, id).run();
+    blank(db, theirs);
     return int(theirs.size());
 }
 

@@ -75,5 +75,8 @@ int storeMails(Sql::Database& db, const QString& key, const std::vector<Entry>& 
 // name, telephone, e-mail and notes; day, time, persons and state stay for the figures, and the mail's
 // key stays so that the mailbox never brings it back. Returns how many requests were blanked.
 int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>& phoneKeys, const QStringList& emails);
+// Anonymising: the same for every request that arrived before `limit` and asks for no day from it on
+// (nothing about it is newer than the limit). Returns how many were blanked.
+int anonymiseBefore(Sql::Database& db, QDate limit);
 
 } // namespace Requests
