@@ -158,9 +158,65 @@ void Client::waitForBytes() {
               m_stop, m_account);
 }
 
+void Client::checkCertificate(const QList<QSslError>& errors) {
+    const QSslCertificate shown = m_socket->peerCertificate();
+    if (!shown.isNull() && m_account.trusted.contains(shown)) {
+        m_socket->ignoreSslErrors(); // the very certificate the owner chose to trust
+        return;
+    }
+    m_untrusted = shown;
+    m_sslErrors = errors;
+}
+
+namespace {
+// Why the system does not trust a certificate, in words the owner can act on.
+QString whyUntrusted(const QList<QSslError>& errors) {
+    for (const QSslError& e : errors)
+        switch (e.error()) {
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+            return QStringLiteral("è firmato da chi lo usa, non da un'autorità riconosciuta");
+        case QSslError::CertificateExpired:
+            return QStringLiteral("è scaduto");
+        case QSslError::CertificateNotYetValid:
+            return QStringLiteral("non è ancora valido");
+        case QSslError::HostNameMismatch:
+            return QStringLiteral("è intestato a un altro nome");
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::CertificateUntrusted:
+            return QStringLiteral("chi lo ha firmato non è un'autorità riconosciuta");
+        default:
+            break;
+        }
+    return errors.isEmpty() ? QString() : errors.first().errorString();
+}
+} // namespace
+
 void Client::waitForEncryption() {
-    waitUntil(*m_socket, [this] { return m_socket->isEncrypted(); }, m_timeouts.connectMs, Phase::Encrypting, m_stop,
-              m_account);
+    try {
+        waitUntil(*m_socket, [this] { return m_socket->isEncrypted(); }, m_timeouts.connectMs, Phase::Encrypting,
+                  m_stop, m_account);
+    } catch (const Failure& f) {
+        if (f.kind() != Failure::Kind::Secure || m_untrusted.isNull())
+            throw;
+        const QString host = m_account.host;
+        if (!m_account.trusted.isEmpty())
+            throw Failure(Failure::Kind::Secure,
+                          QStringLiteral("Connessione sicura non riuscita con %1: il server presenta un certificato "
+                                         "diverso da quello di cui vi siete fidati, e la connessione è rifiutata (la "
+                                         "password non è stata inviata). Se il fornitore della casella ha cambiato "
+                                         "certificato, confrontate la nuova impronta con quella che vi dà e fidatevi "
+                                         "di nuovo.")
+                              .arg(host),
+                          m_untrusted);
+        throw Failure(Failure::Kind::Secure,
+                      QStringLiteral("Connessione sicura non riuscita con %1: il sistema non riconosce il certificato "
+                                     "del server (%2). Se è davvero quello della vostra casella, confrontate la sua "
+                                     "impronta con quella che vi dà il fornitore e fidatevi del certificato.")
+                          .arg(host, whyUntrusted(m_sslErrors)),
+                      m_untrusted);
+    }
 }
 
 void Client::send(const QByteArray& bytes) {
@@ -228,9 +284,10 @@ void Client::open(const QString& password) {
     m_reader = std::make_unique<Reader>(m_limits);
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setProtocol(QSsl::TlsV1_2OrLater);
-    if (!m_account.trusted.isEmpty())
-        conf.setCaCertificates(conf.caCertificates() + m_account.trusted);
     m_socket->setSslConfiguration(conf);
+    // Told during the handshake, before it goes on: the one place a certificate can be let through.
+    QObject::connect(m_socket.get(), &QSslSocket::sslErrors, m_socket.get(),
+                     [this](const QList<QSslError>& errors) { checkCertificate(errors); });
 
     if (m_account.security == Security::Tls) {
         m_socket->connectToHostEncrypted(m_account.host, m_account.port);
@@ -409,6 +466,10 @@ void Client::close() {
     }
     m_open = false;
     m_socket->abort();
+}
+
+QString fingerprint(const QSslCertificate& certificate) {
+    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
 }
 
 QByteArray folderName(const QString& name) {
