@@ -175,17 +175,17 @@ QString whyUntrusted(const QList<QSslError>& errors) {
         switch (e.error()) {
         case QSslError::SelfSignedCertificate:
         case QSslError::SelfSignedCertificateInChain:
-            return QStringLiteral("è firmato da chi lo usa, non da un'autorità riconosciuta");
+            return QStringLiteral("firmato da chi lo usa");
         case QSslError::CertificateExpired:
-            return QStringLiteral("è scaduto");
+            return QStringLiteral("scaduto");
         case QSslError::CertificateNotYetValid:
-            return QStringLiteral("non è ancora valido");
+            return QStringLiteral("non ancora valido");
         case QSslError::HostNameMismatch:
-            return QStringLiteral("è intestato a un altro nome");
+            return QStringLiteral("intestato a un altro nome");
         case QSslError::UnableToGetLocalIssuerCertificate:
         case QSslError::UnableToGetIssuerCertificate:
         case QSslError::CertificateUntrusted:
-            return QStringLiteral("chi lo ha firmato non è un'autorità riconosciuta");
+            return QStringLiteral("firmato da un'autorità non riconosciuta");
         default:
             break;
         }
@@ -203,17 +203,15 @@ void Client::waitForEncryption() {
         const QString host = m_account.host;
         if (!m_account.trusted.isEmpty())
             throw Failure(Failure::Kind::Secure,
-                          QStringLiteral("Connessione sicura non riuscita con %1: il server presenta un certificato "
-                                         "diverso da quello di cui vi siete fidati, e la connessione è rifiutata (la "
-                                         "password non è stata inviata). Se il fornitore della casella ha cambiato "
-                                         "certificato, confrontate la nuova impronta con quella che vi dà e fidatevi "
-                                         "di nuovo.")
+                          QStringLiteral("Connessione sicura non riuscita con %1: il certificato del server non è "
+                                         "quello di cui vi siete fidati (la password non è stata inviata). Fidatevi del "
+                                         "nuovo solo se la sua impronta è quella data dal fornitore della casella.")
                               .arg(host),
                           m_untrusted);
         throw Failure(Failure::Kind::Secure,
                       QStringLiteral("Connessione sicura non riuscita con %1: il sistema non riconosce il certificato "
-                                     "del server (%2). Se è davvero quello della vostra casella, confrontate la sua "
-                                     "impronta con quella che vi dà il fornitore e fidatevi del certificato.")
+                                     "del server (%2). Fidatevi del certificato solo se la sua impronta è quella data "
+                                     "dal fornitore della casella.")
                           .arg(host, whyUntrusted(m_sslErrors)),
                       m_untrusted);
     }

@@ -22,7 +22,7 @@ MailboxPage::MailboxPage(QWidget* parent)
     for (QLabel* l : findChildren<QLabel*>())
         if (l->buddy())
             l->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
-    for (QLabel* note : {ui->lblMittentiNota, ui->lblRichiesteNota})
+    for (QLabel* note : {ui->lblMittentiNota, ui->lblRichiesteNota, ui->lblProva})
         note->setFont(Look::font(QStringLiteral("Tahoma"), 10));
     ui->txtMittenti->setAccessibleName(QStringLiteral("Solo dai mittenti"));
     const std::tuple<ClickablePicture*, QString, QString> commands[] = {
@@ -61,6 +61,7 @@ MailboxPage::MailboxPage(QWidget* parent)
     });
     connect(m_worker, &MailboxWorker::finished, this, [this](const MailboxCheck::Report& report) {
         ui->lblProva->setText(report.status);
+        ui->lblProva->setToolTip(report.status);
         ui->lblProva->setStyleSheet(report.ok ? QStringLiteral("color: #1e6b3c;") : QStringLiteral("color: #b00020;"));
         m_offered = report.untrusted;
         m_offeredFor = m_tried;

@@ -249,8 +249,8 @@ private slots:
             QVERIFY(!trust->isVisible());
             click(w, "cmdProva");
             QTRY_VERIFY_WITH_TIMEOUT(trust->isVisible(), 30000);
-            QVERIFY2(said->text().contains(QString::fromUtf8("il sistema non riconosce il certificato del server (è "
-                                                             "firmato da chi lo usa")),
+            QVERIFY2(said->text().contains(QString::fromUtf8("il sistema non riconosce il certificato del server "
+                                                             "(firmato da chi lo usa)")),
                      qPrintable(said->text()));
             QCOMPARE(certificate->text(), QStringLiteral("Impronta SHA-256 del certificato:\n") + twoLines(first));
             QCOMPARE(trust->accessibleName(), QStringLiteral("Fidati del certificato"));
@@ -284,8 +284,8 @@ private slots:
                      QStringLiteral("Certificato di cui vi fidate:\n") + twoLines(first));
             click(w, "cmdProva");
             QTRY_VERIFY_WITH_TIMEOUT(child(w, "cmdFidati")->isVisible(), 30000);
-            QVERIFY2(said->text().contains(QString::fromUtf8("il server presenta un certificato diverso da quello di "
-                                                             "cui vi siete fidati")),
+            QVERIFY2(said->text().contains(QString::fromUtf8("il certificato del server non è quello di cui vi siete "
+                                                             "fidati")),
                      qPrintable(said->text()));
             QCOMPARE(child<QLabel>(w, "lblCertificato")->text(),
                      QStringLiteral("Impronta SHA-256 del certificato:\n") + twoLines(second));
@@ -293,6 +293,40 @@ private slots:
         });
         QCOMPARE(requests(), size_t(1));
         QCOMPARE(stored(sandbox.folder()).trusted, firstPem);
+    }
+
+    // Pictures for the README (docs/): with MENSORIA_SNAPSHOT=<folder> set, the settings' Richieste
+    // tab after Prova la connessione met a certificate signed by itself, named "-200" when run with
+    // QT_SCALE_FACTOR=2.
+    void pictures() {
+        const QString folder = qEnvironmentVariable("MENSORIA_SNAPSHOT");
+        if (folder.isEmpty())
+            QSKIP("MENSORIA_SNAPSHOT not set");
+        QVERIFY(QDir().mkpath(folder));
+        Dovecot server;
+        QVERIFY(server.ready() && server.start());
+        ProgramSandbox sandbox(QDate(2026, 12, 16));
+        MailboxSettings::Mailbox m;
+        m.host = server.account().host;
+        m.port = server.account().port;
+        m.user = QStringLiteral("prenotazioni@dagino.example");
+        m.senders = {QStringLiteral("booking.example")};
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            MailboxSettings::save(store.db(), m);
+        }
+        m_keychain.secrets.insert(MailboxSettings::passwordKey(m), QStringLiteral("x"));
+        WindowSetGuard windows;
+        frmAvvio->show();
+        withTab([&](TfrmImpostazioni* w) {
+            click(w, "cmdProva");
+            QTRY_VERIFY_WITH_TIMEOUT(child(w, "cmdFidati")->isVisible(), 30000);
+            QTest::qWait(150);
+            const QString suffix = w->devicePixelRatioF() > 1.5 ? QStringLiteral("-200") : QString();
+            QVERIFY(w->grab().save(QDir(folder).filePath(QStringLiteral("impostazioni-richieste") + suffix +
+                                                         QStringLiteral(".png"))));
+            click(w, "cmdEsci");
+        });
     }
 };
 
