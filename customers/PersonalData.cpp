@@ -244,7 +244,10 @@ bool forgetTraces(const QString& folder, QStringView name, const std::vector<Lis
 
 bool forgetSetAsideBefore(const QString& folder, QDate limit) {
     return inStore(folder,
-                   [&](Sql::Database& db) { History::forgetSetAsideBefore(db, QDateTime(limit, QTime(0, 0))); });
+                   [&](Sql::Database& db) {
+                       History::forgetSetAsideBefore(db, QDateTime(limit, QTime(0, 0)));
+                       Requests::anonymiseBefore(db, limit);
+                   });
 }
 
 void erase(const QString& folder, const std::vector<Listed>& listed, Outcome& outcome, const Progress& progress,

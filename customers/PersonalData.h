@@ -92,7 +92,8 @@ bool forgetProfile(const QString& folder, QStringView name);
 bool forgetTraces(const QString& folder, QStringView name, const std::vector<Listed>& erasedCards,
                   const std::vector<Listed>& kept);
 // Anonymising: the rows set aside with nothing recorded since `limit` forget their personal values
-// (History::forgetSetAsideBefore). As forgetTraces for a missing store or one that cannot be written.
+// (History::forgetSetAsideBefore), and so do the booking requests older than it
+// (Requests::anonymiseBefore). As forgetTraces for a missing store or one that cannot be written.
 bool forgetSetAsideBefore(const QString& folder, QDate limit);
 
 // The backup an erase makes first could not be made; the message is the reason.

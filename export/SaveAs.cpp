@@ -159,18 +159,12 @@ void writeFile(Format format, const QString& path, const SheetContent& sheet, Wr
         SheetFiles::writeXlsx(file.temporaryPath(), sheet, step,
                               [&](const std::function<void()>& work) { progress.finish(work); });
     } else {
-        QFile out(file.temporaryPath());
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw SpreadsheetError(out.errorString());
-        if (format == Format::Csv)
-            SheetFiles::writeCsv(out, sheet, step);
-        else
-            SheetFiles::writeXls(out, sheet, step);
-        if (!out.flush())
-            throw SpreadsheetError(out.errorString());
-        out.close();
-        if (out.error() != QFileDevice::NoError)
-            throw SpreadsheetError(out.errorString());
+        file.write([&](QIODevice& out) {
+            if (format == Format::Csv)
+                SheetFiles::writeCsv(out, sheet, step);
+            else
+                SheetFiles::writeXls(out, sheet, step);
+        });
     }
     file.commit();
 }

@@ -292,6 +292,18 @@ FileReplacement::~FileReplacement() {
         QFile::remove(m_temporary);
 }
 
+void FileReplacement::write(const std::function<void(QIODevice&)>& content) {
+    QFile out(m_temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw SpreadsheetError(out.errorString());
+    content(out);
+    if (!out.flush())
+        throw SpreadsheetError(out.errorString());
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        throw SpreadsheetError(out.errorString());
+}
+
 void FileReplacement::commit() {
     // Opened for writing: Windows flushes a file only through a handle that may write it.
     const int fd = Sys::open(m_temporary, Sys::ReadWrite);

@@ -67,6 +67,9 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     QString temporaryPath() const { return m_temporary; }
+    // Writes the temporary file through `content` and closes it; throws SpreadsheetError when it
+    // cannot be written whole.
+    void write(const std::function<void(QIODevice&)>& content);
     // Flushes the finished temporary file to the disk and renames it over the target.
     void commit(); // throws SpreadsheetError
 

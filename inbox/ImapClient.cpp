@@ -158,9 +158,63 @@ void Client::waitForBytes() {
               m_stop, m_account);
 }
 
+void Client::checkCertificate(const QList<QSslError>& errors) {
+    const QSslCertificate shown = m_socket->peerCertificate();
+    if (!shown.isNull() && m_account.trusted.contains(shown)) {
+        m_socket->ignoreSslErrors(); // the very certificate the owner chose to trust
+        return;
+    }
+    m_untrusted = shown;
+    m_sslErrors = errors;
+}
+
+namespace {
+// Why the system does not trust a certificate, in words the owner can act on.
+QString whyUntrusted(const QList<QSslError>& errors) {
+    for (const QSslError& e : errors)
+        switch (e.error()) {
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+            return QStringLiteral("firmato da chi lo usa");
+        case QSslError::CertificateExpired:
+            return QStringLiteral("scaduto");
+        case QSslError::CertificateNotYetValid:
+            return QStringLiteral("non ancora valido");
+        case QSslError::HostNameMismatch:
+            return QStringLiteral("intestato a un altro nome");
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::CertificateUntrusted:
+            return QStringLiteral("firmato da un'autorità non riconosciuta");
+        default:
+            break;
+        }
+    return errors.isEmpty() ? QString() : errors.first().errorString();
+}
+} // namespace
+
 void Client::waitForEncryption() {
-    waitUntil(*m_socket, [this] { return m_socket->isEncrypted(); }, m_timeouts.connectMs, Phase::Encrypting, m_stop,
-              m_account);
+    try {
+        waitUntil(*m_socket, [this] { return m_socket->isEncrypted(); }, m_timeouts.connectMs, Phase::Encrypting,
+                  m_stop, m_account);
+    } catch (const Failure& f) {
+        if (f.kind() != Failure::Kind::Secure || m_untrusted.isNull())
+            throw;
+        const QString host = m_account.host;
+        if (!m_account.trusted.isEmpty())
+            throw Failure(Failure::Kind::Secure,
+                          QStringLiteral("Connessione sicura non riuscita con %1: il certificato del server non è "
+                                         "quello di cui vi siete fidati (la password non è stata inviata). Fidatevi del "
+                                         "nuovo solo se la sua impronta è quella data dal fornitore della casella.")
+                              .arg(host),
+                          m_untrusted);
+        throw Failure(Failure::Kind::Secure,
+                      QStringLiteral("Connessione sicura non riuscita con %1: il sistema non riconosce il certificato "
+                                     "del server (%2). Fidatevi del certificato solo se la sua impronta è quella data "
+                                     "dal fornitore della casella.")
+                          .arg(host, whyUntrusted(m_sslErrors)),
+                      m_untrusted);
+    }
 }
 
 void Client::send(const QByteArray& bytes) {
@@ -228,9 +282,10 @@ void Client::open(const QString& password) {
     m_reader = std::make_unique<Reader>(m_limits);
     QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
     conf.setProtocol(QSsl::TlsV1_2OrLater);
-    if (!m_account.trusted.isEmpty())
-        conf.setCaCertificates(conf.caCertificates() + m_account.trusted);
     m_socket->setSslConfiguration(conf);
+    // Told during the handshake, before it goes on: the one place a certificate can be let through.
+    QObject::connect(m_socket.get(), &QSslSocket::sslErrors, m_socket.get(),
+                     [this](const QList<QSslError>& errors) { checkCertificate(errors); });
 
     if (m_account.security == Security::Tls) {
         m_socket->connectToHostEncrypted(m_account.host, m_account.port);
@@ -409,6 +464,10 @@ void Client::close() {
     }
     m_open = false;
     m_socket->abort();
+}
+
+QString fingerprint(const QSslCertificate& certificate) {
+    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
 }
 
 QByteArray folderName(const QString& name) {

@@ -30,7 +30,9 @@ struct Account {
     Security security = Security::Tls;
     QString user;
     QString folder = QStringLiteral("INBOX");
-    // Certificates trusted beside the system's: a server's own, accepted once by the owner.
+    // Certificates trusted beside the system's: a server's own, accepted once by the owner. Such a
+    // certificate is taken as it is (signed by itself, under another name); a server the system does
+    // not trust that shows another one is refused.
     QList<QSslCertificate> trusted;
 };
 
@@ -51,13 +53,18 @@ public:
         Unsupported, // the server lacks what a safe reading needs
         Stopped,     // the check was asked to stop
     };
-    Failure(Kind kind, const QString& text) : std::runtime_error(text.toStdString()), m_kind(kind), m_text(text) {}
+    Failure(Kind kind, const QString& text, const QSslCertificate& untrusted = {})
+        : std::runtime_error(text.toStdString()), m_kind(kind), m_text(text), m_untrusted(untrusted) {}
     Kind kind() const { return m_kind; }
     QString text() const { return m_text; }
+    // The certificate the server showed when neither the system nor the account trusts it (Secure);
+    // null otherwise.
+    QSslCertificate untrusted() const { return m_untrusted; }
 
 private:
     Kind m_kind;
     QString m_text;
+    QSslCertificate m_untrusted;
 };
 
 struct FolderState {
@@ -116,6 +123,8 @@ private:
     [[noreturn]] void failGarbage(const QString& what);
     [[noreturn]] void failDropped();
 
+    void checkCertificate(const QList<QSslError>& errors);
+
     Account m_account;
     Timeouts m_timeouts;
     Limits m_limits;
@@ -123,9 +132,14 @@ private:
     std::unique_ptr<QSslSocket> m_socket;
     std::unique_ptr<Reader> m_reader;
     QList<QByteArray> m_capabilities;
+    QSslCertificate m_untrusted; // what the server showed, when nobody trusts it
+    QList<QSslError> m_sslErrors;
     int m_nextTag = 1;
     bool m_open = false;
 };
+
+// "AB:CD:…": the certificate's SHA-256 fingerprint, as the owner compares it with the provider's.
+QString fingerprint(const QSslCertificate& certificate);
 
 // A folder's name as IMAP writes it (modified UTF-7: "Prenotazioni/Già lette" → "Prenotazioni/Gi&AOA- lette").
 QByteArray folderName(const QString& name);

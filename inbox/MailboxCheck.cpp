@@ -215,6 +215,7 @@ Report run(const Options& options, const QString& password, const QString& dataF
     } catch (const Imap::Failure& f) {
         report.failure = f.kind();
         report.status = f.text();
+        report.untrusted = f.untrusted();
     } catch (const StoreError& e) {
         report.status = QStringLiteral("Le richieste non possono essere salvate: %1").arg(Store::failureText(e));
     }

@@ -44,6 +44,7 @@ struct Report {
     int leftOut = 0;     // of other senders, or too large
     int toRead = 0;      // requests in the store still to read
     std::optional<Imap::Failure::Kind> failure;
+    QSslCertificate untrusted; // the server's certificate nobody trusts, for the owner to look at
 };
 
 // The key the folder's place is kept under.

@@ -661,7 +661,8 @@ std::optional<QString> readNotes(QStringView original, const QString& s) {
 // The form's lines, one field a line at the line's start: "Data: 14/03/2026" (or 2026-03-14, as a date
 // field sends it), "Ora: 20:30", "Persone: 4", "Nome: Mario Rossi", "Telefono: +39 333 1234567",
 // "Email: mario.rossi@example.com", "Note: …" (the rest of its line and the lines after it up to the
-// next field or a blank line). The names are written exactly so, capital and colon. A value in the
+// next field or a blank line). The names are written exactly so, capital and colon (or "=", as a browser
+// writes the form Mensoria makes for the site into its mail: "Data=2026-03-14"). A value in the
 // form's format is taken as it is; any other value stays in the text and is read as the free text is,
 // with a warning when that finds nothing either. docs/richieste-modulo.md says the same for whoever
 // builds a site's form.
@@ -671,11 +672,22 @@ struct FormLine {
     qsizetype start, end; // the whole line (lines) in the text
 };
 
-std::vector<FormLine> formLines(QStringView text) {
+// The field a line starts with, and where its value starts.
+std::optional<std::pair<Field, qsizetype>> formField(QStringView line) {
     static const std::pair<const char*, Field> kFields[] = {
-        {"Data:", Field::Day},       {"Ora:", Field::Time},       {"Persone:", Field::Persons},
-        {"Nome:", Field::Name},      {"Telefono:", Field::Telephone}, {"Email:", Field::Email},
-        {"Note:", Field::Notes}};
+        {"Data", Field::Day},       {"Ora", Field::Time},       {"Persone", Field::Persons},
+        {"Nome", Field::Name},      {"Telefono", Field::Telephone}, {"Email", Field::Email},
+        {"Note", Field::Notes}};
+    for (const auto& [label, field] : kFields) {
+        const QLatin1String name(label);
+        if (line.size() > name.size() && line.startsWith(name) &&
+            (line[name.size()] == u':' || line[name.size()] == u'='))
+            return std::pair{field, name.size() + 1};
+    }
+    return std::nullopt;
+}
+
+std::vector<FormLine> formLines(QStringView text) {
     std::vector<FormLine> out;
     qsizetype start = 0;
     while (start <= text.size()) {
@@ -683,12 +695,9 @@ std::vector<FormLine> formLines(QStringView text) {
         if (end < 0)
             end = text.size();
         const QStringView line = text.mid(start, end - start);
-        bool matched = false;
-        for (const auto& [label, field] : kFields) {
-            const QLatin1String name(label);
-            if (!line.startsWith(name))
-                continue;
-            FormLine f{field, line.mid(name.size()).toString(), start, end};
+        if (const auto labelled = formField(line)) {
+            const auto [field, valueStart] = *labelled;
+            FormLine f{field, line.mid(valueStart).toString(), start, end};
             if (field == Field::Notes) {
                 // Continues over the following lines up to a blank line or the next field.
                 qsizetype next = end;
@@ -696,9 +705,7 @@ std::vector<FormLine> formLines(QStringView text) {
                     const qsizetype nextEnd = text.indexOf(u'\n', next + 1) < 0 ? text.size()
                                                                                 : text.indexOf(u'\n', next + 1);
                     const QStringView more = text.mid(next + 1, nextEnd - next - 1);
-                    if (more.trimmed().isEmpty() ||
-                        std::any_of(std::begin(kFields), std::end(kFields),
-                                    [&](const auto& k) { return more.startsWith(QLatin1String(k.first)); }))
+                    if (more.trimmed().isEmpty() || formField(more))
                         break;
                     f.value += u'\n' + more.toString();
                     next = nextEnd;
@@ -708,10 +715,7 @@ std::vector<FormLine> formLines(QStringView text) {
             }
             f.value = f.value.trimmed();
             out.push_back(f);
-            matched = true;
-            break;
         }
-        (void)matched;
         start = end + 1;
     }
     return out;

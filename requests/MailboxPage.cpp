@@ -2,11 +2,13 @@
 #include "requests/MailboxPage.h"
 #include "ui_MailboxPage.h"
 
+#include "inbox/BookingForm.h"
 #include "inbox/MailboxCheck.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Look.h"
 #include "requests/Credentials.h"
+#include "requests/SiteForm.h"
 #include "store/SettingsCache.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
@@ -20,15 +22,36 @@ MailboxPage::MailboxPage(QWidget* parent)
     for (QLabel* l : findChildren<QLabel*>())
         if (l->buddy())
             l->setFont(Look::font(QStringLiteral("Tahoma"), 12, true));
-    ui->lblMittentiNota->setFont(Look::font(QStringLiteral("Tahoma"), 10));
+    for (QLabel* note : {ui->lblMittentiNota, ui->lblRichiesteNota, ui->lblProva})
+        note->setFont(Look::font(QStringLiteral("Tahoma"), 10));
     ui->txtMittenti->setAccessibleName(QStringLiteral("Solo dai mittenti"));
-    ui->cmdProva->setAccessibleName(QStringLiteral("Prova la connessione"));
-    const QString hint = QStringLiteral("Controlla subito la casella con i dati scritti: le mail nuove diventano "
-                                        "richieste.");
-    ui->cmdProva->setToolTip(hint);
-    ui->cmdProva->setAccessibleDescription(hint);
-    connect(ui->cmdProva, &ClickablePicture::hovered, this, [this, hint] { emit status(hint); });
+    const std::tuple<ClickablePicture*, QString, QString> commands[] = {
+        {ui->cmdProva, QStringLiteral("Prova la connessione"),
+         QStringLiteral("Controlla subito la casella con i dati scritti: le mail nuove diventano richieste.")},
+        {ui->cmdFidati, QStringLiteral("Fidati del certificato"),
+         QStringLiteral("Accetta il certificato mostrato dal server, dopo averne confrontato l'impronta con quella "
+                        "data dal fornitore della casella.")},
+        {ui->cmdModulo, QStringLiteral("Modulo per il sito"),
+         QStringLiteral("Scrive il file %1 con il modulo di prenotazione per il sito del ristorante, dalle "
+                        "impostazioni salvate: le richieste che manda arrivano per e-mail.")
+             .arg(QString::fromLatin1(BookingForm::FileName))},
+    };
+    for (const auto& [command, name, hint] : commands) {
+        command->setAccessibleName(name);
+        command->setToolTip(hint);
+        command->setAccessibleDescription(hint);
+        connect(command, &ClickablePicture::hovered, this, [this, hint] { emit status(hint); });
+    }
     connect(ui->cmdProva, &ClickablePicture::clicked, this, &MailboxPage::cmdProvaClick);
+    connect(ui->cmdModulo, &ClickablePicture::clicked, this, &MailboxPage::cmdModuloClick);
+    connect(ui->cmdFidati, &ClickablePicture::clicked, this, &MailboxPage::cmdFidatiClick);
+    QFont typewriter = Look::font(QStringLiteral("Courier New"), 10);
+    typewriter.setStyleHint(QFont::TypeWriter);
+    ui->lblCertificato->setFont(typewriter);
+    ui->lblCertificato->setAccessibleName(QStringLiteral("Impronta del certificato del server"));
+    // Another server is not the one a certificate was trusted for.
+    connect(ui->txtServer, &QLineEdit::textChanged, this, &MailboxPage::showCertificate);
+    connect(ui->txtPortaCasella, &QSpinBox::valueChanged, this, &MailboxPage::showCertificate);
     connect(ui->txtPassword, &QLineEdit::textEdited, this, [this] { m_passwordTyped = true; });
     connect(ui->cboSicurezza, &QComboBox::activated, this, [this](int index) {
         // The usual port of the other encryption, while the port is still the usual one.
@@ -38,7 +61,11 @@ MailboxPage::MailboxPage(QWidget* parent)
     });
     connect(m_worker, &MailboxWorker::finished, this, [this](const MailboxCheck::Report& report) {
         ui->lblProva->setText(report.status);
+        ui->lblProva->setToolTip(report.status);
         ui->lblProva->setStyleSheet(report.ok ? QStringLiteral("color: #1e6b3c;") : QStringLiteral("color: #b00020;"));
+        m_offered = report.untrusted;
+        m_offeredFor = m_tried;
+        showCertificate();
         emit status(report.status);
     });
     load();
@@ -69,6 +96,49 @@ void MailboxPage::show(const MailboxSettings::Mailbox& m) {
     ui->txtOgni->setValue(qBound(1, m.everyMinutes, 1440));
     ui->txtPassword->clear();
     m_passwordTyped = false;
+    m_trusted = m.trusted;
+    m_trustedFor = MailboxSettings::serverKey(m);
+    m_offered = {};
+    showCertificate();
+}
+
+void MailboxPage::showCertificate() {
+    const QString server = MailboxSettings::serverKey(fromFields());
+    // In two lines of sixteen: easier to compare with what the provider gives.
+    const auto shown = [](const QSslCertificate& c) {
+        const QString f = Imap::fingerprint(c);
+        return f.left(47) + u'\n' + f.mid(48);
+    };
+    const bool offered = !m_offered.isNull() && m_offeredFor == server;
+    ui->cmdFidati->setVisible(offered);
+    QString text;
+    if (offered)
+        text = QStringLiteral("Impronta SHA-256 del certificato:\n") + shown(m_offered);
+    else if (const QList<QSslCertificate> trusted = QSslCertificate::fromData(m_trusted, QSsl::Pem);
+             !trusted.isEmpty() && m_trustedFor == server)
+        text = QStringLiteral("Certificato di cui vi fidate:\n") + shown(trusted.first());
+    ui->lblCertificato->setText(text);
+    ui->lblCertificato->setVisible(!text.isEmpty());
+}
+
+void MailboxPage::cmdFidatiClick() {
+    if (m_offered.isNull())
+        return;
+    const QString question =
+        QStringLiteral("Fidarsi del certificato del server %1?\r\n\r\nImpronta SHA-256:\r\n%2\r\n\r\nFidatevi solo se è "
+                       "la stessa che vi dà il fornitore della casella. Da ora la casella è letta con questo "
+                       "certificato: se il server ne presenterà un altro che il sistema non riconosce, la connessione "
+                       "sarà rifiutata.")
+            .arg(ui->txtServer->text().trimmed(), Imap::fingerprint(m_offered));
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                      Dialogs::No) != Dialogs::Yes)
+        return;
+    m_trusted = m_offered.toPem();
+    m_trustedFor = m_offeredFor;
+    m_offered = {};
+    showCertificate();
+    emit status(QStringLiteral("Richieste: il certificato del server è accettato; con Salva è conservato."));
+    cmdProvaClick(); // tried again at once, with the certificate trusted
 }
 
 // Whether a password is kept, and whether the system can keep one at all.
@@ -96,7 +166,8 @@ MailboxSettings::Mailbox MailboxPage::fromFields() const {
         if (!line.trimmed().isEmpty())
             m.senders << line.trimmed();
     m.everyMinutes = ui->txtOgni->value();
-    m.trusted = m_shown.trusted; // not on the tab: kept as it is
+    // Trusted for one server only.
+    m.trusted = MailboxSettings::serverKey(m) == m_trustedFor ? m_trusted : QByteArray();
     return m;
 }
 
@@ -166,6 +237,7 @@ void MailboxPage::cmdProvaClick() {
         return;
     ui->lblProva->setText(QStringLiteral("Connessione in corso…"));
     ui->lblProva->setStyleSheet(QString());
+    m_tried = MailboxSettings::serverKey(mailbox);
     const auto run = [this, mailbox](const QString& password) {
         MailboxCheck::Options options = MailboxSettings::options(mailbox);
         if (const auto settings = SettingsCache::current(AppEnv::dataFolder(), 250))
@@ -183,4 +255,10 @@ void MailboxPage::cmdProvaClick() {
         }
         run(answer.password);
     });
+}
+
+void MailboxPage::cmdModuloClick() {
+    const QString done = SiteForm::write(this);
+    if (!done.isEmpty())
+        emit status(done);
 }

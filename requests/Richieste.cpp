@@ -174,6 +174,9 @@ TfrmRichieste::TfrmRichieste(QWidget* owner)
             {ui->cmdRifiuta, QStringLiteral("Rifiuta"),
              QStringLiteral("Prepara la risposta che propone gli orari liberi più vicini di quel giorno, o dice che "
                             "è al completo.")},
+            {ui->cmdScarta, QStringLiteral("Scarta"),
+             QStringLiteral("Toglie dall'elenco un messaggio che non è una prenotazione (pubblicità, un errore): "
+                            "non torna più, nemmeno dalla casella di posta.")},
             {ui->cmdGuida, QStringLiteral("Guida"),
              QStringLiteral("Visualizza la pagina della guida sensibile al contesto.")},
             {ui->cmdEsci, QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro.")},
@@ -182,14 +185,16 @@ TfrmRichieste::TfrmRichieste(QWidget* owner)
     connect(ui->cmdIncolla, &ClickablePicture::clicked, this, &TfrmRichieste::cmdIncollaClick);
     connect(ui->cmdAccetta, &ClickablePicture::clicked, this, &TfrmRichieste::cmdAccettaClick);
     connect(ui->cmdRifiuta, &ClickablePicture::clicked, this, &TfrmRichieste::cmdRifiutaClick);
+    connect(ui->cmdScarta, &ClickablePicture::clicked, this, &TfrmRichieste::cmdScartaClick);
     connect(ui->cmdGuida, &ClickablePicture::clicked, this, &TfrmRichieste::cmdGuidaClick);
     connect(ui->cmdEsci, &ClickablePicture::clicked, this, &TfrmRichieste::cmdEsciClick);
     Keyboard::bind(ui->cmdIncolla, QKeySequence(Qt::CTRL | Qt::Key_V));
+    Keyboard::bind(ui->cmdScarta, QKeySequence(Qt::Key_Delete));
     Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape));
     Keyboard::tabOrder({ui->lstRichieste, ui->txtGiorno, ui->txtOra, ui->txtPersone, ui->txtNome, ui->txtTelefono,
                         ui->txtEmail, ui->txtNote, ui->txtTesto, ui->cmdIncolla, ui->cmdAccetta, ui->cmdRifiuta,
-                        ui->cmdGuida, ui->cmdEsci});
+                        ui->cmdScarta, ui->cmdGuida, ui->cmdEsci});
     connect(ui->lstRichieste, &QTreeWidget::currentItemChanged, this, [this] {
         if (const Requests::Entry* e = selected())
             showRequest(*e);
@@ -275,6 +280,13 @@ void TfrmRichieste::fill(qint64 choose) {
         ui->lstRichieste->setCurrentItem(ui->lstRichieste->topLevelItem(row)); // shows it
     else
         clearRequest();
+}
+
+std::optional<Requests::Entry> TfrmRichieste::chosenOr(const QString& what) {
+    if (const Requests::Entry* e = selected())
+        return *e;
+    Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco la richiesta %1.").arg(what));
+    return std::nullopt;
 }
 
 const Requests::Entry* TfrmRichieste::selected() const {
@@ -412,11 +424,9 @@ void TfrmRichieste::cmdIncollaClick() {
 }
 
 void TfrmRichieste::cmdAccettaClick() {
-    const Requests::Entry* chosen = selected();
-    if (!chosen) {
-        Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco la richiesta da accettare."));
+    const std::optional<Requests::Entry> chosen = chosenOr(QStringLiteral("da accettare"));
+    if (!chosen)
         return;
-    }
     if (chosen->state != Requests::State::ToRead) {
         Dialogs::information(this, QStringLiteral("La richiesta di %1 è già stata trattata: %2.")
                                        .arg(who(*chosen), stateText(*chosen).toLower()));
@@ -440,12 +450,10 @@ void TfrmRichieste::book(const Requests::Entry& entry) {
 }
 
 void TfrmRichieste::cmdRifiutaClick() {
-    const Requests::Entry* chosen = selected();
-    if (!chosen) {
-        Dialogs::warning(this, QStringLiteral("Scegliere nell'elenco la richiesta a cui rispondere."));
+    const std::optional<Requests::Entry> chosen = chosenOr(QStringLiteral("a cui rispondere"));
+    if (!chosen)
         return;
-    }
-    const Requests::Entry entry = *chosen; // a copy: the list is read again below
+    const Requests::Entry& entry = *chosen;
     if (entry.state != Requests::State::ToRead) {
         Dialogs::information(
             this,
@@ -488,6 +496,48 @@ void TfrmRichieste::cmdRifiutaClick() {
     TMisc::Open(reply);
     fill(entry.id);
     ui->panInfo->setText(QStringLiteral("Risposta a %1 preparata: la richiesta è rifiutata.").arg(who(entry)));
+}
+
+void TfrmRichieste::cmdScartaClick() {
+    const std::optional<Requests::Entry> chosen = chosenOr(QStringLiteral("da scartare"));
+    if (!chosen)
+        return;
+    const Requests::Entry& entry = *chosen;
+    if (entry.state == Requests::State::Accepted) {
+        Dialogs::information(this, QStringLiteral("La richiesta di %1 è stata accettata: è una prenotazione e non si "
+                                                  "scarta.")
+                                       .arg(who(entry)));
+        return;
+    }
+    const QString question =
+        QStringLiteral("Scartare la richiesta di %1 arrivata il %2?\r\n\r\nEsce dall'elenco con tutto il suo testo e "
+                       "non torna più, nemmeno dalla casella di posta. Va scartato solo un messaggio che non è una "
+                       "prenotazione.")
+            .arg(who(entry), entry.arrived.toString(QStringLiteral("dd/MM/yyyy 'alle' HH:mm")));
+    if (Dialogs::show(this, Dialogs::Kind::Confirmation, question, Dialogs::Buttons(Dialogs::Yes) | Dialogs::No,
+                      Dialogs::No) != Dialogs::Yes)
+        return;
+    // The row below takes its place in the list (or the one above, for the last).
+    const int row = ui->lstRichieste->indexOfTopLevelItem(ui->lstRichieste->currentItem());
+    const int next = row + 1 < int(m_entries.size()) ? row + 1 : row - 1;
+    const qint64 nextId = next >= 0 ? m_entries[size_t(next)].id : 0;
+    QString reason;
+    try {
+        Store store(AppEnv::dataFolder(), Store::Need::Write);
+        reason = store.problem();
+        if (store.canWrite()) {
+            if (Requests::drop(store.db(), entry.id)) {
+                fill(nextId);
+                ui->panInfo->setText(QStringLiteral("La richiesta di %1 è stata scartata.").arg(who(entry)));
+                return;
+            }
+            reason = QStringLiteral("La richiesta è stata accettata o tolta su un altro computer.");
+        }
+    } catch (const StoreError& e) {
+        reason = QStringLiteral("Motivo: %1.").arg(StoreText::reason(e));
+    }
+    Dialogs::error(this, QStringLiteral("Attenzione: la richiesta di %1 non è stata scartata.\n\n%2").arg(who(entry), reason));
+    fill(entry.id);
 }
 
 void TfrmRichieste::cmdGuidaClick() {

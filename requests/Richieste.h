@@ -16,7 +16,7 @@ class TfrmRichieste;
 // request to the opener, which opens the editor with it (nothing is saved until Salva there, and
 // the save links the request to its card and prepares the confirmation); Rifiuta prepares the reply
 // with the nearest free times of that day. Incolla richiesta (Ctrl+V) makes a request of the text
-// on the clipboard.
+// on the clipboard. Scarta (Canc) drops, once confirmed, a message that is no booking.
 class TfrmRichieste : public ModalForm {
     Q_OBJECT
 public:
@@ -27,6 +27,7 @@ public:
     void cmdIncollaClick();
     void cmdAccettaClick();
     void cmdRifiutaClick();
+    void cmdScartaClick();
     void cmdGuidaClick();
     void cmdEsciClick();
 
@@ -48,6 +49,8 @@ private:
     void showRequest(const Requests::Entry& entry);
     void clearRequest();
     const Requests::Entry* selected() const;
+    // A copy of the request chosen; none (and the user asked to choose one) when none is.
+    std::optional<Requests::Entry> chosenOr(const QString& what);
     // The state written while the request is still to read; false (and told) otherwise.
     bool answer(const Requests::Entry& entry, Requests::State to);
 

@@ -96,6 +96,10 @@ MailboxCheck::Options options(const Mailbox& m) {
     return o;
 }
 
+QString serverKey(const Mailbox& m) {
+    return QStringLiteral("%1:%2").arg(m.host.trimmed().toLower()).arg(m.port);
+}
+
 QString passwordKey(const Mailbox& m) {
     return QStringLiteral("%1@%2:%3").arg(m.user.trimmed(), m.host.trimmed()).arg(m.port);
 }

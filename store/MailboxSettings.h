@@ -42,5 +42,7 @@ std::optional<Problem> check(const Mailbox& mailbox);
 MailboxCheck::Options options(const Mailbox& mailbox);
 // "utente@server:porta": what the password is kept under in the credential store.
 QString passwordKey(const Mailbox& mailbox);
+// "server:porta" (the server's name in small letters): what a trusted certificate is for.
+QString serverKey(const Mailbox& mailbox);
 
 } // namespace MailboxSettings

@@ -108,7 +108,9 @@ qint64 add(Sql::Database& db, const Entry& e) {
     Sql::Statement s = db.prepare(
         "INSERT INTO requests (source, arrived, sender_name, sender_address, subject, body, day, minute, "
         "persons, children, name, telephone, email, notes, sources, problems, state, mail_key, name_key, phone_key) "
-        "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20) "
+        "SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20 "
+        // A mail the owner dropped never comes back.
+        "WHERE NOT EXISTS (SELECT 1 FROM dropped_mails WHERE mail_key = ?18) "
         // Only a mail already there is passed over: any other failure is the caller's to know.
         "ON CONFLICT (mail_key) WHERE mail_key IS NOT NULL DO NOTHING");
     const RequestText::Request& f = e.fields;
@@ -181,6 +183,18 @@ bool accept(Sql::Database& db, qint64 id, int position, const TScheda& card) {
     return done;
 }
 
+bool drop(Sql::Database& db, qint64 id) {
+    Sql::Transaction t(db);
+    db.prepare("INSERT OR IGNORE INTO dropped_mails (mail_key) SELECT mail_key FROM requests "
+               "WHERE id = ?1 AND state <> 1 AND mail_key IS NOT NULL")
+        .bind(1, id)
+        .run();
+    db.prepare("DELETE FROM requests WHERE id = ?1 AND state <> 1").bind(1, id).run();
+    const bool done = db.changes() > 0;
+    t.commit();
+    return done;
+}
+
 Mailbox mailbox(Sql::Database& db, const QString& key) {
     Sql::Statement s = db.prepare("SELECT uid_validity, last_uid FROM mailboxes WHERE mailbox = ?1");
     s.bind(1, key);
@@ -204,11 +218,34 @@ int storeMails(Sql::Database& db, const QString& key, const std::vector<Entry>& 
     return added;
 }
 
-int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>& phoneKeys, const QStringList& emails) {
+namespace {
+// What identifies the customer goes; day, time, persons, state and the mail's key stay.
+void blank(Sql::Database& db, const QList<qint64>& ids) {
     Sql::Statement s = db.prepare(
         "UPDATE requests SET sender_name = '', sender_address = '', subject = '', body = '', name = NULL, "
         "telephone = NULL, email = NULL, notes = NULL, name_key = '', phone_key = '' "
         "WHERE id = ?1");
+    for (const qint64 id : ids)
+        s.bind(1, id).run();
+}
+} // namespace
+
+int anonymiseBefore(Sql::Database& db, QDate limit) {
+    Sql::Transaction t(db); // one write however many: years of requests may go at once
+    Sql::Statement s = db.prepare(
+        "SELECT id FROM requests WHERE arrived < ?1 AND (day IS NULL OR day < ?1) AND (sender_name <> '' OR "
+        "sender_address <> '' OR subject <> '' OR body <> '' OR name IS NOT NULL OR telephone IS NOT NULL OR "
+        "email IS NOT NULL OR notes IS NOT NULL)");
+    s.bind(1, limit.toString(kDay));
+    QList<qint64> old;
+    while (s.step())
+        old << s.integer(0);
+    blank(db, old);
+    t.commit();
+    return int(old.size());
+}
+
+int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>& phoneKeys, const QStringList& emails) {
     Sql::Statement each = db.prepare("SELECT id, name_key, phone_key, sender_address, email FROM requests");
     QList<qint64> theirs;
     while (each.step()) {
@@ -221,8 +258,7 @@ int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>
             (!phone.isEmpty() && phoneKeys.contains(phone.toLatin1())) || mailIsTheirs(sender) || mailIsTheirs(email))
             theirs << each.integer(0);
     }
-    for (const qint64 id : theirs)
-        s.bind(1, id).run();
+    blank(db, theirs);
     return int(theirs.size());
 }
 

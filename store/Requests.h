@@ -59,6 +59,11 @@ bool setState(Sql::Database& db, qint64 id, State from, State to);
 // or no longer to read.
 bool accept(Sql::Database& db, qint64 id, int position, const TScheda& card);
 
+// Drops a request that is no booking (spam, a message sent by mistake): it is gone from the store with
+// all it said, and its mail is never stored again (however the mailbox is read anew). An accepted
+// request is a booking and is not dropped: false, as for a request already gone.
+bool drop(Sql::Database& db, qint64 id);
+
 Mailbox mailbox(Sql::Database& db, const QString& key);
 // The mails read from a mailbox since its last place, and its new place, in one transaction: either
 // all of them are there afterwards with the place moved on, or none and the place as it was. Returns
@@ -70,5 +75,8 @@ int storeMails(Sql::Database& db, const QString& key, const std::vector<Entry>& 
 // name, telephone, e-mail and notes; day, time, persons and state stay for the figures, and the mail's
 // key stays so that the mailbox never brings it back. Returns how many requests were blanked.
 int forget(Sql::Database& db, const QByteArray& nameKey, const QList<QByteArray>& phoneKeys, const QStringList& emails);
+// Anonymising: the same for every request that arrived before `limit` and asks for no day from it on
+// (nothing about it is newer than the limit). Returns how many were blanked.
+int anonymiseBefore(Sql::Database& db, QDate limit);
 
 } // namespace Requests

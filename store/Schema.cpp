@@ -276,6 +276,12 @@ CREATE INDEX calls_by_start ON calls(started);
 CREATE INDEX calls_by_number ON calls(number);
 CREATE INDEX calls_to_return ON calls(marked) WHERE marked = 1;
 )sql";
+
+// 13: the mails the owner dropped from the booking requests (spam, or no booking at all): their
+// request is gone, their key stays so that no later look at the mailbox brings them back.
+const char* const kVersion13 = R"sql(
+CREATE TABLE dropped_mails (mail_key TEXT PRIMARY KEY) WITHOUT ROWID;
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -304,6 +310,8 @@ const char* stepTo(int version) {
         return kVersion11;
     case 12:
         return kVersion12;
+    case 13:
+        return kVersion13;
     default:
         return nullptr;
     }

@@ -133,9 +133,9 @@ private slots:
             QVERIFY2(w && !accessibleName(w).trimmed().isEmpty(), name);
             QVERIFY2(w->focusPolicy() & Qt::TabFocus, name);
         }
-        // Five commands and the seven fields read from a request; its text is named too.
+        // Six commands and the seven fields read from a request; its text is named too.
         TfrmRichieste richieste(frmAvvio);
-        QCOMPARE(checkWindow(&richieste), 12);
+        QCOMPARE(checkWindow(&richieste), 13);
         QCOMPARE(accessibleName(richieste.findChild<QWidget*>(QStringLiteral("txtTesto"))),
                  QStringLiteral("Testo della richiesta"));
     }

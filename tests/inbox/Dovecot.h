@@ -40,14 +40,7 @@ public:
         const QString d = m_dir.path();
         for (const char* sub : {"run", "state", "home", "mail/cur", "mail/new", "mail/tmp"})
             QDir().mkpath(d + u'/' + QLatin1String(sub));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), d + QStringLiteral("/key.pem"), QStringLiteral("-out"),
-                       d + QStringLiteral("/cert.pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
-        m_ready = openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+        m_ready = makeCertificate();
         QFile passwd(d + QStringLiteral("/passwd"));
         m_ready = m_ready && passwd.open(QIODevice::WriteOnly) &&
                   passwd.write(QByteArray(User) + ":{PLAIN}" + Password + "\n") > 0;
@@ -76,6 +69,22 @@ public:
         return QSslCertificate::fromPath(m_dir.path() + QStringLiteral("/cert.pem")).value(0);
     }
     QString certificatePath() const { return m_dir.path() + QStringLiteral("/cert.pem"); }
+    // The certificate's SHA-256 fingerprint as openssl gives it ("AB:CD:…").
+    QString fingerprint() const {
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), {QStringLiteral("x509"), QStringLiteral("-in"), certificatePath(),
+                                                  QStringLiteral("-noout"), QStringLiteral("-fingerprint"),
+                                                  QStringLiteral("-sha256")});
+        openssl.waitForFinished(60000);
+        const QString out = QString::fromLatin1(openssl.readAllStandardOutput()).trimmed();
+        return out.mid(out.indexOf(u'=') + 1).toUpper();
+    }
+    // A new key and certificate (the server restarted with them), as a provider's renewal or a server
+    // put in its place would show.
+    bool renewCertificate() {
+        stop();
+        return makeCertificate() && start();
+    }
     QString keyPath() const { return m_dir.path() + QStringLiteral("/key.pem"); }
 
     Imap::Account account(Imap::Security security = Imap::Security::Tls) const {
@@ -189,6 +198,18 @@ public:
     }
 
 private:
+    // Signed by itself, as a small provider's or a router's own server is.
+    bool makeCertificate() const {
+        const QString d = m_dir.path();
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), d + QStringLiteral("/key.pem"), QStringLiteral("-out"),
+                       d + QStringLiteral("/cert.pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
+        return openssl.waitForFinished(60000) && openssl.exitCode() == 0;
+    }
     static quint16 freePort() {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);

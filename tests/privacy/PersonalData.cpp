@@ -12,6 +12,7 @@
 #include "privacy/EraseQuestion.h"
 #include "store/CardLinks.h"
 #include "store/History.h"
+#include "store/Requests.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
 #include "support/RealMessageBox.h"
@@ -467,6 +468,73 @@ private slots:
         const QString tel = QString::number(int(Campo::Tel));
         QCOMPARE(historyRows(sandbox.folder()),
                  (QStringList{"2|1|" + tel + "||", "3|1|" + tel + "|340 3000000|340 4000000"}));
+    }
+
+    // Anonymising reaches the booking requests as it reaches the cards: one that arrived before the
+    // limit (24 months before 15/12/2021: 15/12/2019) and asks for no day from it on forgets who sent it
+    // and what it said; day, time, persons and state stay. The rest keep everything.
+    void anonymiseForgetsOldRequests() {
+        ProgramSandbox sandbox;
+        QVERIFY(sandbox.writeArchive(card("Rossi Mario", "10/10/2019", Raw::Si, "333 1234567")));
+        struct Case {
+            const char* label;
+            QDate arrived;
+            std::optional<QDate> day;
+            bool forgotten;
+        };
+        const Case cases[] = {
+            {"older, for an older day", QDate(2019, 10, 1), QDate(2019, 10, 10), true},
+            {"older, no day read", QDate(2019, 12, 14), std::nullopt, true},
+            {"older, for a day past the limit", QDate(2019, 12, 10), QDate(2020, 1, 10), false},
+            {"on the limit day", QDate(2019, 12, 15), std::nullopt, false},
+            {"recent", QDate(2021, 12, 1), QDate(2021, 12, 20), false},
+        };
+        QHash<qint64, const Case*> ids;
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            for (const Case& c : cases) {
+                Requests::Entry e;
+                e.arrived = QDateTime(c.arrived, QTime(23, 59));
+                e.senderName = QStringLiteral("Verdi Anna");
+                e.senderAddress = QStringLiteral("anna@esempio.it");
+                e.subject = QStringLiteral("Tavolo");
+                e.text = QStringLiteral("Per 3 alle 20, sono celiaca. Anna Verdi 333 7654321");
+                e.fields.day = c.day;
+                e.fields.time = QTime(20, 0);
+                e.fields.persons = 3;
+                e.fields.name = QStringLiteral("Anna Verdi");
+                e.fields.telephone = QStringLiteral("333 7654321");
+                e.fields.email = QStringLiteral("anna@esempio.it");
+                e.fields.notes = QStringLiteral("celiaca");
+                e.state = Requests::State::Refused;
+                e.mailKey = QString::fromLatin1(c.label);
+                ids.insert(Requests::add(store.db(), e), &c);
+            }
+        }
+        WindowSetGuard windows;
+        onWindow(QString(), [&](TfrmDati* window) {
+            child<QSpinBox>(window, "spnMesi")->setValue(24);
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(child(window, "cmdAnonimizza"), Qt::LeftButton);
+        });
+        Store store(sandbox.folder(), Store::Need::Read);
+        const std::vector<Requests::Entry> all = Requests::all(store.db());
+        QCOMPARE(all.size(), std::size(cases));
+        for (const Requests::Entry& e : all) {
+            const Case& c = *ids.value(e.id);
+            const bool forgotten = c.forgotten;
+            QCOMPARE(e.senderName.isEmpty(), forgotten);
+            QCOMPARE(e.senderAddress.isEmpty(), forgotten);
+            QCOMPARE(e.subject.isEmpty(), forgotten);
+            QVERIFY2(e.text.isEmpty() == forgotten, c.label);
+            for (const std::optional<QString>* field : {&e.fields.name, &e.fields.telephone, &e.fields.email,
+                                                        &e.fields.notes})
+                QVERIFY2(field->has_value() == !forgotten, c.label);
+            QCOMPARE(e.fields.day, c.day);
+            QCOMPARE(e.fields.time, std::optional<QTime>(QTime(20, 0)));
+            QCOMPARE(e.fields.persons, std::optional<int>(3));
+            QCOMPARE(e.state, Requests::State::Refused);
+        }
     }
 
     // A backup that cannot be made stops the erase and says so, with its reason, once: nothing was

@@ -211,6 +211,123 @@ private slots:
         }
         QCOMPARE(m_keychain.secrets.value(MailboxSettings::passwordKey(m)), QString::fromLatin1(Dovecot::Password));
     }
+
+    // A server whose certificate is signed by itself: Prova la connessione says the system does not
+    // know it and shows its SHA-256 fingerprint (as openssl gives it); Fidati del certificato, once
+    // confirmed, trusts it, tries again (the mail is read) and Salva keeps it with the mailbox. The
+    // server then shows another certificate: refused, said so, its new fingerprint shown, nothing read.
+    void trustTheServersOwnCertificate() {
+        QVERIFY2(!Dovecot::binary().isEmpty(), "dovecot-imapd is missing: scripts/setup installs it");
+        Dovecot server;
+        QVERIFY(server.ready());
+        server.addMail("From: Anna Verdi <anna@esempio.it>\r\nSubject: Tavolo\r\nMessage-ID: <t1@esempio.it>\r\n\r\n"
+                       "Un tavolo per 4 sabato alle 20:30.\r\n");
+        QVERIFY(server.start());
+        ProgramSandbox sandbox(QDate(2026, 12, 16));
+        MailboxSettings::Mailbox m;
+        m.host = server.account().host;
+        m.port = server.account().port;
+        m.user = server.account().user;
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            MailboxSettings::save(store.db(), m);
+        }
+        m_keychain.secrets.insert(MailboxSettings::passwordKey(m), QString::fromLatin1(Dovecot::Password));
+        const QString first = server.fingerprint();
+        QCOMPARE(first.size(), 95);
+        const auto twoLines = [](const QString& f) { return f.left(47) + u'\n' + f.mid(48); };
+        const auto requests = [&] {
+            Store store(sandbox.folder(), Store::Need::Read);
+            return Requests::all(store.db()).size();
+        };
+        WindowSetGuard windows;
+        frmAvvio->show();
+        withTab([&](TfrmImpostazioni* w) {
+            auto* said = child<QLabel>(w, "lblProva");
+            auto* certificate = child<QLabel>(w, "lblCertificato");
+            auto* trust = child<ClickablePicture>(w, "cmdFidati");
+            QVERIFY(!trust->isVisible());
+            click(w, "cmdProva");
+            QTRY_VERIFY_WITH_TIMEOUT(trust->isVisible(), 30000);
+            QVERIFY2(said->text().contains(QString::fromUtf8("il sistema non riconosce il certificato del server "
+                                                             "(firmato da chi lo usa)")),
+                     qPrintable(said->text()));
+            QCOMPARE(certificate->text(), QStringLiteral("Impronta SHA-256 del certificato:\n") + twoLines(first));
+            QCOMPARE(trust->accessibleName(), QStringLiteral("Fidati del certificato"));
+            QCOMPARE(requests(), size_t(0));
+
+            Dialogs::queueAnswer(Dialogs::No); // Enter's answer: nothing trusted
+            click(w, "cmdFidati");
+            QCOMPARE(Dialogs::shown().last().defaultButton, Dialogs::No);
+            QVERIFY(Dialogs::shown().last().text.contains(first));
+            QVERIFY(trust->isVisible());
+            Dialogs::queueAnswer(Dialogs::Yes);
+            click(w, "cmdFidati");
+            QVERIFY(!trust->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(said->text().startsWith("Casella controllata alle"), 30000);
+            QCOMPARE(certificate->text(), QStringLiteral("Certificato di cui vi fidate:\n") + twoLines(first));
+            QCOMPARE(requests(), size_t(1));
+            click(w, "cmdSalva");
+            click(w, "cmdEsci");
+        });
+        const QByteArray firstPem = server.certificate().toPem();
+        QCOMPARE(stored(sandbox.folder()).trusted, firstPem);
+
+        QVERIFY(server.renewCertificate());
+        const QString second = server.fingerprint();
+        QVERIFY(second != first);
+        server.addMail("From: Luca <luca@esempio.it>\r\nSubject: Cena\r\nMessage-ID: <t2@esempio.it>\r\n\r\n"
+                       "Per 2 domani alle 21.\r\n");
+        withTab([&](TfrmImpostazioni* w) {
+            auto* said = child<QLabel>(w, "lblProva");
+            QCOMPARE(child<QLabel>(w, "lblCertificato")->text(),
+                     QStringLiteral("Certificato di cui vi fidate:\n") + twoLines(first));
+            click(w, "cmdProva");
+            QTRY_VERIFY_WITH_TIMEOUT(child(w, "cmdFidati")->isVisible(), 30000);
+            QVERIFY2(said->text().contains(QString::fromUtf8("il certificato del server non è quello di cui vi siete "
+                                                             "fidati")),
+                     qPrintable(said->text()));
+            QCOMPARE(child<QLabel>(w, "lblCertificato")->text(),
+                     QStringLiteral("Impronta SHA-256 del certificato:\n") + twoLines(second));
+            click(w, "cmdEsci");
+        });
+        QCOMPARE(requests(), size_t(1));
+        QCOMPARE(stored(sandbox.folder()).trusted, firstPem);
+    }
+
+    // Pictures for the README (docs/): with MENSORIA_SNAPSHOT=<folder> set, the settings' Richieste
+    // tab after Prova la connessione met a certificate signed by itself, named "-200" when run with
+    // QT_SCALE_FACTOR=2.
+    void pictures() {
+        const QString folder = qEnvironmentVariable("MENSORIA_SNAPSHOT");
+        if (folder.isEmpty())
+            QSKIP("MENSORIA_SNAPSHOT not set");
+        QVERIFY(QDir().mkpath(folder));
+        Dovecot server;
+        QVERIFY(server.ready() && server.start());
+        ProgramSandbox sandbox(QDate(2026, 12, 16));
+        MailboxSettings::Mailbox m;
+        m.host = server.account().host;
+        m.port = server.account().port;
+        m.user = QStringLiteral("prenotazioni@dagino.example");
+        m.senders = {QStringLiteral("booking.example")};
+        {
+            Store store(sandbox.folder(), Store::Need::Write);
+            MailboxSettings::save(store.db(), m);
+        }
+        m_keychain.secrets.insert(MailboxSettings::passwordKey(m), QStringLiteral("x"));
+        WindowSetGuard windows;
+        frmAvvio->show();
+        withTab([&](TfrmImpostazioni* w) {
+            click(w, "cmdProva");
+            QTRY_VERIFY_WITH_TIMEOUT(child(w, "cmdFidati")->isVisible(), 30000);
+            QTest::qWait(150);
+            const QString suffix = w->devicePixelRatioF() > 1.5 ? QStringLiteral("-200") : QString();
+            QVERIFY(w->grab().save(QDir(folder).filePath(QStringLiteral("impostazioni-richieste") + suffix +
+                                                         QStringLiteral(".png"))));
+            click(w, "cmdEsci");
+        });
+    }
 };
 
 QTEST_MAIN(MailboxTab)

@@ -339,6 +339,70 @@ private slots:
         QCOMPARE(Requests::toReadCount(store.db()), 1);
     }
 
+    // Scarta (or Canc in the list) drops a message that is no booking, once confirmed (Enter is No):
+    // it leaves the list, the strip's count and the store's file, and the same mail stored again (as a
+    // mailbox read anew would) does not come back. An accepted request is a booking: never dropped.
+    void dropKeepsANonBookingOutForGood() {
+        ProgramSandbox sandbox(kToday);
+        const QString folder = sandbox.folder();
+        addRequest(folder, {"Verdi Anna", kSaturday, QTime(20, 30), 2, "anna@esempio.it"},
+                   QDateTime(kToday, QTime(9, 5)), QStringLiteral("Per 2 sabato alle 20:30"));
+        const qint64 spam = addRequest(folder, {"Offerte Web", {}, {}, {}, "promo@offerte.example"},
+                                       QDateTime(kToday, QTime(10, 0)),
+                                       QStringLiteral("Posizionamento garantito zqxwv sul motore di ricerca"));
+        const qint64 accepted = addRequest(folder, {"Neri Lia", kSaturday, QTime(21, 0), 4, "lia@esempio.it"},
+                                           QDateTime(kToday, QTime(8, 0)), QStringLiteral("Per 4 sabato alle 21"));
+        const Requests::Entry spamEntry = *request(folder, spam);
+        {
+            Store store(folder, Store::Need::Write);
+            QVERIFY(Requests::setState(store.db(), accepted, Requests::State::ToRead, Requests::State::Accepted));
+        }
+        WindowSetGuard windows;
+        frmAvvio->show();
+        auto* notice = child<QPushButton>(frmAvvio, "btnRichiesteDaLeggere");
+        QCOMPARE(notice->text(), QStringLiteral("2 richieste da leggere"));
+        Modal::onNext([&](QDialog* dialog) {
+            auto* list = child<QTreeWidget>(dialog, "lstRichieste");
+            QCOMPARE(child(dialog, "cmdScarta")->accessibleName(), QStringLiteral("Scarta"));
+            choose(list, QStringLiteral("Offerte Web"));
+            Dialogs::queueAnswer(Dialogs::No);
+            click(dialog, "cmdScarta");
+            QList<Dialogs::Shown> shown = Dialogs::shown();
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown[0].defaultButton, Dialogs::No);
+            QVERIFY2(shown[0].text.startsWith(QStringLiteral("Scartare la richiesta di Offerte Web arrivata il "
+                                                             "16/12/2026 alle 10:00?")),
+                     qPrintable(shown[0].text));
+            QCOMPARE(list->topLevelItemCount(), 3);
+            Dialogs::clearShown();
+
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QApplication::setActiveWindow(dialog);
+            list->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+            QCOMPARE(column(list, 1), (QStringList{"Verdi Anna", "Neri Lia"}));
+            QCOMPARE(list->currentItem()->text(1), QStringLiteral("Verdi Anna")); // the one that was below
+            QCOMPARE(child<QLabel>(dialog, "panInfo")->text(),
+                     QString::fromUtf8("La richiesta di Offerte Web è stata scartata."));
+            Dialogs::clearShown();
+
+            choose(list, QStringLiteral("Neri Lia"));
+            click(dialog, "cmdScarta");
+            QCOMPARE(boxTexts(), QStringList{QString::fromUtf8("La richiesta di Neri Lia è stata accettata: è una "
+                                                               "prenotazione e non si scarta.")});
+            QCOMPARE(list->topLevelItemCount(), 2);
+            click(dialog, "cmdEsci");
+        });
+        click(frmAvvio, "btnRichieste");
+        QTRY_COMPARE(notice->text(), QStringLiteral("1 richiesta da leggere"));
+        QVERIFY(!request(folder, spam));
+        QVERIFY(request(folder, accepted));
+        QVERIFY(!Raw::readFile(Store::pathIn(folder)).contains("zqxwv"));
+        Store store(folder, Store::Need::Write);
+        QCOMPARE(Requests::storeMails(store.db(), QStringLiteral("m"), {spamEntry}, {2, 9}), 0);
+        QCOMPARE(Requests::all(store.db()).size(), size_t(2));
+    }
+
     // Pictures for the README (docs/): with MENSORIA_SNAPSHOT=<folder> set, the window with a morning's
     // requests, named "-200" when run with QT_SCALE_FACTOR=2.
     void pictures() {
