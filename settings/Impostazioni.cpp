@@ -11,10 +11,12 @@
 #include "platform/AppEnv.h"
 #include "platform/CommandHints.h"
 #include "requests/MailboxPage.h"
+#include "room/PiantaPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
+#include "service/RoomEdits.h"
 #include "service/SettingsJson.h"
 #include "service/Tables.h"
 #include "store/SettingsStore.h"
@@ -36,7 +38,7 @@ using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Telephone};
+                                 Section::Durations, Section::Telephone, Section::Drawings};
 
 // The window's page of a section: its place among the pages, not its number among every section.
 int pageOf(Section section) {
@@ -107,6 +109,10 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     m_mailbox = new MailboxPage(ui->tabSezioni);
     ui->tabSezioni->addTab(m_mailbox, QStringLiteral("Richieste"));
     connect(m_mailbox, &MailboxPage::status, ui->panInfo, &QLabel::setText);
+    m_pianta = new PiantaPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Drawings), m_pianta, Settings::sectionTitle(Section::Drawings));
+    connect(m_pianta, &PiantaPage::status, ui->panInfo, &QLabel::setText);
+    connect(m_pianta, &PiantaPage::changed, this, [this] { markChanged(Section::Drawings); });
     setUpGrids();
     setUpCommands();
     TelephonePage::setUp(ui.get(), [this] {
@@ -345,7 +351,9 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Events:
     case Section::Messages:
     case Section::Deposits:
-    case Section::Drawings: // the rooms are drawn in a window of their own
+        break;
+    case Section::Drawings:
+        m_pianta->show(s);
         break;
     }
     m_changed[size_t(section)] = false;
@@ -379,8 +387,10 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
     case Section::Events:
     case Section::Messages:
     case Section::Deposits:
-    case Section::Drawings:
         break;
+    case Section::Drawings:
+        s.drawings = m_pianta->read();
+        return RoomEdits::check(s.drawings);
     }
     return std::nullopt;
 }
@@ -395,6 +405,10 @@ void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     }
     if (problem.section == Section::Telephone) {
         TelephonePage::focus(ui.get(), problem.field);
+        return;
+    }
+    if (problem.section == Section::Drawings) {
+        m_pianta->focus(problem);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {
@@ -499,6 +513,7 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
         break;
     case Section::Tables:
         m_shown.tables = stored.tables;
+        m_pianta->setTables(stored.tables); // the drawing follows the tables saved
         break;
     case Section::Meals:
         m_shown.meals = stored.meals;

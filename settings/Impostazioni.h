@@ -11,6 +11,7 @@ class TfrmImpostazioni;
 }
 class QTableWidget;
 class MailboxPage;
+class PiantaPage;
 
 // The settings window: the restaurant's details, rooms and tables, meals and hours, closures and how
 // long a table is held, one section per tab. Salva saves the section on display as a whole, after
@@ -63,4 +64,5 @@ private:
     bool m_showing = false; // filling the fields from the settings is no change
     QString m_problem;
     MailboxPage* m_mailbox; // the Richieste tab, saved on its own
+    PiantaPage* m_pianta;   // the Pianta tab
 };

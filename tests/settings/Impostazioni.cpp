@@ -360,9 +360,10 @@ private slots:
                          {"grdTavoli", Qt::ControlModifier, 2},
                          {"grdPasti", Qt::ControlModifier | Qt::ShiftModifier, 1},
                          {"lstSale", Qt::ControlModifier | Qt::ShiftModifier, 0},
-                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 6}, // Richieste, the last
+                         {"txtPromemoria", Qt::ControlModifier | Qt::ShiftModifier, 7}, // Richieste, the last
                          {"cmdSalva", Qt::ControlModifier, 0},
-                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 6},
+                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 7},
+                         {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 6}, // Pianta
                          {"cmdGuida", Qt::ControlModifier | Qt::ShiftModifier, 5},
                          {"chkMonitor", Qt::ControlModifier | Qt::ShiftModifier, 4},
                          {"cmdAggiungiDurata", Qt::ControlModifier, 5},
