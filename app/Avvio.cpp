@@ -13,6 +13,7 @@
 #include "reminders/Promemoria.h"
 #include "requests/MailboxTimer.h"
 #include "requests/Richieste.h"
+#include "room/Sala.h"
 #include "app/SenzaEsito.h"
 #include "waitlist/SenzaPrenotazione.h"
 #include "waitlist/WaitlistOffer.h"
@@ -116,6 +117,15 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     ui->btnSenzaPrenotazione->raise();
     connect(ui->btnRichieste, &ClickablePicture::clicked, this, &TfrmAvvio::btnRichiesteClick);
     ui->btnRichieste->raise();
+    // Sala, under the requests: the rooms as they are now.
+    m_sala = new ClickablePicture(ui->btnRichieste->parentWidget());
+    m_sala->setObjectName(QStringLiteral("btnSala"));
+    m_sala->setPicture(QStringLiteral(":/art/sala/btnSala.svg"));
+    m_sala->setGeometry(274, 172, 150, 18);
+    m_sala->setAccessibleName(QStringLiteral("Sala"));
+    m_sala->setToolTip(QStringLiteral("Sala: i tavoli come sono adesso, liberi, prenotati, occupati o in ritardo"));
+    connect(m_sala, &ClickablePicture::clicked, this, [this] { TfrmSala::open(this, selectedDate()); });
+    m_sala->raise();
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -601,6 +611,7 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::bind(ui->imgPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::bind(ui->btnListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_T));
+    Keyboard::bind(m_sala, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)); // Ctrl+M is the month's
     // As the screen reads: the left column, the day's panel, the top bar and the bottom strip from
     // left to right; Piano di sala, under the calendar, closes the round back to it.
     Keyboard::tabOrder({ui->calAppuntamenti,
@@ -612,6 +623,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->btnListaAttesa,
                         ui->btnSenzaPrenotazione,
                         ui->btnRichieste,
+                        m_sala,
                         ui->btnStampa,
                         ui->btnExcel,
                         ui->lstRecords,

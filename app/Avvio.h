@@ -16,6 +16,7 @@ class TfrmAvvio;
 }
 class AlertPlayer;
 class AutoBackup;
+class ClickablePicture;
 class CallsNotice;
 class QPushButton;
 class WrappingCommand;
@@ -115,5 +116,6 @@ private:
     int m_readRecords = 0; // records of the archive read by the last filling of the list
     bool m_folderChecked = false;
     WrappingCommand* m_requests = nullptr; // the strip's notice of the requests to read
+    ClickablePicture* m_sala = nullptr;    // Sala: the rooms as they are now
     MailboxTimer* m_mailbox = nullptr;     // the mailbox looked at every few minutes
 };
