@@ -97,7 +97,7 @@ void paintShape(QPainter& p, const Shape& shape, bool selected, double scale) {
 void paintWords(QPainter& p, const PlacedTable& table, const TableLook& look, const Placement& at) {
     const QPointF centre = at.toScreen(QPointF(table.box.x, table.box.y));
     const Extent e = extentOf(table.box, table.shape == TableShape::Round);
-    const double width = std::max(56.0, 2 * e.halfWidth * at.scale + 24);
+    const double width = std::max(100.0, 2 * e.halfWidth * at.scale + 30);
     QFont name = Look::font(QStringLiteral("Tahoma"), 12, true);
     name.setPixelSize(std::clamp(int(std::lround(at.scale * 30)), 10, 18));
     QFont small = Look::font(QStringLiteral("Tahoma"), 10);

@@ -220,30 +220,60 @@ QRect SalaView::rectOf(int n) const {
     return QRectF(at.toScreen(cm.topLeft()), at.toScreen(cm.bottomRight())).toAlignedRect();
 }
 
+// The rooms in rows, as many to a row as lets them be drawn largest, each row's rooms side by side
+// with the room's width as their share; one scale for every room, so a table is as large in one as
+// in another.
 void SalaView::place() {
     m_placements.assign(m_rooms.size(), {});
     m_titles.assign(m_rooms.size(), {});
     const int n = int(m_rooms.size());
     if (n == 0)
         return;
-    const int columns = n <= 3 ? n : int(std::ceil(std::sqrt(double(n))));
-    const int rows = (n + columns - 1) / columns;
     const QRectF area = QRectF(rect()).adjusted(kGap, kGap, -kGap, -kGap);
-    const double cellW = (area.width() - kGap * (columns - 1)) / columns;
-    const double cellH = (area.height() - kGap * (rows - 1)) / rows;
-    // One scale for every room, so a table is as large in one as in another.
-    double scale = 1e9;
-    for (const RoomDrawing::Room& room : m_rooms)
-        scale = std::min(scale, std::min(cellW / room.frame.width, (cellH - kTitle) / room.frame.depth));
-    scale = std::max(scale, 0.01);
-    for (int i = 0; i < n; ++i) {
-        const QRectF cell(area.left() + (i % columns) * (cellW + kGap), area.top() + (i / columns) * (cellH + kGap),
-                          cellW, cellH);
-        const RoomDrawing::Frame& f = m_rooms[size_t(i)].frame;
-        const QPointF size(f.width * scale, f.depth * scale);
-        const QPointF origin(cell.center().x() - size.x() / 2, cell.top() + kTitle);
-        m_placements[size_t(i)] = {origin, scale};
-        m_titles[size_t(i)] = QRectF(origin.x(), cell.top(), size.x(), kTitle);
+    const auto scaleFor = [&](int columns) {
+        const int rows = (n + columns - 1) / columns;
+        double scale = 1e9, depths = 0;
+        for (int r = 0; r < rows; ++r) {
+            double widths = 0, depth = 0;
+            const int first = r * columns, last = std::min(n, first + columns);
+            for (int i = first; i < last; ++i) {
+                widths += m_rooms[size_t(i)].frame.width;
+                depth = std::max(depth, double(m_rooms[size_t(i)].frame.depth));
+            }
+            scale = std::min(scale, (area.width() - kGap * (last - first - 1)) / widths);
+            depths += depth;
+        }
+        return std::max(0.01, std::min(scale, (area.height() - rows * kTitle - kGap * (rows - 1)) / depths));
+    };
+    int columns = 1;
+    for (int c = 2; c <= n; ++c)
+        if (scaleFor(c) > scaleFor(columns))
+            columns = c;
+    const double scale = scaleFor(columns);
+    const int rows = (n + columns - 1) / columns;
+    double used = 0;
+    for (int r = 0; r < rows; ++r) {
+        double depth = 0;
+        for (int i = r * columns; i < std::min(n, (r + 1) * columns); ++i)
+            depth = std::max(depth, m_rooms[size_t(i)].frame.depth * scale);
+        used += depth + kTitle;
+    }
+    double y = area.top() + std::max(0.0, (area.height() - used - kGap * (rows - 1)) / 2);
+    for (int r = 0; r < rows; ++r) {
+        const int first = r * columns, last = std::min(n, first + columns);
+        double width = kGap * (last - first - 1), depth = 0;
+        for (int i = first; i < last; ++i) {
+            width += m_rooms[size_t(i)].frame.width * scale;
+            depth = std::max(depth, m_rooms[size_t(i)].frame.depth * scale);
+        }
+        double x = area.left() + (area.width() - width) / 2;
+        for (int i = first; i < last; ++i) {
+            const RoomDrawing::Frame& f = m_rooms[size_t(i)].frame;
+            m_placements[size_t(i)] = {QPointF(x, y + kTitle), scale};
+            m_titles[size_t(i)] = QRectF(x, y, f.width * scale, kTitle);
+            x += f.width * scale + kGap;
+        }
+        y += depth + kTitle + kGap;
     }
 }
 
@@ -276,7 +306,7 @@ RoomPainter::TableLook SalaView::lookOf(const Spot& spot) const {
     case State::Late:
         look.fill = RoomPainter::lateColour();
         look.edge = QColor(0x8a, 0x1c, 0x10);
-        look.text = Qt::white;
+        look.text = QColor(0x3c, 0x06, 0x00); // dark: the words may reach past the table onto the floor
         look.lines = {QStringLiteral("%1 %2").arg(surname(b->name), minuteText(b->arrival)),
                       QStringLiteral("+%1 min").arg(t->minutesLate)};
         break;
@@ -318,6 +348,8 @@ void SalaView::paintEvent(QPaintEvent*) {
                             group.push_back(int(t));
                 if (group.size() > 1 && *std::min_element(group.begin(), group.end()) == s.table)
                     scene.joined.push_back(group);
+                else if (group.size() > 1)
+                    scene.tables[size_t(s.table)].lines.clear(); // the party's words once, on the first table
             }
         }
         p.setPen(QColor(0x1f, 0x3a, 0x5f));
