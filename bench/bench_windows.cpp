@@ -783,7 +783,8 @@ void benchSala(const QString& folder, int n, double raw) {
         const QString name = QString::number(i + 1);
         const int seats = i % 3 == 0 ? 6 : 4;
         settings.tables.tables.push_back({name, QStringLiteral("Sala"), 1, seats, {}, true});
-        const RoomDrawing::TableShape shape = i % 5 == 0 ? RoomDrawing::TableShape::Round : RoomDrawing::shapeFor(seats);
+        const RoomDrawing::TableShape shape =
+            i % 5 == 0 ? RoomDrawing::TableShape::Round : RoomDrawing::shapeFor(seats);
         RoomDrawing::Box box = RoomDrawing::sizeFor(shape, seats);
         box.x = 130 + (i % 8) * 250;
         box.y = 150 + (i / 8) * 215;

@@ -84,7 +84,8 @@ std::optional<TScheda> filedNow(QWidget* window, int position, const TScheda& sh
         return std::nullopt;
     }
     if (!now.sameFields(shown)) {
-        Dialogs::information(window, QStringLiteral("La prenotazione è stata modificata nel frattempo: %1.").arg(refreshed));
+        Dialogs::information(window,
+                             QStringLiteral("La prenotazione è stata modificata nel frattempo: %1.").arg(refreshed));
         return std::nullopt;
     }
     return now;

@@ -308,16 +308,19 @@ PiantaPage::PiantaPage(QWidget* parent) : QWidget(parent), m_undo(new QUndoStack
     connect(m_undo, &QUndoStack::canRedoChanged, m_redoButton, &QWidget::setEnabled);
     // What Annulla and Ripeti would do, said where they are hovered.
     connect(m_undo, &QUndoStack::undoTextChanged, this, [this](const QString& text) {
-        m_hints[m_undoButton] = text.isEmpty() ? QStringLiteral("Nulla da annullare.") : QStringLiteral("Annulla: ") + text;
+        m_hints[m_undoButton] =
+            text.isEmpty() ? QStringLiteral("Nulla da annullare.") : QStringLiteral("Annulla: ") + text;
     });
     connect(m_undo, &QUndoStack::redoTextChanged, this, [this](const QString& text) {
-        m_hints[m_redoButton] = text.isEmpty() ? QStringLiteral("Nulla da ripetere.") : QStringLiteral("Ripeti: ") + text;
+        m_hints[m_redoButton] =
+            text.isEmpty() ? QStringLiteral("Nulla da ripetere.") : QStringLiteral("Ripeti: ") + text;
     });
     connect(m_snap, &QCheckBox::toggled, m_view, &RoomEditorView::setGridShown);
     const auto frameEdited = [this] {
         if (m_filling || !currentRoom())
             return;
-        if (!apply(RoomEdits::setFrame(m_drawings, m_room, {m_roomWidth->value(), m_roomDepth->value(), m_grid->value()})))
+        if (!apply(
+                RoomEdits::setFrame(m_drawings, m_room, {m_roomWidth->value(), m_roomDepth->value(), m_grid->value()})))
             redraw(); // the fields back to the room as it is
     };
     for (QSpinBox* box : {m_roomWidth, m_roomDepth, m_grid})
@@ -480,7 +483,7 @@ void PiantaPage::showChosen() {
     const auto& chosen = m_view->selection();
     const bool one = room && chosen.size() == 1;
     const bool table = one && chosen.front().kind == Item::Kind::Table;
-    const RoomDrawing::Box* box = !one ? nullptr
+    const RoomDrawing::Box* box = !one    ? nullptr
                                   : table ? &room->tables[size_t(chosen.front().index)].box
                                           : &room->shapes[size_t(chosen.front().index)].box;
     m_shape->setEnabled(table);

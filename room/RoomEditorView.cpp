@@ -121,8 +121,9 @@ void RoomEditorView::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), QColor(0xe9, 0xee, 0xf3));
     if (!m_room) {
         p.setPen(QColor(0x6b, 0x7a, 0x8c));
-        p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap,
-                   QStringLiteral("Nessuna sala da disegnare: scrivete sale e tavoli nella sezione \"Sale e tavoli\"."));
+        p.drawText(
+            rect(), Qt::AlignCenter | Qt::TextWordWrap,
+            QStringLiteral("Nessuna sala da disegnare: scrivete sale e tavoli nella sezione \"Sale e tavoli\"."));
         return;
     }
     RoomPainter::Scene scene;
@@ -141,7 +142,8 @@ void RoomEditorView::paintEvent(QPaintEvent*) {
     }
     for (size_t i = 0; i < m_room->tables.size(); ++i) {
         scene.tables[i].fill = QColor(0xff, 0xff, 0xff);
-        scene.tables[i].lines = {QStringLiteral("%1 × %2").arg(m_room->tables[i].box.width).arg(m_room->tables[i].box.depth)};
+        scene.tables[i].lines = {
+            QStringLiteral("%1 × %2").arg(m_room->tables[i].box.width).arg(m_room->tables[i].box.depth)};
     }
     if (m_press && m_press->dragging && m_press->onItem) {
         for (const Item& item : m_selection)
@@ -197,8 +199,7 @@ void RoomEditorView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     m_press->now = event->position();
-    if (!m_press->dragging &&
-        (m_press->now - m_press->at).manhattanLength() >= QApplication::startDragDistance())
+    if (!m_press->dragging && (m_press->now - m_press->at).manhattanLength() >= QApplication::startDragDistance())
         m_press->dragging = true;
     update();
 }

@@ -32,17 +32,17 @@ struct TableLook {
     QColor fill = QColor(0xff, 0xff, 0xff);
     QColor edge = QColor(0x1d, 0x4a, 0x70);
     QColor text = QColor(0x1f, 0x2a, 0x38);
-    QStringList lines; // under the name, smaller
+    QStringList lines;     // under the name, smaller
     bool selected = false; // a thick navy frame
     bool focused = false;  // a dashed frame outside it: the keyboard is on it
 };
 
 struct Scene {
     const RoomDrawing::Room* room = nullptr;
-    std::vector<TableLook> tables;          // by room->tables' index; missing ones look plain
-    std::vector<std::vector<int>> joined;   // groups of room->tables' indices drawn bound together
-    std::vector<bool> selectedShapes;       // by room->shapes' index
-    bool grid = false;                      // the editor's grid of points
+    std::vector<TableLook> tables;        // by room->tables' index; missing ones look plain
+    std::vector<std::vector<int>> joined; // groups of room->tables' indices drawn bound together
+    std::vector<bool> selectedShapes;     // by room->shapes' index
+    bool grid = false;                    // the editor's grid of points
     // Items drawn displaced by this much (cm) while they are dragged: tables and shapes by index.
     std::vector<int> movingTables, movingShapes;
     QPointF moveBy;

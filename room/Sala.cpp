@@ -308,9 +308,9 @@ void TfrmSala::showCards() {
     const RoomEdits::Reconciled drawn = RoomEdits::reconcile(m_settings.drawings, m_settings.tables);
     m_rooms.clear();
     for (size_t r = 0; r < drawn.drawings.rooms.size(); ++r) {
-        RoomDrawing::Room room = SalaView::laidOut(drawn.drawings.rooms[r],
-                                                   RoomEdits::notPlaced(drawn.drawings, m_settings.tables, int(r)),
-                                                   m_settings.tables);
+        RoomDrawing::Room room =
+            SalaView::laidOut(drawn.drawings.rooms[r], RoomEdits::notPlaced(drawn.drawings, m_settings.tables, int(r)),
+                              m_settings.tables);
         // Placed tables no longer in use are left out with the others.
         std::erase_if(room.tables, [&](const RoomDrawing::PlacedTable& t) {
             for (const Settings::Table& c : m_settings.tables.tables)
@@ -347,8 +347,8 @@ void TfrmSala::showAt() {
         ui->sldOra->setValue(m_minute);
     }
     const bool isNow = m_date == AppEnv::today() && m_minute == nowMinute();
-    ui->lblOra->setText(QStringLiteral("Ore %1%2").arg(PlanDay::clock(m_minute), isNow ? QStringLiteral(" (adesso)")
-                                                                                        : QString()));
+    ui->lblOra->setText(
+        QStringLiteral("Ore %1%2").arg(PlanDay::clock(m_minute), isNow ? QStringLiteral(" (adesso)") : QString()));
     ui->sldOra->setAccessibleName(QStringLiteral("Ora mostrata: %1").arg(PlanDay::clock(m_minute)));
     ui->grfSala->show(m_rooms, m_now);
     showTable();
@@ -357,10 +357,10 @@ void TfrmSala::showAt() {
 // The bookings of the day at the chosen table, by time, the one that gives it its colour chosen.
 void TfrmSala::showTable() {
     const int n = ui->grfSala->current();
-    const int keep = ui->lstPrenotazioni->currentItem() ? ui->lstPrenotazioni->currentItem()->data(Qt::UserRole).toInt()
-                                                        : -1;
-    const int keepPosition = keep >= 0 && keep < int(m_layout.bookings.size()) ? m_layout.bookings[size_t(keep)].position
-                                                                               : 0;
+    const int keep =
+        ui->lstPrenotazioni->currentItem() ? ui->lstPrenotazioni->currentItem()->data(Qt::UserRole).toInt() : -1;
+    const int keepPosition =
+        keep >= 0 && keep < int(m_layout.bookings.size()) ? m_layout.bookings[size_t(keep)].position : 0;
     const QSignalBlocker quiet(ui->lstPrenotazioni);
     ui->lstPrenotazioni->clear();
     m_listed.clear();
@@ -386,7 +386,8 @@ void TfrmSala::showTable() {
         auto* item = new QListWidgetItem(
             QStringLiteral("%1  %2 · %3%4")
                 .arg(booking.timeText, booking.name.isEmpty() ? QStringLiteral("(senza nome)") : booking.name,
-                     booking.persons == 1 ? QStringLiteral("1 persona") : QStringLiteral("%1 persone").arg(booking.persons),
+                     booking.persons == 1 ? QStringLiteral("1 persona")
+                                          : QStringLiteral("%1 persone").arg(booking.persons),
                      word.isEmpty() ? QString() : QStringLiteral(" — ") + word),
             ui->lstPrenotazioni);
         item->setData(Qt::UserRole, b);
@@ -466,8 +467,8 @@ void TfrmSala::moveBooking(const QString& fromTable, const QString& toTable) {
     const TablesNow::Table* from = m_now.table(fromTable);
     const int fromRow = m_layout.rowOf(fromTable), toRow = m_layout.rowOf(toTable);
     if (!from || from->booking < 0 || fromRow < 0 || toRow < 0) {
-        ui->panInfo->setText(QStringLiteral("Al tavolo %1 non c'è una prenotazione da spostare a quest'ora.")
-                                 .arg(fromTable));
+        ui->panInfo->setText(
+            QStringLiteral("Al tavolo %1 non c'è una prenotazione da spostare a quest'ora.").arg(fromTable));
         return;
     }
     const int position = m_now.bookings[size_t(from->booking)].position;
@@ -571,8 +572,8 @@ QString TfrmSala::lateMessage(const Settings::All& settings, const TScheda& card
     static const QString text = QStringLiteral(
         "Vi stiamo aspettando per la prenotazione delle {ora}[ da {ristorante}]: ci fate sapere se arrivate? "
         "[Per avvisarci: {telefono}.]");
-    return Reminder::fill(text,
-                          Reminder::valuesOf(card, settings.restaurant.name.trimmed(), settings.restaurant.telephone.trimmed()));
+    return Reminder::fill(
+        text, Reminder::valuesOf(card, settings.restaurant.name.trimmed(), settings.restaurant.telephone.trimmed()));
 }
 
 void TfrmSala::cmdChiamaClick() {

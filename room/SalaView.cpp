@@ -428,10 +428,11 @@ void SalaView::mouseMoveEvent(QMouseEvent* event) {
         m_press->dragging = true;
     if (m_press->dragging) {
         const int to = spotAt(m_press->now);
-        emit hoverText(to >= 0 && to != m_press->spot
-                           ? QStringLiteral("Lasciate qui per spostare la prenotazione al tavolo %1.").arg(tableName(to))
-                           : QStringLiteral("Trascinate su un altro tavolo per spostarvi la prenotazione; Esc per "
-                                            "lasciarla dov'è."));
+        emit hoverText(
+            to >= 0 && to != m_press->spot
+                ? QStringLiteral("Lasciate qui per spostare la prenotazione al tavolo %1.").arg(tableName(to))
+                : QStringLiteral("Trascinate su un altro tavolo per spostarvi la prenotazione; Esc per "
+                                 "lasciarla dov'è."));
     }
     update();
 }

@@ -20,8 +20,8 @@ class SalaView : public QWidget {
 public:
     // What the view shows of one table: where it is drawn and what it is now.
     struct Spot {
-        int room = 0;  // index into rooms()
-        int table = 0; // index into that room's tables
+        int room = 0;                          // index into rooms()
+        int table = 0;                         // index into that room's tables
         const TablesNow::Table* now = nullptr; // nullptr: not among the tables in use
     };
 
@@ -38,7 +38,7 @@ public:
     QString tableName(int n) const;
     // "Tavolo 5, 4 posti, occupato da Rossi Mario dalle 20:05 fino alle 22:05".
     QString accessibleTextOf(int n) const;
-    QRect rectOf(int n) const; // on the widget
+    QRect rectOf(int n) const;              // on the widget
     int spotOf(const QString& table) const; // -1 when not drawn
 
     int current() const { return m_current; }

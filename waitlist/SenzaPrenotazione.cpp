@@ -220,7 +220,8 @@ void TfrmSenzaPrenotazione::cmdGuidaClick() {
 
 // Walk-ins typed in and not yet seated are asked about before they are lost; Enter keeps them.
 void TfrmSenzaPrenotazione::cmdEsciClick() {
-    const bool typed = ui->txtPersone->value() != m_startPersons || ui->txtTavolo->currentText().trimmed() != m_startTable ||
+    const bool typed = ui->txtPersone->value() != m_startPersons ||
+                       ui->txtTavolo->currentText().trimmed() != m_startTable ||
                        !ui->txtCliente->text().trimmed().isEmpty();
     if (!m_saved && typed &&
         Dialogs::show(this, Dialogs::Kind::Confirmation,

@@ -1,10 +1,10 @@
 // Impostazioni → Pianta on the real window: the page's place among the tabs, a table dropped from the
 // list onto the grid, turned, moved with others, every change undone and redone, a refused change
 // told and left off the undo list, the keyboard's way through the drawing, and the section saved.
+#include "platform/Dialogs.h"
 #include "room/PiantaPage.h"
 #include "room/RoomEditorView.h"
 #include "settings/Impostazioni.h"
-#include "platform/Dialogs.h"
 #include "store/SettingsStore.h"
 #include "support/TestSupport.h"
 
@@ -109,7 +109,8 @@ private slots:
         QCOMPARE(tabs->tabText(tabs->indexOf(p.page) - 1), QStringLiteral("Telefono"));
         QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("Richieste"));
         QCOMPARE(p.window->section(), Settings::Section::Drawings);
-        QCOMPARE(p.window->findChild<QComboBox*>(QStringLiteral("cboSalaPianta"))->currentText(), QStringLiteral("Sala"));
+        QCOMPARE(p.window->findChild<QComboBox*>(QStringLiteral("cboSalaPianta"))->currentText(),
+                 QStringLiteral("Sala"));
         QCOMPARE(p.notPlaced(), (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
     }
 

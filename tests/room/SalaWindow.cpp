@@ -114,8 +114,9 @@ struct Sala {
         return names;
     }
     QString said(const char* table) const {
-        return QAccessible::queryAccessibleInterface(view)->child(view->spotOf(QString::fromLatin1(table)))->text(
-            QAccessible::Name);
+        return QAccessible::queryAccessibleInterface(view)
+            ->child(view->spotOf(QString::fromLatin1(table)))
+            ->text(QAccessible::Name);
     }
     QPoint centre(const char* table) const { return view->rectOf(view->spotOf(QString::fromLatin1(table))).center(); }
     // The fill just inside the table's corner, clear of the words on it.
@@ -172,7 +173,8 @@ private slots:
         QCOMPARE(sala.fill("2"), RoomPainter::lateColour());
         QCOMPARE(sala.fill("3"), RoomPainter::soonColour());
         QCOMPARE(sala.fill("5"), RoomPainter::freeColour());
-        QCOMPARE(sala.window->findChild<QLabel*>(QStringLiteral("lblOra"))->text(), QStringLiteral("Ore 20:30 (adesso)"));
+        QCOMPARE(sala.window->findChild<QLabel*>(QStringLiteral("lblOra"))->text(),
+                 QStringLiteral("Ore 20:30 (adesso)"));
 
         sala.window->findChild<QSlider*>(QStringLiteral("sldOra"))->setValue(21 * 60 + 5);
         QCOMPARE(sala.said("3"), QStringLiteral("Tavolo 3, 4 posti, in ritardo di 20 minuti: Bianchi Luca, prenotato "
@@ -199,7 +201,8 @@ private slots:
             QCOMPARE(outcome.outcome, Outcome::Arrivata);
             QCOMPARE(outcome.time.toLocalTime(), QDateTime(kSaturday, QTime(20, 30)));
         }
-        QCOMPARE(sala.said("2"), QStringLiteral("Tavolo 2, 4 posti, occupato da Verdi Anna dalle 20:30 fino alle 22:15"));
+        QCOMPARE(sala.said("2"),
+                 QStringLiteral("Tavolo 2, 4 posti, occupato da Verdi Anna dalle 20:30 fino alle 22:15"));
         QCOMPARE(sala.listed(), QStringList{QStringLiteral("20:15  Verdi Anna · 2 persone — arrivata")});
 
         QTest::mouseClick(sala.view, Qt::LeftButton, {}, sala.centre("4"));
@@ -327,12 +330,12 @@ private slots:
         QCOMPARE(sala.said("5"), QStringLiteral("Tavolo 5, 2 posti, libero"));
         FolderWatch::forDataFolder()->checkNow();
         QCOMPARE(other.go(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(sala.said("5"),
-                                  QStringLiteral("Tavolo 5, 2 posti, prenotato da Gialli Piero alle 20:40 per 2 persone"),
-                                  10000);
-        QTRY_COMPARE_WITH_TIMEOUT(sala.said("2"),
-                                  QStringLiteral("Tavolo 2, 4 posti, occupato da Verdi Anna dalle 20:25 fino alle 22:15"),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sala.said("5"), QStringLiteral("Tavolo 5, 2 posti, prenotato da Gialli Piero alle 20:40 per 2 persone"),
+            10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sala.said("2"), QStringLiteral("Tavolo 2, 4 posti, occupato da Verdi Anna dalle 20:25 fino alle 22:15"),
+            10000);
     }
 };
 

@@ -54,8 +54,7 @@ Settings::All restaurant() {
     all.tables.rooms = {QStringLiteral("Sala"), QStringLiteral("Veranda")};
     all.durations = {{1, 120}};
     const auto add = [&](const char* name, const char* room, int seats, QStringList joinable = {}) {
-        all.tables.tables.push_back(
-            {QString::fromLatin1(name), QString::fromLatin1(room), 1, seats, joinable, true});
+        all.tables.tables.push_back({QString::fromLatin1(name), QString::fromLatin1(room), 1, seats, joinable, true});
     };
     for (const char* name : {"1", "2", "3", "4", "5", "6", "7"})
         add(name, "Sala", 4);
@@ -69,12 +68,13 @@ Settings::All restaurant() {
     RoomDrawing::Room sala;
     sala.name = QStringLiteral("Sala");
     sala.frame = {1000, 700, 50};
-    sala.tables = {table("1", TableShape::Square, 150, 150, 80, 80),  table("2", TableShape::Square, 400, 150, 80, 80),
-                   table("3", TableShape::Round, 650, 150, 90, 90),   table("4", TableShape::Square, 150, 350, 80, 80),
-                   table("5", TableShape::Square, 400, 350, 80, 80),  table("6", TableShape::Round, 650, 350, 90, 90),
-                   table("7", TableShape::Square, 150, 550, 80, 80),  table("8", TableShape::Square, 360, 550, 80, 80),
-                   table("9", TableShape::Square, 440, 550, 80, 80),  table("10", TableShape::Rectangle, 700, 580, 180, 80),
-                   table("11", TableShape::Square, 880, 150, 70, 70, 45)};
+    sala.tables = {
+        table("1", TableShape::Square, 150, 150, 80, 80),     table("2", TableShape::Square, 400, 150, 80, 80),
+        table("3", TableShape::Round, 650, 150, 90, 90),      table("4", TableShape::Square, 150, 350, 80, 80),
+        table("5", TableShape::Square, 400, 350, 80, 80),     table("6", TableShape::Round, 650, 350, 90, 90),
+        table("7", TableShape::Square, 150, 550, 80, 80),     table("8", TableShape::Square, 360, 550, 80, 80),
+        table("9", TableShape::Square, 440, 550, 80, 80),     table("10", TableShape::Rectangle, 700, 580, 180, 80),
+        table("11", TableShape::Square, 880, 150, 70, 70, 45)};
     sala.shapes = {{ShapeKind::Wall, {500, 8, 1000, 16, 0}, {}},
                    {ShapeKind::Wall, {8, 350, 16, 700, 0}, {}},
                    {ShapeKind::Bar, {900, 400, 80, 300, 0}, QStringLiteral("Bar")},
@@ -83,10 +83,9 @@ Settings::All restaurant() {
     RoomDrawing::Room veranda;
     veranda.name = QStringLiteral("Veranda");
     veranda.frame = {600, 700, 50};
-    veranda.tables = {table("V1", TableShape::Rectangle, 170, 150, 180, 80),
-                      table("V2", TableShape::Rectangle, 430, 150, 180, 80),
-                      table("V3", TableShape::Round, 170, 450, 120, 120),
-                      table("V4", TableShape::Round, 430, 450, 120, 120)};
+    veranda.tables = {
+        table("V1", TableShape::Rectangle, 170, 150, 180, 80), table("V2", TableShape::Rectangle, 430, 150, 180, 80),
+        table("V3", TableShape::Round, 170, 450, 120, 120), table("V4", TableShape::Round, 430, 450, 120, 120)};
     veranda.shapes = {{ShapeKind::Wall, {300, 692, 600, 16, 0}, {}},
                       {ShapeKind::Label, {300, 620, 300, 40, 0}, QStringLiteral("Vetrata sul giardino")}};
     all.drawings.rooms = {sala, veranda};
@@ -94,18 +93,18 @@ Settings::All restaurant() {
 }
 
 // Saturday at 20:40: the room mostly seated, two parties late, three due soon.
-const QByteArray kEvening = booking("19:30", "1", "Rossi Mario", "4") +          // 1 arrived 19:35
-                            booking("20:00", "2", "Esposito Anna", "3") +        // 2 arrived 20:05
-                            booking("20:30", "3", "Costa Davide", "4") +         // 3 due
-                            booking("20:15", "4", "Ferrari Luca", "2") +         // 4 late
-                            booking("21:00", "5", "Gallo Marco", "2") +          // 5 soon
-                            booking("19:45", "6", "Conti Sara", "4") +           // 6 arrived 19:50
-                            booking("20:00", "8+9", "Bianchi Luca", "8") +       // 7 arrived 20:10
-                            booking("21:30", "10", "Marino Elisa", "5") +        // 8 later
-                            booking("20:20", "V1", "Romano Giulia", "5") +       // 9 arrived 20:22
+const QByteArray kEvening = booking("19:30", "1", "Rossi Mario", "4") +                  // 1 arrived 19:35
+                            booking("20:00", "2", "Esposito Anna", "3") +                // 2 arrived 20:05
+                            booking("20:30", "3", "Costa Davide", "4") +                 // 3 due
+                            booking("20:15", "4", "Ferrari Luca", "2") +                 // 4 late
+                            booking("21:00", "5", "Gallo Marco", "2") +                  // 5 soon
+                            booking("19:45", "6", "Conti Sara", "4") +                   // 6 arrived 19:50
+                            booking("20:00", "8+9", "Bianchi Luca", "8") +               // 7 arrived 20:10
+                            booking("21:30", "10", "Marino Elisa", "5") +                // 8 later
+                            booking("20:20", "V1", "Romano Giulia", "5") +               // 9 arrived 20:22
                             booking("20:15", "V2", "Greco Paolo", "6", "347 765 4321") + // 10 late
-                            booking("21:05", "V4", "Giordano Pietro", "4") +     // 11 soon
-                            booking("13:00", "V2", "Lombardi Marta", "4");       // 12 lunch, arrived
+                            booking("21:05", "V4", "Giordano Pietro", "4") +             // 11 soon
+                            booking("13:00", "V2", "Lombardi Marta", "4");               // 12 lunch, arrived
 
 } // namespace
 
