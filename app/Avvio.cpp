@@ -14,6 +14,7 @@
 #include "reminders/Promemoria.h"
 #include "requests/MailboxTimer.h"
 #include "requests/Richieste.h"
+#include "room/Sala.h"
 #include "app/SenzaEsito.h"
 #include "waitlist/SenzaPrenotazione.h"
 #include "waitlist/WaitlistOffer.h"
@@ -121,13 +122,22 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     // The kitchen's sheet of the chosen day, under the commands beside the waitress.
     auto* kitchen = new ClickablePicture(ui->btnRichieste->parentWidget());
     kitchen->setObjectName(QStringLiteral("btnFoglioCucina"));
-    kitchen->setGeometry(274, 172, 150, 18);
+    kitchen->setGeometry(274, 206, 150, 18);
     kitchen->setPicture(QStringLiteral(":/art/serate/btnFoglioCucina.svg"));
     kitchen->setAccessibleName(QStringLiteral("Foglio cucina del giorno scelto"));
     kitchen->setToolTip(QStringLiteral("Stampa o visualizza il foglio cucina del giorno scelto nel calendario: i "
                                        "coperti, le scelte dei menu delle serate, le allergie"));
     kitchen->raise();
     connect(kitchen, &ClickablePicture::clicked, this, [this] { KitchenSheet::show(this, selectedDate()); });
+    // Sala, under the requests: the rooms as they are now.
+    m_sala = new ClickablePicture(ui->btnRichieste->parentWidget());
+    m_sala->setObjectName(QStringLiteral("btnSala"));
+    m_sala->setPicture(QStringLiteral(":/art/sala/btnSala.svg"));
+    m_sala->setGeometry(274, 172, 150, 18);
+    m_sala->setAccessibleName(QStringLiteral("Sala"));
+    m_sala->setToolTip(QStringLiteral("Sala: i tavoli come sono adesso, liberi, prenotati, occupati o in ritardo"));
+    connect(m_sala, &ClickablePicture::clicked, this, [this] { TfrmSala::open(this, selectedDate()); });
+    m_sala->raise();
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -617,6 +627,7 @@ void TfrmAvvio::setUpKeyboard() {
     Keyboard::bind(ui->imgImpostazioni, QKeySequence(Qt::CTRL | Qt::Key_Comma));
     Keyboard::bind(ui->imgPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::bind(ui->btnListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_T));
+    Keyboard::bind(m_sala, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)); // Ctrl+M is the month's
     // As the screen reads: the left column, the day's panel, the top bar and the bottom strip from
     // left to right; Piano di sala, under the calendar, closes the round back to it.
     Keyboard::tabOrder({ui->calAppuntamenti,
@@ -628,6 +639,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->btnListaAttesa,
                         ui->btnSenzaPrenotazione,
                         ui->btnRichieste,
+                        m_sala,
                         findChild<ClickablePicture*>(QStringLiteral("btnFoglioCucina")),
                         ui->btnStampa,
                         ui->btnExcel,

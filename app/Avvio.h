@@ -16,6 +16,7 @@ class TfrmAvvio;
 }
 class AlertPlayer;
 class AutoBackup;
+class ClickablePicture;
 class CallsNotice;
 class DepositsNotice;
 class QPushButton;
@@ -117,5 +118,6 @@ private:
     bool m_folderChecked = false;
     WrappingCommand* m_requests = nullptr; // the strip's notice of the requests to read
     DepositsNotice* m_deposits = nullptr;  // the strip's notice of late deposits
+    ClickablePicture* m_sala = nullptr;    // Sala: the rooms as they are now
     MailboxTimer* m_mailbox = nullptr;     // the mailbox looked at every few minutes
 };

@@ -55,6 +55,8 @@
 #include "export/SheetFiles.h"
 #include "plan/PianoSala.h"
 #include "plan/PlanView.h"
+#include "room/SalaView.h"
+#include "service/TablesNow.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
@@ -749,6 +751,65 @@ void benchPlan(const QString& folder, int n, double raw) {
     window.close();
 }
 
+// Sala on the busiest day: its cards read through the day index (what a change of day costs), a
+// room of 80 tables painted with their states at a minute, and a step of the time slider (the tables
+// at the new minute worked out from the cards already read, and the room painted again).
+void benchSala(const QString& folder, int n, double raw) {
+    const int runs = runsFor(n, 7, 5);
+    dayBook->rebuild(folder);
+    while (!dayBook->isReady())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QDate busiest;
+    int most = -1;
+    for (QDate d = kToday.addYears(-1); d <= kToday; d = d.addDays(1))
+        if (const int count = int(dayBook->index().positionsOn(d).size()); count > most) {
+            most = count;
+            busiest = d;
+        }
+    std::vector<DayCard> cards;
+    const double day = bestOf(runs, [&] { cards = DayIndex::cardsOn(folder, dayBook->index().positionsOn(busiest)); });
+    report("sala-day", "Sala: the busiest day's cards read through the day index", n, day, raw, peakRssMb(),
+           QStringLiteral("%1 cards").arg(cards.size()));
+
+    // Eighty tables in ten rows of eight, a wall and the bar; the day's bookings dealt out among them.
+    Settings::All settings = Settings::defaults();
+    settings.tables.rooms = {QStringLiteral("Sala")};
+    RoomDrawing::Room room;
+    room.name = QStringLiteral("Sala");
+    room.frame = {2000, 2400, 50};
+    room.shapes = {{RoomDrawing::ShapeKind::Wall, {1000, 10, 2000, 20, 0}, {}},
+                   {RoomDrawing::ShapeKind::Bar, {1000, 2320, 600, 80, 0}, QStringLiteral("Bancone")}};
+    for (int i = 0; i < 80; ++i) {
+        const QString name = QString::number(i + 1);
+        const int seats = i % 3 == 0 ? 6 : 4;
+        settings.tables.tables.push_back({name, QStringLiteral("Sala"), 1, seats, {}, true});
+        const RoomDrawing::TableShape shape =
+            i % 5 == 0 ? RoomDrawing::TableShape::Round : RoomDrawing::shapeFor(seats);
+        RoomDrawing::Box box = RoomDrawing::sizeFor(shape, seats);
+        box.x = 130 + (i % 8) * 250;
+        box.y = 150 + (i / 8) * 215;
+        room.tables.push_back({name, shape, box});
+    }
+    for (size_t i = 0; i < cards.size(); ++i)
+        cards[i].card.set(Campo::Causale, QString::number(int(i % 80) + 1));
+    SalaView view;
+    view.resize(880, 518);
+    QImage canvas(view.size(), QImage::Format_ARGB32_Premultiplied);
+    int minute = 20 * 60;
+    const auto at = [&] { return TablesNow::at(settings, busiest, cards, {}, minute, 15); };
+    view.show({room}, at());
+    const double paint = bestOf(runs * 4, [&] { view.render(&canvas); });
+    report("sala-paint", "Sala: a room of 80 tables painted with their states", n, paint, raw, -1,
+           QStringLiteral("%1 bookings; target 16 ms").arg(cards.size()));
+    const double step = bestOf(runs * 4, [&] {
+        minute += 5;
+        view.show({room}, at());
+        view.render(&canvas);
+    });
+    report("sala-slider", "Sala: a step of the time slider, tables worked out and painted", n, step, raw, -1,
+           QStringLiteral("%1 bookings").arg(cards.size()));
+}
+
 struct Case {
     const char* name;
     std::function<void(const QString& folder, int n, double raw)> run;
@@ -798,6 +859,7 @@ const std::vector<Case>& cases() {
         {"daysheet", benchDaySheet},
         {"reminders", benchReminders},
         {"lookup", benchLookup},
+        {"sala", benchSala},
         {"stats-charts", benchStatsCharts},
         {"export-archive",
          [](const QString&, int n, double raw) {

@@ -34,6 +34,7 @@
 #include "help/HelpTopics.h"
 #include "help/OpenURL.h"
 #include "plan/PianoSala.h"
+#include "room/Sala.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderWatch.h"
@@ -146,6 +147,12 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     // The dining room plan of the card's day.
     auto* plan = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
     connect(plan, &QShortcut::activated, this, &TfrmArchivio_Scadenze::cmdPianoSalaClick);
+    // Sala: the rooms as they are, on the card's day.
+    auto* room = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_M), this);
+    connect(room, &QShortcut::activated, this, [this] {
+        const std::optional<QDate> day = Formats::StrToDate(Trimmed(ui->txtData->text()));
+        TfrmSala::open(this, day ? *day : AppEnv::today());
+    });
 
     FormCreate();
 }

@@ -327,6 +327,25 @@ HelpText helpText(HelpTopic topic) {
                                "scheda per oggi, all'ora attuale, con il pasto di quell'ora, 0 giorni di preavviso e "
                                "come cliente \"Senza prenotazione\" o il nome scritto; l'esito è Arrivata. La scheda "
                                "conta nei coperti, nel foglio di sala e nelle statistiche come ogni altra.")};
+    case HelpTopic::Sala:
+        return {QStringLiteral("Sala."),
+                QStringLiteral("Sala mostra le sale come sono disegnate in Impostazioni, Pianta, con ogni tavolo nel "
+                               "colore di quello che è all'ora scelta: verde chiaro libero, giallo prenotato (i "
+                               "clienti arrivano entro mezz'ora), azzurro occupato (segnati Arrivata, fino alla fine "
+                               "della loro permanenza), rosso in ritardo (passato l'orario dei minuti scritti in "
+                               "Pianta senza Arrivata). I tavoli uniti per una prenotazione sono legati da una fascia."
+                               "\r\n\r\n"
+                               "Il cursore dell'ora mostra qualsiasi altro momento del giorno, Adesso torna all'ora "
+                               "attuale; le frecce accanto al giorno cambiano giorno.\r\n\r\n"
+                               "Un clic su un tavolo ne elenca le prenotazioni del giorno; un doppio clic (o Invio) "
+                               "apre la scheda nell'archivio. Arrivata e Non presentata registrano l'esito della "
+                               "prenotazione scelta, Chiama e WhatsApp raggiungono il cliente (WhatsApp con il "
+                               "messaggio \"Vi stiamo aspettando…\"), Senza prenotazione fa accomodare al tavolo "
+                               "libero scelto chi arriva adesso. Trascinate un tavolo prenotato su un altro per "
+                               "spostarvi la prenotazione: il programma fa gli stessi controlli del salvataggio della "
+                               "scheda.\r\n\r\n"
+                               "Con la tastiera: Tab passa da un tavolo all'altro, le frecce vanno al tavolo vicino "
+                               "in quella direzione.")};
     case HelpTopic::Telefono:
         return {QStringLiteral("Il telefono."),
                 QStringLiteral("Quando squilla il telefono, in alto a destra compare chi chiama: il numero, il cliente "

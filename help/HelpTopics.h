@@ -20,6 +20,7 @@ enum class HelpTopic {
     WalkIn,          // a table for guests without a booking
     Richieste,       // the booking requests
     Telefono,        // the caller's pop-up and the calls
+    Sala,            // the rooms as they are now
 };
 
 struct HelpText {

@@ -54,9 +54,6 @@ const QString kLegendaHint = QStringLiteral("I colori dei blocchi: il pasto, che
 const QString kPlanHint =
     QStringLiteral("Trascinate un blocco per spostare la prenotazione; doppio clic per aprire la scheda.");
 
-QString dayText(QDate date) {
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(date, QStringLiteral("dddd d MMMM yyyy"));
-}
 } // namespace
 
 TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
@@ -186,14 +183,7 @@ int TfrmPianoSala::nowMinute() const {
 
 void TfrmPianoSala::refresh() {
     const QString folder = AppEnv::dataFolder();
-    // The restaurant as described; without a store (or with one that cannot be read) the defaults:
-    // the plan then shows the tables the cards name.
-    m_settings = Settings::defaults();
-    if (QFileInfo::exists(Store::pathIn(folder))) {
-        const SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder, 250);
-        if (loaded.problem.isEmpty())
-            m_settings = loaded.settings;
-    }
+    m_settings = PlanCards::settingsIn(folder);
     const QFileInfo archive(Archivio::pathIn(folder));
     m_seenSize = archive.exists() ? archive.size() : -1;
     m_seenModified = archive.exists() ? archive.lastModified() : QDateTime();
@@ -208,34 +198,12 @@ void TfrmPianoSala::refresh() {
 }
 
 void TfrmPianoSala::showCards() {
-    const QString folder = AppEnv::dataFolder();
-    // Arrived, no-show and cancelled from the store; without one every booking shows as the card says.
-    QHash<int, CardOutcome> outcomes;
-    if (!m_cards.empty() && QFileInfo::exists(Store::pathIn(folder))) {
-        try {
-            Store store(folder, Store::Need::Read, 250);
-            if (store.canRead())
-                outcomes = Outcomes::ofCards(store.db(), m_cards);
-        } catch (const StoreError&) {
-        }
-    }
+    // Without a store every booking shows as the card says.
+    const QHash<int, CardOutcome> outcomes = PlanCards::outcomesOf(AppEnv::dataFolder(), m_cards);
     const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, m_cards, outcomes);
     m_shownMinute = nowMinute();
     ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), m_shownMinute);
-    int bookings = 0, covers = 0;
-    for (const PlanDay::Booking& b : layout.bookings)
-        if (PlanDay::holdsTable(b.status)) {
-            ++bookings;
-            covers += b.persons;
-        }
-    const QString name = m_settings.restaurant.name.trimmed();
-    ui->lblGiorno->setText((name.isEmpty() ? QString() : name + QLatin1Char('\n')) + dayText(m_date) +
-                           QStringLiteral(" — %1 %2, %3 %4")
-                               .arg(bookings)
-                               .arg(bookings == 1 ? QStringLiteral("prenotazione") : QStringLiteral("prenotazioni"))
-                               .arg(covers)
-                               .arg(covers == 1 ? QStringLiteral("coperto") : QStringLiteral("coperti")) +
-                           m_trouble);
+    ui->lblGiorno->setText(PlanCards::dayTitle(m_settings, m_date, layout, m_trouble));
     ui->lblLegenda->setText(PlanLegend::html(m_settings, layout));
     m_waiting->show(m_date);
 }
@@ -311,26 +279,8 @@ void TfrmPianoSala::saveMove(int blockIndex, int toRow, int toStart) {
         typed.push_back({Campo::OreApp, QStringLiteral("%1").arg(toStart / 60 % 24, 2, 10, QLatin1Char('0'))});
         typed.push_back({Campo::MinutiApp, QStringLiteral("%1").arg(toStart % 60, 2, 10, QLatin1Char('0'))});
     }
-    const TScheda card = CardSave::asEditorWrites(booking.card, typed);
-    if (!SaveGuard::mayWrite(this, card, booking.position)) {
-        ui->grfPiano->cancelMove();
-        return;
-    }
-    int at = 0;
-    try {
-        bool appended = false;
-        std::optional<TScheda> overwritten;
-        at = CardSave::inPlace(this, AppEnv::dataFolder(), booking.position, booking.card, card,
-                               CardSave::editorCaptions(), appended, {}, &overwritten);
-        if (at > 0 && dayBook)
-            dayBook->cardSaved(at, card);
-        if (at > 0) {
-            CardSave::recordInStore(AppEnv::dataFolder(), at, overwritten, card);
-            WaitlistOffer::afterMove(this, booking.card, card); // a place left may suit someone waiting
-        }
-    } catch (const ArchiveError&) {
-        Dialogs::error(this, Dialogs::archiveErrorText());
-    }
+    TScheda card;
+    const int at = PlanCards::saveTyped(this, booking.position, booking.card, typed, &card);
     ui->grfPiano->cancelMove();
     refresh();
     if (at > 0) {
@@ -372,24 +322,16 @@ void TfrmPianoSala::openCard(int bookingIndex) {
     if (!frmArchivio_Scadenze)
         return;
     const PlanDay::Booking booking = ui->grfPiano->layout().bookings[size_t(bookingIndex)];
-    TScheda now;
-    try {
-        now = Archivio::readAt(AppEnv::dataFolder(), booking.position);
-    } catch (const ArchiveError&) {
-        Dialogs::error(this, Dialogs::archiveErrorText());
-        refresh();
-        return;
-    }
-    if (!now.sameFields(booking.card)) {
-        Dialogs::information(this, QStringLiteral("La prenotazione è stata modificata nel frattempo: il piano è "
-                                                  "stato aggiornato."));
+    const std::optional<TScheda> now =
+        PlanCards::filedNow(this, booking.position, booking.card, QStringLiteral("il piano è stato aggiornato"));
+    if (!now) {
         refresh();
         return;
     }
     // A hidden editor holds nothing unsaved: leaving it asks first.
     if (frmArchivio_Scadenze->isVisible() && !frmArchivio_Scadenze->mayReplaceCard(this))
         return;
-    m_forEditor = ForEditor{booking.position, now, {}, {}};
+    m_forEditor = ForEditor{booking.position, *now, {}, {}};
     accept();
 }
 

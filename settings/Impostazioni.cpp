@@ -15,10 +15,12 @@
 #include "platform/AppEnv.h"
 #include "platform/CommandHints.h"
 #include "requests/MailboxPage.h"
+#include "room/PiantaPage.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
+#include "service/RoomEdits.h"
 #include "service/SettingsJson.h"
 #include "service/Tables.h"
 #include "service/Tags.h"
@@ -41,8 +43,8 @@ using Settings::Section;
 namespace Column = SettingsGrids::Column;
 
 constexpr Section kSections[] = {Section::Restaurant, Section::Tables, Section::Meals, Section::Closures,
-                                 Section::Durations, Section::Telephone, Section::Deposits, Section::Tags,
-                                 Section::Events, Section::Messages};
+                                 Section::Durations, Section::Telephone, Section::Drawings, Section::Deposits,
+                                 Section::Tags, Section::Events, Section::Messages};
 
 // The window's page of a section: its place among the pages, not its number among every section.
 int pageOf(Section section) {
@@ -113,6 +115,10 @@ TfrmImpostazioni::TfrmImpostazioni(QWidget* owner)
     m_mailbox = new MailboxPage(ui->tabSezioni);
     ui->tabSezioni->addTab(m_mailbox, QStringLiteral("Richieste"));
     connect(m_mailbox, &MailboxPage::status, ui->panInfo, &QLabel::setText);
+    m_pianta = new PiantaPage(ui->tabSezioni);
+    ui->tabSezioni->insertTab(pageOf(Section::Drawings), m_pianta, Settings::sectionTitle(Section::Drawings));
+    connect(m_pianta, &PiantaPage::status, ui->panInfo, &QLabel::setText);
+    connect(m_pianta, &PiantaPage::changed, this, [this] { markChanged(Section::Drawings); });
     m_deposits = new DepositsPage(ui->tabSezioni);
     ui->tabSezioni->insertTab(pageOf(Section::Deposits), m_deposits, Settings::sectionTitle(Section::Deposits));
     connect(m_deposits, &DepositsPage::changed, this, [this] { markChanged(Section::Deposits); });
@@ -380,7 +386,8 @@ void TfrmImpostazioni::showSection(Section section, const Settings::All& s) {
     case Section::Messages:
         m_messages->show(s);
         break;
-    case Section::Drawings: // the rooms are drawn in a window of their own
+    case Section::Drawings:
+        m_pianta->show(s);
         break;
     }
     m_changed[size_t(section)] = false;
@@ -422,7 +429,8 @@ std::optional<Settings::Problem> TfrmImpostazioni::readSection(Section section, 
         s.messages = m_messages->read();
         return Settings::checkMessages(s);
     case Section::Drawings:
-        break;
+        s.drawings = m_pianta->read();
+        return RoomEdits::check(s.drawings);
     }
     return std::nullopt;
 }
@@ -453,6 +461,10 @@ void TfrmImpostazioni::refuse(const Settings::Problem& problem) {
     }
     if (problem.section == Section::Messages) {
         m_messages->focus(problem);
+        return;
+    }
+    if (problem.section == Section::Drawings) {
+        m_pianta->focus(problem);
         return;
     }
     if (problem.section == Section::Tables && problem.field == QLatin1String("rooms")) {
@@ -557,6 +569,7 @@ void TfrmImpostazioni::sectionFromStore(Section section, const Settings::All& st
         break;
     case Section::Tables:
         m_shown.tables = stored.tables;
+        m_pianta->setTables(stored.tables); // the drawing follows the tables saved
         break;
     case Section::Meals:
         m_shown.meals = stored.meals;

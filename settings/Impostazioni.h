@@ -15,6 +15,7 @@ class TagsPage;
 class DepositsPage;
 class EventsPage;
 class MessagesPage;
+class PiantaPage;
 
 // The settings window: the restaurant's details, rooms and tables, meals and hours, closures and how
 // long a table is held, one section per tab. Salva saves the section on display as a whole, after
@@ -71,4 +72,5 @@ private:
     DepositsPage* m_deposits; // the Caparre tab
     EventsPage* m_events;
     MessagesPage* m_messages;
+    PiantaPage* m_pianta;   // the Pianta tab
 };

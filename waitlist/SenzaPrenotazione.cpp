@@ -209,13 +209,19 @@ void TfrmSenzaPrenotazione::cmdSalvaClick() {
     close();
 }
 
+void TfrmSenzaPrenotazione::fillTable(const QString& table) {
+    m_startTable = table.trimmed();
+    ui->txtTavolo->setEditText(m_startTable);
+}
+
 void TfrmSenzaPrenotazione::cmdGuidaClick() {
     ShowHelp(this, HelpTopic::WalkIn);
 }
 
 // Walk-ins typed in and not yet seated are asked about before they are lost; Enter keeps them.
 void TfrmSenzaPrenotazione::cmdEsciClick() {
-    const bool typed = ui->txtPersone->value() != m_startPersons || !ui->txtTavolo->currentText().trimmed().isEmpty() ||
+    const bool typed = ui->txtPersone->value() != m_startPersons ||
+                       ui->txtTavolo->currentText().trimmed() != m_startTable ||
                        !ui->txtCliente->text().trimmed().isEmpty();
     if (!m_saved && typed &&
         Dialogs::show(this, Dialogs::Kind::Confirmation,

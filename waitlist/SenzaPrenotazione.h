@@ -36,6 +36,8 @@ public:
 
     // The position of the card saved, 0 while none is.
     int saved() const { return m_saved; }
+    // The table written in before the window is shown (Sala's free table); not counted as typed.
+    void fillTable(const QString& table);
     // Where "now" comes from (the clock; tests set a fixed instant).
     static void setClock(std::function<QDateTime()> clock);
 
@@ -58,5 +60,6 @@ private:
     std::vector<Availability::Held> m_held;
     int m_saved = 0;
     int m_startPersons = 0; // as the window opens: anything else was typed
+    QString m_startTable;   // written in by the window that opened this one
     QHash<QObject*, QString> m_hints;
 };

@@ -27,6 +27,7 @@
 #include "help/Info.h"
 #include "help/Splash.h"
 #include "plan/PianoSala.h"
+#include "room/Sala.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
@@ -390,6 +391,18 @@ QMap<QString, QImage> takeScreenshots() {
         window.close();
         settle();
         TfrmPianoSala::setNow(QTime());
+    }
+    // Sala at the same minute: the tables as they are then.
+    {
+        NoModalWaits noWaits;
+        TfrmSala::setNow(QTime(20, 15));
+        TfrmSala window(frmAvvio, kToday);
+        window.show();
+        settle();
+        shots[QStringLiteral("sala")] = framed(&window, false);
+        window.close();
+        settle();
+        TfrmSala::setNow(QTime());
     }
     // The statistics of the sample's month, once the archive has been read.
     shots[QStringLiteral("statistiche")] = shoot<TfrmStatistiche>(frmAvvio, [](TfrmStatistiche& w) {

@@ -112,7 +112,7 @@ private slots:
             for (int i = 0; i < tabs->count(); ++i)
                 titles << tabs->tabText(i);
             QCOMPARE(titles.mid(titles.indexOf(QStringLiteral("Telefono"))),
-                     (QStringList{"Telefono", "Caparre", "Etichette", "Serate", "Messaggi", "Richieste"}));
+                     (QStringList{"Telefono", "Pianta", "Caparre", "Etichette", "Serate", "Messaggi", "Richieste"}));
             // A change not saved is asked about by the page's title.
             showPage(w, QStringLiteral("Serate"), Settings::Section::Events);
             QTest::mouseClick(child(w, QStringLiteral("cmdAggiungiSerata")), Qt::LeftButton);
