@@ -1,6 +1,7 @@
 // The startup screen: the imminent list, the alert, the calendar and the commands.
 #include "app/Avvio.h"
 #include "app/StripNotice.h"
+#include "app/LateNotice.h"
 #include "ui_Avvio.h"
 
 #include "app/AutoBackup.h"
@@ -140,6 +141,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(m_mailbox, &MailboxTimer::checked, this, &TfrmAvvio::showRequestsNotice);
     m_calls = new CallsNotice(ui->lblAvvisoCopie->parentWidget());
     connect(m_calls, &CallsNotice::changed, this, &TfrmAvvio::placeNotices);
+    m_late = new LateNotice(ui->lblAvvisoCopie->parentWidget());
+    connect(m_late, &LateNotice::changed, this, &TfrmAvvio::placeNotices);
     ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
     ui->lblAvvisoCopie->setWordWrap(true);
     ui->lblAvvisoCartella->setWordWrap(true);
@@ -254,6 +257,7 @@ void TfrmAvvio::btnCaricaListaClick() {
     }
     showAfterServiceNotice();
     showReminderNote(pass.tomorrow);
+    m_late->setCards(std::move(pass.today));
 }
 
 // The bottom strip's notice of bookings still without an outcome; the backups' notice, when there is
@@ -298,6 +302,7 @@ void TfrmAvvio::readNewCards() {
             if (Rules::imminent(card, today))
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
             figures.add(card);
+            m_late->consider(card, position);
             m_readRecords = position;
         });
     } catch (const ArchiveError&) {
@@ -305,6 +310,7 @@ void TfrmAvvio::readNewCards() {
     }
     ui->lstRecords->addLines(lines);
     ui->calAppuntamenti->setFigures(std::move(figures));
+    m_late->update();
 }
 
 // The archive is read once more for the count, as the list may have stopped early. An archive
@@ -569,15 +575,20 @@ void TfrmAvvio::showFolderNotice(const QString& text) {
 }
 
 // The strip's one place holds one notice at a time, so none is drawn over another or cut: a failed
-// copy first, then the bookings still without an outcome (only this notice opens their window), the
-// shared folder's warning (Informazioni says it too), tomorrow's reminders (the bell keeps their
-// mark and count) and the requests still to read. Each has both lines of the place.
+// copy first, then the parties late now (for minutes, while the service needs it), the bookings still
+// without an outcome (only this notice opens their window), the shared folder's warning (Informazioni
+// says it too), tomorrow's reminders (the bell keeps their mark and count) and the requests still to
+// read. Each has both lines of the place.
 void TfrmAvvio::placeNotices() {
-    QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani,
-                                m_requests, m_calls};
-    const bool wanted[] = {m_backupNotice, !m_afterService->text().isEmpty(),
-                           !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0,
-                           !m_requests->text().isEmpty(), m_calls->wanted()};
+    QWidget* const notices[] = {ui->lblAvvisoCopie,        m_late,     m_afterService, ui->lblAvvisoCartella,
+                                ui->lblPromemoriaDomani, m_requests, m_calls};
+    const bool wanted[] = {m_backupNotice,
+                           m_late->wanted(),
+                           !m_afterService->text().isEmpty(),
+                           !ui->lblAvvisoCartella->toolTip().isEmpty(),
+                           m_remindersToSend > 0,
+                           !m_requests->text().isEmpty(),
+                           m_calls->wanted()};
     bool placed = false;
     for (std::size_t i = 0; i < std::size(notices); ++i) {
         notices[i]->setGeometry(StripNotice::kPlace);
@@ -622,6 +633,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->imgGuida,
                         ui->imgCopyright,
                         ui->imgQuilmarSoftware,
+                        m_late,
                         ui->lblPromemoriaDomani,
                         m_requests,
                         ui->imgDati,

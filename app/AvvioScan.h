@@ -37,10 +37,12 @@ public:
     DayFigures figures;
     AfterService::Collector afterService;
     std::vector<DayCard> tomorrow;
+    std::vector<DayCard> today; // for the parties late (LateNotice)
 
 private:
     QDate m_today;
     QByteArray m_tomorrow; // dd/MM/yyyy as the program writes it
+    QByteArray m_todayText;
 };
 
 // A whole pass made ahead, with the lines it gathered.

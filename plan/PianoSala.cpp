@@ -15,6 +15,7 @@
 #include "editor/SaveGuard.h"
 #include "help/HelpTopics.h"
 #include "plan/PlanCards.h"
+#include "plan/PlanLate.h"
 #include "plan/PlanLegend.h"
 #include "plan/PlanPrint.h"
 #include "plan/PlanView.h"
@@ -25,6 +26,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
+#include "platform/ServiceClock.h"
 #include "service/Availability.h"
 #include "service/DayBook.h"
 #include "service/DayFigures.h"
@@ -168,20 +170,12 @@ void TfrmPianoSala::FormShow() {
     ui->grfPiano->setFocus(Qt::OtherFocusReason);
 }
 
-namespace {
-QTime& fixedNow() {
-    static QTime now;
-    return now;
-}
-} // namespace
-
 void TfrmPianoSala::setNow(QTime time) {
-    fixedNow() = time;
+    ServiceClock::setTime(time);
 }
 
 int TfrmPianoSala::nowMinute() const {
-    const QTime now = fixedNow().isValid() ? fixedNow() : QTime::currentTime();
-    return now.hour() * 60 + now.minute();
+    return ServiceClock::minute();
 }
 
 void TfrmPianoSala::refresh() {
@@ -219,8 +213,9 @@ void TfrmPianoSala::showCards() {
         } catch (const StoreError&) {
         }
     }
-    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, m_cards, outcomes);
+    PlanDay::Layout layout = PlanDay::build(m_settings, m_date, m_cards, outcomes);
     m_shownMinute = nowMinute();
+    PlanLate::mark(layout, m_settings, m_cards, outcomes, AppEnv::today(), m_shownMinute);
     ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), m_shownMinute);
     int bookings = 0, covers = 0;
     for (const PlanDay::Booking& b : layout.bookings)

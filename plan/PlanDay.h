@@ -35,6 +35,7 @@ struct Booking {
     int tables = 0; // how many tables its text names
     // "Il tavolo 2 ha 2 posti per 11 persone." when its configured tables seat fewer than the party.
     QString seatsProblem;
+    int minutesLate = 0; // on today's plan, how late the party is now (PlanLate); 0: not late
 };
 
 struct Row {

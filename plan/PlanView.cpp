@@ -2,6 +2,7 @@
 #include "plan/PlanView.h"
 
 #include "platform/Look.h"
+#include "service/TablesNow.h"
 
 #include <QApplication>
 #include <QGraphicsItemGroup>
@@ -152,6 +153,9 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
         const PlanDay::Block& b = m_layout.blocks[i];
         const PlanDay::Booking& booking = m_layout.bookings[size_t(b.booking)];
         QString tip = PlanDay::describe(booking);
+        if (booking.minutesLate > 0)
+            tip += QStringLiteral("\nI") + TablesNow::lateWords(booking.minutesLate).mid(1) +
+                   QStringLiteral(", non ancora arrivata.");
         if (b.conflict)
             tip += QStringLiteral("\nSovrapposta a un'altra prenotazione dello stesso tavolo.");
         if (!booking.seatsProblem.isEmpty())
