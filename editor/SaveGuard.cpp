@@ -1,5 +1,6 @@
 // The questions a save asks before it writes.
 #include "editor/SaveGuard.h"
+#include "plan/BookingPauses.h"
 
 #include "app/Windows.h"
 #include "archive/Archivio.h"
@@ -66,6 +67,9 @@ std::optional<ConflictReport> report(const TScheda& card, int ownPosition) {
         ConflictReport report =
             CheckDay(card, ownPosition, DayLoad::standingIn(store.get(), day), records, restaurant.get());
         report.notes << customerWarnings(store.get(), card);
+        if (restaurant)
+            if (const QString paused = BookingPauses::noteFor(*restaurant, card); !paused.isEmpty())
+                report.notes.prepend(paused);
         return report;
     } catch (const ArchiveError&) {
         return std::nullopt;

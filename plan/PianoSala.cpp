@@ -17,6 +17,7 @@
 #include "plan/PlanCards.h"
 #include "plan/PlanLate.h"
 #include "plan/PlanLegend.h"
+#include "plan/PlanPause.h"
 #include "plan/PlanPrint.h"
 #include "plan/PlanView.h"
 #include "plan/PlanWaiting.h"
@@ -82,6 +83,8 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     Look::markFocus(ui->lstAttesa);
     m_waiting = new PlanWaiting(ui->lstAttesa, ui->lblAttesa, ui->lblAttesaVuota, this);
     connect(m_waiting, &PlanWaiting::openRequested, this, &TfrmPianoSala::openWaiting);
+    m_pause = new PlanPause(ui->lstAttesa, ui->panInfo, m_date, ui->panContainer);
+    connect(m_pause, &PlanPause::changed, this, &TfrmPianoSala::refresh);
 
     // The reminders of the plan's day when it is still to come, else of tomorrow's.
     const QString remindedHint = m_date > AppEnv::today()
@@ -121,7 +124,7 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // cancels a move first
     Keyboard::bind(ui->cmdPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::bind(ui->cmdListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_T));
-    Keyboard::tabOrder({ui->grfPiano, ui->lstAttesa, ui->cmdListaAttesa, ui->cmdSenzaPrenotazione, ui->cmdPromemoria,
+    Keyboard::tabOrder({ui->grfPiano, ui->lstAttesa, m_pause->command(), ui->cmdListaAttesa, ui->cmdSenzaPrenotazione, ui->cmdPromemoria,
                         ui->cmdAnteprima, ui->cmdStampa, ui->cmdGuida, ui->cmdEsci});
     connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->setText(kPlanHint); });
     clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->lblGiorno}, [this] { ui->panInfo->clear(); });
@@ -233,6 +236,7 @@ void TfrmPianoSala::showCards() {
                            m_trouble);
     ui->lblLegenda->setText(PlanLegend::html(m_settings, layout));
     m_waiting->show(m_date);
+    m_pause->show();
 }
 
 // Cards appended to the file the plan read last (another computer's bookings, mostly): only they are

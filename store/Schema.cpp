@@ -276,6 +276,16 @@ CREATE INDEX calls_by_start ON calls(started);
 CREATE INDEX calls_by_number ON calls(number);
 CREATE INDEX calls_to_return ON calls(marked) WHERE marked = 1;
 )sql";
+
+// 13: pauses in taking bookings, one a day (yyyy-MM-dd) and meal: until a minute of that day, or until
+// resumed (NULL). Not a setting: never exported with them.
+const char* const kVersion13 = R"sql(
+CREATE TABLE booking_pauses (
+    day TEXT NOT NULL,
+    meal TEXT NOT NULL COLLATE NOCASE CHECK (meal <> ''),
+    until_minute INTEGER CHECK (until_minute BETWEEN 0 AND 1439),
+    PRIMARY KEY (day, meal)) WITHOUT ROWID;
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -304,6 +314,8 @@ const char* stepTo(int version) {
         return kVersion11;
     case 12:
         return kVersion12;
+    case 13:
+        return kVersion13;
     default:
         return nullptr;
     }
