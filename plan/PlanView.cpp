@@ -2,6 +2,7 @@
 #include "plan/PlanView.h"
 
 #include "platform/Look.h"
+#include "plan/PlanAccessible.h"
 #include "service/TablesNow.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ PlanView::PlanView(QWidget* parent) : QGraphicsView(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundBrush(Qt::white);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    PlanAccessible::install(); // each block an object a screen reader finds
 }
 
 double PlanView::xOf(int minute) const {
@@ -270,6 +272,7 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
             horizontalScrollBar()->setValue(int(xOf(from) - kLabelWidth));
     }
 
+    PlanAccessible::redrawn(this);
     // The same booking stays chosen across a refresh, without scrolling to it or rewriting the status
     // line: the user may be looking elsewhere.
     for (size_t i = 0; i < m_layout.blocks.size() && keepPosition; ++i)
@@ -306,6 +309,7 @@ void PlanView::markSelected(int block) {
     const int booking = block >= 0 ? m_layout.blocks[size_t(block)].booking : -1;
     for (size_t i = 0; i < m_blocks.size(); ++i)
         m_blocks[i]->setSelectedLook(booking >= 0 && m_layout.blocks[i].booking == booking);
+    PlanAccessible::chosen(this, block);
 }
 
 void PlanView::selectBlock(int block) {
