@@ -2,6 +2,7 @@
 #include "app/Avvio.h"
 #include "app/StripNotice.h"
 #include "deposits/CaparreDaSeguire.h"
+#include "app/LateNotice.h"
 #include "ui_Avvio.h"
 
 #include "app/AutoBackup.h"
@@ -165,6 +166,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     connect(m_deposits, &DepositsNotice::changed, this, &TfrmAvvio::placeNotices);
     m_calls = new CallsNotice(ui->lblAvvisoCopie->parentWidget());
     connect(m_calls, &CallsNotice::changed, this, &TfrmAvvio::placeNotices);
+    m_late = new LateNotice(ui->lblAvvisoCopie->parentWidget());
+    connect(m_late, &LateNotice::changed, this, &TfrmAvvio::placeNotices);
     ui->lblAvvisoCartella->setFont(ui->lblAvvisoCopie->font());
     ui->lblAvvisoCopie->setWordWrap(true);
     ui->lblAvvisoCartella->setWordWrap(true);
@@ -280,6 +283,7 @@ void TfrmAvvio::btnCaricaListaClick() {
     m_deposits->update(pass.coming.cards());
     showAfterServiceNotice();
     showReminderNote(pass.tomorrow);
+    m_late->setCards(std::move(pass.today));
 }
 
 // The bottom strip's notice of bookings still without an outcome; the backups' notice, when there is
@@ -324,6 +328,7 @@ void TfrmAvvio::readNewCards() {
             if (Rules::imminent(card, today))
                 lines.appendBytes(SummaryLineBytes(card).bytes(), position);
             figures.add(card);
+            m_late->consider(card, position);
             m_readRecords = position;
         });
     } catch (const ArchiveError&) {
@@ -331,6 +336,7 @@ void TfrmAvvio::readNewCards() {
     }
     ui->lstRecords->addLines(lines);
     ui->calAppuntamenti->setFigures(std::move(figures));
+    m_late->update();
 }
 
 // The archive is read once more for the count, as the list may have stopped early. An archive
@@ -595,15 +601,21 @@ void TfrmAvvio::showFolderNotice(const QString& text) {
 }
 
 // The strip's one place holds one notice at a time, so none is drawn over another or cut: a failed
-// copy first, then the bookings still without an outcome (only this notice opens their window), the
-// shared folder's warning (Informazioni says it too), tomorrow's reminders (the bell keeps their
-// mark and count) and the requests still to read. Each has both lines of the place.
+// copy first, then the parties late now (for minutes, while the service needs it), the bookings still
+// without an outcome (only this notice opens their window), the shared folder's warning (Informazioni
+// says it too), tomorrow's reminders (the bell keeps their mark and count) and the requests still to
+// read. Each has both lines of the place.
 void TfrmAvvio::placeNotices() {
-    QWidget* const notices[] = {ui->lblAvvisoCopie, m_afterService, ui->lblAvvisoCartella, ui->lblPromemoriaDomani,
-                                m_deposits, m_requests, m_calls};
-    const bool wanted[] = {m_backupNotice, !m_afterService->text().isEmpty(),
-                           !ui->lblAvvisoCartella->toolTip().isEmpty(), m_remindersToSend > 0,
-                           m_deposits->wanted(), !m_requests->text().isEmpty(), m_calls->wanted()};
+    QWidget* const notices[] = {ui->lblAvvisoCopie, m_late,     m_afterService, ui->lblAvvisoCartella,
+                                ui->lblPromemoriaDomani, m_deposits, m_requests, m_calls};
+    const bool wanted[] = {m_backupNotice,
+                           m_late->wanted(),
+                           !m_afterService->text().isEmpty(),
+                           !ui->lblAvvisoCartella->toolTip().isEmpty(),
+                           m_remindersToSend > 0,
+                           m_deposits->wanted(),
+                           !m_requests->text().isEmpty(),
+                           m_calls->wanted()};
     bool placed = false;
     for (std::size_t i = 0; i < std::size(notices); ++i) {
         notices[i]->setGeometry(StripNotice::kPlace);
@@ -651,6 +663,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->imgGuida,
                         ui->imgCopyright,
                         ui->imgQuilmarSoftware,
+                        m_late,
                         ui->lblPromemoriaDomani,
                         m_deposits,
                         m_requests,

@@ -19,6 +19,7 @@ class AutoBackup;
 class ClickablePicture;
 class CallsNotice;
 class DepositsNotice;
+class LateNotice;
 class QPushButton;
 class WrappingCommand;
 class QTimer;
@@ -111,6 +112,7 @@ private:
     QDate m_withoutOutcomeOn;                            // the day they were gathered for
     WrappingCommand* m_afterService = nullptr;           // the strip's notice of them
     CallsNotice* m_calls = nullptr;                      // calls to call back, a phone not connected
+    LateNotice* m_late = nullptr;                        // the parties late today
     bool m_backupNotice = false; // a failed copy or the clock, told in the strip until the icon is clicked
     int m_remindersToSend = 0;   // tomorrow's, from noon
     QTimer* m_noon;

@@ -19,7 +19,8 @@ namespace AvvioScan {
 
 Pass::Pass(QDate today)
     : afterService(today), coming(today), m_today(today),
-      m_tomorrow(today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1()) {}
+      m_tomorrow(today.addDays(1).toString(QStringLiteral("dd/MM/yyyy")).toLatin1()),
+      m_todayText(today.toString(QStringLiteral("dd/MM/yyyy")).toLatin1()) {}
 
 void Pass::consider(const TScheda& card, int position, const Outcomes::LeftOut& leftOut, SummaryList::Lines& lines) {
     readRecords = position;
@@ -33,6 +34,8 @@ void Pass::consider(const TScheda& card, int position, const Outcomes::LeftOut& 
     afterService.consider(card, position);
     if (TrimmedRaw(card, Campo::Data) == m_tomorrow)
         tomorrow.push_back({position, card});
+    else if (TrimmedRaw(card, Campo::Data) == m_todayText)
+        today.push_back({position, card});
     coming.consider(card, position);
 }
 

@@ -39,10 +39,12 @@ public:
     AfterService::Collector afterService;
     std::vector<DayCard> tomorrow;
     DepositChase::Collector coming; // today's bookings and later ones, for the deposits' notice
+    std::vector<DayCard> today; // for the parties late (LateNotice)
 
 private:
     QDate m_today;
     QByteArray m_tomorrow; // dd/MM/yyyy as the program writes it
+    QByteArray m_todayText;
 };
 
 // A whole pass made ahead, with the lines it gathered.

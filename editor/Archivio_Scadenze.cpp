@@ -132,7 +132,7 @@ TfrmArchivio_Scadenze::TfrmArchivio_Scadenze(QWidget* parent)
     new StayHint(this, ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel);
     // The tables free for the stay, offered under the tables field once the tables are configured.
     new TableOffers(
-        {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale},
+        {ui->txtData, ui->txtOreApp, ui->txtMinutiApp, ui->txtCel, ui->txtCausale, ui->txtTipologia},
         [this] { return position().toInt(); }, this);
     // A change to the card on screen made by another copy of the program is told as it lands.
     m_filed = std::make_unique<FiledCard>(this);

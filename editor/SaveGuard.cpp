@@ -1,5 +1,6 @@
 // The questions a save asks before it writes.
 #include "editor/SaveGuard.h"
+#include "plan/BookingPauses.h"
 
 #include "app/Windows.h"
 #include "deposits/DepositMark.h"
@@ -68,6 +69,9 @@ std::optional<ConflictReport> report(const TScheda& card, int ownPosition) {
             CheckDay(card, ownPosition, DayLoad::standingIn(store.get(), day), records, restaurant.get());
         report.notes << customerWarnings(store.get(), card);
         report.notes << DepositMark::customerNotes(store.get(), card, ownPosition);
+        if (restaurant)
+            if (const QString paused = BookingPauses::noteFor(*restaurant, card); !paused.isEmpty())
+                report.notes.prepend(paused);
         return report;
     } catch (const ArchiveError&) {
         return std::nullopt;

@@ -7,7 +7,11 @@
 #include "editor/DropDownList.h"
 #include "platform/AppEnv.h"
 #include "service/DayBook.h"
+#include "archive/Windows1252.h"
+#include "platform/ServiceClock.h"
+#include "service/BookingPause.h"
 #include "service/DayLoad.h"
+#include "store/PauseStore.h"
 #include "store/SettingsCache.h"
 
 #include <QComboBox>
@@ -63,6 +67,7 @@ void TableOffers::closeList() {
 // What is free for the stay on screen, read afresh: the settings, then the other cards of the date.
 void TableOffers::offer() {
     m_free.clear();
+    m_paused.reset();
     closeList();
     const QString dateText = m_fields.date->text().trimmed();
     const int hour = whole(m_fields.hours->currentText(), 24, 2);
@@ -75,6 +80,16 @@ void TableOffers::offer() {
     if (!restaurant || restaurant->tables.tables.empty())
         return;
     const Settings::All& settings = *restaurant;
+    const QDate day = QDate::fromString(dateText, QStringLiteral("dd/MM/yyyy"));
+    const BookingPause::Pauses pauses = PauseStore::current(folder);
+    if (const BookingPause::Pause* pause = BookingPause::holding(
+            pauses, settings, day,
+            m_fields.meal ? Cp1252::encode(m_fields.meal->currentText()) : QByteArray(), hour * 60 + minute,
+            ServiceClock::now())) {
+        m_paused = *pause;
+        narrow();
+        return;
+    }
 
     std::vector<Availability::Held> held;
     const int own = m_position();
@@ -100,6 +115,15 @@ void TableOffers::offer() {
 // The offers whose name begins with the typed text (all of them for an empty field).
 void TableOffers::narrow() {
     closeList();
+    if (m_paused) {
+        // One line that cannot be chosen: what a pause leaves of the offers.
+        m_list->show({BookingPause::shortText(*m_paused) + QStringLiteral(": nessun tavolo")});
+        QListWidgetItem* line = m_list->list()->item(0);
+        line->setFlags(Qt::ItemIsEnabled);
+        line->setToolTip(BookingPause::sentence(*m_paused));
+        line->setData(Qt::AccessibleDescriptionRole, line->toolTip());
+        return;
+    }
     const QString typed = m_fields.tables->text().trimmed();
     for (const Availability::Offer& o : m_free)
         if (o.name.startsWith(typed, Qt::CaseInsensitive))
@@ -113,8 +137,10 @@ void TableOffers::narrow() {
 }
 
 void TableOffers::choose(int row) {
-    if (row < 0 || row >= int(m_offered.size()))
+    if (row < 0 || row >= int(m_offered.size())) {
+        closeList(); // the pause's line: nothing to write
         return;
+    }
     const QString name = m_offered[size_t(row)].name;
     closeList();
     m_fields.tables->setText(name);

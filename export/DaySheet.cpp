@@ -11,9 +11,12 @@
 #include "store/CardLinks.h"
 #include "platform/AppEnv.h"
 #include "platform/PrintHeading.h"
+#include "platform/ServiceClock.h"
 #include "service/DayFigures.h"
 #include "store/CardLinks.h"
+#include "service/TablesNow.h"
 #include "store/Profiles.h"
+#include "store/SettingsCache.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
 #include "tags/TagPrint.h"
@@ -145,7 +148,8 @@ public:
     }
 
     // outcome: a cancelled or no-show booking, struck through with its outcome; empty for the others.
-    void booking(const TScheda& card, const QString& outcome = QString()) {
+    // late: how late the party is as the sheet is printed; empty when it is not.
+    void booking(const TScheda& card, const QString& outcome = QString(), const QString& late = QString()) {
         const QString values[] = {arrival(card), Trimmed(card.get(Campo::Contatto)), Trimmed(card.get(Campo::Cel)),
                                   Trimmed(card.get(Campo::Causale)), Trimmed(card.get(Campo::Tel))};
         const bool struck = !outcome.isEmpty();
@@ -170,6 +174,7 @@ public:
         if (struck) {
             detail(QStringLiteral("txtEsito"), QString(), outcome);
         } else {
+            detail(QStringLiteral("txtRitardo"), QString(), late, QColor(0xFFB00020u));
             detail(QStringLiteral("txtRichieste"), QStringLiteral("Richieste speciali: "), card.get(Campo::Dettagli));
             detail(QStringLiteral("txtNote"), QStringLiteral("Note: "), card.get(Campo::Note));
             if (!m_tags.isEmpty())
@@ -212,6 +217,21 @@ private:
     double m_y = 0;
 };
 
+// The bookings of the day late now, as the room tells them.
+void markLate(DaySheet::Extras& extras, const QHash<int, CardOutcome>& outcomes, QDate date,
+              const std::vector<DayCard>& day) {
+    const auto settings = SettingsCache::current(AppEnv::dataFolder(), 1000);
+    if (!settings || day.empty())
+        return;
+    extras.lateAt = ServiceClock::minute();
+    const TablesNow::Now now =
+        TablesNow::at(*settings, date, day, outcomes, extras.lateAt, settings->drawings.lateMinutes);
+    for (int i : now.late)
+        for (const DayCard& c : day)
+            if (c.position == now.bookings[size_t(i)].position)
+                extras.late.append({c.card, now.minutesLate(i)});
+}
+
 std::unique_ptr<Template>& last() {
     static std::unique_ptr<Template> report;
     return report;
@@ -241,8 +261,20 @@ QList<TScheda> cardsOf(QDate date) {
 Extras extrasOf(QDate date) {
     Extras extras;
     const QString folder = AppEnv::dataFolder();
-    if (!QFileInfo::exists(Store::pathIn(folder)))
+    if (!QFileInfo::exists(Store::pathIn(folder))) {
+        // Nothing marked Arrivata: today's parties past their time are late all the same.
+        if (date == AppEnv::today())
+            try {
+                std::vector<DayCard> day;
+                Archivio::scan(folder, [&](const TScheda& card, int position) {
+                    if (DayOfCard(card) == date)
+                        day.push_back({position, card});
+                });
+                markLate(extras, {}, date, day);
+            } catch (const ArchiveError&) {
+            }
         return extras;
+    }
     try {
         Store store(folder, Store::Need::Read, 1000);
         if (!store.canRead())
@@ -251,10 +283,12 @@ Extras extrasOf(QDate date) {
         QSet<QByteArray> customers;
         TagPrint::Day tags(store.db());
         std::vector<DayCard> shown; // the day's cards on the sheet, for their deposits
+        std::vector<DayCard> day;
         Archivio::scan(folder, [&](const TScheda& card, int position) {
             if (DayOfCard(card) != date)
                 return;
             tags.note(card, position, extras.tags);
+            day.push_back({position, card});
             if (const Outcome outcome = leftOut.outcomeOf(position, card); outcome != Outcome::None)
                 extras.leftOut.append({card, outcome});
             else if (!Rules::fulfilled(card) && !CustomerKey::isNoName(card.raw(Campo::Contatto)))
@@ -266,6 +300,8 @@ Extras extrasOf(QDate date) {
         for (const QByteArray& key : std::as_const(customers))
             if (const QString allergies = Profiles::get(store.db(), key).allergies; !allergies.isEmpty())
                 extras.allergies.insert(key, allergies);
+        if (date == AppEnv::today())
+            markLate(extras, Outcomes::ofCards(store.db(), day), date, day);
     } catch (const ArchiveError&) {
     } catch (const StoreError&) {
         // The sheet is printed without what the store would have added.
@@ -311,6 +347,18 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, 
         .setText(dayBookings ? QStringLiteral("Totale del giorno: ") + DayFigures::counts(dayBookings, dayCovers)
                              : QString());
 
+    // Each late booking marks one card of its fields (twins are one line alike).
+    QList<Extras::Late> late = extras.late;
+    const auto lateText = [&](const TScheda& card) {
+        for (qsizetype i = 0; i < late.size(); ++i)
+            if (late[i].card.sameFields(card)) {
+                const int minutes = late.takeAt(i).minutes;
+                return QStringLiteral("I") + TablesNow::lateWords(minutes).mid(1) +
+                       QStringLiteral(" (alle %1)").arg(Settings::timeText(extras.lateAt));
+            }
+        return QString();
+    };
+
     Band& body = page.addBand(BandKind::MasterData, QStringLiteral("MasterData"), 0);
     BodyBuilder builder(body, extras.allergies, extras.tags, extras.deposits);
     if (meals.isEmpty()) {
@@ -327,7 +375,7 @@ std::unique_ptr<Report::Template> make(QDate date, const QList<TScheda>& cards, 
         builder.heading((meal.isEmpty() ? MealOrder::noMeal() : Cp1252::decode(spellings[meal].shown())) +
                         QStringLiteral(" — ") + DayFigures::counts(int(list.size()), covers));
         for (const TScheda& card : list)
-            builder.booking(card);
+            builder.booking(card, QString(), lateText(card));
         builder.gap(mm(3));
     }
     if (!meals.isEmpty()) {

@@ -37,6 +37,14 @@ struct Extras {
     // The tags the sheet shows (those the list prints), as words, by card (CardLinks::checkOf).
     QHash<qint64, QString> tags;
     QHash<qint64, QString> deposits; // by the card's check (CardLinks::checkOf): "Caparra 40 € pagata"
+    // Printed during today's service: the bookings late then (the rule that makes a table late in the
+    // room), each marked on the sheet with how late it was and when.
+    struct Late {
+        TScheda card;
+        int minutes = 0;
+    };
+    QList<Late> late;
+    int lateAt = -1; // the minute they were late at
 };
 // The store's part for the day (empty without a readable store). A card is left out of cardsOf
 // when its outcome is a cancellation or a no-show, ticked or not.

@@ -12,7 +12,7 @@
 namespace RequestReply {
 
 std::vector<int> nearestFree(const Settings::All& settings, const std::vector<TScheda>& dayCards, QDate day,
-                             int persons, int wanted, int most) {
+                             int persons, int wanted, int most, const Skip& skip) {
     std::vector<int> free;
     if (!day.isValid() || persons < 1)
         return free;
@@ -20,6 +20,8 @@ std::vector<int> nearestFree(const Settings::All& settings, const std::vector<TS
         const int ends = meal.ends > meal.starts ? meal.ends : meal.ends + 24 * 60;
         // One quarter at a time: the waiting list's fit answers for the first arrival of its window.
         for (int arrival = (meal.starts + 14) / 15 * 15; arrival < ends && arrival < 24 * 60; arrival += 15) {
+            if (skip && skip(meal, arrival))
+                continue;
             WaitingList::Entry asked;
             asked.date = day;
             asked.meal = meal.name;

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace RequestReply {
@@ -15,8 +16,10 @@ namespace RequestReply {
 // reckon it: at most `most`, in time order: the nearest before `wanted` and the nearest from it on,
 // then the nearest of the rest (wanted -1: the earliest).
 // Nothing when the settings know neither tables nor a covers limit: then nothing tells what is free.
+// skip: a meal's arrival not to offer (a meal whose bookings are paused); none: every one is looked at.
+using Skip = std::function<bool(const Settings::Meal& meal, int arrival)>;
 std::vector<int> nearestFree(const Settings::All& settings, const std::vector<TScheda>& dayCards, QDate day,
-                             int persons, int wanted, int most = 2);
+                             int persons, int wanted, int most = 2, const Skip& skip = {});
 
 // "alle 19:30 o alle 21:45"
 QString timesText(const std::vector<int>& times);

@@ -15,7 +15,9 @@
 #include "editor/SaveGuard.h"
 #include "help/HelpTopics.h"
 #include "plan/PlanCards.h"
+#include "plan/PlanLate.h"
 #include "plan/PlanLegend.h"
+#include "plan/PlanPause.h"
 #include "plan/PlanPrint.h"
 #include "plan/PlanView.h"
 #include "plan/PlanWaiting.h"
@@ -25,6 +27,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
+#include "platform/ServiceClock.h"
 #include "service/Availability.h"
 #include "service/DayBook.h"
 #include "service/DayFigures.h"
@@ -77,6 +80,8 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     Look::markFocus(ui->lstAttesa);
     m_waiting = new PlanWaiting(ui->lstAttesa, ui->lblAttesa, ui->lblAttesaVuota, this);
     connect(m_waiting, &PlanWaiting::openRequested, this, &TfrmPianoSala::openWaiting);
+    m_pause = new PlanPause(ui->lstAttesa, ui->panInfo, m_date, ui->panContainer);
+    connect(m_pause, &PlanPause::changed, this, &TfrmPianoSala::refresh);
 
     // The reminders of the plan's day when it is still to come, else of tomorrow's.
     const QString remindedHint = m_date > AppEnv::today()
@@ -116,7 +121,7 @@ TfrmPianoSala::TfrmPianoSala(QWidget* owner, QDate date)
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape)); // cancels a move first
     Keyboard::bind(ui->cmdPromemoria, QKeySequence(Qt::CTRL | Qt::Key_R));
     Keyboard::bind(ui->cmdListaAttesa, QKeySequence(Qt::CTRL | Qt::Key_T));
-    Keyboard::tabOrder({ui->grfPiano, ui->lstAttesa, ui->cmdListaAttesa, ui->cmdSenzaPrenotazione, ui->cmdPromemoria,
+    Keyboard::tabOrder({ui->grfPiano, ui->lstAttesa, m_pause->command(), ui->cmdListaAttesa, ui->cmdSenzaPrenotazione, ui->cmdPromemoria,
                         ui->cmdAnteprima, ui->cmdStampa, ui->cmdGuida, ui->cmdEsci});
     connect(ui->imgLogo, &Picture::hovered, this, [this] { ui->panInfo->setText(kPlanHint); });
     clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->lblGiorno}, [this] { ui->panInfo->clear(); });
@@ -165,20 +170,12 @@ void TfrmPianoSala::FormShow() {
     ui->grfPiano->setFocus(Qt::OtherFocusReason);
 }
 
-namespace {
-QTime& fixedNow() {
-    static QTime now;
-    return now;
-}
-} // namespace
-
 void TfrmPianoSala::setNow(QTime time) {
-    fixedNow() = time;
+    ServiceClock::setTime(time);
 }
 
 int TfrmPianoSala::nowMinute() const {
-    const QTime now = fixedNow().isValid() ? fixedNow() : QTime::currentTime();
-    return now.hour() * 60 + now.minute();
+    return ServiceClock::minute();
 }
 
 void TfrmPianoSala::refresh() {
@@ -200,12 +197,14 @@ void TfrmPianoSala::refresh() {
 void TfrmPianoSala::showCards() {
     // Without a store every booking shows as the card says.
     const QHash<int, CardOutcome> outcomes = PlanCards::outcomesOf(AppEnv::dataFolder(), m_cards);
-    const PlanDay::Layout layout = PlanDay::build(m_settings, m_date, m_cards, outcomes);
+    PlanDay::Layout layout = PlanDay::build(m_settings, m_date, m_cards, outcomes);
     m_shownMinute = nowMinute();
+    PlanLate::mark(layout, m_settings, m_cards, outcomes, AppEnv::today(), m_shownMinute);
     ui->grfPiano->showDay(layout, m_settings, AppEnv::today(), m_shownMinute);
     ui->lblGiorno->setText(PlanCards::dayTitle(m_settings, m_date, layout, m_trouble));
     ui->lblLegenda->setText(PlanLegend::html(m_settings, layout));
     m_waiting->show(m_date);
+    m_pause->show();
 }
 
 // Cards appended to the file the plan read last (another computer's bookings, mostly): only they are

@@ -16,6 +16,7 @@ namespace Ui {
 class TfrmPianoSala;
 }
 class PlanView;
+class PlanPause;
 class PlanWaiting;
 class QTimer;
 
@@ -91,6 +92,7 @@ private:
     };
     std::optional<ForEditor> m_forEditor;
     PlanWaiting* m_waiting;
+    PlanPause* m_pause; // the pause in taking bookings, under the waiting list
     QTimer* m_clock;                 // the line of the time, and a change seen during a move
     bool m_changedMeanwhile = false; // seen while a block was moving: read once the move ends
     // What the archive looked like when the day was read: a change seen by the poll reads it again.

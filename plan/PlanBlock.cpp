@@ -28,6 +28,8 @@ QColor planMealColour(int mealIndex) {
 }
 
 QColor planBlockColour(const PlanDay::Booking& booking) {
+    if (booking.minutesLate > 0)
+        return PlanInk::kLate;
     const QColor base = planMealColour(booking.mealIndex);
     switch (booking.status) {
     case PlanDay::Status::Open:

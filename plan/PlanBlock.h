@@ -16,6 +16,7 @@ QColor planMealColour(int mealIndex);
 namespace PlanInk {
 inline const QColor kInk(0xFF1B365Du);
 inline const QColor kConflict(0xFFC62828u);
+inline const QColor kLate(0xFFD32F2Fu); // a party late past the late minutes without Arrivata
 } // namespace PlanInk
 
 // A booking on one table.

@@ -37,6 +37,7 @@ struct Booking {
     QString seatsProblem;
     // "Caparra da richiedere: scaduta il 13/12 alle 20:30" when its deposit is late (deposits/PlanDeposits).
     QString depositLate;
+    int minutesLate = 0; // on today's plan, how late the party is now (PlanLate); 0: not late
 };
 
 struct Row {

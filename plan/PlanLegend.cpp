@@ -3,6 +3,8 @@
 
 #include "plan/PlanView.h"
 
+#include <algorithm>
+
 namespace PlanLegend {
 
 std::vector<Meal> meals(const Settings::All& settings, const PlanDay::Layout& layout) {
@@ -40,6 +42,10 @@ QString html(const Settings::All& settings, const PlanDay::Layout& layout) {
     for (const Meal& m : meals(settings, layout))
         names << QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2")
                      .arg(m.colour.name(), m.name.toHtmlEscaped());
+    // Red and whole: a party late now, told only while there is one.
+    if (std::any_of(layout.bookings.begin(), layout.bookings.end(),
+                    [](const PlanDay::Booking& b) { return b.minutesLate > 0; }))
+        names << QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;in ritardo").arg(PlanInk::kLate.name());
     const QStringList marks = markLines();
     return names.join(QStringLiteral(" &nbsp; ")) + QStringLiteral("<br>") +
            outcomeLines().join(QLatin1Char('\n')).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) +

@@ -5,6 +5,8 @@
 
 #include "platform/Look.h"
 #include "tags/PlanTags.h"
+#include "plan/PlanAccessible.h"
+#include "service/TablesNow.h"
 
 #include <QApplication>
 #include <QGraphicsItemGroup>
@@ -37,6 +39,7 @@ PlanView::PlanView(QWidget* parent) : QGraphicsView(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundBrush(Qt::white);
     setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    PlanAccessible::install(); // each block an object a screen reader finds
 }
 
 double PlanView::xOf(int minute) const {
@@ -159,6 +162,9 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
         const PlanDay::Block& b = m_layout.blocks[i];
         const PlanDay::Booking& booking = m_layout.bookings[size_t(b.booking)];
         QString tip = PlanDay::describe(booking);
+        if (booking.minutesLate > 0)
+            tip += QStringLiteral("\nI") + TablesNow::lateWords(booking.minutesLate).mid(1) +
+                   QStringLiteral(", non ancora arrivata.");
         if (b.conflict)
             tip += QStringLiteral("\nSovrapposta a un'altra prenotazione dello stesso tavolo.");
         if (!booking.seatsProblem.isEmpty())
@@ -277,6 +283,7 @@ void PlanView::showDay(const PlanDay::Layout& layout, const Settings::All& setti
             horizontalScrollBar()->setValue(int(xOf(from) - kLabelWidth));
     }
 
+    PlanAccessible::redrawn(this);
     // The same booking stays chosen across a refresh, without scrolling to it or rewriting the status
     // line: the user may be looking elsewhere.
     for (size_t i = 0; i < m_layout.blocks.size() && keepPosition; ++i)
@@ -313,6 +320,7 @@ void PlanView::markSelected(int block) {
     const int booking = block >= 0 ? m_layout.blocks[size_t(block)].booking : -1;
     for (size_t i = 0; i < m_blocks.size(); ++i)
         m_blocks[i]->setSelectedLook(booking >= 0 && m_layout.blocks[i].booking == booking);
+    PlanAccessible::chosen(this, block);
 }
 
 void PlanView::selectBlock(int block) {

@@ -14,6 +14,7 @@
 #include "help/HelpTopics.h"
 #include "help/OpenURL.h"
 #include "messages/RequestReply.h"
+#include "plan/BookingPauses.h"
 #include "platform/AppEnv.h"
 #include "platform/CommandHints.h"
 #include "platform/Dialogs.h"
@@ -92,6 +93,27 @@ QString mealOf(const Requests::Entry& e) {
         return {};
     const int meal = Availability::mealAt(*settings, minutesOf(e.fields.time));
     return meal >= 0 ? settings->meals[size_t(meal)].name : QString();
+}
+
+// The nearest free times of the request's day, a meal whose bookings are paused left out. An archive that
+// cannot be read offers none: the reply then says the day is full, which is what the desk can tell.
+std::vector<int> freeTimes(const Settings::All& settings, const Requests::Entry& e) {
+    if (!e.fields.day || !e.fields.persons)
+        return {};
+    try {
+        return RequestReply::nearestFree(settings, WaitlistOffer::cardsHoldingPlace(AppEnv::dataFolder(), *e.fields.day),
+                                         *e.fields.day, *e.fields.persons, minutesOf(e.fields.time), 2,
+                                         BookingPauses::pausedArrivals(*e.fields.day));
+    } catch (const ArchiveError&) {
+        return {};
+    }
+}
+
+// "Da proporre, per un pasto non in pausa: alle 13:00 o alle 22:30."
+QString otherTimesLine(const Settings::All& settings, const Requests::Entry& e) {
+    const std::vector<int> free = freeTimes(settings, e);
+    return free.empty() ? QStringLiteral("Nessun altro orario libero da proporre quel giorno.")
+                        : QStringLiteral("Da proporre, per un pasto non in pausa: %1.").arg(RequestReply::timesText(free));
 }
 
 // The customer as the store knows them, on one line: VIP, no-shows, not to be accepted, allergies.
@@ -347,6 +369,10 @@ void TfrmRichieste::showRequest(const Requests::Entry& entry) {
             said << (question.isEmpty() ? QStringLiteral("Salvando, nessun avviso: il giorno è libero per questa "
                                                          "richiesta.")
                                         : QStringLiteral("Salvando: ") + question);
+            // Its meal paused: the times of that day the customer may be offered instead.
+            const auto settings = SettingsCache::current(AppEnv::dataFolder(), 250);
+            if (settings && BookingPauses::holdingFor(*settings, card))
+                said << otherTimesLine(*settings, entry);
         } else {
             said << QStringLiteral("L'archivio non si può leggere: nessun controllo sul giorno.");
         }
@@ -464,14 +490,8 @@ void TfrmRichieste::cmdRifiutaClick() {
     std::vector<int> free;
     if (f.day && f.persons) {
         const auto settings = SettingsCache::current(AppEnv::dataFolder(), 250);
-        try {
-            if (settings)
-                free =
-                    RequestReply::nearestFree(*settings, WaitlistOffer::cardsHoldingPlace(AppEnv::dataFolder(), *f.day),
-                                              *f.day, *f.persons, minutesOf(f.time));
-        } catch (const ArchiveError&) {
-            // No times offered: the reply says the day is full, which is what the desk can tell.
-        }
+        if (settings)
+            free = freeTimes(*settings, entry);
     }
     // In the language the request is written in (or the customer's own), Italian as ever.
     const auto settings = SettingsCache::current(AppEnv::dataFolder(), 250);

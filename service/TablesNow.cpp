@@ -74,10 +74,22 @@ const Table* Now::table(const QString& name) const {
     return nullptr;
 }
 
+int Now::minutesLate(int booking) const {
+    if (booking < 0 || booking >= int(bookings.size()))
+        return 0;
+    int late = 0;
+    return stateOf(bookings[size_t(booking)], minute, lateMinutes, &late) == State::Late ? late : 0;
+}
+
+QString lateWords(int minutes) {
+    return QStringLiteral("in ritardo di %1").arg(count(minutes, "minuto", "minuti"));
+}
+
 Now at(const Settings::All& settings, QDate day, const std::vector<DayCard>& cards,
        const QHash<int, CardOutcome>& outcomes, int minute, int lateMinutes) {
     Now now;
     now.minute = minute;
+    now.lateMinutes = lateMinutes;
     for (const DayCard& c : cards) {
         const CardOutcome outcome = outcomes.value(c.position);
         if (!DayLoad::holds(c.card, outcome.outcome))
@@ -104,11 +116,9 @@ Now at(const Settings::All& settings, QDate day, const std::vector<DayCard>& car
         now.bookings.push_back(std::move(b));
     }
 
-    for (int i = 0; i < int(now.bookings.size()); ++i) {
-        int late = 0;
-        if (stateOf(now.bookings[size_t(i)], minute, lateMinutes, &late) == State::Late)
+    for (int i = 0; i < int(now.bookings.size()); ++i)
+        if (now.minutesLate(i) > 0)
             now.late.push_back(i);
-    }
     std::stable_sort(now.late.begin(), now.late.end(),
                      [&](int a, int b) { return now.bookings[size_t(a)].arrival < now.bookings[size_t(b)].arrival; });
 

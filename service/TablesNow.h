@@ -51,10 +51,14 @@ struct Table {
 
 struct Now {
     int minute = 0;
+    int lateMinutes = 15; // as given to at()
     std::vector<Booking> bookings; // the day's bookings that hold their tables, in the order given
     std::vector<Table> tables;     // the configured tables in use, in their order
     std::vector<int> late;         // the bookings late at that minute, with or without a table, earliest first
     const Table* table(const QString& name) const; // any letter case; nullptr when not among them
+    // How long the booking (an index in bookings) is late at the minute, by the rule that makes a table
+    // late; 0 when it is not late.
+    int minutesLate(int booking) const;
 };
 
 // cards: the day's cards (as the day index gives them); outcomes: theirs by position, as the store
@@ -67,5 +71,8 @@ Now at(const Settings::All& settings, QDate day, const std::vector<DayCard>& car
 // fino alle 22:05", "Tavolo 7, 2 posti, libero", with the tables it is joined with and the next
 // party due.
 QString accessibleText(const Now& now, const Table& table);
+
+// "in ritardo di 18 minuti"
+QString lateWords(int minutes);
 
 } // namespace TablesNow

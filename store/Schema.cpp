@@ -282,6 +282,16 @@ CREATE INDEX calls_to_return ON calls(marked) WHERE marked = 1;
 const char* const kVersion13 = R"sql(
 CREATE TABLE dropped_mails (mail_key TEXT PRIMARY KEY) WITHOUT ROWID;
 )sql";
+
+// 14: pauses in taking bookings, one a day (yyyy-MM-dd) and meal: until a minute of that day, or until
+// resumed (NULL). Not a setting: never exported with them.
+const char* const kVersion14 = R"sql(
+CREATE TABLE booking_pauses (
+    day TEXT NOT NULL,
+    meal TEXT NOT NULL COLLATE NOCASE CHECK (meal <> ''),
+    until_minute INTEGER CHECK (until_minute BETWEEN 0 AND 1439),
+    PRIMARY KEY (day, meal)) WITHOUT ROWID;
+)sql";
 } // namespace
 
 const char* stepTo(int version) {
@@ -312,6 +322,8 @@ const char* stepTo(int version) {
         return kVersion12;
     case 13:
         return kVersion13;
+    case 14:
+        return kVersion14;
     default:
         return nullptr;
     }

@@ -22,7 +22,7 @@
 class Store {
 public:
     static constexpr const char* FileName = "Archivio_Prenotazioni.sqlite";
-    static constexpr int Version = 13;
+    static constexpr int Version = 14;
     static constexpr int BusyTimeoutMs = 3000;
     // Up to this size the integrity check reads the whole file at every opening (see checkIntegrity).
     static constexpr qint64 FullCheckBytes = 4 << 20;

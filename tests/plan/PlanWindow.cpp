@@ -731,16 +731,16 @@ private slots:
                 }
             }
         }
-        // Tab goes from the plan to the waiting list, then through the commands.
+        // Tab goes from the plan to the waiting list, then through the commands (the pause's under the list).
         Plan plan;
         plan.view->setFocus();
         QStringList visited;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 6; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(visited,
-                 (QStringList{"lstAttesa", "cmdListaAttesa", "cmdSenzaPrenotazione", "cmdPromemoria", "cmdAnteprima"}));
+        QCOMPARE(visited, (QStringList{"lstAttesa", "cmdPausa", "cmdListaAttesa", "cmdSenzaPrenotazione",
+                                       "cmdPromemoria", "cmdAnteprima"}));
     }
 
     // Trasforma in prenotazione on a request opened from the panel: the plan closes and the editor

@@ -4,7 +4,7 @@
 import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from svg_art import AMBER, BLUE, TEAL, button, command, write  # noqa: E402
+from svg_art import AMBER, BLUE, RED, TEAL, button, command, write  # noqa: E402
 
 GREEN = dict(top="#4cbf6b", bottom="#1f7f3c", edge="#17602d")
 
@@ -107,4 +107,15 @@ BELL = ('<path d="M3.5 18.5 C4.8 16.8 5 15 5 12 C5 7.2 8 4 12.5 4 C17 4 20 7.2 2
 for name, colours, icon, text in (("lista_attesa.svg", BLUE, LIST_CLOCK, "Lista d'attesa"),
                                   ("senza_prenotazione.svg", TEAL, WALK_IN, "Senza prenotazione"),
                                   ("promemoria.svg", AMBER, BELL, "Promemoria")):
+    write(name, button(336, colours, icon, text, icon_x=12, text_x=178))
+
+# Taking bookings paused for a meal, and taken again: a pause sign, a play sign, in a round face.
+PAUSE = ('<circle cx="12.5" cy="12.5" r="11.3" fill="#ffffff" fill-opacity="0.18" stroke="#ffffff" stroke-width="1.6"/>'
+         '<rect x="7.6" y="6.8" width="3.6" height="11.4" rx="1" fill="#ffffff"/>'
+         '<rect x="13.8" y="6.8" width="3.6" height="11.4" rx="1" fill="#ffffff"/>')
+RESUME = ('<circle cx="12.5" cy="12.5" r="11.3" fill="#ffffff" fill-opacity="0.18" stroke="#ffffff" stroke-width="1.6"/>'
+          '<path d="M9.5 6.8 L18.5 12.5 L9.5 18.2 Z" fill="#ffffff" stroke="#ffffff" stroke-width="1" '
+          'stroke-linejoin="round"/>')
+for name, colours, icon, text in (("pausa.svg", RED, PAUSE, "Pausa prenotazioni"),
+                                  ("riprendi.svg", GREEN, RESUME, "Riprendi prenotazioni")):
     write(name, button(336, colours, icon, text, icon_x=12, text_x=178))
