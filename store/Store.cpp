@@ -326,8 +326,14 @@ void Store::create() {
 void Store::setAside() {
     // Under the write lock when the file still gives it: a copy of the program writing into it now
     // finishes first, and one that writes after finds it gone from its name (ensureStillAtItsName).
+    // Windows moves no file that is open, this opening included: there it is closed first, and the
+    // move fails, leaving the file at its name, while another copy still has it open.
+#ifdef Q_OS_WIN
+    m_db->close();
+#else
     if (m_db->isOpen())
         sqlite3_exec(m_db->handle(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+#endif
     const auto closing = qScopeGuard([this] { m_db->close(); });
     const QString target = setAsideName(m_folder);
     if (!QFile::rename(m_path, target)) {

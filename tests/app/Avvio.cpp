@@ -26,6 +26,10 @@
 #include <QPrintDialog>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 enum class State { NoImminent, SomeImminent, Mixed };
 
@@ -69,8 +73,13 @@ void click(const char* name) {
     QTest::mouseClick(child(name), Qt::LeftButton);
 }
 
-// What this process has read through read() and its kin so far (the kernel's rchar).
+// What this process has read through read() and its kin so far (the kernel's rchar; on Windows the
+// process's read transfer count, which Wine does not keep: there the tests that count skip).
 qint64 bytesReadSoFar() {
+#ifdef Q_OS_WIN
+    IO_COUNTERS counters{};
+    return GetProcessIoCounters(GetCurrentProcess(), &counters) ? qint64(counters.ReadTransferCount) : 0;
+#endif
     QFile io(QStringLiteral("/proc/self/io"));
     if (!io.open(QIODevice::ReadOnly))
         qFatal("no /proc/self/io");
@@ -239,6 +248,8 @@ private slots:
     // The list, the calendar's figures and the alert's count come from one reading of the archive:
     // showing the screen reads the file about once, not once for the list and again for the count.
     void showingReadsTheArchiveOnce() {
+        if (bytesReadSoFar() == 0)
+            QSKIP("this system counts no bytes read by the process");
         ProgramSandbox sandbox;
         installSound(sandbox);
         const QByteArray archive = fourThousandCardsOneInTenImminent();
@@ -261,6 +272,8 @@ private slots:
     // At launch the pass is made ahead while the windows are built: the first showing takes it
     // rather than reading again, and the archive is read once in all.
     void theLaunchsPassMadeAheadServesTheFirstShowing() {
+        if (bytesReadSoFar() == 0)
+            QSKIP("this system counts no bytes read by the process");
         ProgramSandbox sandbox;
         installSound(sandbox);
         const QByteArray archive = fourThousandCardsOneInTenImminent();

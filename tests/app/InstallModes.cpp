@@ -114,7 +114,7 @@ private slots:
         const QString program = prefix + QStringLiteral("/bin/mensoria");
         {
             UnwritableFile lockedBin(prefix + QStringLiteral("/bin"));
-            QVERIFY(lockedBin.ok());
+            REQUIRE_UNWRITABLE(lockedBin);
             const ProgramRun run = runProgram(program, home, xdg, archive);
             QVERIFY2(run.appeared, qPrintable(run.errors));
             QVERIFY2(!run.errors.contains(QStringLiteral("manca il file")), qPrintable(run.errors));
@@ -164,7 +164,7 @@ private slots:
         ProgramSandbox sandbox;
         AppEnv::setProgramFolder(QString());
         UnwritableFile locked(xdg);
-        QVERIFY(locked.ok());
+        REQUIRE_UNWRITABLE(locked);
         WindowSetGuard windows;
         frmAvvio->show();
         frmAvvio->appApriArchivioClick();

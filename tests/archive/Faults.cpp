@@ -1,6 +1,6 @@
 // Real faults on real file systems: a full disk, no room for a new file, a process killed in the
-// middle of saving, and two copies of the program writing at once. Nothing reported as saved may be
-// lost, and no record other than the one being written may change.
+// middle of saving (two copies writing at once: TwoWriters). Nothing reported as saved may be lost,
+// and no record other than the one being written may change.
 #include "archive/Archivio.h"
 #include "support/ChildProcess.h"
 #include "support/RawRecord.h"
@@ -168,48 +168,6 @@ private slots:
               count, size % Raw::RecordSize);
         for (int n : reported)
             QVERIFY2(found.contains(QStringLiteral("Cliente %1").arg(n)), qPrintable(QString::number(n)));
-    }
-
-    void twoCopiesAppendingAndRewriting() {
-        const QString folder = QStringLiteral("/dev/shm/mensoria-two-%1").arg(::getpid());
-        QVERIFY(QDir().mkpath(folder));
-        auto cleanup = qScopeGuard([&] { QDir(folder).removeRecursively(); });
-        Archivio::append(folder, numbered(100000)); // position 1: copy A rewrites it
-        Archivio::append(folder, numbered(200000)); // position 2: copy B rewrites it
-        constexpr int each = 2000;
-        auto copy = [&](int base, int rewritePosition) {
-            return [=]() -> int {
-                for (int i = 0; i < each; ++i) {
-                    Archivio::append(folder, numbered(base + i));
-                    if (i % 10 == 0)
-                        Archivio::rewriteAt(folder, rewritePosition, numbered(base + 50000 + i));
-                }
-                return 0;
-            };
-        };
-        pid_t a = ::fork();
-        if (a == 0)
-            ::_exit(copy(0, 1)());
-        pid_t b = ::fork();
-        if (b == 0)
-            ::_exit(copy(10000, 2)());
-        int sa = -1, sb = -1;
-        ::waitpid(a, &sa, 0);
-        ::waitpid(b, &sb, 0);
-        QCOMPARE(sa, 0);
-        QCOMPARE(sb, 0);
-        QSet<QString> names;
-        QList<TScheda> cards;
-        Archivio::scan(folder, [&](const TScheda& card, int) {
-            names.insert(card.get(Campo::Contatto));
-            cards << card;
-        });
-        QCOMPARE(cards.size(), 2 * each + 2);
-        QCOMPARE(names.size(), 2 * each + 2);
-        QCOMPARE(cards[0], numbered(50000 + each - 10)); // A's last rewrite
-        QCOMPARE(cards[1], numbered(60000 + each - 10)); // B's last rewrite
-        for (const TScheda& card : cards.mid(2))
-            QCOMPARE(card, numbered(card.get(Campo::Contatto).mid(8).toInt()));
     }
 };
 

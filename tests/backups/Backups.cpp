@@ -26,8 +26,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -205,6 +207,9 @@ private slots:
     // A pipe and a link named like copies: the start-of-day copy, the window, Crea ora and the end of
     // the program all go through without waiting on them, and the list shows only the real copies.
     void oddFilesNamedLikeCopiesHangNothing() {
+#ifdef Q_OS_WIN
+        QSKIP("named pipes in a folder and symbolic links made by anyone are POSIX's");
+#else
         ProgramSandbox sandbox;
         QVERIFY(sandbox.writeArchive(cards(2, "Neri ")));
         const QString backups = Backup::folderIn(sandbox.folder());
@@ -228,6 +233,7 @@ private slots:
         } // the program ends
         QVERIFY(QFileInfo::exists(fifo));
         QVERIFY(QFileInfo(link).isSymLink());
+#endif
     }
 
     // Two copies of one minute (this morning's: the day's copy is made already): the question tells

@@ -193,7 +193,7 @@ private slots:
         QVERIFY(editor.sandbox.writeArchive(kArchive));
         fillConflicting(editor);
         UnwritableFile locked(editor.sandbox.archivePath());
-        QVERIFY2(locked.ok(), "this machine offers no way to make a file unwritable");
+        REQUIRE_UNWRITABLE(locked);
         editor.click("cmdSalva");
         QCOMPARE(Editor::boxes(), QStringList{QStringLiteral("error|") + Dialogs::archiveErrorText()});
         QCOMPARE(editor.position(), QString());

@@ -172,7 +172,7 @@ private slots:
         }
         const QByteArray storeBytes = Raw::readFile(Store::pathIn(editor.sandbox.folder()));
         UnwritableFile unwritable(Store::pathIn(editor.sandbox.folder()));
-        QVERIFY(unwritable.ok());
+        REQUIRE_UNWRITABLE(unwritable);
         editor.window()->hide();
         editor.open();
         show(editor, 2);

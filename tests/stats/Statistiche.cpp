@@ -117,7 +117,12 @@ rules = {ws.title: [r.type for cf in ws.conditional_formatting for r in cf.rules
 print(json.dumps({"names": book.sheetnames, "sheets": sheets, "charts": charts, "drawings": drawings, "rules": rules}))
 )";
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral("python3"); // Linux's, under Wine (scripts/test-windows)
+#else
+    const QString program = QStringLiteral("/usr/bin/python3");
+#endif
+    python.start(program, {QStringLiteral("-c"), QString::fromUtf8(script), path});
     if (!python.waitForFinished(60000) || python.exitCode() != 0) {
         qWarning() << python.readAllStandardError();
         return {};

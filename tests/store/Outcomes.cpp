@@ -5,6 +5,7 @@
 #include "store/History.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "support/OwnProgram.h"
 #include "support/RawRecord.h"
 
 #include "archive/Archivio.h"
@@ -16,8 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 TScheda cardOf(const QByteArray& bytes) {
@@ -27,6 +27,18 @@ TScheda cardOf(const QByteArray& bytes) {
 const QDateTime kMonday(QDate(2027, 2, 1), QTime(18, 5));
 const QDateTime kTuesday(QDate(2027, 2, 2), QTime(9, 40));
 } // namespace
+
+// The program ends as the first batch of an erase is written, before the store's step that follows.
+MENSORIA_ROLE(eraseFirstBatchOnly) {
+    const QString folder = arguments.value(0);
+    PersonalData::Outcome outcome;
+    PersonalData::erase(folder, PersonalData::ofCustomer(folder, u"Zanetti Ottavio"), outcome, [](int handled) {
+        if (handled == 1)
+            std::_Exit(0);
+        return true;
+    });
+    return 1;
+}
 
 class OutcomesTest : public QObject {
     Q_OBJECT
@@ -277,19 +289,7 @@ private slots:
 
         const std::vector<PersonalData::Listed> listed = PersonalData::ofCustomer(folder, u"Zanetti Ottavio");
         QCOMPARE(listed.size(), size_t(2));
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            PersonalData::Outcome outcome;
-            PersonalData::erase(folder, listed, outcome, [](int handled) {
-                if (handled == 1)
-                    ::_exit(0); // the first batch is written; the store's step would follow the run
-                return true;
-            });
-            ::_exit(1);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(pid, &status, 0), pid);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QCOMPARE(OwnProgram::run(QStringLiteral("eraseFirstBatchOnly"), {folder}), 0);
 
         init();
         const TScheda erased = Archivio::readAt(folder, 1);
@@ -310,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(OutcomesTest)
+MENSORIA_GUILESS_MAIN_WITH_ROLES(OutcomesTest)
 #include "Outcomes.moc"

@@ -11,13 +11,12 @@
 #include "store/Sqlite.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
-#include "support/ChildProcess.h"
+#include "support/OwnProgram.h"
 #include "support/RawRecord.h"
+#include "system/Files.h"
+#include "system/Locks.h"
 
 #include <QFile>
-
-#include <fcntl.h>
-#include <sys/file.h>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +49,12 @@ WaitingList::Entry request() {
     return e;
 }
 } // namespace
+
+// Another copy of the program: 0 when the archive's lock is held by someone else.
+MENSORIA_ROLE(findsTheArchiveLocked) {
+    const Sys::Fd fd(Sys::open(Archivio::pathIn(arguments.value(0)), Sys::ReadWrite));
+    return fd.valid() && Sys::tryLock(fd.get()) == EWOULDBLOCK ? 0 : 1;
+}
 
 class RowGuardTest : public QObject {
     Q_OBJECT
@@ -158,10 +163,7 @@ private slots:
         const TScheda shown = TScheda::fromBytes(Raw::card("05/02/2027", "1", Raw::No).constData());
         int lockedOut = -1;
         const auto elsewhere = CardLinks::whileFiled(folder, position, shown, [&] {
-            lockedOut = inChild([&] {
-                const int fd = ::open(QFile::encodeName(Archivio::pathIn(folder)).constData(), O_RDWR);
-                return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1;
-            });
+            lockedOut = OwnProgram::run(QStringLiteral("findsTheArchiveLocked"), {folder});
             Outcomes::set(ours(), position, shown, Outcome::Confermata, QString(), kEvening);
         });
         const bool same = !there.isEmpty() && TScheda::fromBytes(there.constData()).sameFields(shown);
@@ -298,5 +300,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(RowGuardTest)
+MENSORIA_GUILESS_MAIN_WITH_ROLES(RowGuardTest)
 #include "RowGuard.moc"

@@ -10,7 +10,7 @@
 #include "store/SettingsStore.h"
 #include "store/Sqlite.h"
 #include "store/StoreCopy.h"
-#include "support/ChildProcess.h"
+#include "support/OwnProgram.h"
 #include "support/RawRecord.h"
 #include "support/UnwritableFile.h"
 
@@ -19,13 +19,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <cstdio>
 
 namespace {
 using namespace Settings;
@@ -65,9 +65,60 @@ All everything() {
     return all;
 }
 
+// The same with many more tables and closures: a save that takes a while.
+All bigger() {
+    All b = everything();
+    b.restaurant.name = QStringLiteral("Nuovo nome");
+    b.tables.tables.clear();
+    for (int i = 1; i <= 200; ++i)
+        b.tables.tables.push_back({QString::number(i), QStringLiteral("Sala"), 2, 4, {}, true});
+    for (int d = 0; d < 3650; d += 7)
+        b.closures.push_back({QDate(2020, 1, 1).addDays(d), QDate(2020, 1, 1).addDays(d + 1), QStringLiteral("Riposo")});
+    return b;
+}
+
+QString storeIn(const QString& folder) {
+    return QDir(folder).filePath(QStringLiteral("Archivio_Prenotazioni.sqlite"));
+}
+
 QByteArray card(const char* date, const char* hours, const char* name) {
     QByteArray r = Raw::record({{"Data", date}, {"OreApp", hours}, {"MinutiApp", "30"}, {"Contatto", name}});
     return r;
+}
+} // namespace
+
+// Another copy of the program holding the store in a write of its own until it is ended: it says
+// "ready" once it holds it.
+MENSORIA_ROLE(holdsTheStore) {
+    Sql::Database db(storeIn(arguments.value(0)), Sql::Database::Mode::ReadWrite);
+    db.exec("BEGIN EXCLUSIVE");
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(60);
+}
+
+// Another copy saving the settings over and over, the bigger ones and the others in turn: it says
+// "saved" when the first save (the bigger settings) is done.
+MENSORIA_ROLE(keepsSaving) {
+    const All a = everything();
+    const All b = bigger();
+    for (int i = 0;; ++i) {
+        if (!SettingsStore::saveAllTo(arguments.value(0), i % 2 ? a : b).isEmpty())
+            return 1;
+        if (i == 0) {
+            std::fputs("saved\n", stdout);
+            std::fflush(stdout);
+        }
+    }
+}
+
+namespace {
+// Waits for a started role's first line.
+bool said(QProcess& process, const char* word) {
+    while (!process.canReadLine() && process.state() == QProcess::Running)
+        process.waitForReadyRead(100);
+    return process.readLine().trimmed() == word;
 }
 } // namespace
 
@@ -75,7 +126,7 @@ class StoreTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     QString folder() const { return m_dir.path(); }
-    QString storePath() const { return QDir(folder()).filePath(QStringLiteral("Archivio_Prenotazioni.sqlite")); }
+    QString storePath() const { return storeIn(folder()); }
     QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
 
 private slots:
@@ -243,24 +294,13 @@ private slots:
     // Held by another process while it writes: told, not waited on forever, not set aside.
     void lockedByAnotherProcess() {
         QCOMPARE(SettingsStore::saveAllTo(folder(), everything()), QString());
-        int ready[2];
-        QCOMPARE(::pipe(ready), 0);
-        const pid_t holder = startChild([&]() -> int {
-            Sql::Database db(storePath(), Sql::Database::Mode::ReadWrite);
-            db.exec("BEGIN EXCLUSIVE");
-            char c = 1;
-            (void)!::write(ready[1], &c, 1);
-            ::pause();
-            return 0;
-        });
-        char c = 0;
-        QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+        QProcess holder;
+        QVERIFY(OwnProgram::start(holder, QStringLiteral("holdsTheStore"), {folder()}));
+        QVERIFY(said(holder, "ready"));
         const SettingsStore::Loaded loaded = SettingsStore::loadFrom(folder());
         const QString saving = SettingsStore::saveTo(folder(), Section::Restaurant, defaults());
-        ::kill(holder, SIGKILL);
-        ::waitpid(holder, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
+        holder.kill();
+        holder.waitForFinished(10000);
         QVERIFY2(loaded.problem.contains(QStringLiteral("in uso da un'altra copia del programma")),
                  qPrintable(loaded.problem));
         QVERIFY(!saving.isEmpty());
@@ -503,15 +543,8 @@ private slots:
     // A process killed at random moments while saving settings: the store always opens whole and
     // holds either the old settings or the new ones, never a mixture.
     void killedWhileSavingLeavesOldOrNew() {
-        All a = everything();
-        All b = everything();
-        b.restaurant.name = QStringLiteral("Nuovo nome");
-        b.tables.tables.clear();
-        for (int i = 1; i <= 200; ++i)
-            b.tables.tables.push_back({QString::number(i), QStringLiteral("Sala"), 2, 4, {}, true});
-        for (int d = 0; d < 3650; d += 7)
-            b.closures.push_back(
-                {QDate(2020, 1, 1).addDays(d), QDate(2020, 1, 1).addDays(d + 1), QStringLiteral("Riposo")});
+        const All a = everything();
+        const All b = bigger();
         QCOMPARE(SettingsStore::saveAllTo(folder(), a), QString());
         // How long one save takes here, so the kills fall before, during and after saves.
         QElapsedTimer timer;
@@ -522,28 +555,15 @@ private slots:
         auto* random = QRandomGenerator::global();
         int seenNew = 0;
         for (int round = 0; round < 25; ++round) {
-            // The child says when its first save (the new settings) is done, so that a loaded
-            // machine, slow to start the child, cannot put every kill before any save ended.
-            int ready[2];
-            QCOMPARE(::pipe(ready), 0);
-            const pid_t pid = startChild([&]() -> int {
-                ::close(ready[0]);
-                for (int i = 0;; ++i) {
-                    if (!SettingsStore::saveAllTo(folder(), i % 2 ? a : b).isEmpty())
-                        return 1;
-                    if (i == 0 && (::write(ready[1], "x", 1) != 1 || ::close(ready[1]) != 0))
-                        return 1;
-                }
-            });
-            ::close(ready[1]);
-            char byte = 0;
-            QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
-            ::close(ready[0]);
-            ::usleep(useconds_t(random->bounded(0, oneSaveUs * 2)));
-            ::kill(pid, SIGKILL);
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            QVERIFY(WIFSIGNALED(status));
+            // The other copy says when its first save (the new settings) is done, so that a loaded
+            // machine, slow to start it, cannot put every kill before any save ended.
+            QProcess saver;
+            QVERIFY(OwnProgram::start(saver, QStringLiteral("keepsSaving"), {folder()}));
+            QVERIFY(said(saver, "saved"));
+            QThread::usleep(random->bounded(0, oneSaveUs * 2));
+            saver.kill();
+            QVERIFY(saver.waitForFinished(10000));
+            QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
             {
                 Sql::Database db(storePath(), Sql::Database::Mode::ReadWrite); // rolls a hot journal back
                 QCOMPARE(db.text("PRAGMA integrity_check"), QStringLiteral("ok"));
@@ -558,5 +578,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StoreTest)
+MENSORIA_GUILESS_MAIN_WITH_ROLES(StoreTest)
 #include "Store.moc"

@@ -232,7 +232,7 @@ private slots:
         Program program;
         program.sandbox.writeArchive(searchArchive());
         UnwritableFile locked(program.sandbox.archivePath());
-        QVERIFY2(locked.ok(), "could not make the archive unwritable");
+        REQUIRE_UNWRITABLE(locked);
         QVERIFY(program.open("cmdTrova", [&](QDialog* w) {
             QTest::mouseClick(child<QPushButton>(w, "btnCerca"), Qt::LeftButton);
             QCOMPARE(boxes(),

@@ -369,7 +369,7 @@ private slots:
         Program program;
         program.sandbox.writeArchive(Raw::card("20/12/2021", "1", Raw::No));
         UnwritableFile locked(program.sandbox.archivePath());
-        QVERIFY2(locked.ok(), "could not make the archive unwritable");
+        REQUIRE_UNWRITABLE(locked);
         QVERIFY(program.open("cmdDaAssolvere", [&](QDialog* w) {
             QCOMPARE(listOf(w)->count(), 0);
             QVERIFY(!listOf(w)->isWidened());

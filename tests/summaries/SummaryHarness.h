@@ -22,14 +22,6 @@
 
 #include <functional>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 template <typename T> T* child(QWidget* window, const char* name) {
     T* w = window->findChild<T*>(QString::fromLatin1(name));
     if (!w)

@@ -3,8 +3,49 @@
 // while the guard lives.
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
+#include <optional>
+
+#include <QTest>
+
+// In a test: goes on when the guard holds; fails where it must hold, and skips on Windows when the
+// read-only attribute does not hold (Wine run as root opens such a file for writing all the same).
+#ifdef Q_OS_WIN
+#define REQUIRE_UNWRITABLE(guard)                                                                                     \
+    if (!(guard).ok())                                                                                                 \
+    QSKIP("the read-only attribute does not hold here (Wine run as root writes such a file all the same)")
+#else
+#define REQUIRE_UNWRITABLE(guard) QVERIFY2((guard).ok(), "could not make the file unwritable")
+#endif
+
+#ifdef Q_OS_WIN
+// Windows: a file's read-only attribute, which holds for every user; a folder's has no such meaning
+// there, so a folder is not made unwritable (ok() is false, and its test says it skips).
+class UnwritableFile {
+public:
+    explicit UnwritableFile(const QString& path) : m_path(path) {
+        if (QFileInfo(path).isDir())
+            return;
+        m_before = QFile::permissions(path);
+        m_ok = QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther);
+        QFile probe(path);
+        if (m_ok && probe.open(QIODevice::ReadWrite))
+            m_ok = false;
+    }
+    ~UnwritableFile() {
+        if (m_before)
+            QFile::setPermissions(m_path, *m_before);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    std::optional<QFile::Permissions> m_before;
+    bool m_ok = false;
+};
+#else
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sched.h>
@@ -82,3 +123,4 @@ private:
     bool m_ok = false;
     bool m_folder = false;
 };
+#endif
