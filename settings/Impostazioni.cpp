@@ -15,6 +15,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
+#include "platform/NameCheck.h"
 #include "service/SettingsJson.h"
 #include "service/Tables.h"
 #include "store/SettingsStore.h"
@@ -556,6 +557,8 @@ QString TfrmImpostazioni::chooseFile(bool saving) {
 void TfrmImpostazioni::cmdEsportaClick() {
     const QString path = chooseFile(true);
     if (path.isEmpty())
+        return;
+    if (NameCheck::refused(this, path))
         return;
     if (const QString failure = SettingsJson::writeFile(path, m_saved); !failure.isEmpty()) {
         Dialogs::error(this, failure);
