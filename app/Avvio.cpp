@@ -17,6 +17,7 @@
 #include "waitlist/SenzaPrenotazione.h"
 #include "waitlist/WaitlistOffer.h"
 #include "app/Windows.h"
+#include "calls/CallsCommand.h"
 #include "calls/CallsNotice.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -116,6 +117,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     ui->btnSenzaPrenotazione->raise();
     connect(ui->btnRichieste, &ClickablePicture::clicked, this, &TfrmAvvio::btnRichiesteClick);
     ui->btnRichieste->raise();
+    m_callsCommand = CallsCommand::placeUnder(ui->btnRichieste);
     connect(m_backups, &AutoBackup::finished, this, &TfrmAvvio::showBackupState);
     // One size smaller than the strip's other texts, so the notice fits between the site's address and
     // the icons.
@@ -612,6 +614,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->btnListaAttesa,
                         ui->btnSenzaPrenotazione,
                         ui->btnRichieste,
+                        m_callsCommand,
                         ui->btnStampa,
                         ui->btnExcel,
                         ui->lstRecords,

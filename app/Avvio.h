@@ -17,6 +17,7 @@ class TfrmAvvio;
 class AlertPlayer;
 class AutoBackup;
 class CallsNotice;
+class ClickablePicture;
 class QPushButton;
 class WrappingCommand;
 class QTimer;
@@ -109,6 +110,7 @@ private:
     QDate m_withoutOutcomeOn;                            // the day they were gathered for
     WrappingCommand* m_afterService = nullptr;           // the strip's notice of them
     CallsNotice* m_calls = nullptr;                      // calls to call back, a phone not connected
+    ClickablePicture* m_callsCommand = nullptr;          // CHIAMATE, under RICHIESTE
     bool m_backupNotice = false; // a failed copy or the clock, told in the strip until the icon is clicked
     int m_remindersToSend = 0;   // tomorrow's, from noon
     QTimer* m_noon;
