@@ -20,6 +20,7 @@
 #include "waitlist/SenzaPrenotazione.h"
 #include "waitlist/WaitlistOffer.h"
 #include "app/Windows.h"
+#include "calls/CallsCommand.h"
 #include "calls/CallsNotice.h"
 #include "archive/Archivio.h"
 #include "archive/Formats.h"
@@ -120,21 +121,22 @@ TfrmAvvio::TfrmAvvio(QWidget* parent)
     ui->btnSenzaPrenotazione->raise();
     connect(ui->btnRichieste, &ClickablePicture::clicked, this, &TfrmAvvio::btnRichiesteClick);
     ui->btnRichieste->raise();
-    // The kitchen's sheet of the chosen day, under the commands beside the waitress.
+    m_callsCommand = CallsCommand::placeUnder(ui->btnRichieste);
+    // The kitchen's sheet of the chosen day, under Sala.
     auto* kitchen = new ClickablePicture(ui->btnRichieste->parentWidget());
     kitchen->setObjectName(QStringLiteral("btnFoglioCucina"));
-    kitchen->setGeometry(274, 206, 150, 18);
+    kitchen->setGeometry(274, 230, 150, 18);
     kitchen->setPicture(QStringLiteral(":/art/serate/btnFoglioCucina.svg"));
     kitchen->setAccessibleName(QStringLiteral("Foglio cucina del giorno scelto"));
     kitchen->setToolTip(QStringLiteral("Stampa o visualizza il foglio cucina del giorno scelto nel calendario: i "
                                        "coperti, le scelte dei menu delle serate, le allergie"));
     kitchen->raise();
     connect(kitchen, &ClickablePicture::clicked, this, [this] { KitchenSheet::show(this, selectedDate()); });
-    // Sala, under the requests: the rooms as they are now.
+    // Sala, under the tray: the rooms as they are now.
     m_sala = new ClickablePicture(ui->btnRichieste->parentWidget());
     m_sala->setObjectName(QStringLiteral("btnSala"));
     m_sala->setPicture(QStringLiteral(":/art/sala/btnSala.svg"));
-    m_sala->setGeometry(274, 172, 150, 18);
+    m_sala->setGeometry(274, 206, 150, 18);
     m_sala->setAccessibleName(QStringLiteral("Sala"));
     m_sala->setToolTip(QStringLiteral("Sala: i tavoli come sono adesso, liberi, prenotati, occupati o in ritardo"));
     connect(m_sala, &ClickablePicture::clicked, this, [this] { TfrmSala::open(this, selectedDate()); });
@@ -651,6 +653,7 @@ void TfrmAvvio::setUpKeyboard() {
                         ui->btnListaAttesa,
                         ui->btnSenzaPrenotazione,
                         ui->btnRichieste,
+                        m_callsCommand,
                         m_sala,
                         findChild<ClickablePicture*>(QStringLiteral("btnFoglioCucina")),
                         ui->btnStampa,

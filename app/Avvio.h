@@ -20,6 +20,7 @@ class ClickablePicture;
 class CallsNotice;
 class DepositsNotice;
 class LateNotice;
+class ClickablePicture;
 class QPushButton;
 class WrappingCommand;
 class QTimer;
@@ -113,6 +114,7 @@ private:
     WrappingCommand* m_afterService = nullptr;           // the strip's notice of them
     CallsNotice* m_calls = nullptr;                      // calls to call back, a phone not connected
     LateNotice* m_late = nullptr;                        // the parties late today
+    ClickablePicture* m_callsCommand = nullptr;          // CHIAMATE, under RICHIESTE
     bool m_backupNotice = false; // a failed copy or the clock, told in the strip until the icon is clicked
     int m_remindersToSend = 0;   // tomorrow's, from noon
     QTimer* m_noon;

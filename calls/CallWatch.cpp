@@ -140,10 +140,12 @@ void CallWatch::show(int key, const QString& number, const QString& state) {
         m_popup = new TfrmChiamata;
         connect(m_popup, &TfrmChiamata::callBackWanted, this, &CallWatch::callBack);
     }
-    const bool sameNumber = m_popup->isVisible() && m_popup->number() == number;
+    // Another ring of the call on show: the caller found stays. A new call from the same number (rung
+    // again before the window closed) is looked up afresh, as the window starts it afresh.
+    const bool sameCall = m_popup->isVisible() && m_popup->number() == number && m_popup->key() == key;
     m_popup->showCall(key, number, state);
-    if (sameNumber)
-        return; // another ring of the same call: the caller found stays
+    if (sameCall)
+        return;
     if (number.isEmpty() || PhoneNumber::normalised(number).isEmpty())
         m_popup->showCaller(Caller{}); // withheld, or not a number: nobody to look for
     else

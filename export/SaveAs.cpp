@@ -8,6 +8,7 @@
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "platform/NameCheck.h"
 #include "platform/ToolkitTexts.h"
 
 #include <QDir>
@@ -212,6 +213,8 @@ void SaveGridAs(QWidget* owner, ExportGridView* grid, const QString& fileName, c
         path += QLatin1Char('.') + QLatin1String(format->suffix);
     }
     const QString shownName = QFileInfo(path).fileName();
+    if (NameCheck::refused(owner, path))
+        return;
     if (QFileInfo::exists(path) && Dialogs::show(owner, Dialogs::Kind::Confirmation, SaveAsTexts::askReplace(shownName),
                                                  Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
         return;

@@ -1,7 +1,7 @@
 // Files and addresses handed to the desktop's own programs.
 #include "help/OpenURL.h"
 
-#include <QProcess>
+#include "system/Desktop.h"
 
 namespace {
 TMisc::Opener g_opener;
@@ -22,14 +22,8 @@ void Open(const QString& target) {
         g_opener(target);
         return;
     }
-    // Started detached with an argument list: the target is one argument, never shell text. Its
-    // output goes nowhere, and whether it succeeds is the desktop's business.
-    QProcess opener;
-    opener.setProgram(QStringLiteral("xdg-open"));
-    opener.setArguments({unquoted(target)});
-    opener.setStandardOutputFile(QProcess::nullDevice());
-    opener.setStandardErrorFile(QProcess::nullDevice());
-    opener.startDetached();
+    // The system's own way: xdg-open on Linux, the shell on Windows (system/).
+    Sys::openWithDesktop(unquoted(target));
 }
 
 void setOpener(Opener opener) { g_opener = std::move(opener); }

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-// Hands a file path or an address (mailto:, https:) to the desktop's registered program.
+// Hands a file path or an address (mailto:, https:, tel:) to the desktop's registered program.
 // Never through a shell, never waiting, never reporting: what happens next is the desktop's business.
 namespace TMisc {
 void Open(const QString& target);

@@ -1,5 +1,7 @@
 #include "phone/SingleInstance.h"
 
+#include "system/Desktop.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -34,9 +36,9 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultName() {
-    // The home folder tells one user from another on every system; hashed, it makes a short,
-    // safe socket name.
-    const QByteArray user = QDir::homePath().toUtf8();
+    // One name for one user's login (on Windows, where local sockets are named for the whole computer,
+    // the login session too); hashed, it makes a short name that every system takes.
+    const QByteArray user = Sys::loginKey().toUtf8();
     return QStringLiteral("Mensoria-") +
            QString::fromLatin1(QCryptographicHash::hash(user, QCryptographicHash::Sha256).toHex().left(16));
 }

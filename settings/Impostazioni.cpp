@@ -21,6 +21,7 @@
 #include "platform/Look.h"
 #include "platform/Modal.h"
 #include "service/RoomEdits.h"
+#include "platform/NameCheck.h"
 #include "service/SettingsJson.h"
 #include "service/Tables.h"
 #include "service/Tags.h"
@@ -627,6 +628,8 @@ QString TfrmImpostazioni::chooseFile(bool saving) {
 void TfrmImpostazioni::cmdEsportaClick() {
     const QString path = chooseFile(true);
     if (path.isEmpty())
+        return;
+    if (NameCheck::refused(this, path))
         return;
     if (const QString failure = SettingsJson::writeFile(path, m_saved); !failure.isEmpty()) {
         Dialogs::error(this, failure);

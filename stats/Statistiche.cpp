@@ -13,6 +13,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Look.h"
 #include "platform/Modal.h"
+#include "platform/NameCheck.h"
 #include "platform/ToolkitTexts.h"
 #include "service/StatisticsFacts.h"
 #include "stats/StatsCharts.h"
@@ -344,6 +345,8 @@ void TfrmStatistiche::cmdSalvaComeClick() {
     if (QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".xlsx");
     const QString shown = QFileInfo(path).fileName();
+    if (NameCheck::refused(this, path))
+        return;
     if (QFileInfo::exists(path) &&
         Dialogs::show(this, Dialogs::Kind::Confirmation,
                       QStringLiteral("Il file \"%1\" esiste già.\r\n\r\nSi vuole sostituirlo?").arg(shown),

@@ -6,6 +6,8 @@
 ; (/AllUsers on the command line, or the choice on the second page); /S installs without asking.
 ; The program's folder holds what the portable folder holds, without Portatile.txt: installed, the
 ; program keeps its data in the user's %APPDATA%\Mensoria, which the uninstaller leaves alone.
+; Neither replaces nor removes the program while a copy of it runs from the program's folder (an
+; Italian question: Riprova or Annulla; /S gives up with exit code 2).
 ; A 64-bit installer for a 64-bit program: it sees the 64-bit registry and Program Files as they are.
 Target amd64-unicode
 !include "${DETAILS}"
@@ -14,6 +16,9 @@ SetCompressor /SOLID lzma
 !define APP Mensoria
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${APP}"
 !define UNINSTALLER "Disinstalla Mensoria.exe"
+; tel: addresses, offered to Windows's default programs (Impostazioni › App › App predefinite).
+!define TEL_CLASS "Software\Classes\Mensoria.tel"
+!define CAPABILITIES "Software\Mensoria\Capabilities"
 
 Name "${APP}"
 OutFile "${OUTFILE}"
@@ -54,15 +59,36 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Copyright ${MAKER}, GPL-3.0-or-late
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Italian"
 
+; Windows keeps a running program's file open without sharing it for writing: while some copy runs
+; from the program's folder (this user's, another user's, another computer's through a share),
+; Mensoria.exe cannot be opened to write, and nothing of it is touched.
+!macro NOT_RUNNING what
+    retry_${what}:
+    IfFileExists "$INSTDIR\Mensoria.exe" 0 free_${what}
+    ClearErrors
+    FileOpen $0 "$INSTDIR\Mensoria.exe" a
+    IfErrors 0 closed_${what}
+    MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "Mensoria è ancora aperto. Chiudere il programma (anche sugli altri computer che lo usano da questa cartella) e scegliere Riprova per ${what}, oppure Annulla." \
+        /SD IDCANCEL IDRETRY retry_${what}
+    SetErrorLevel 2
+    Quit
+    closed_${what}:
+    FileClose $0
+    free_${what}:
+!macroend
+
 Function .onInit
     !insertmacro MULTIUSER_INIT
 FunctionEnd
 
 Function un.onInit
     !insertmacro MULTIUSER_UNINIT
+    !insertmacro NOT_RUNNING "disinstallarlo"
 FunctionEnd
 
 Section "${APP}"
+    !insertmacro NOT_RUNNING "sostituirlo"
     SetOutPath "$INSTDIR"
     File /r /x Portatile.txt "${STAGE}/*"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
@@ -83,6 +109,16 @@ Section "${APP}"
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
     WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+
+    ; A tel: address opened on this computer hands the number to Mensoria (--chiamata's way), once the
+    ; user picks Mensoria for it among the default programs.
+    WriteRegStr SHCTX "${TEL_CLASS}" "" "Chiamata con ${APP}"
+    WriteRegStr SHCTX "${TEL_CLASS}\DefaultIcon" "" "$INSTDIR\Mensoria.exe,0"
+    WriteRegStr SHCTX "${TEL_CLASS}\shell\open\command" "" '"$INSTDIR\Mensoria.exe" "%1"'
+    WriteRegStr SHCTX "${CAPABILITIES}" "ApplicationName" "${APP}"
+    WriteRegStr SHCTX "${CAPABILITIES}" "ApplicationDescription" "Il libro delle prenotazioni del ristorante"
+    WriteRegStr SHCTX "${CAPABILITIES}\URLAssociations" "tel" "Mensoria.tel"
+    WriteRegStr SHCTX "Software\RegisteredApplications" "${APP}" "${CAPABILITIES}"
 SectionEnd
 
 ; Only what the installer put there: the user's data (%APPDATA%\Mensoria) and anything else the
@@ -94,4 +130,7 @@ Section "Uninstall"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+    DeleteRegKey SHCTX "${TEL_CLASS}"
+    DeleteRegKey SHCTX "Software\Mensoria"
+    DeleteRegValue SHCTX "Software\RegisteredApplications" "${APP}"
 SectionEnd

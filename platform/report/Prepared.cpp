@@ -3,6 +3,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "platform/NameCheck.h"
 #include "platform/report/Paint.h"
 #include "platform/report/Preview.h"
 
@@ -116,6 +117,10 @@ PrintResult Prepared::print(QWidget* owner, const QString& documentName) const {
     dialog.setMinMax(1, std::max(1, pageCount()));
     if (Modal::exec(&dialog) != QDialog::Accepted)
         return PrintResult::Cancelled; // nothing printed, nothing said
+    // Printed to a file: a name that Windows would refuse, refused here too.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty() &&
+        NameCheck::refused(owner, printer.outputFileName()))
+        return PrintResult::Failed;
     // The design fixes the orientation; the paper is the one chosen.
     if (pageCount() > 0)
         printer.setPageOrientation(pages.front().layout.orientation());

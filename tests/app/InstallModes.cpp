@@ -61,7 +61,8 @@ class InstallModes : public QObject {
 private slots:
     // The portable folder under a path with blanks, an accent and a dollar: the archive lands beside
     // the executable, nothing in the user's data folder; the desktop entry names the program by its
-    // full path, quoted by the desktop entry rules, and passes the validator.
+    // full path, quoted by the desktop entry rules, offers the program for tel: addresses (handed over
+    // as its argument, which the program reads as --chiamata's number), and passes the validator.
     void portableFolderWritesBesideTheExecutable() {
         QTemporaryDir root;
         const QString prefix = root.filePath(QStringLiteral("Sala $1 è"));
@@ -74,8 +75,9 @@ private slots:
         QVERIFY(entry.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(entry.readAll());
         QVERIFY2(text.contains(QStringLiteral("\nExec=\"") + prefix.section(QLatin1Char('/'), 0, -2) +
-                               QStringLiteral("/Sala \\\\$1 è/Mensoria/Mensoria\"\n")),
+                               QStringLiteral("/Sala \\\\$1 è/Mensoria/Mensoria\" %u\n")),
                  qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nMimeType=x-scheme-handler/tel;\n")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("\nIcon=") + folder + QStringLiteral("/mensoria.svg\n")));
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);

@@ -464,6 +464,7 @@ private slots:
                                    "btnListaAttesa",
                                    "btnSenzaPrenotazione",
                                    "btnRichieste",
+                                   "btnChiamate",
                                    "btnSala",
                                    "btnFoglioCucina",
                                    "btnStampa",

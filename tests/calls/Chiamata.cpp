@@ -169,6 +169,16 @@ private slots:
         router.send("05.01.27 21:40:00;RING;1;0039 333 1234567;061234567;SIP0;\r\n");
         QTRY_VERIFY(popup->isVisible());
         QTRY_COMPARE(text(popup, "lblProssima"), QStringLiteral("Prossima prenotazione: 07/01/2027 alle 19:45"));
+
+        // The call ends and the same number rings again while the window still shows it: a new call,
+        // whose customer is shown again rather than searched for ever.
+        CallWatch::setCloseDelayMs(20000);
+        router.send("05.01.27 21:40:20;DISCONNECT;1;0;\r\n");
+        QTRY_COMPARE(text(popup, "lblStato"), QStringLiteral("Persa: da richiamare"));
+        router.send("05.01.27 21:41:00;RING;2;0039 333 1234567;061234567;SIP0;\r\n");
+        QTRY_COMPARE(popup->key(), 2);
+        QTRY_COMPARE(text(popup, "lblCliente"), QStringLiteral("Rossi Mario"));
+        QCOMPARE(text(popup, "lblProssima"), QStringLiteral("Prossima prenotazione: 07/01/2027 alle 19:45"));
     }
 
     // Richiama marks an answered call to call back: it waits in the log as a missed one does.

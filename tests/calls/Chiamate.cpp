@@ -9,6 +9,7 @@
 #include "customers/CustomerBook.h"
 #include "platform/Dialogs.h"
 #include "platform/Modal.h"
+#include "platform/Picture.h"
 #include "privacy/Dati.h"
 #include "settings/Impostazioni.h"
 #include "store/CallLog.h"
@@ -136,6 +137,32 @@ private slots:
         QCOMPARE(logged(sandbox.folder()),
                  (QStringList{"04/01 21:10 347 5550000  2", "04/01 21:20 347 5551111  2",
                               "05/01 12:05 333 1234567 Rossi Mario 0", "05/01 12:40 06 7654321 Bianchi Anna 3"}));
+    }
+
+    // CHIAMATE under RICHIESTE opens the day's calls at any time, with nothing missed too (the strip
+    // then says nothing); named and explained for the hover and for screen readers.
+    void startupCommandOpensTheCalls() {
+        ProgramSandbox sandbox(kToday);
+        addCalls(sandbox.folder(), {call(kToday, "12:05", "333 1234567", "Rossi Mario", true, CallLog::Mark::None)});
+        WindowSetGuard windows;
+        frmAvvio->show();
+        auto* command = child<ClickablePicture>(frmAvvio, "btnChiamate");
+        QTRY_VERIFY(command->isVisible());
+        QVERIFY(!notice()->isVisible());
+        QCOMPARE(command->accessibleName(), QStringLiteral("Chiamate"));
+        QCOMPARE(command->toolTip(), QStringLiteral("Chiamate: le telefonate di oggi e quelle perse da richiamare"));
+        auto* requests = child<QWidget>(frmAvvio, "btnRichieste");
+        QCOMPARE(command->geometry(), requests->geometry().translated(0, 24));
+        bool ran = false;
+        Modal::onNext([&](QDialog* dialog) {
+            auto* w = qobject_cast<TfrmChiamate*>(dialog);
+            QVERIFY(w);
+            ran = true;
+            QCOMPARE(rows(child<QTreeWidget>(w, "lstChiamate")), QStringList{"12:05|333 1234567|Rossi Mario|Sì|"});
+            click(w, "cmdEsci");
+        });
+        QTest::mouseClick(command, Qt::LeftButton);
+        QVERIFY(ran);
     }
 
     // Kept 30 days unless set otherwise; Telefono refuses a monitor without a router, and what it saves

@@ -1,6 +1,7 @@
 // A number handed in by the phone system between two real processes: the program runs, a second start
 // with --chiamata hands the number over and leaves, and the running copy shows the call (its pop-up's
-// look-up finds the customer, and the call is in its log).
+// look-up finds the customer, and the call is in its log); likewise a tel: address, as the desktop
+// hands it to the program that opens such addresses.
 #include "archive/Archivio.h"
 #include "store/CallLog.h"
 #include "store/Store.h"
@@ -55,11 +56,15 @@ private slots:
             },
             30000));
 
-        QProcess second;
-        QVERIFY(start(second, {QStringLiteral("--chiamata"), QStringLiteral("0039 333 1234567")}));
-        QVERIFY(second.waitForFinished(30000));
-        QCOMPARE(second.exitCode(), 0);
-        QVERIFY(running.state() == QProcess::Running);
+        for (const QStringList& arguments :
+             {QStringList{QStringLiteral("--chiamata"), QStringLiteral("0039 333 1234567")},
+              QStringList{QStringLiteral("tel:+39%20333%201234567")}}) {
+            QProcess second;
+            QVERIFY(start(second, arguments));
+            QVERIFY(second.waitForFinished(30000));
+            QCOMPARE(second.exitCode(), 0);
+            QVERIFY(running.state() == QProcess::Running);
+        }
 
         std::vector<CallLog::Call> calls;
         const bool logged = QTest::qWaitFor(
@@ -73,16 +78,21 @@ private slots:
                 } catch (const StoreError&) {
                     return false;
                 }
-                return !calls.empty() && !calls.front().name.isEmpty();
+                return calls.size() == 2 && !calls.front().name.isEmpty() && !calls.back().name.isEmpty();
             },
             30000);
         running.kill();
         running.waitForFinished(10000);
         QVERIFY2(logged, running.readAllStandardError().constData());
-        QCOMPARE(calls.size(), size_t(1));
-        QCOMPARE(calls.front().shownNumber, QStringLiteral("0039 333 1234567"));
-        QCOMPARE(calls.front().number, QByteArray("+393331234567"));
-        QCOMPARE(calls.front().name, QStringLiteral("Rossi Mario"));
+        QCOMPARE(calls.size(), size_t(2));
+        QStringList shown;
+        for (const CallLog::Call& call : calls) {
+            shown << call.shownNumber;
+            QCOMPARE(call.number, QByteArray("+393331234567"));
+            QCOMPARE(call.name, QStringLiteral("Rossi Mario"));
+        }
+        shown.sort();
+        QCOMPARE(shown, (QStringList{"+39 333 1234567", "0039 333 1234567"}));
     }
 };
 

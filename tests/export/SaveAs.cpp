@@ -322,6 +322,30 @@ private slots:
         QCOMPARE(Raw::readFile(chosen), exported);
     }
 
+    // A name Windows refuses is refused on Linux too (the file may be opened on Windows later), with
+    // the reason, and nothing is written.
+    void namesWindowsRefuses_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("device") << "CON" << "Il nome \"CON.xlsx\" non si può usare: Windows riserva CON";
+        QTest::newRow("device with its extension") << "lpt1.csv" << "riserva LPT1 a un dispositivo";
+        QTest::newRow("colon") << "Cena 20:30" << "contiene il carattere :";
+    }
+    void namesWindowsRefuses() {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        ProgramSandbox sandbox;
+        WindowSetGuard windows;
+        OpenerSpy opener;
+        QVERIFY(sandbox.writeArchive(kLunch));
+        saveFromDay([&](QFileDialog& dialog) { dialog.selectFile(typed); });
+        QCOMPARE(Dialogs::shown().size(), 1);
+        QCOMPARE(Dialogs::shown()[0].kind, Dialogs::Kind::Warning);
+        QVERIFY2(Dialogs::shown()[0].text.contains(reason), qPrintable(Dialogs::shown()[0].text));
+        QCOMPARE(leftovers(sandbox.folder()), QStringList{"Archivio_Prenotazioni.pro"});
+        QVERIFY(opener.received.isEmpty());
+    }
+
     // An existing file is replaced only after a yes; a no leaves it as it was.
     void replacingAsksFirst() {
         ProgramSandbox sandbox;

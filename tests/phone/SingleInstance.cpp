@@ -49,16 +49,20 @@ class SingleInstanceTest : public QObject {
         p->start();
         return p;
     }
+    // What a copy printed, its lines ended as on Linux (Windows's C library writes CR LF).
+    static QByteArray output(QProcess* p) {
+        return p->readAllStandardOutput().replace("\r\n", "\n");
+    }
     static QByteArray finished(QProcess* p) {
         if (p->state() != QProcess::NotRunning && !p->waitForFinished(30000))
             return "(still running)";
-        return p->readAllStandardOutput();
+        return output(p);
     }
     static bool says(QProcess* p, const QByteArray& line, QByteArray& seen) {
         return QTest::qWaitFor(
             [&] {
-                seen += p->readAllStandardOutput();
-                return seen.contains(line + '\n');
+                seen += p->readAllStandardOutput(); // a CR LF may come in two pieces
+                return QByteArray(seen).replace("\r\n", "\n").contains(line + '\n');
             },
             30000);
     }
@@ -122,7 +126,7 @@ private slots:
         QProcess* running = nullptr;
         for (QProcess* p : copies) {
             if (p->state() == QProcess::NotRunning) {
-                QCOMPARE(p->readAllStandardOutput(), QByteArray("consegnato\n"));
+                QCOMPARE(output(p), QByteArray("consegnato\n"));
             } else {
                 QVERIFY2(!running, "two copies run");
                 running = p;

@@ -4,7 +4,7 @@
 import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from svg_art import AMBER, BLUE, RED, banner, button, write  # noqa: E402
+from svg_art import AMBER, BLUE, RED, banner, button, command, write  # noqa: E402
 
 GREEN = dict(top="#4fae6a", bottom="#23733a", edge="#1a5a2c")
 
@@ -45,3 +45,9 @@ for name, (colours, width, icon, text) in buttons.items():
     write(name, button(width, colours, icon, text))
 
 write("logo_chiamate.svg", banner("CHIAMATE", '  <g transform="translate(16,12) scale(1.3)">' + HANDSET + '</g>\n'))
+
+# The startup screen's command, in the family of "LISTA D'ATTESA": a handset in white lines.
+PILL_HANDSET = ('<path d="M7.2 4.8 C6 5.4 5.6 6.6 5.9 7.9 C6.8 11.2 9.4 13.7 12.7 14.4 C13.9 14.7 15 14.1 15.5 13.1 '
+                'L13.3 11.4 L12.1 12.3 C10.6 11.6 9 10 8.3 8.5 L9.2 7.3 Z"/>')
+write("btnChiamate.svg", command(150, '  <g fill="#ffffff" stroke="#ffffff" stroke-width="0.8" stroke-linejoin="round">'
+                                      f'{PILL_HANDSET}</g>\n', "CHIAMATE", (150 + 22) / 2))
