@@ -1,7 +1,9 @@
 // An outcome changed on two computers: the other copy of the program (a real second process) marks
 // the booking confirmed while this editor shows it with none; this editor then marks it arrived. It
 // asks before writing anything, and each answer does what it says: the archive's bytes and the
-// store's row are checked for each. When nothing changed elsewhere nothing is asked.
+// store's row are checked for each. When nothing changed elsewhere nothing is asked. The other copy is
+// the test's own program started again (never a fork of this one, whose threads may hold a lock the
+// child would wait on for ever).
 #include "EditorHarness.h"
 
 #include "archive/Archivio.h"
@@ -11,7 +13,7 @@
 #include "store/Outcomes.h"
 #include "store/Reminders.h"
 #include "store/Store.h"
-#include "support/ChildProcess.h"
+#include "support/OwnProgram.h"
 #include "support/OtherComputer.h"
 
 #include <QAbstractItemView>
@@ -43,19 +45,36 @@ Outcome stored(const QString& folder, int position) {
     return Outcomes::get(store.db(), position, Archivio::readAt(folder, position)).outcome;
 }
 
+QString hex(const TScheda& card) {
+    return QString::fromLatin1(QByteArray(card.bytes(), Raw::RecordSize).toHex());
+}
+TScheda unhex(const QString& text) {
+    return TScheda::fromBytes(QByteArray::fromHex(text.toLatin1()).constData());
+}
+
 // The other computer: reads the card's outcome and sets one through the same guarded write its
 // windows use, in a process of its own.
 int setInAnotherCopy(const QString& folder, int position, Outcome outcome = Outcome::Confermata) {
-    return inChild([&] {
-        Store store(folder, Store::Need::Write);
-        const TScheda card = Archivio::readAt(folder, position);
-        const CardOutcome loaded = Outcomes::get(store.db(), position, card);
-        const auto stale = Outcomes::setIfUnchanged(store.db(), position, card, loaded, outcome, QString(),
-                                                    QDateTime::currentDateTime());
-        return stale ? 1 : 0;
-    });
+    return OwnProgram::run(QStringLiteral("setsOutcome"), {folder, QString::number(position), QString::number(int(outcome))});
 }
 } // namespace
+
+// FOLDER POSITION OUTCOME
+MENSORIA_ROLE(setsOutcome) {
+    const QString& folder = arguments[0];
+    const int position = arguments[1].toInt();
+    Store store(folder, Store::Need::Write);
+    const TScheda card = Archivio::readAt(folder, position);
+    const CardOutcome loaded = Outcomes::get(store.db(), position, card);
+    const auto stale = Outcomes::setIfUnchanged(store.db(), position, card, loaded, Outcome(arguments[2].toInt()),
+                                                QString(), QDateTime::currentDateTime());
+    return stale ? 1 : 0;
+}
+
+// FOLDER POSITION BEFORE AFTER (records in hex)
+MENSORIA_ROLE(movesAsThePlan) {
+    return moveAsThePlanSaves(arguments[0], arguments[1].toInt(), unhex(arguments[2]), unhex(arguments[3]));
+}
 
 class OutcomeChangedElsewhere : public QObject {
     Q_OBJECT
@@ -160,7 +179,8 @@ private slots:
         }
         editor.window()->MostraScheda(shown, 2);
         const TScheda moved = TScheda::fromBytes(Raw::card("12/06/2025", "2", Raw::No, "Cliente 2", "21").constData());
-        QCOMPARE(inChild([&] { return moveAsThePlanSaves(folder, 2, shown, moved); }), 0);
+        QCOMPARE(OwnProgram::run(QStringLiteral("movesAsThePlan"), {folder, QStringLiteral("2"), hex(shown), hex(moved)}),
+                 0);
         const QByteArray archive = editor.sandbox.archiveBytes();
 
         if (answer)
@@ -228,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OutcomeChangedElsewhere)
+MENSORIA_MAIN_WITH_ROLES(OutcomeChangedElsewhere)
 #include "OutcomeChangedElsewhere.moc"

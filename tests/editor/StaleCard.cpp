@@ -1,7 +1,8 @@
 // A card saved back in place after another copy of the program (a real second process) changed the
 // archive: the save compares the record with what was read and, when it differs, writes nothing and
 // asks; each answer on the real editor, a restore to a shorter copy, and the unchanged case that saves
-// exactly as ever.
+// exactly as ever. The other copy is the test's own program started again (never a fork of this one,
+// whose threads may hold a lock the child would wait on for ever).
 #include "EditorHarness.h"
 
 #include "archive/Archivio.h"
@@ -10,7 +11,7 @@
 #include "store/CardLinks.h"
 #include "store/Outcomes.h"
 #include "store/Store.h"
-#include "support/ChildProcess.h"
+#include "support/OwnProgram.h"
 #include "tests/store/ByHand.h"
 
 #include <QDateTime>
@@ -43,12 +44,42 @@ TScheda card(const QByteArray& bytes) {
     return TScheda::fromBytes(bytes.constData());
 }
 
-// The other copy of the program, in a process of its own, saving a card it had read: the one save path.
+QString hex(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex());
+}
+QByteArray unhex(const QString& text) {
+    return QByteArray::fromHex(text.toLatin1());
+}
+
+} // namespace
+
+// The other copy of the program saving a card it had read, through the one save path:
+// FOLDER POSITION READ SAVED (records in hex).
+MENSORIA_ROLE(saves) {
+    const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(arguments[0], arguments[1].toInt(),
+                                                             card(unhex(arguments[2])), card(unhex(arguments[3])));
+    return r.outcome == Archivio::Rewrite::Outcome::Written ? 0 : 1;
+}
+
+// The other copy erasing a customer's card: FOLDER POSITION RECORD.
+MENSORIA_ROLE(erases) {
+    PersonalData::Outcome outcome;
+    PersonalData::erase(arguments[0], {{arguments[1].toInt(), card(unhex(arguments[2]))}}, outcome);
+    return outcome.erased == 1 ? 0 : 1;
+}
+
+// The other copy restoring a backup, then appending a card when one is given: FOLDER COPY [RECORD].
+MENSORIA_ROLE(restores) {
+    Backup::restore(arguments[0], arguments[1], QDateTime(QDate(2021, 12, 15), QTime(9, 0)));
+    if (arguments.size() > 2 && Archivio::append(arguments[0], card(unhex(arguments[2]))) != 3)
+        return 1;
+    return 0;
+}
+
+namespace {
+
 int saveInAnotherCopy(const QString& folder, int position, const QByteArray& read, const QByteArray& saved) {
-    return inChild([&] {
-        const Archivio::Rewrite r = Archivio::rewriteIfUnchanged(folder, position, card(read), card(saved));
-        return r.outcome == Archivio::Rewrite::Outcome::Written ? 0 : 1;
-    });
+    return OwnProgram::run(QStringLiteral("saves"), {folder, QString::number(position), hex(read), hex(saved)});
 }
 
 const QString kChangedStart =
@@ -179,11 +210,8 @@ private slots:
         const QByteArray archive = booking("Uno") + booking("Rossi Mario", "4", "allergico");
         QVERIFY(editor.sandbox.writeArchive(archive));
         editor.window()->MostraScheda(Archivio::readAt(editor.sandbox.folder(), 2), 2);
-        QCOMPARE(inChild([&] {
-                     PersonalData::Outcome outcome;
-                     PersonalData::erase(editor.sandbox.folder(), {{2, card(record(archive, 2))}}, outcome);
-                     return outcome.erased == 1 ? 0 : 1;
-                 }),
+        QCOMPARE(OwnProgram::run(QStringLiteral("erases"),
+                                 {editor.sandbox.folder(), QStringLiteral("2"), hex(record(archive, 2))}),
                  0);
         const QByteArray erased = editor.sandbox.archiveBytes();
         QVERIFY(erased != archive);
@@ -224,13 +252,10 @@ private slots:
         QCOMPARE(editor.position(), QStringLiteral("3"));
 
         const QByteArray bianchi = booking("Bianchi Nuovo");
-        QCOMPARE(inChild([&] {
-                     Backup::restore(folder, copy.path, QDateTime(QDate(2021, 12, 15), QTime(9, 0)));
-                     if (appendAfter && Archivio::append(folder, card(bianchi)) != 3)
-                         return 1;
-                     return 0;
-                 }),
-                 0);
+        QStringList restore{folder, copy.path};
+        if (appendAfter)
+            restore << hex(bianchi);
+        QCOMPARE(OwnProgram::run(QStringLiteral("restores"), restore), 0);
         const QByteArray before = editor.sandbox.archiveBytes();
         QCOMPARE(before, appendAfter ? two + bianchi : two);
 
@@ -307,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(StaleCard)
+MENSORIA_MAIN_WITH_ROLES(StaleCard)
 #include "StaleCard.moc"

@@ -85,3 +85,14 @@ inline int run(const QString& role, const QStringList& arguments = {}, int waitM
         TestObject test;                                                                                               \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }
+
+// QTEST_MAIN for a test program of the windows with roles: the roles run without windows.
+#define MENSORIA_MAIN_WITH_ROLES(TestObject)                                                                          \
+    int main(int argc, char** argv) {                                                                                  \
+        if (OwnProgram::isRole(argc, argv))                                                                            \
+            return OwnProgram::runRole(argc, argv);                                                                    \
+        QApplication app(argc, argv);                                                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        TestObject test;                                                                                               \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
