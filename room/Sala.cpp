@@ -8,11 +8,13 @@
 #include "archive/Archivio.h"
 #include "archive/Text.h"
 #include "editor/Archivio_Scadenze.h"
+#include "deposits/DepositMark.h"
 #include "editor/RowQuestion.h"
 #include "help/HelpTopics.h"
 #include "help/OpenURL.h"
 #include "messages/Reminder.h"
 #include "messages/WhatsApp.h"
+#include "plan/BookingPauses.h"
 #include "plan/PlanCards.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
@@ -141,8 +143,21 @@ TfrmSala::TfrmSala(QWidget* owner, QDate date)
         connect(c.command, &ClickablePicture::clicked, this, c.handler);
         connect(c.command, &ClickablePicture::hovered, this, [this, hint = c.hint] { ui->panInfo->setText(hint); });
     }
-    // Pausa prenotazioni: its command goes beside Senza prenotazione, opening the pause's own dialog
-    // for the meal of the minute shown (HOOK: pausa prenotazioni).
+    // Pausa prenotazioni under the legend, with the day's pauses in red above it.
+    m_pause = new ClickablePicture(ui->panContainer);
+    m_pause->setObjectName(QStringLiteral("cmdPausa"));
+    m_pause->setGeometry(ui->cmdSenzaPrenotazione->geometry().translated(0, 164));
+    m_pauseLine = new QLabel(ui->panContainer);
+    m_pauseLine->setObjectName(QStringLiteral("lblPausa"));
+    m_pauseLine->setGeometry(ui->cmdSenzaPrenotazione->geometry().translated(0, 118).adjusted(0, 0, 0, 2));
+    m_pauseLine->setWordWrap(true);
+    m_pauseLine->setFont(Look::font(QStringLiteral("Tahoma"), 11, true));
+    m_pauseLine->setStyleSheet(QStringLiteral("color: #b00020;"));
+    connect(m_pause, &ClickablePicture::clicked, this, [this] {
+        if (BookingPauses::ask(this, m_date, m_paused))
+            showPause();
+    });
+    connect(m_pause, &ClickablePicture::hovered, this, [this] { ui->panInfo->setText(m_pause->toolTip()); });
     Keyboard::bind(ui->cmdGuida, QKeySequence(Qt::Key_F1));
     Keyboard::bind(ui->cmdEsci, QKeySequence(Qt::Key_Escape));
     Keyboard::bind(ui->cmdArrivata, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A));
@@ -150,7 +165,7 @@ TfrmSala::TfrmSala(QWidget* owner, QDate date)
     Keyboard::bind(ui->cmdChiama, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     Keyboard::bind(ui->cmdWhatsApp, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     Keyboard::tabOrder({ui->grfSala, ui->lstPrenotazioni, ui->cmdArrivata, ui->cmdNonPresentata, ui->cmdChiama,
-                        ui->cmdWhatsApp, ui->cmdSenzaPrenotazione, ui->sldOra, ui->cmdAdesso, ui->cmdGiornoPrima,
+                        ui->cmdWhatsApp, ui->cmdSenzaPrenotazione, m_pause, ui->sldOra, ui->cmdAdesso, ui->cmdGiornoPrima,
                         ui->txtGiorno, ui->cmdGiornoDopo, ui->cmdGuida, ui->cmdEsci});
     clearStatusOver({this, ui->panContainer, ui->shpSfondo, ui->lblGiorno, ui->shpTavolo},
                     [this] { ui->panInfo->clear(); });
@@ -304,6 +319,8 @@ void TfrmSala::refresh() {
 
 void TfrmSala::showCards() {
     m_layout = PlanDay::build(m_settings, m_date, m_cards, m_outcomes);
+    DepositMark::markLate(m_layout); // a deposit past its deadline, told on the booking's line
+    showPause();
     // The rooms as drawn; what no drawing places is laid out in rows, so every table in use shows.
     const RoomEdits::Reconciled drawn = RoomEdits::reconcile(m_settings.drawings, m_settings.tables);
     m_rooms.clear();
@@ -391,6 +408,10 @@ void TfrmSala::showTable() {
                      word.isEmpty() ? QString() : QStringLiteral(" — ") + word),
             ui->lstPrenotazioni);
         item->setData(Qt::UserRole, b);
+        if (!booking.depositLate.isEmpty()) {
+            item->setText(item->text() + QStringLiteral(" — €!"));
+            item->setToolTip(booking.depositLate);
+        }
         if (!PlanDay::holdsTable(booking.status))
             item->setForeground(QColor(0x80, 0x80, 0x80));
         if (booking.position == keepPosition)
@@ -639,4 +660,28 @@ bool TfrmSala::open(QWidget* owner, QDate date) {
         return false;
     window.handOver();
     return true;
+}
+
+// The day's pauses in taking bookings: the red line says which, the command sets or resumes one.
+void TfrmSala::showPause() {
+    const BookingPause::Pauses paused = BookingPauses::holdingOnDay(m_date);
+    QStringList lines;
+    for (const BookingPause::Pause& p : paused)
+        lines << p.meal + (p.until >= 0 ? QStringLiteral(" fino alle ") + Settings::timeText(p.until) : QString());
+    m_paused = paused.empty() ? QString() : paused.front().meal;
+    const QString text =
+        lines.isEmpty() ? QString() : QStringLiteral("Prenotazioni in pausa: ") + lines.join(QStringLiteral(", "));
+    m_pauseLine->setText(text);
+    m_pauseLine->setAccessibleName(text);
+    m_pauseLine->setVisible(!text.isEmpty());
+    const QString hint = m_paused.isEmpty()
+                             ? QStringLiteral("Pausa prenotazioni: un pasto di questo giorno non prende altre "
+                                              "prenotazioni fino a un'ora o finché non lo riprendete.")
+                             : QStringLiteral("Riprendi prenotazioni: il pasto in pausa torna a prendere prenotazioni.");
+    m_pause->setPicture(m_paused.isEmpty() ? QStringLiteral(":/art/plan/pausa.svg")
+                                           : QStringLiteral(":/art/plan/riprendi.svg"));
+    m_pause->setAccessibleName(m_paused.isEmpty() ? QStringLiteral("Pausa prenotazioni")
+                                                  : QStringLiteral("Riprendi prenotazioni"));
+    m_pause->setToolTip(hint);
+    m_pause->setAccessibleDescription(text.isEmpty() ? hint : text);
 }

@@ -15,6 +15,8 @@
 namespace Ui {
 class TfrmSala;
 }
+class ClickablePicture;
+class QLabel;
 class QTimer;
 class SalaView;
 
@@ -77,6 +79,7 @@ private:
     const PlanDay::Booking* chosen() const;
     int nowMinute() const;
     void tick();
+    void showPause();
 
     std::unique_ptr<Ui::TfrmSala> ui;
     QDate m_date;
@@ -96,4 +99,7 @@ private:
     };
     std::optional<ForEditor> m_forEditor;
     QTimer* m_clock;
+    ClickablePicture* m_pause = nullptr; // Pausa prenotazioni, or Riprendi while a meal of the day is paused
+    QLabel* m_pauseLine = nullptr;
+    QString m_paused; // the meal paused, when one is
 };

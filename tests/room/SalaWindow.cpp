@@ -212,6 +212,37 @@ private slots:
         QCOMPARE(sala.said("4"), QStringLiteral("Tavolo 4, 4 posti, libero"));
     }
 
+    // Pausa prenotazioni from Sala: the red line says what is paused and the command resumes it.
+    void pauseAndResume() {
+        Fixture f;
+        Sala sala;
+        auto* line = sala.window->findChild<QLabel*>(QStringLiteral("lblPausa"));
+        auto* command = sala.window->findChild<ClickablePicture*>(QStringLiteral("cmdPausa"));
+        QVERIFY(line && command);
+        QVERIFY(!line->isVisible());
+        QCOMPARE(command->accessibleName(), QStringLiteral("Pausa prenotazioni"));
+        bool asked = false;
+        Modal::onNext([&](QDialog* w) {
+            asked = w->windowTitle() == QStringLiteral("Pausa prenotazioni");
+            auto* meal = w->findChild<QComboBox*>(QStringLiteral("cmbPasto"));
+            meal->setCurrentIndex(meal->findText(QStringLiteral("Cena")));
+            QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("optFinoARipresa")), Qt::LeftButton, {},
+                              QPoint(8, 14));
+            QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("btnPausa")), Qt::LeftButton);
+        });
+        sala.click("cmdPausa");
+        QVERIFY(asked);
+        QVERIFY(line->isVisible());
+        QCOMPARE(line->text(), QStringLiteral("Prenotazioni in pausa: Cena"));
+        QCOMPARE(command->accessibleName(), QStringLiteral("Riprendi prenotazioni"));
+        Modal::onNext([&](QDialog* w) {
+            QTest::mouseClick(w->findChild<QWidget*>(QStringLiteral("btnRiprendi")), Qt::LeftButton);
+        });
+        sala.click("cmdPausa");
+        QVERIFY(!line->isVisible());
+        QCOMPARE(command->accessibleName(), QStringLiteral("Pausa prenotazioni"));
+    }
+
     // A double-click on a table, or Enter on a booking of its list, opens the card in the editor.
     void doubleClickOpensTheCard() {
         Fixture f;
