@@ -3,10 +3,13 @@
 
 #include "archive/Text.h"
 #include "deposits/DepositMark.h"
+#include "editor/GuestLanguage.h"
 #include "help/OpenURL.h"
 #include "messages/DepositRequest.h"
+#include "messages/GuestMessages.h"
 #include "messages/Mailto.h"
 #include "messages/WhatsApp.h"
+#include "platform/AppEnv.h"
 #include "platform/CalendarLook.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
@@ -277,7 +280,9 @@ void TfrmCaparra::request(Channel channel) {
     const DepositRequest::Values values =
         DepositRequest::valuesOf(card, rules, m_settings.restaurant.name, m_settings.restaurant.telephone, *amount,
                                  m_standing.due.deadline);
-    const QString message = DepositRequest::text(values);
+    // In the customer's language when the profile has one (and the restaurant offers it); else as ever.
+    const auto language = GuestLanguage::of(AppEnv::dataFolder(), Trimmed(card.get(Campo::Contatto)));
+    const QString message = GuestMessages::depositText(values, m_settings, language);
     // The whole message, and the payment address alone and whole, before anything leaves the program.
     QStringList shown{channel == Channel::WhatsApp
                           ? QStringLiteral("Il messaggio da inviare con WhatsApp al %1:").arg(Trimmed(card.get(Campo::Tel)))
@@ -294,7 +299,7 @@ void TfrmCaparra::request(Channel channel) {
     if (channel == Channel::WhatsApp)
         TMisc::Open(WhatsAppAddress(*number, message));
     else
-        TMisc::Open(QLatin1Char('"') + MailtoAddress(email, DepositRequest::subject(values), message) +
+        TMisc::Open(QLatin1Char('"') + MailtoAddress(email, GuestMessages::depositSubject(values, m_settings, language), message) +
                     QLatin1Char('"'));
     // Sent: the deposit is asked from now, for this sum.
     const auto next = Deposits::apply(m_loaded, {State::Richiesta, DepositMark::now(), *amount, {}});

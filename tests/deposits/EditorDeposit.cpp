@@ -6,10 +6,12 @@
 #include "tests/editor/EditorHarness.h"
 
 #include "archive/Archivio.h"
+#include "customers/CustomerKey.h"
 #include "deposits/DepositMark.h"
 #include "help/LinkText.h"
 #include "help/OpenURL.h"
 #include "store/DepositStore.h"
+#include "store/GuestFacts.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
@@ -213,6 +215,33 @@ private slots:
         QCOMPARE(d.amount, Amount::ofCents(16000));
         QCOMPARE(d.asked, kNow);
         QCOMPARE(line(editor)->text(), QStringLiteral("Caparra: Richiesta il 15/12/2021 (160 €)"));
+    }
+
+    // A customer whose profile says English, at a restaurant that offers it: the request goes out in
+    // English, with the same sum, deadline and payment address.
+    void requestInTheGuestsLanguage() {
+        Editor editor;
+        QVERIFY(editor.sandbox.writeArchive(archive()));
+        Settings::All all = restaurant();
+        all.messages.offered = {Languages::Language::Italian, Languages::Language::English};
+        QCOMPARE(SettingsStore::saveAllTo(editor.sandbox.folder(), all), QString());
+        {
+            Store store(editor.sandbox.folder(), Store::Need::Write);
+            CustomerLanguage::set(store.db(), CustomerKey::ofCustomer(QStringView(u"Rossi Mario")),
+                                  Languages::Language::English);
+        }
+        show(editor, 1);
+        inWindow(editor, [&](QDialog* d) {
+            Dialogs::queueAnswer(Dialogs::Yes);
+            QTest::mouseClick(in<QPushButton>(d, "btnRichiediWhatsApp"), Qt::LeftButton);
+        });
+        QCOMPARE(m_opened.size(), 1);
+        const QString text =
+            QUrlQuery(QUrl(m_opened.first())).queryItemValue(QStringLiteral("text"), QUrl::FullyDecoded);
+        QVERIFY2(text.startsWith(QStringLiteral("Dear Rossi Mario")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("160 €")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("https://pay.example.it/gino?amount=160.00&note=caparra")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1Char('{')), qPrintable(text));
     }
 
     // No: nothing opens, nothing is stored; no number: told, nothing opens.
