@@ -122,7 +122,8 @@ private slots:
         QFile f(entry);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        QVERIFY(text.contains(QStringLiteral("\nExec=mensoria\n")));
+        QVERIFY(text.contains(QStringLiteral("\nExec=mensoria %u\n"))); // a tel: address comes as its argument
+        QVERIFY(text.contains(QStringLiteral("\nMimeType=x-scheme-handler/tel;\n")));
         QVERIFY(text.contains(QStringLiteral("\nIcon=org.mensoria.Mensoria\n")));
     }
 
