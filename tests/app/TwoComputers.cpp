@@ -14,6 +14,7 @@
 #include "platform/FolderWatch.h"
 #include "service/DayBook.h"
 #include "support/ChildProcess.h"
+#include "support/OwnProgram.h"
 
 #include <QDateTime>
 #include <QMessageBox>
@@ -127,6 +128,21 @@ bool readAll(int fd, void* data, size_t size) {
 }
 
 } // namespace
+
+// The other computer, as the test's own program started again (never a fork of this one, whose
+// threads may hold a lock the child would wait on for ever): restores FOLDER from COPY.
+MENSORIA_ROLE(restores) {
+    return Backup::restore(arguments[0], arguments[1], QDateTime(QDate(2021, 12, 15), QTime(12, 0))).good ? 0 : 1;
+}
+// Saves card 2 of FOLDER as THEIRS (a record in hex) over the card it reads.
+MENSORIA_ROLE(rewritesIfUnchanged) {
+    const QString& folder = arguments[0];
+    const TScheda theirs = TScheda::fromBytes(QByteArray::fromHex(arguments[1].toLatin1()).constData());
+    return Archivio::rewriteIfUnchanged(folder, 2, Archivio::readAt(folder, 2), theirs).outcome ==
+                   Archivio::Rewrite::Outcome::Written
+               ? 0
+               : 1;
+}
 
 class TwoComputersTest : public QObject {
     Q_OBJECT
@@ -257,11 +273,7 @@ private slots:
         editor.focus("txtNote");
         QSignalSpy spy(FolderWatch::forDataFolder(), &FolderWatch::archiveChanged);
 
-        QCOMPARE(inChild([&] {
-                     return Backup::restore(folder, copy.path, QDateTime(QDate(2021, 12, 15), QTime(12, 0))).good ? 0
-                                                                                                                  : 1;
-                 }),
-                 0);
+        QCOMPARE(OwnProgram::run(QStringLiteral("restores"), {folder, copy.path}), 0);
         QCOMPARE(editor.sandbox.archiveBytes(), older);
         QVERIFY(!spy.isEmpty() || spy.wait(5000));
         QCOMPARE(editor.label("lblModificataAltrove")->isVisible(), !sameCardThere);
@@ -295,12 +307,8 @@ private slots:
                                             booking("21/12/2021", "Rossi Mario", "333 1")));
         editor.window()->MostraScheda(Archivio::readAt(folder, 2), 2);
         const TScheda theirs = card(booking("21/12/2021", "Rossi Mario", "333 1", "6"));
-        QCOMPARE(inChild([&] {
-                     return Archivio::rewriteIfUnchanged(folder, 2, Archivio::readAt(folder, 2), theirs).outcome ==
-                                    Archivio::Rewrite::Outcome::Written
-                                ? 0
-                                : 1;
-                 }),
+        QCOMPARE(OwnProgram::run(QStringLiteral("rewritesIfUnchanged"),
+                                 {folder, QString::fromLatin1(QByteArray(theirs.bytes(), Raw::RecordSize).toHex())}),
                  0);
         // The index made meanwhile (a window shown, a day's cards asked) knows theirs.
         QSignalSpy ready(dayBook, &DayBook::ready);
@@ -344,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TwoComputersTest)
+MENSORIA_MAIN_WITH_ROLES(TwoComputersTest)
 #include "TwoComputers.moc"

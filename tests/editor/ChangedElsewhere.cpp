@@ -7,7 +7,7 @@
 #include "archive/Archivio.h"
 #include "editor/ChangedElsewhere.h"
 #include "platform/FolderWatch.h"
-#include "support/ChildProcess.h"
+#include "support/OwnProgram.h"
 
 #include <QFontMetrics>
 #include <QSignalSpy>
@@ -24,13 +24,32 @@ TScheda withCovers(const QByteArray& customer, const QString& covers) {
     return c;
 }
 
-// The other copy, in a process of its own: rewrites a card (or appends one) and ends.
+QString hex(const TScheda& c) {
+    return QString::fromLatin1(QByteArray(c.bytes(), Raw::RecordSize).toHex());
+}
+
+// The other copy, in a process of its own (the test's own program started again, never a fork of
+// this one): rewrites a card (or appends one) and ends.
 int rewriteInAnotherCopy(const QString& folder, int position, const TScheda& now) {
-    return inChild([&] { return Archivio::rewriteAt(folder, position, now) == position ? 0 : 1; });
+    return OwnProgram::run(QStringLiteral("rewrites"), {folder, QString::number(position), hex(now)});
 }
 int appendInAnotherCopy(const QString& folder, const TScheda& now) {
-    return inChild([&] { return Archivio::append(folder, now) > 0 ? 0 : 1; });
+    return OwnProgram::run(QStringLiteral("appends"), {folder, hex(now)});
 }
+
+} // namespace
+
+// FOLDER POSITION RECORD (in hex)
+MENSORIA_ROLE(rewrites) {
+    const TScheda now = card(QByteArray::fromHex(arguments[2].toLatin1()));
+    return Archivio::rewriteAt(arguments[0], arguments[1].toInt(), now) == arguments[1].toInt() ? 0 : 1;
+}
+// FOLDER RECORD (in hex)
+MENSORIA_ROLE(appends) {
+    return Archivio::append(arguments[0], card(QByteArray::fromHex(arguments[1].toLatin1()))) > 0 ? 0 : 1;
+}
+
+namespace {
 
 QLabel* line(const Editor& editor) {
     return editor.label("lblModificataAltrove");
@@ -152,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ChangedElsewhereTest)
+MENSORIA_MAIN_WITH_ROLES(ChangedElsewhereTest)
 #include "ChangedElsewhere.moc"

@@ -9,7 +9,7 @@
 #include "platform/Picture.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
-#include "support/ChildProcess.h"
+#include "support/OwnProgram.h"
 #include "support/RawRecord.h"
 #include "support/TestSupport.h"
 
@@ -87,6 +87,12 @@ void withWindow(const std::function<void(TfrmListaAttesa*)>& fn) {
 }
 } // namespace
 
+// FOLDER ID WHAT, as elsewhere() does it.
+MENSORIA_ROLE(elsewhere) {
+    elsewhere(arguments[0], arguments[1].toLongLong(), arguments[2]);
+    return 0;
+}
+
 class WaitingListChangedElsewhere : public QObject {
     Q_OBJECT
 private slots:
@@ -158,10 +164,9 @@ private slots:
         frmAvvio->show();
         withWindow([&](TfrmListaAttesa* w) {
             child<QSpinBox>(w, "txtPersone")->setValue(3);
-            QCOMPARE(inChild([&] { // in a process of its own
-                         elsewhere(sandbox.folder(), id, QStringLiteral("removed"));
-                         return 0;
-                     }),
+            // In a process of its own: the test's own program started again, never a fork of this one.
+            QCOMPARE(OwnProgram::run(QStringLiteral("elsewhere"),
+                                     {sandbox.folder(), QString::number(id), QStringLiteral("removed")}),
                      0);
             QTRY_COMPARE(child<QLabel>(w, "panInfo")->text(),
                          QString::fromUtf8("La richiesta di Neri Lia è stata tolta dalla lista su un altro computer."));
@@ -198,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(WaitingListChangedElsewhere)
+MENSORIA_MAIN_WITH_ROLES(WaitingListChangedElsewhere)
 #include "WaitingListChangedElsewhere.moc"
