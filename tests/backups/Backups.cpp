@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLocale>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -133,6 +134,10 @@ private slots:
         QCOMPARE(QDir(backups).entryList({"*.pro.gz"}).size(), 1);
 
         const QByteArray wrong = cards(1234, "Errore ");
+        // "1.234" as Qt 6.4's Italian writes it; newer Qt (6.8, the Windows build) groups only from
+        // five digits on and writes "1234".
+        const QString many = QLocale(QLocale::Italian, QLocale::Italy).toString(1234);
+        QVERIFY(many == "1.234" || many == "1234");
         QVERIFY(sandbox.writeArchive(wrong));
         QTemporaryDir stick;
         inBackupsWindow([&](TfrmCopie* window) {
@@ -145,16 +150,16 @@ private slots:
             QVERIFY(!child(window, "cmdEsci")->isEnabled()); // on its worker thread meanwhile
             window->waitForWork();
             QVERIFY(child(window, "cmdEsci")->isEnabled());
-            QCOMPARE(boxTexts(), QStringList{"Copia di sicurezza creata: 1.234 schede, verificata."});
-            QCOMPARE(column(list, 2), (QStringList{"1.234", "3"})); // newest first; today's both kept
+            QCOMPARE(boxTexts(), QStringList{QStringLiteral("Copia di sicurezza creata: %1 schede, verificata.").arg(many)});
+            QCOMPARE(column(list, 2), (QStringList{many, "3"})); // newest first; today's both kept
 
             // Ripristina the morning's copy, answered No: nothing changes.
             list->setCurrentItem(list->topLevelItem(1));
             const QString question =
-                QStringLiteral("L'archivio attuale (1.234 schede) sarà sostituito dalla copia del %1 (3 "
+                QStringLiteral("L'archivio attuale (%1 schede) sarà sostituito dalla copia del %2 (3 "
                                "schede). Prima del ripristino l'archivio attuale viene salvato in una nuova "
                                "copia. Procedere?")
-                    .arg(dayAndHour(list, 1));
+                    .arg(many, dayAndHour(list, 1));
             Dialogs::queueAnswer(Dialogs::No);
             QTest::mouseClick(child(window, "cmdRipristina"), Qt::LeftButton);
             QCOMPARE(Dialogs::shown().size(), 1);
@@ -194,7 +199,7 @@ private slots:
             QCOMPARE(Dialogs::shown().first().kind, Dialogs::Kind::Error);
             QCOMPARE(boxTexts(), QStringList{QStringLiteral("Non è stato possibile scrivere la copia in %1.\nLa "
                                                             "cartella %1 non esiste.")
-                                                 .arg(gone)});
+                                                 .arg(QDir::toNativeSeparators(gone))});
 
             QString opened;
             TMisc::setOpener([&](const QString& target) { opened = target; });
