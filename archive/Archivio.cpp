@@ -230,7 +230,17 @@ Archivio::Rewrite Archivio::rewriteIfUnchanged(const QString& folder, int positi
             result.outcome = Rewrite::Outcome::Changed;
         } else {
             archive.seek(position - 1);
-            archive.write(card);
+            try {
+                archive.write(card);
+            } catch (const ArchiveError&) {
+                // Told it failed, the caller records nothing more: the record goes back to what it
+                // held, or a card would stay changed (in the cache, or on the disk) with its
+                // outcome never stored.
+                const qint64 at = qint64(position - 1) * TScheda::Size;
+                if (Sys::writeAt(archive.m_fd, result.found.bytes(), TScheda::Size, at) == TScheda::Size)
+                    Sys::flushData(archive.m_fd);
+                throw;
+            }
             result.found = card;
         }
     }

@@ -4,6 +4,8 @@
 // descriptor something was written through. Include it in one source file of a test program only:
 // it stands in for the C library's close, pread and pwrite in that program, and passes every call
 // through unchanged until a test arms a fault.
+#include "support/ArchiveFd.h"
+
 #include <QByteArray>
 
 #include <atomic>
@@ -23,14 +25,7 @@ inline std::atomic<int> writtenFd{-1};           // the archive descriptor last 
 inline std::atomic<long long> readableBytes{-1}; // reads of the archive past this offset fail (-1: none)
 
 inline bool isArchive(int fd) {
-    char link[64];
-    char target[4096];
-    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = 0;
-    return QByteArray(target).endsWith("/Archivio_Prenotazioni.pro");
+    return isArchiveFd(fd);
 }
 
 template <typename F> F real(const char* name) {
