@@ -21,20 +21,12 @@
 #include <QTemporaryDir>
 
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 // A file copied and flushed, so that no write of the copy is left for the run's own flushes.
 bool copyFlushed(const QString& from, const QString& to) {
     QFile::remove(to);
-    if (!QFile::copy(from, to))
-        return false;
-    const int fd = ::open(QFile::encodeName(to).constData(), O_RDWR | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return ok;
+    return QFile::copy(from, to) && flushedToDisk(to);
 }
 
 struct Run {
@@ -103,15 +95,10 @@ int main(int argc, char** argv) {
     std::vector<char> block(size_t(PersonalData::BatchBytes), 'x');
     std::vector<double> flushes;
     for (int i = 0; i < 9; ++i) {
-        const int fd = ::open(QFile::encodeName(probe).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0)
+        const double ms = writeFlushedMs(probe, block);
+        if (ms < 0)
             return 1;
-        QElapsedTimer t;
-        t.start();
-        if (::pwrite(fd, block.data(), block.size(), 0) == ssize_t(block.size()))
-            ::fdatasync(fd);
-        flushes.push_back(t.nsecsElapsed() / 1e6);
-        ::close(fd);
+        flushes.push_back(ms);
     }
     std::sort(flushes.begin(), flushes.end());
     const double flushMs = flushes[flushes.size() / 2];

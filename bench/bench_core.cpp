@@ -24,21 +24,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-
-#include <sys/mman.h>
-#include <unistd.h>
-
-namespace {
-// The resident memory now, in MB (not the peak: what a structure still holds).
-double residentMb() {
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -96,7 +81,7 @@ int main(int argc, char** argv) {
     // folder of its own with the archive linked in: the first check of a run reads the archive through
     // (outside its lock), every later one sees its size and time stamp unchanged and reads nothing.
     QTemporaryDir own;
-    QFile::link(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(own.path()));
+    linkArchive(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(own.path()));
     Backup::make(own.path(), QDateTime(today.addDays(-1), QTime(8, 0)));
     QElapsedTimer firstTimer;
     firstTimer.start();
@@ -297,21 +282,7 @@ int main(int argc, char** argv) {
         // small part of the row.
         returnFreeMemory();
         freshBytes = size_t(std::max(first.heldMb, 1.0) * 1024 * 1024);
-        constexpr size_t kHuge = size_t(2) << 20;
-        if (void* mapped =
-                ::mmap(nullptr, freshBytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            mapped != MAP_FAILED) {
-            char* aligned =
-                reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(mapped) + kHuge - 1) / kHuge * kHuge);
-#ifdef MADV_HUGEPAGE
-            ::madvise(aligned, freshBytes, MADV_HUGEPAGE);
-#endif
-            QElapsedTimer timer;
-            timer.start();
-            std::memset(aligned, 0x5A, freshBytes);
-            freshMs = double(timer.nsecsElapsed()) / 1e6;
-            ::munmap(mapped, freshBytes + kHuge);
-        }
+        freshMs = freshMemoryMs(freshBytes);
     }
     report("core-fresh-memory", "memory newly mapped and written once, as much as that index held", n, freshMs, raw, -1,
            QStringLiteral("%1 MB").arg(double(freshBytes) / (1024.0 * 1024.0), 0, 'f', 1));

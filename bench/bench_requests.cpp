@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
 
     // A program folder of its own: the archive linked in, the requests in a store of its own.
     QTemporaryDir program;
-    QFile::link(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(program.path()));
+    linkArchive(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(program.path()));
     AppEnv::setProgramFolder(program.path());
     AppEnv::setToday(kToday);
     Dialogs::setScripted(true);

@@ -20,19 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/resource.h>
-#include <unistd.h>
-
-namespace {
-
-double cpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -50,13 +37,13 @@ int main(int argc, char** argv) {
     FolderWatch watch(folder);
     int told = 0;
     QObject::connect(&watch, &FolderWatch::archiveChanged, [&] { ++told; });
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = processorMs();
     QElapsedTimer wall;
     wall.start();
     QEventLoop loop;
     QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
     loop.exec();
-    const double idleCpu = cpuMs() - cpuBefore;
+    const double idleCpu = processorMs() - cpuBefore;
     const double share = 100.0 * idleCpu / double(wall.elapsed());
     report("watch-idle", "watcher idle (processor ms in the whole wait)", cards, idleCpu, raw, -1,
            QStringLiteral("%1 s, %2 % of one core, %3 false alarms").arg(seconds).arg(share, 0, 'f', 4).arg(told));
@@ -88,7 +75,7 @@ int main(int argc, char** argv) {
            QStringLiteral("%1 record(s) read").arg(read));
     report("watch-append-whole", "the whole archive read again instead", cards, whole, raw);
     // The archive back as it was, for the other benchmarks on the same folder.
-    if (::truncate(QFile::encodeName(path).constData(), before) != 0)
+    if (!QFile::resize(path, before))
         return 1;
     return 0;
 }

@@ -172,7 +172,7 @@ void benchStartup(int n, double raw) {
 void benchStartupWithBackup(const QString& folder, int n, double raw) {
     const int runs = runsFor(n);
     QTemporaryDir program;
-    QFile::link(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(program.path()));
+    linkArchive(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(program.path()));
     AppEnv::setProgramFolder(program.path());
     frmAvvio->show(); // polishing, untimed
     QCoreApplication::processEvents();
@@ -234,7 +234,7 @@ Settings::All fullSettings() {
 void benchStartupStore(const QString& folder, int n, double raw) {
     const int runs = runsFor(n);
     QTemporaryDir program;
-    QFile::link(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(program.path()));
+    linkArchive(QFileInfo(Archivio::pathIn(folder)).absoluteFilePath(), Archivio::pathIn(program.path()));
     AppEnv::setProgramFolder(program.path());
     const Settings::All settings = fullSettings();
     if (!SettingsStore::saveAllTo(program.path(), settings).isEmpty())
