@@ -14,6 +14,26 @@ const QString kPauseHint = QStringLiteral("Pausa prenotazioni: un pasto di quest
 const QString kResumeHint = QStringLiteral("Riprendi prenotazioni: il pasto in pausa torna a prendere prenotazioni.");
 } // namespace
 
+QString showDayPauses(QDate day, ClickablePicture* command, QLabel* line) {
+    const BookingPause::Pauses paused = BookingPauses::holdingOnDay(day);
+    QStringList lines;
+    for (const BookingPause::Pause& p : paused)
+        lines << p.meal + (p.until >= 0 ? QStringLiteral(" fino alle ") + Settings::timeText(p.until) : QString());
+    const QString meal = paused.empty() ? QString() : paused.front().meal;
+    const QString text =
+        lines.isEmpty() ? QString() : QStringLiteral("Prenotazioni in pausa: ") + lines.join(QStringLiteral(", "));
+    line->setText(text);
+    line->setAccessibleName(text);
+    line->setVisible(!text.isEmpty());
+    command->setPicture(meal.isEmpty() ? QStringLiteral(":/art/plan/pausa.svg")
+                                       : QStringLiteral(":/art/plan/riprendi.svg"));
+    command->setAccessibleName(meal.isEmpty() ? QStringLiteral("Pausa prenotazioni")
+                                              : QStringLiteral("Riprendi prenotazioni"));
+    command->setToolTip(meal.isEmpty() ? kPauseHint : kResumeHint);
+    command->setAccessibleDescription(text.isEmpty() ? kPauseHint : text);
+    return meal;
+}
+
 PlanPause::PlanPause(QListWidget* waiting, QLabel* status, QDate day, QWidget* window)
     : QObject(window), m_waiting(waiting), m_status(status), m_day(day), m_command(new ClickablePicture(window)),
       m_line(new QLabel(window)) {
@@ -34,24 +54,10 @@ PlanPause::PlanPause(QListWidget* waiting, QLabel* status, QDate day, QWidget* w
 }
 
 void PlanPause::show() {
-    const BookingPause::Pauses paused = BookingPauses::holdingOnDay(m_day);
-    QStringList lines;
-    for (const BookingPause::Pause& p : paused)
-        lines << p.meal + (p.until >= 0 ? QStringLiteral(" fino alle ") + Settings::timeText(p.until) : QString());
-    m_paused = paused.empty() ? QString() : paused.front().meal;
-    const QString text = lines.isEmpty() ? QString() : QStringLiteral("Prenotazioni in pausa: ") + lines.join(QStringLiteral(", "));
-    m_line->setText(text);
-    m_line->setAccessibleName(text);
-    m_line->setVisible(!text.isEmpty());
+    m_paused = showDayPauses(m_day, m_command, m_line);
     QRect list = m_waiting->geometry();
-    list.setHeight(text.isEmpty() ? 232 : 186);
+    list.setHeight(m_line->text().isEmpty() ? 232 : 186);
     m_waiting->setGeometry(list);
-    m_command->setPicture(m_paused.isEmpty() ? QStringLiteral(":/art/plan/pausa.svg")
-                                             : QStringLiteral(":/art/plan/riprendi.svg"));
-    m_command->setAccessibleName(m_paused.isEmpty() ? QStringLiteral("Pausa prenotazioni")
-                                                    : QStringLiteral("Riprendi prenotazioni"));
-    m_command->setToolTip(m_paused.isEmpty() ? kPauseHint : kResumeHint);
-    m_command->setAccessibleDescription(text.isEmpty() ? kPauseHint : text);
 }
 
 void PlanPause::click() {

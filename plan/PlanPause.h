@@ -7,6 +7,12 @@ class ClickablePicture;
 class QLabel;
 class QListWidget;
 
+// Shows the day's pauses as they hold now on a pause command and its red line (the plan's, Sala's):
+// the command says "Pausa prenotazioni", or "Riprendi prenotazioni" while a meal of the day is
+// paused, and the line what is paused and until when (hidden when nothing is). Returns the meal
+// paused, or empty.
+QString showDayPauses(QDate day, ClickablePicture* command, QLabel* line);
+
 // Under the day's waiting list: "Pausa prenotazioni" (or "Riprendi prenotazioni" while a meal of the
 // day is paused), and in red what is paused and until when. The waiting list gives way to the line.
 class PlanPause : public QObject {

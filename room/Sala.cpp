@@ -16,6 +16,7 @@
 #include "messages/WhatsApp.h"
 #include "plan/BookingPauses.h"
 #include "plan/PlanCards.h"
+#include "plan/PlanPause.h"
 #include "platform/AppEnv.h"
 #include "platform/Dialogs.h"
 #include "platform/FolderWatch.h"
@@ -664,24 +665,5 @@ bool TfrmSala::open(QWidget* owner, QDate date) {
 
 // The day's pauses in taking bookings: the red line says which, the command sets or resumes one.
 void TfrmSala::showPause() {
-    const BookingPause::Pauses paused = BookingPauses::holdingOnDay(m_date);
-    QStringList lines;
-    for (const BookingPause::Pause& p : paused)
-        lines << p.meal + (p.until >= 0 ? QStringLiteral(" fino alle ") + Settings::timeText(p.until) : QString());
-    m_paused = paused.empty() ? QString() : paused.front().meal;
-    const QString text =
-        lines.isEmpty() ? QString() : QStringLiteral("Prenotazioni in pausa: ") + lines.join(QStringLiteral(", "));
-    m_pauseLine->setText(text);
-    m_pauseLine->setAccessibleName(text);
-    m_pauseLine->setVisible(!text.isEmpty());
-    const QString hint = m_paused.isEmpty()
-                             ? QStringLiteral("Pausa prenotazioni: un pasto di questo giorno non prende altre "
-                                              "prenotazioni fino a un'ora o finché non lo riprendete.")
-                             : QStringLiteral("Riprendi prenotazioni: il pasto in pausa torna a prendere prenotazioni.");
-    m_pause->setPicture(m_paused.isEmpty() ? QStringLiteral(":/art/plan/pausa.svg")
-                                           : QStringLiteral(":/art/plan/riprendi.svg"));
-    m_pause->setAccessibleName(m_paused.isEmpty() ? QStringLiteral("Pausa prenotazioni")
-                                                  : QStringLiteral("Riprendi prenotazioni"));
-    m_pause->setToolTip(hint);
-    m_pause->setAccessibleDescription(text.isEmpty() ? hint : text);
+    m_paused = showDayPauses(m_date, m_pause, m_pauseLine);
 }
