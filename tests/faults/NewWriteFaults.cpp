@@ -14,6 +14,7 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "store/StoreError.h"
+#include "support/DatabaseSysCalls.h"
 #include "support/RawRecord.h"
 #include "tests/store/ByHand.h"
 
@@ -22,82 +23,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <atomic>
-#include <cerrno>
 #include <functional>
-#include <sqlite3.h>
 
 namespace {
 
-// The database library's writes and reads through its own table of system calls: while a write
-// error is armed every write fails with it; while readsToFailAt counts down, the read it reaches
-// fails with an I/O error, and only that one.
-std::atomic<int> writeError{0};
-std::atomic<int> readsToFailAt{0};
-std::atomic<int> readsFailed{0};
-using Pwrite = ssize_t (*)(int, const void*, size_t, off_t);
-using WriteCall = ssize_t (*)(int, const void*, size_t);
-using Pread = ssize_t (*)(int, void*, size_t, off_t);
-Pwrite realPwrite = nullptr, realPwrite64 = nullptr;
-WriteCall realWrite = nullptr;
-Pread realPread = nullptr, realPread64 = nullptr;
-
-ssize_t failingPwrite(int fd, const void* buf, size_t n, off_t off) {
-    if (const int e = writeError) {
-        errno = e;
-        return -1;
-    }
-    return realPwrite(fd, buf, n, off);
-}
-ssize_t failingPwrite64(int fd, const void* buf, size_t n, off_t off) {
-    if (const int e = writeError) {
-        errno = e;
-        return -1;
-    }
-    return realPwrite64(fd, buf, n, off);
-}
-ssize_t failingWrite(int fd, const void* buf, size_t n) {
-    if (const int e = writeError) {
-        errno = e;
-        return -1;
-    }
-    return realWrite(fd, buf, n);
-}
-bool failThisRead() {
-    const bool fail = readsToFailAt > 0 && --readsToFailAt == 0;
-    readsFailed += fail;
-    return fail;
-}
-ssize_t failingPread(int fd, void* buf, size_t n, off_t off) {
-    if (failThisRead()) {
-        errno = EIO;
-        return -1;
-    }
-    return realPread(fd, buf, n, off);
-}
-ssize_t failingPread64(int fd, void* buf, size_t n, off_t off) {
-    if (failThisRead()) {
-        errno = EIO;
-        return -1;
-    }
-    return realPread64(fd, buf, n, off);
-}
-
-void arm() {
-    sqlite3_initialize();
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    const auto swap = [vfs](const char* name, auto& real, auto* ours) {
-        using Real = std::remove_reference_t<decltype(real)>;
-        real = reinterpret_cast<Real>(vfs->xGetSystemCall(vfs, name));
-        if (real)
-            vfs->xSetSystemCall(vfs, name, sqlite3_syscall_ptr(ours));
-    };
-    swap("pwrite", realPwrite, &failingPwrite);
-    swap("pwrite64", realPwrite64, &failingPwrite64);
-    swap("write", realWrite, &failingWrite);
-    swap("pread", realPread, &failingPread);
-    swap("pread64", realPread64, &failingPread64);
-}
+using DatabaseSysCalls::readsFailed;
+using DatabaseSysCalls::readsToFailAt;
+using DatabaseSysCalls::writeError;
 
 bool speaksItalian(const QString& text) {
     static const QRegularExpression english(QStringLiteral("\\b(disk|database|unable|attempt|error|readonly|file "
@@ -240,7 +172,7 @@ class NewWriteFaults : public QObject {
     QString folder() const { return m_dir->path(); }
 
 private slots:
-    void initTestCase() { arm(); }
+    void initTestCase() { DatabaseSysCalls::arm(); }
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         Store::forgetTellings();

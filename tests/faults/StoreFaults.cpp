@@ -21,6 +21,7 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
+#include "support/DatabaseSysCalls.h"
 #include "support/RawRecord.h"
 #include "support/RootOnly.h"
 #include "support/TestSupport.h"
@@ -38,7 +39,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sched.h>
-#include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,46 +88,8 @@ bool speaksItalian(const QString& text) {
 }
 
 // Every write the database library makes fails with an I/O error while armed.
-bool writesFail = false;
-using Pwrite = ssize_t (*)(int, const void*, size_t, off_t);
-using Write = ssize_t (*)(int, const void*, size_t);
-Pwrite realPwrite = nullptr;
-Pwrite realPwrite64 = nullptr;
-Write realWrite = nullptr;
-ssize_t failingPwrite(int fd, const void* buf, size_t n, off_t off) {
-    if (writesFail) {
-        errno = EIO;
-        return -1;
-    }
-    return realPwrite(fd, buf, n, off);
-}
-ssize_t failingPwrite64(int fd, const void* buf, size_t n, off_t off) {
-    if (writesFail) {
-        errno = EIO;
-        return -1;
-    }
-    return realPwrite64(fd, buf, n, off);
-}
-ssize_t failingWrite(int fd, const void* buf, size_t n) {
-    if (writesFail) {
-        errno = EIO;
-        return -1;
-    }
-    return realWrite(fd, buf, n);
-}
-// The library's own table of system calls: ours stand in for each write it has.
-void armWriteErrors() {
-    sqlite3_initialize();
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    realPwrite = reinterpret_cast<Pwrite>(vfs->xGetSystemCall(vfs, "pwrite"));
-    realPwrite64 = reinterpret_cast<Pwrite>(vfs->xGetSystemCall(vfs, "pwrite64"));
-    realWrite = reinterpret_cast<Write>(vfs->xGetSystemCall(vfs, "write"));
-    if (realPwrite)
-        vfs->xSetSystemCall(vfs, "pwrite", sqlite3_syscall_ptr(&failingPwrite));
-    if (realPwrite64)
-        vfs->xSetSystemCall(vfs, "pwrite64", sqlite3_syscall_ptr(&failingPwrite64));
-    if (realWrite)
-        vfs->xSetSystemCall(vfs, "write", sqlite3_syscall_ptr(&failingWrite));
+void writesFail(bool fail) {
+    DatabaseSysCalls::writeError = fail ? EIO : 0;
 }
 
 } // namespace
@@ -156,7 +118,7 @@ class StoreFaults : public QObject {
     }
 
 private slots:
-    void initTestCase() { armWriteErrors(); }
+    void initTestCase() { DatabaseSysCalls::arm(); }
     void init() {
         m_sandbox = std::make_unique<ProgramSandbox>(kToday);
         m_folder = m_sandbox->folder() + QStringLiteral("/prog");
@@ -167,7 +129,7 @@ private slots:
         Store::forgetTellings();
     }
     void cleanup() {
-        writesFail = false;
+        writesFail(false);
         AppEnv::setProgramFolder({});
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
         m_sandbox.reset();
@@ -188,10 +150,10 @@ private slots:
             TfrmPromemoria w(nullptr, kToday.addDays(1));
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
-            writesFail = true;
+            writesFail(true);
             click(&w, "cmdInviato");
             click(&w, "cmdConfermata");
-            writesFail = false;
+            writesFail(false);
             const QStringList texts = boxTexts();
             QCOMPARE(texts.size(), 2);
             QVERIFY2(
@@ -221,11 +183,11 @@ private slots:
         auto* combo = child<QComboBox>(frmArchivio_Scadenze, "cboEsito");
         QVERIFY(combo->isVisible());
         QCOMPARE(combo->toolTip(), QString());
-        writesFail = true;
+        writesFail(true);
         combo->setCurrentIndex(1); // Confermata, as the list chooses it
         emit combo->activated(1);
         QApplication::processEvents();
-        writesFail = false;
+        writesFail(false);
         const QStringList told = boxTexts();
         QCOMPARE(told.size(), 1);
         QVERIFY2(told[0].startsWith(QStringLiteral("L'esito non è stato registrato.")) && speaksItalian(told[0]),
@@ -308,7 +270,7 @@ private slots:
             QVERIFY(::truncate(QFile::encodeName(storePath()).constData(), storeBefore.size() / 2) == 0);
             break;
         case Fault::WriteErrors:
-            writesFail = true;
+            writesFail(true);
             break;
         }
         const QByteArray damaged = setAside ? Raw::readFile(storePath()) : QByteArray();
@@ -395,7 +357,7 @@ private slots:
         frmAvvio->hide();
 
         // The fault gone: nothing saved before it is lost.
-        writesFail = false;
+        writesFail(false);
         immutable.reset();
         switch (fault) {
         case Fault::FullDisk:

@@ -22,6 +22,7 @@
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 #include "store/WaitingList.h"
+#include "support/DatabaseSysCalls.h"
 #include "support/RawRecord.h"
 #include "support/RootOnly.h"
 #include "tests/store/ByHand.h"
@@ -31,9 +32,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
-#include <atomic>
 #include <csignal>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,42 +142,10 @@ QStringList tagsFor(int n) {
     return tags;
 }
 
-// The database library's reads through its own table of system calls: in the parent, the first
-// opening after each kill has one of its reads fail with an I/O error, as a disk may answer once
-// after a crash. The store must stay where it is.
-std::atomic<int> readsToFailAt{0};
-std::atomic<int> readsFailed{0};
-using Pread = ssize_t (*)(int, void*, size_t, off_t);
-Pread realPread = nullptr, realPread64 = nullptr;
-bool failThisRead() {
-    const bool fail = readsToFailAt > 0 && --readsToFailAt == 0;
-    readsFailed += fail;
-    return fail;
-}
-ssize_t failingPread(int fd, void* buf, size_t n, off_t off) {
-    if (failThisRead()) {
-        errno = EIO;
-        return -1;
-    }
-    return realPread(fd, buf, n, off);
-}
-ssize_t failingPread64(int fd, void* buf, size_t n, off_t off) {
-    if (failThisRead()) {
-        errno = EIO;
-        return -1;
-    }
-    return realPread64(fd, buf, n, off);
-}
-void armReadErrors() {
-    sqlite3_initialize();
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    realPread = reinterpret_cast<Pread>(vfs->xGetSystemCall(vfs, "pread"));
-    realPread64 = reinterpret_cast<Pread>(vfs->xGetSystemCall(vfs, "pread64"));
-    if (realPread)
-        vfs->xSetSystemCall(vfs, "pread", sqlite3_syscall_ptr(&failingPread));
-    if (realPread64)
-        vfs->xSetSystemCall(vfs, "pread64", sqlite3_syscall_ptr(&failingPread64));
-}
+// In the parent, the first opening after each kill has one of its reads fail with an I/O error, as a
+// disk may answer once after a crash. The store must stay where it is.
+using DatabaseSysCalls::readsFailed;
+using DatabaseSysCalls::readsToFailAt;
 
 // --- the writes, in the child ---------------------------------------------------------------------
 
@@ -717,7 +684,7 @@ private slots:
         QTest::newRow("event saved") << Kind::Event;
     }
 
-    void initTestCase() { armReadErrors(); }
+    void initTestCase() { DatabaseSysCalls::arm(); }
 
     void killedWhileWritingLosesNothingReported() {
         QFETCH(Kind, kind);

@@ -9,6 +9,7 @@
 #include "store/StoreCopy.h"
 #include "store/StoreStamp.h"
 #include "support/ChildProcess.h"
+#include "support/DatabaseSysCalls.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -18,48 +19,15 @@
 #include <atomic>
 #include <cerrno>
 #include <dlfcn.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// The database library's reads, through its own table of system calls: while armed, the n-th read
-// from now fails with an I/O error, and only that one.
-std::atomic<int> readsToFailAt{0};
-using Pread = ssize_t (*)(int, void*, size_t, off_t);
-Pread realPread = nullptr;
-Pread realPread64 = nullptr;
-bool failThisRead() {
-    return readsToFailAt > 0 && --readsToFailAt == 0;
-}
-ssize_t failingPread(int fd, void* buf, size_t n, off_t off) {
-    if (failThisRead()) {
-        errno = EIO;
-        return -1;
-    }
-    return realPread(fd, buf, n, off);
-}
-ssize_t failingPread64(int fd, void* buf, size_t n, off_t off) {
-    if (failThisRead()) {
-        errno = EIO;
-        return -1;
-    }
-    return realPread64(fd, buf, n, off);
-}
+// The n-th read of the database library from now fails with an I/O error, and only that one.
+using DatabaseSysCalls::readsToFailAt;
 // The folder's flush fails with an I/O error while armed (files are flushed as ever).
 std::atomic<bool> folderSyncFails{false};
-
-void armReadErrors() {
-    sqlite3_initialize();
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    realPread = reinterpret_cast<Pread>(vfs->xGetSystemCall(vfs, "pread"));
-    realPread64 = reinterpret_cast<Pread>(vfs->xGetSystemCall(vfs, "pread64"));
-    if (realPread)
-        vfs->xSetSystemCall(vfs, "pread", sqlite3_syscall_ptr(&failingPread));
-    if (realPread64)
-        vfs->xSetSystemCall(vfs, "pread64", sqlite3_syscall_ptr(&failingPread64));
-}
 
 Settings::All saved() {
     Settings::All all = Settings::defaults();
@@ -99,7 +67,7 @@ class StoreErrors : public QObject {
     QString folder() const { return m_dir->path(); }
 
 private slots:
-    void initTestCase() { armReadErrors(); }
+    void initTestCase() { DatabaseSysCalls::arm(); }
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
         Store::forgetTellings();
